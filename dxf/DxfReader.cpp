@@ -1,0 +1,650 @@
+#include "DxfReader.h"
+
+#include "DxfValues.h"
+#include "Files.h"
+
+#include <algorithm>
+#include <cstring>
+
+// ------------------------------------------------------------------------------------- line reader
+
+DxfLineReader::~DxfLineReader() { Close(); }
+
+bool DxfLineReader::OpenFile(const char* path) {
+    Close();
+    m_file = std::fopen(platform::NativePath(path).c_str(), "rb");
+    if (!m_file) return false;
+    if (std::fseek(m_file, 0, SEEK_END) != 0) {
+        Close();
+        return false;
+    }
+    const long end = std::ftell(m_file);
+    if (end < 0 || std::fseek(m_file, 0, SEEK_SET) != 0) {
+        Close();
+        return false;
+    }
+    m_length = static_cast<std::uint64_t>(end);
+    m_buffer.resize(kBlock);
+    m_window = m_buffer.data();
+    m_windowStart = 0;
+    m_windowSize = 0;
+    m_pos = 0;
+    m_overlong = false;
+    return true;
+}
+
+void DxfLineReader::OpenBytes(std::string_view bytes) {
+    Close();
+    m_bytes = bytes;
+    m_window = bytes.data();
+    m_windowStart = 0;
+    m_windowSize = bytes.size();
+    m_length = bytes.size();
+    m_pos = 0;
+    m_overlong = false;
+}
+
+void DxfLineReader::Close() {
+    if (m_file) std::fclose(m_file);
+    m_file = nullptr;
+    m_bytes = {};
+    m_window = nullptr;
+    m_windowSize = 0;
+    m_length = 0;
+}
+
+bool DxfLineReader::Load() {
+    if (m_pos >= m_length) return false;
+    if (m_pos >= m_windowStart && m_pos < m_windowStart + m_windowSize) return true;
+    if (!m_file) return false;
+    // Reading on moves the window by what it held; a rewind before it seeks back.
+    if (m_pos != m_windowStart + m_windowSize && std::fseek(m_file, static_cast<long>(m_pos), SEEK_SET) != 0)
+        return false;
+    m_windowStart = m_pos;
+    m_windowSize = std::fread(m_buffer.data(), 1, kBlock, m_file);
+    if (m_windowSize == 0) {
+        m_length = m_pos;  // the file shrank while it was read
+        return false;
+    }
+    return true;
+}
+
+bool DxfLineReader::ReadLine(std::string& out, size_t limit) {
+    out.clear();
+    if (!Load()) return false;
+    size_t kept = 0;
+    for (;;) {
+        if (!Load()) return true;  // the last line has no end
+        const char* begin = m_window + (m_pos - m_windowStart);
+        const char* end = m_window + m_windowSize;
+        const char* p = begin;
+        while (p < end && *p != '\r' && *p != '\n') ++p;
+        const size_t n = static_cast<size_t>(p - begin);
+        if (kept < limit) {
+            const size_t take = std::min(n, limit - kept);
+            out.append(begin, take);
+            kept += take;
+            if (take < n) m_overlong = true;
+        } else if (n > 0) {
+            m_overlong = true;
+        }
+        m_pos += n;
+        if (p == end) continue;  // the line goes on in the next block
+        const char c = *p;
+        ++m_pos;
+        if (c == '\r' && Load() && m_window[m_pos - m_windowStart] == '\n') ++m_pos;
+        return true;
+    }
+}
+
+std::string DxfLineReader::Peek(size_t count) {
+    std::string out;
+    const std::uint64_t keep = m_pos;
+    while (out.size() < count && Load()) {
+        out.push_back(m_window[m_pos - m_windowStart]);
+        ++m_pos;
+    }
+    m_pos = keep;
+    return out;
+}
+
+// ------------------------------------------------------------------------------------------ reader
+
+namespace {
+
+constexpr size_t kCodeLine = 31;
+constexpr size_t kValueLine = 2047;
+
+struct Pair {
+    int code = 0;
+    std::string value;
+};
+
+// An entity as read, before its names become ids.
+struct EntityRead {
+    EntityHeader header;
+    std::string layer;
+    std::string lineType;
+    std::string style;      // TEXT
+    std::string blockName;  // INSERT, DIMENSION
+    std::string dimStyle;   // DIMENSION
+    EntityData data;
+};
+
+WORD KindByName(const std::string& name) {
+    static const struct {
+        const char* name;
+        WORD kind;
+    } kinds[] = {{"LINE", ENT_LINE},   {"POINT", ENT_POINT},   {"CIRCLE", ENT_CIRCLE},
+                 {"ELLIPSE", ENT_ELLIPSE}, {"TEXT", ENT_TEXT},   {"ARC", ENT_ARC},
+                 {"SOLID", ENT_SOLID}, {"INSERT", ENT_INSERT}, {"POLYLINE", ENT_POLYLINE},
+                 {"DIMENSION", ENT_DIMENSION}};
+    for (const auto& k : kinds)
+        if (name == k.name) return k.kind;
+    return ENT_NONE;
+}
+
+EntityData EmptyDataOf(WORD kind) {
+    switch (kind) {
+    case ENT_LINE: return LineData{};
+    case ENT_POINT: return PointData{};
+    case ENT_CIRCLE: return CircleData{};
+    case ENT_ELLIPSE: return EllipseData{};
+    case ENT_TEXT: return TextData{};
+    case ENT_ARC: return ArcData{};
+    case ENT_SOLID: return SolidData{};
+    case ENT_INSERT: return InsertData{};
+    case ENT_POLYLINE: return PolylineData{};
+    case ENT_DIMENSION: return DimensionData{};
+    default: return std::monostate{};
+    }
+}
+
+// Sets x, y or z of a point from a group whose code ends the point's codes at base.
+bool SetCoordinate(Point3& p, int code, int base, double v) {
+    if (code == base) p.x = v;
+    else if (code == base + 10) p.y = v;
+    else if (code == base + 20) p.z = v;
+    else return false;
+    return true;
+}
+
+class Reader {
+public:
+    Reader(DrawingStore& store, DWORD blockId, const DxfProgressFn& progress)
+        : m_store(store), m_blockId(blockId), m_progress(progress) {}
+
+    DxfLineReader lines;
+
+    DxfReadResult Run() {
+        if (lines.Peek(18) == "AutoCAD Binary DXF") return DxfReadResult::NotDxf;
+        m_progress.Start();
+        bool anySection = false;
+        while (Ok()) {
+            if (!FindPair(0, "SECTION")) break;
+            anySection = true;
+            Pair p;
+            if (!ReadPair(p)) {
+                Fail(DxfReadResult::Truncated);
+                break;
+            }
+            if (p.value == "TABLES") ReadTables();
+            else if (p.value == "BLOCKS") ReadBlocks();
+            else if (p.value == "ENTITIES") ReadEntities();
+            else SkipSection();
+        }
+        m_progress.Finish();
+        if (Ok() && !anySection) Fail(DxfReadResult::NotDxf);
+        return m_result;
+    }
+
+private:
+    bool Ok() const { return m_result == DxfReadResult::Ok; }
+    void Fail(DxfReadResult r) {
+        if (Ok()) m_result = r;
+    }
+
+    // False at the end of the input (the pair then reads as code 0 with an empty value).
+    bool ReadPair(Pair& p) {
+        p.code = 0;
+        p.value.clear();
+        if (!lines.ReadLine(m_codeLine, kCodeLine)) return false;
+        p.code = DxfToInt(m_codeLine);
+        const bool gotValue = lines.ReadLine(p.value, kValueLine);
+        if (lines.Overlong()) Fail(DxfReadResult::LimitExceeded);
+        if (!gotValue) {
+            p.code = 0;
+            return false;
+        }
+        return Ok();
+    }
+
+    // Reads on to the pair with that code and value; at the end of the input rewinds and fails.
+    bool FindPair(int code, const char* value) {
+        const std::uint64_t mark = lines.Mark();
+        Pair p;
+        while (ReadPair(p))
+            if (p.code == code && p.value == value) return true;
+        lines.Rewind(mark);
+        return false;
+    }
+
+    // A section ends at its ENDSEC; a following SECTION or EOF without it also ends it.
+    enum class Next { Group, End, Item };
+    Next Classify(const Pair& p, std::uint64_t mark) {
+        if (p.code != 0) return Next::Group;
+        if (p.value == "ENDSEC") return Next::End;
+        if (p.value == "SECTION" || p.value == "EOF") {
+            lines.Rewind(mark);
+            return Next::End;
+        }
+        return Next::Item;
+    }
+
+    void SkipSection() {
+        Pair p;
+        while (Ok()) {
+            const std::uint64_t mark = lines.Mark();
+            if (!ReadPair(p)) return Fail(DxfReadResult::Truncated);
+            if (Classify(p, mark) == Next::End) return;
+        }
+    }
+
+    // Reads the groups of one item up to the next group 0, which is left to be read.
+    template <class F>
+    void ReadGroups(F&& apply) {
+        Pair p;
+        while (Ok()) {
+            const std::uint64_t mark = lines.Mark();
+            if (!ReadPair(p)) return;  // the caller's next read notices the end
+            if (p.code == 0) {
+                lines.Rewind(mark);
+                return;
+            }
+            apply(p);
+        }
+    }
+
+    bool CheckLength(const std::string& s, size_t limit) {
+        if (s.size() <= limit) return true;
+        Fail(DxfReadResult::LimitExceeded);
+        return false;
+    }
+
+    // A refusal because the store is full fails the load; a repeated name does not.
+    bool Stored(DWORD id) {
+        if (!id && m_store.LastRefusal() == StoreRefusal::Full) Fail(DxfReadResult::LimitExceeded);
+        return id != 0;
+    }
+
+    // ------------------------------------------------------------------------------------ tables
+
+    void ReadTables() {
+        Pair p;
+        while (Ok()) {
+            const std::uint64_t mark = lines.Mark();
+            if (!ReadPair(p)) return Fail(DxfReadResult::Truncated);
+            const Next n = Classify(p, mark);
+            if (n == Next::End) return;
+            if (n == Next::Item && p.value == "TABLE") {
+                Pair name;
+                if (!ReadPair(name)) return Fail(DxfReadResult::Truncated);
+                ReadTable(name.value);
+            }
+        }
+    }
+
+    void ReadTable(const std::string& name) {
+        Pair p;
+        while (Ok()) {
+            const std::uint64_t mark = lines.Mark();
+            if (!ReadPair(p)) return Fail(DxfReadResult::Truncated);
+            if (p.code != 0) continue;
+            if (p.value == "ENDTAB") return;
+            if (p.value == "ENDSEC" || p.value == "TABLE" || p.value == "SECTION" || p.value == "EOF") {
+                lines.Rewind(mark);  // a table without its ENDTAB
+                return;
+            }
+            if (p.value != name) continue;  // an entry of another name: its groups are skipped
+            if (name == "LAYER") ReadLayer();
+            else if (name == "LTYPE") ReadLineType();
+            else if (name == "STYLE") ReadTextStyle();
+            else if (name == "DIMSTYLE") ReadDimStyle();
+        }
+    }
+
+    void ReadLayer() {
+        LayerRecord r;
+        std::string lineType;
+        ReadGroups([&](const Pair& p) {
+            switch (p.code) {
+            case 2: r.name = p.value; break;
+            case 6: lineType = p.value; break;
+            case 62: r.color = static_cast<SHORT>(DxfToInt(p.value)); break;
+            case 70: r.flags = static_cast<BYTE>(DxfToInt(p.value)); break;
+            default: break;
+            }
+        });
+        if (!Ok() || !CheckLength(r.name, dxf_limits::kName)) return;
+        // A line type missing from LTYPE leaves the layer without one instead of failing the load.
+        r.lineTypeId = lineType.empty() ? 0 : m_store.LineTypeIdByName(lineType);
+        Stored(m_store.AddTableEntry(r));
+    }
+
+    void ReadLineType() {
+        LineTypeRecord r;
+        int dashes = 0;
+        int count = 0;
+        ReadGroups([&](const Pair& p) {
+            switch (p.code) {
+            case 2: r.name = p.value; break;
+            case 3: r.description = p.value; break;
+            case 40: r.totalLength = DxfToDouble(p.value); break;
+            case 49:
+                if (dashes < dxf_limits::kDashes) r.dashes[dashes] = DxfToDouble(p.value);
+                ++dashes;
+                break;
+            case 70: r.flags = static_cast<BYTE>(DxfToInt(p.value)); break;
+            case 73: count = DxfToInt(p.value); break;
+            default: break;
+            }
+        });
+        if (!Ok() || !CheckLength(r.name, dxf_limits::kName) || !CheckLength(r.description, dxf_limits::kName))
+            return;
+        if (dashes > dxf_limits::kDashes || count > dxf_limits::kDashes) return Fail(DxfReadResult::LimitExceeded);
+        r.dashCount = static_cast<SHORT>(std::max(count, 0));
+        Stored(m_store.AddTableEntry(r));
+    }
+
+    void ReadTextStyle() {
+        TextStyleRecord r;
+        ReadGroups([&](const Pair& p) {
+            switch (p.code) {
+            case 2: r.name = p.value; break;
+            case 3: r.fontFile = p.value; break;
+            case 40: r.fixedHeight = DxfToDouble(p.value); break;
+            case 41: r.widthFactor = DxfToDouble(p.value); break;
+            case 42: r.lastHeight = DxfToDouble(p.value); break;
+            case 50: r.obliqueAngle = DxfToDouble(p.value); break;
+            case 70: r.flags = static_cast<BYTE>(DxfToInt(p.value)); break;
+            case 71: r.generationFlags = static_cast<BYTE>(DxfToInt(p.value)); break;
+            default: break;
+            }
+        });
+        if (!Ok() || !CheckLength(r.name, dxf_limits::kName) || !CheckLength(r.fontFile, dxf_limits::kName)) return;
+        Stored(m_store.AddTableEntry(r));
+    }
+
+    void ReadDimStyle() {
+        DimStyleRecord r;
+        ReadGroups([&](const Pair& p) {
+            switch (p.code) {
+            case 2: r.name = p.value; break;
+            case 6: r.arrow1 = p.value; break;
+            case 7: r.arrow2 = p.value; break;
+            case 41: r.arrowSize = DxfToDouble(p.value); break;
+            case 42: r.dimexo = DxfToDouble(p.value); break;
+            case 44: r.dimexe = DxfToDouble(p.value); break;
+            case 46: r.dimdle = DxfToDouble(p.value); break;
+            case 70: r.flags = static_cast<BYTE>(DxfToInt(p.value)); break;
+            case 77: r.dimtad = static_cast<BYTE>(DxfToInt(p.value)); break;
+            case 140: r.dimtxt = DxfToDouble(p.value); break;
+            case 147: r.dimgap = DxfToDouble(p.value); break;
+            case 176: r.dimLineColor = static_cast<SHORT>(DxfToInt(p.value)); break;
+            case 177: r.extLineColor = static_cast<SHORT>(DxfToInt(p.value)); break;
+            case 178: r.textColor = static_cast<SHORT>(DxfToInt(p.value)); break;
+            default: break;  // 340 names the text style by handle, which the store does not keep
+            }
+        });
+        if (!Ok() || !CheckLength(r.name, dxf_limits::kName) || !CheckLength(r.arrow1, dxf_limits::kArrowName) ||
+            !CheckLength(r.arrow2, dxf_limits::kArrowName))
+            return;
+        // No group names the text style: a style with an empty name is taken when the drawing has
+        // one, otherwise the dimension style has none.
+        r.textStyleId = m_store.TextStyleIdByName("");
+        Stored(m_store.AddTableEntry(r));
+    }
+
+    // ------------------------------------------------------------------------------------ blocks
+
+    void ReadBlocks() {
+        Pair p;
+        while (Ok()) {
+            const std::uint64_t mark = lines.Mark();
+            if (!ReadPair(p)) return Fail(DxfReadResult::Truncated);
+            const Next n = Classify(p, mark);
+            if (n == Next::End) return;
+            if (n == Next::Item && p.value == "BLOCK") ReadBlock();
+        }
+    }
+
+    void ReadBlock() {
+        BlockRecord b;
+        std::string layer;
+        ReadGroups([&](const Pair& p) {
+            switch (p.code) {
+            case 2:
+            case 3: b.name = p.value; break;
+            case 8: layer = p.value; break;
+            case 10: b.baseX = DxfToDouble(p.value); break;
+            case 20: b.baseY = DxfToDouble(p.value); break;
+            case 30: b.baseZ = DxfToDouble(p.value); break;
+            case 70: b.flags = static_cast<BYTE>(DxfToInt(p.value)); break;
+            default: break;
+            }
+        });
+        if (!Ok() || !CheckLength(b.name, dxf_limits::kName)) return;
+        b.layerId = layer.empty() ? 0 : m_store.LayerIdByName(layer);
+        const DWORD id = m_store.AddBlock(b);
+        // A block of a name already stored is read and its entities dropped.
+        if (!Stored(id) && !Ok()) return;
+        Pair p;
+        while (Ok()) {
+            const std::uint64_t mark = lines.Mark();
+            if (!ReadPair(p)) return Fail(DxfReadResult::Truncated);
+            if (p.code != 0) continue;
+            if (p.value == "ENDBLK") {
+                ReadGroups([](const Pair&) {});
+                return;
+            }
+            if (p.value == "ENDSEC" || p.value == "BLOCK" || p.value == "SECTION" || p.value == "EOF") {
+                lines.Rewind(mark);  // a block without its ENDBLK
+                return;
+            }
+            ReadEntity(p.value, id != 0, id);
+        }
+    }
+
+    // ---------------------------------------------------------------------------------- entities
+
+    void ReadEntities() {
+        Pair p;
+        while (Ok()) {
+            const std::uint64_t mark = lines.Mark();
+            if (!ReadPair(p)) return Fail(DxfReadResult::Truncated);
+            const Next n = Classify(p, mark);
+            if (n == Next::End) return;
+            if (n == Next::Item) ReadEntity(p.value, true, m_blockId);
+        }
+    }
+
+    void ReadEntity(const std::string& name, bool keep, DWORD target) {
+        const WORD kind = KindByName(name);
+        if (kind != ENT_NONE) {
+            EntityRead e;
+            e.header.kind = kind;
+            e.data = EmptyDataOf(kind);
+            ReadGroups([&](const Pair& p) { ApplyGroup(e, p); });
+            if (kind == ENT_POLYLINE) ReadVertices(std::get<PolylineData>(e.data));
+            if (Ok() && keep) Store(e, target);
+        }
+        // Other kinds: their groups are skipped by the caller's loop.
+        m_progress.Update(lines.Mark(), lines.Length());
+    }
+
+    void ReadVertices(PolylineData& poly) {
+        Pair p;
+        while (Ok()) {
+            const std::uint64_t mark = lines.Mark();
+            if (!ReadPair(p)) break;
+            if (p.code != 0 || p.value != "VERTEX") {
+                lines.Rewind(mark);
+                break;
+            }
+            PolylineVertex v;
+            ReadGroups([&](const Pair& g) {
+                switch (g.code) {
+                case 10: v.x = DxfToDouble(g.value); break;
+                case 20: v.y = DxfToDouble(g.value); break;
+                case 30: v.z = DxfToDouble(g.value); break;
+                case 42: v.bulge = DxfToDouble(g.value); break;
+                default: break;
+                }
+            });
+            poly.vertices.push_back(v);
+        }
+        // The store keeps the last vertex first.
+        std::reverse(poly.vertices.begin(), poly.vertices.end());
+    }
+
+    void ApplyGroup(EntityRead& e, const Pair& p) {
+        switch (p.code) {
+        case 8: e.layer = p.value; return;
+        case 6: e.lineType = p.value; return;
+        case 62: e.header.color = static_cast<SHORT>(DxfToInt(p.value)); return;
+        case 39: e.header.thickness = DxfToDouble(p.value); return;
+        case 48: e.header.lineTypeScale = DxfToDouble(p.value); return;
+        default: break;
+        }
+        const double v = DxfToDouble(p.value);
+        switch (e.header.kind) {
+        case ENT_LINE: {
+            auto& d = std::get<LineData>(e.data);
+            SetCoordinate(d.start, p.code, 10, v) || SetCoordinate(d.end, p.code, 11, v);
+            break;
+        }
+        case ENT_POINT:
+            SetCoordinate(std::get<PointData>(e.data).pt, p.code, 10, v);
+            break;
+        case ENT_CIRCLE: {
+            auto& d = std::get<CircleData>(e.data);
+            if (p.code == 40) d.radius = v;
+            else SetCoordinate(d.centre, p.code, 10, v);
+            break;
+        }
+        case ENT_ELLIPSE: {
+            auto& d = std::get<EllipseData>(e.data);
+            if (p.code == 40) d.ratio = v;
+            else if (p.code == 41) d.startParam = v;
+            else if (p.code == 42) d.endParam = v;
+            else SetCoordinate(d.centre, p.code, 10, v) || SetCoordinate(d.majorEnd, p.code, 11, v);
+            break;
+        }
+        case ENT_TEXT: {
+            auto& d = std::get<TextData>(e.data);
+            switch (p.code) {
+            case 1: d.text = p.value; break;
+            case 7: e.style = p.value; break;
+            case 40: d.height = v; break;
+            case 41: d.widthFactor = v; break;
+            case 50: d.rotation = v; break;
+            case 72: d.justification = static_cast<WORD>((d.justification & 0xFF00) | (DxfToInt(p.value) & 0xFF)); break;
+            case 73: d.justification = static_cast<WORD>((d.justification & 0x00FF) | ((DxfToInt(p.value) & 0xFF) << 8)); break;
+            default: SetCoordinate(d.first, p.code, 10, v) || SetCoordinate(d.second, p.code, 11, v); break;
+            }
+            break;
+        }
+        case ENT_ARC: {
+            auto& d = std::get<ArcData>(e.data);
+            if (p.code == 40) d.radius = v;
+            else if (p.code == 50) d.startAngle = v;
+            else if (p.code == 51) d.endAngle = v;
+            else SetCoordinate(d.centre, p.code, 10, v);
+            break;
+        }
+        case ENT_SOLID: {
+            auto& d = std::get<SolidData>(e.data);
+            for (int i = 0; i < 4; ++i)
+                if (SetCoordinate(d.corner[i], p.code, 10 + i, v)) break;
+            break;
+        }
+        case ENT_INSERT: {
+            auto& d = std::get<InsertData>(e.data);
+            switch (p.code) {
+            case 2: e.blockName = p.value; break;
+            case 41: d.scale.x = v; break;
+            case 42: d.scale.y = v; break;
+            case 43: d.scale.z = v; break;
+            case 50: d.rotation = v; break;
+            default: SetCoordinate(d.insert, p.code, 10, v); break;
+            }
+            break;
+        }
+        case ENT_POLYLINE:
+            if (p.code == 70) std::get<PolylineData>(e.data).flags = static_cast<WORD>(DxfToInt(p.value));
+            break;
+        case ENT_DIMENSION: {
+            auto& d = std::get<DimensionData>(e.data);
+            switch (p.code) {
+            case 1: d.text = p.value; break;
+            case 2: e.blockName = p.value; break;
+            case 3: e.dimStyle = p.value; break;
+            case 53: d.rotation = v; break;
+            default:
+                SetCoordinate(d.dimLine, p.code, 10, v) || SetCoordinate(d.def1, p.code, 13, v) ||
+                    SetCoordinate(d.def2, p.code, 14, v);
+                break;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    void Store(EntityRead& e, DWORD target) {
+        EntityHeader& h = e.header;
+        h.layerId = e.layer.empty() ? 0 : m_store.LayerIdByName(e.layer);
+        h.lineTypeId = e.lineType.empty() ? 0 : m_store.LineTypeIdByName(e.lineType);
+        if (auto* text = std::get_if<TextData>(&e.data)) {
+            text->styleId = e.style.empty() ? 0 : m_store.TextStyleIdByName(e.style);
+        } else if (auto* insert = std::get_if<InsertData>(&e.data)) {
+            insert->blockId = m_store.BlockIdByName(e.blockName);
+            if (!insert->blockId) return;  // a block not (yet) stored: the insert is dropped
+        } else if (auto* dim = std::get_if<DimensionData>(&e.data)) {
+            if (!CheckLength(dim->text, dxf_limits::kDimensionText)) return;
+            dim->blockId = m_store.BlockIdByName(e.blockName);
+            dim->dimStyleId = m_store.DimStyleIdByName(e.dimStyle);
+            if (e.blockName.size() > 2) m_store.RaiseHighestDimensionBlock(DxfToInt(e.blockName.substr(2)));
+        }
+        Stored(m_store.AddEntity(target, h, e.data));
+    }
+
+    DrawingStore& m_store;
+    DWORD m_blockId;
+    DxfProgress m_progress;
+    DxfReadResult m_result = DxfReadResult::Ok;
+    std::string m_codeLine;
+};
+
+int Finish(DxfReadResult r, DxfReadResult* result) {
+    if (result) *result = r;
+    return r == DxfReadResult::Ok ? 1 : 0;
+}
+
+}  // namespace
+
+int DxfReader(DrawingStore& store, DWORD blockId, const char* path, const DxfProgressFn& progress,
+              DxfReadResult* result) {
+    if (!path) return Finish(DxfReadResult::NoFile, result);
+    Reader reader(store, blockId, progress);
+    if (!reader.lines.OpenFile(path)) return Finish(DxfReadResult::NoFile, result);
+    return Finish(reader.Run(), result);
+}
+
+int DxfReaderFromBytes(DrawingStore& store, DWORD blockId, std::string_view bytes, const DxfProgressFn& progress,
+                       DxfReadResult* result) {
+    Reader reader(store, blockId, progress);
+    reader.lines.OpenBytes(bytes);
+    return Finish(reader.Run(), result);
+}

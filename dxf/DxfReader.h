@@ -1,0 +1,67 @@
+// Reads an ASCII DXF file into a drawing store: the LAYER, LTYPE, STYLE and DIMSTYLE tables, the
+// blocks and the entities of the kinds the store keeps. Everything else is skipped.
+#pragma once
+
+#include "DrawingStore.h"
+#include "DxfProgress.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class DxfReadResult {
+    Ok,
+    NoFile,         // null path, or the file cannot be opened
+    NotDxf,         // no section at all, or a binary DXF file
+    Truncated,      // the file ends inside a section
+    LimitExceeded,  // a line, name, table or block count beyond what the store holds
+};
+
+// Line ends CR LF, CR alone and LF alone are all accepted. Reads the whole file; on failure the
+// store keeps what was added before it. ENTITIES go to the block of blockId (0: the top level).
+// Returns 1 on success, 0 on failure, with the reason in *result when given.
+int DxfReader(DrawingStore& store, DWORD blockId, const char* path, const DxfProgressFn& progress,
+              DxfReadResult* result = nullptr);
+// The same on bytes in memory.
+int DxfReaderFromBytes(DrawingStore& store, DWORD blockId, std::string_view bytes, const DxfProgressFn& progress,
+                       DxfReadResult* result = nullptr);
+
+// A rewindable reader of lines over a file read in 32 KB blocks, or over bytes in memory.
+class DxfLineReader {
+public:
+    DxfLineReader() = default;
+    ~DxfLineReader();
+    DxfLineReader(const DxfLineReader&) = delete;
+    DxfLineReader& operator=(const DxfLineReader&) = delete;
+
+    bool OpenFile(const char* path);
+    void OpenBytes(std::string_view bytes);
+    void Close();
+
+    // One line without its end into out, at most limit bytes kept; a longer line sets Overlong.
+    // False, with out empty, at the end of the input.
+    bool ReadLine(std::string& out, size_t limit);
+    std::uint64_t Mark() const { return m_pos; }
+    void Rewind(std::uint64_t mark) { m_pos = mark; }
+    std::uint64_t Length() const { return m_length; }
+    bool Overlong() const { return m_overlong; }
+    // The first bytes of the input, for recognising its kind.
+    std::string Peek(size_t count);
+
+private:
+    static constexpr size_t kBlock = 32 * 1024;
+    // Makes the byte at m_pos available; false at the end of the input.
+    bool Load();
+
+    std::FILE* m_file = nullptr;
+    std::string_view m_bytes;
+    std::vector<char> m_buffer;
+    const char* m_window = nullptr;  // bytes of the buffered window
+    std::uint64_t m_windowStart = 0;
+    size_t m_windowSize = 0;
+    std::uint64_t m_pos = 0;
+    std::uint64_t m_length = 0;
+    bool m_overlong = false;
+};

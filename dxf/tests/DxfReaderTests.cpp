@@ -1,0 +1,431 @@
+// The DXF reader on small drawings written here and on the real drawings beside the project.
+#include "DxfTestUtil.h"
+#include "TestSupport.h"
+
+#include <optional>
+#include <random>
+
+using namespace dxf_test;
+
+namespace {
+
+const std::string kTwoLines = R"(0
+SECTION
+2
+TABLES
+0
+TABLE
+2
+LTYPE
+70
+1
+0
+LTYPE
+2
+DASHED
+70
+0
+3
+Dashed __ __
+72
+65
+73
+2
+40
+0.75
+49
+0.5
+49
+-0.25
+0
+ENDTAB
+0
+TABLE
+2
+LAYER
+70
+1
+0
+LAYER
+2
+Roads
+70
+0
+62
+3
+6
+DASHED
+0
+ENDTAB
+0
+ENDSEC
+0
+SECTION
+2
+ENTITIES
+0
+LINE
+8
+Roads
+62
+5
+10
+1.5
+20
+2.5
+30
+0.0
+11
+3.5
+21
+4.5
+31
+0.0
+0
+LINE
+8
+Nowhere
+6
+DASHED
+10
+-1
+20
+-2
+11
+-3
+21
+-4
+0
+ENDSEC
+0
+EOF
+)";
+
+std::string WithLineEnds(const std::string& lf, const std::string& end) {
+    std::string out;
+    for (char c : lf) {
+        if (c == '\n') out += end;
+        else out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(DxfReader, ReadsTheSameWhateverTheLineEnds) {
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(end)));
+        DrawingStore store;
+        DxfReadResult r;
+        ASSERT_EQ(1, Load(store, WithLineEnds(kTwoLines, end), &r));
+        ASSERT_EQ(1u, store.Layers().size());
+        ASSERT_EQ(1u, store.LineTypes().size());
+        const LineTypeRecord& lt = store.LineTypes()[0];
+        EXPECT_EQ("DASHED", lt.name);
+        EXPECT_EQ(2, lt.dashCount);
+        EXPECT_DOUBLE_EQ(0.5, lt.dashes[0]);
+        EXPECT_DOUBLE_EQ(-0.25, lt.dashes[1]);
+        EXPECT_EQ(lt.id, store.Layers()[0].lineTypeId);
+        EXPECT_EQ(3, store.Layers()[0].color);
+
+        const EntityList& top = store.TopLevel();
+        ASSERT_EQ(2u, top.Count());
+        const StoredEntity& first = top.items[0];
+        EXPECT_EQ(store.Layers()[0].id, first.header.layerId);
+        EXPECT_EQ(5, first.header.color);
+        EXPECT_EQ(0u, first.header.lineTypeId);
+        const LineData& l = std::get<LineData>(first.data);
+        EXPECT_DOUBLE_EQ(1.5, l.start.x);
+        EXPECT_DOUBLE_EQ(4.5, l.end.y);
+        // An unknown layer gives id 0; a known line type is found by name; colour defaults to by-layer.
+        EXPECT_EQ(0u, top.items[1].header.layerId);
+        EXPECT_EQ(lt.id, top.items[1].header.lineTypeId);
+        EXPECT_EQ(256, top.items[1].header.color);
+    }
+}
+
+TEST(DxfReader, IdsStartAt16AndAreSharedByEveryKindOfItem) {
+    DrawingStore store;
+    ASSERT_EQ(1, Load(store, kTwoLines));
+    EXPECT_EQ(16u, store.LineTypes()[0].id);
+    EXPECT_EQ(17u, store.Layers()[0].id);
+    EXPECT_EQ(18u, store.TopLevel().items[0].header.id);
+    EXPECT_EQ(19u, store.TopLevel().items[1].header.id);
+}
+
+TEST(DxfReader, CodeLinesAreNumbersAfterBlanksAndValuesAreExact) {
+    // "  0" and "0 " are code 0; "LINE " is not a LINE and is skipped with its groups.
+    const std::string file = EntitiesFile(Lines({"  0", "LINE ", "10", "9", "20", "9", "0 ", "POINT", " 10",
+                                                 "1", "20", "2", "0", "CIRCLE", "40", "2.5"}));
+    DrawingStore store;
+    ASSERT_EQ(1, Load(store, file));
+    EXPECT_EQ((std::map<WORD, int>{{ENT_POINT, 1}, {ENT_CIRCLE, 1}}), Kinds(store.TopLevel()));
+    EXPECT_DOUBLE_EQ(1, DataAt<PointData>(store.TopLevel(), 0).pt.x);
+    EXPECT_DOUBLE_EQ(2.5, DataAt<CircleData>(store.TopLevel(), 1).radius);
+}
+
+TEST(DxfReader, UnknownEntitiesAreSkippedWithoutTouchingTheirNeighbours) {
+    const std::string file = EntitiesFile(Lines({"0", "LINE", "10", "1", "0", "LWPOLYLINE", "90", "2", "10", "5",
+                                                 "20", "5", "10", "6", "20", "6", "0", "MTEXT", "1", "hello",
+                                                 "0", "HATCH", "2", "SOLID", "0", "ARC", "40", "3", "50", "10",
+                                                 "51", "80"}));
+    DrawingStore store;
+    ASSERT_EQ(1, Load(store, file));
+    ASSERT_EQ(2u, store.TopLevel().Count());
+    EXPECT_DOUBLE_EQ(1, DataAt<LineData>(store.TopLevel(), 0).start.x);
+    EXPECT_DOUBLE_EQ(0, DataAt<LineData>(store.TopLevel(), 0).end.x);
+    const ArcData& arc = DataAt<ArcData>(store.TopLevel(), 1);
+    EXPECT_DOUBLE_EQ(3, arc.radius);
+    EXPECT_DOUBLE_EQ(10, arc.startAngle);
+    EXPECT_DOUBLE_EQ(80, arc.endAngle);
+}
+
+TEST(DxfReader, EveryKindReadsItsGroups) {
+    const std::string file = EntitiesFile(Lines({
+        "0", "TEXT", "1", "Depth 5", "7", "NoSuchStyle", "10", "1", "20", "2", "11", "3", "21", "4", "40", "2.5",
+        "41", "0.8", "50", "30", "72", "1", "73", "2",                                                 //
+        "0", "SOLID", "10", "0", "20", "0", "11", "1", "21", "0", "12", "0", "22", "1", "13", "1", "23", "1",  //
+        "0", "ELLIPSE", "10", "1", "20", "1", "11", "2", "21", "0", "40", "0.5", "41", "0", "42", "6.28",   //
+        "0", "POINT", "10", "7", "20", "8", "30", "9", "39", "1.5", "48", "2",                          //
+        "0", "DIMENSION", "1", "12.5", "3", "NoStyle", "10", "5", "20", "3", "13", "0", "23", "0", "14", "10",
+        "24", "0", "53", "0"}));
+    DrawingStore store;
+    ASSERT_EQ(1, Load(store, file));
+    const EntityList& top = store.TopLevel();
+    ASSERT_EQ(5u, top.Count());
+    const TextData& t = DataAt<TextData>(top, 0);
+    EXPECT_EQ("Depth 5", t.text);
+    EXPECT_EQ(0u, t.styleId);
+    EXPECT_DOUBLE_EQ(4, t.second.y);
+    EXPECT_DOUBLE_EQ(0.8, t.widthFactor);
+    EXPECT_EQ(0x0201, t.justification);
+    EXPECT_DOUBLE_EQ(1, DataAt<SolidData>(top, 1).corner[3].y);
+    EXPECT_DOUBLE_EQ(6.28, DataAt<EllipseData>(top, 2).endParam);
+    EXPECT_DOUBLE_EQ(9, DataAt<PointData>(top, 3).pt.z);
+    EXPECT_DOUBLE_EQ(1.5, top.items[3].header.thickness);
+    EXPECT_DOUBLE_EQ(2, top.items[3].header.lineTypeScale);
+    const DimensionData& d = DataAt<DimensionData>(top, 4);
+    EXPECT_EQ("12.5", d.text);
+    EXPECT_DOUBLE_EQ(10, d.def2.x);
+    EXPECT_DOUBLE_EQ(3, d.dimLine.y);
+    EXPECT_EQ(0u, d.blockId);  // no style the store holds: no block is built
+}
+
+TEST(DxfReader, PolylineVerticesAreKeptLastFirstWithTheirOwnBulges) {
+    const std::string file = EntitiesFile(Lines({"0", "POLYLINE", "66", "1", "70", "1", "0", "VERTEX", "10", "1",
+                                                 "20", "1", "0", "VERTEX", "10", "2", "20", "2", "42", "0.5", "0",
+                                                 "VERTEX", "10", "3", "20", "3", "0", "SEQEND", "0", "LINE"}));
+    DrawingStore store;
+    ASSERT_EQ(1, Load(store, file));
+    ASSERT_EQ(2u, store.TopLevel().Count());
+    const PolylineData& p = DataAt<PolylineData>(store.TopLevel(), 0);
+    EXPECT_EQ(1, p.flags);
+    ASSERT_EQ(3u, p.vertices.size());
+    EXPECT_DOUBLE_EQ(3, p.vertices[0].x);
+    EXPECT_DOUBLE_EQ(0, p.vertices[0].bulge);  // a vertex without 42 after one with 0.5
+    EXPECT_DOUBLE_EQ(0.5, p.vertices[1].bulge);
+    EXPECT_DOUBLE_EQ(1, p.vertices[2].x);
+    EXPECT_EQ(ENT_LINE, store.TopLevel().items[1].header.kind);
+}
+
+TEST(DxfReader, BlocksInsertsAndTheirOrder) {
+    const std::string file = Lines({
+        "0", "SECTION", "2", "BLOCKS",                                          //
+        "0", "BLOCK", "8", "0", "2", "EMPTY", "70", "0", "10", "0", "20", "0", "0", "ENDBLK",  //
+        "0", "BLOCK", "2", "MARK", "70", "0", "10", "1", "20", "2", "3", "MARK",            //
+        "0", "INSERT", "2", "LATER", "10", "0", "20", "0",                                   //
+        "0", "INSERT", "2", "EMPTY", "10", "0", "20", "0",                                   //
+        "0", "CIRCLE", "40", "1", "0", "ENDBLK", "5", "2A",                                   //
+        "0", "BLOCK", "2", "LATER", "0", "POINT", "0", "ENDBLK",                              //
+        "0", "ENDSEC",                                                                      //
+        "0", "SECTION", "2", "ENTITIES",                                                    //
+        "0", "INSERT", "2", "MARK", "10", "5", "20", "6", "41", "2", "50", "45",            //
+        "0", "INSERT", "2", "MISSING",                                                      //
+        "0", "ENDSEC", "0", "EOF"});
+    DrawingStore store;
+    ASSERT_EQ(1, Load(store, file));
+    ASSERT_EQ(3u, store.Blocks().size());
+    EXPECT_EQ(0u, store.Blocks()[0].entities.Count());
+    const StoreBlock& mark = store.Blocks()[1];
+    EXPECT_DOUBLE_EQ(2, mark.record.baseY);
+    // The insert of a block defined later is dropped; the one of an earlier block is kept.
+    EXPECT_EQ((std::map<WORD, int>{{ENT_INSERT, 1}, {ENT_CIRCLE, 1}}), Kinds(mark.entities));
+    EXPECT_EQ(1u, store.Blocks()[2].entities.Count());
+    ASSERT_EQ(1u, store.TopLevel().Count());
+    const InsertData& ins = DataAt<InsertData>(store.TopLevel(), 0);
+    EXPECT_EQ(mark.record.id, ins.blockId);
+    EXPECT_DOUBLE_EQ(2, ins.scale.x);
+    EXPECT_DOUBLE_EQ(1, ins.scale.y);
+    EXPECT_DOUBLE_EQ(45, ins.rotation);
+}
+
+TEST(DxfReader, LayerNamingAMissingLineTypeLoadsWithoutOne) {
+    const std::string file = Lines({"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER", "0", "LAYER", "2",
+                                    "1", "70", "0", "6", "CONTINUOUS", "62", "1", "0", "ENDTAB", "0", "ENDSEC", "0",
+                                    "SECTION", "2", "ENTITIES", "0", "LINE", "8", "1", "0", "ENDSEC", "0", "EOF"});
+    DrawingStore store;
+    ASSERT_EQ(1, Load(store, file));
+    ASSERT_EQ(1u, store.Layers().size());
+    EXPECT_EQ(0u, store.Layers()[0].lineTypeId);
+    EXPECT_EQ(store.Layers()[0].id, store.TopLevel().items[0].header.layerId);
+}
+
+TEST(DxfReader, DimensionsGetAnAnonymousBlockFromTheirStyle) {
+    const std::string file = Lines({
+        "0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "DIMSTYLE",                              //
+        "0", "DIMSTYLE", "2", "STD", "6", "ClosedFilled", "7", "ClosedFilled", "41", "0.25", "42", "0.5",  //
+        "44", "1", "77", "1", "140", "2", "147", "0.5", "176", "1", "177", "2", "178", "3",            //
+        "0", "ENDTAB", "0", "ENDSEC",                                                           //
+        "0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "*D12", "70", "1", "0", "ENDBLK", "0", "ENDSEC",  //
+        "0", "SECTION", "2", "ENTITIES",                                                        //
+        "0", "DIMENSION", "2", "*D12", "3", "STD", "13", "0", "23", "0", "14", "10", "24", "0", "10", "5", "20",
+        "3",  //
+        "0", "DIMENSION", "3", "STD", "13", "0", "23", "0", "14", "10", "24", "0", "10", "5", "20", "3",  //
+        "0", "ENDSEC", "0", "EOF"});
+    DrawingStore store;
+    ASSERT_EQ(1, Load(store, file));
+    ASSERT_EQ(1u, store.DimStyles().size());
+    EXPECT_EQ(0u, store.DimStyles()[0].textStyleId);
+    ASSERT_EQ(2u, store.TopLevel().Count());
+    // The file's own block is used; the second dimension is numbered after the highest seen.
+    EXPECT_EQ(store.BlockIdByName("*D12"), DataAt<DimensionData>(store.TopLevel(), 0).blockId);
+    const StoreBlock* built = store.BlockByName("*D13");
+    ASSERT_NE(nullptr, built);
+    EXPECT_EQ(1, built->record.flags);
+    EXPECT_EQ(built->record.id, DataAt<DimensionData>(store.TopLevel(), 1).blockId);
+    EXPECT_EQ((std::map<WORD, int>{{ENT_POINT, 2}, {ENT_LINE, 3}, {ENT_TEXT, 1}, {ENT_SOLID, 2}}),
+              Kinds(built->entities));
+}
+
+TEST(DxfReader, LoadingTwiceAddsEntitiesButNotTheSameTablesAndBlocks) {
+    DrawingStore store;
+    ASSERT_EQ(1, Load(store, kTwoLines));
+    ASSERT_EQ(1, Load(store, kTwoLines));
+    EXPECT_EQ(1u, store.Layers().size());
+    EXPECT_EQ(1u, store.LineTypes().size());
+    EXPECT_EQ(4u, store.TopLevel().Count());
+    EXPECT_EQ(store.Layers()[0].id, store.TopLevel().items[2].header.layerId);
+}
+
+TEST(DxfReader, ProgressGoesFromZeroTo100AndOnlyGrows) {
+    std::string body;
+    for (int i = 0; i < 500; ++i) body += Lines({"0", "POINT", "10", "1", "20", "2"});
+    std::vector<int> seen;
+    DrawingStore store;
+    ASSERT_EQ(1, DxfReaderFromBytes(store, 0, EntitiesFile(body), [&](int p) { seen.push_back(p); }));
+    ASSERT_GE(seen.size(), 50u);
+    EXPECT_EQ(0, seen.front());
+    EXPECT_EQ(100, seen.back());
+    for (size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]);
+}
+
+// Inputs that are no complete DXF drawing fail; what was read before the failure stays in the store.
+TEST(DxfReader, BrokenInputsFailCleanly) {
+    std::string longName(600, 'L');
+    std::string manyLayers = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n";
+    for (int i = 0; i < 130; ++i) manyLayers += "0\nLAYER\n2\nL" + std::to_string(i) + "\n";
+    manyLayers += "0\nENDTAB\n0\nENDSEC\n0\nEOF\n";
+    std::string manyBlocks = "0\nSECTION\n2\nBLOCKS\n";
+    for (int i = 0; i < 257; ++i) manyBlocks += "0\nBLOCK\n2\nB" + std::to_string(i) + "\n0\nENDBLK\n";
+    manyBlocks += "0\nENDSEC\n0\nEOF\n";
+    std::mt19937 rng(7);
+    std::string random(20000, '\0');
+    for (char& c : random) c = static_cast<char>(rng());
+
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::optional<DxfReadResult> expected;  // none: any failure
+    } cases[] = {
+        {"empty", "", DxfReadResult::NotDxf},
+        {"random bytes", random, std::nullopt},
+        {"binary DXF", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + "\x00\x00SECTION", DxfReadResult::NotDxf},
+        {"text without sections", "hello\nworld\n", DxfReadResult::NotDxf},
+        {"cut inside an entity", kTwoLines.substr(0, kTwoLines.find("11\n3.5")), DxfReadResult::Truncated},
+        {"cut after a section name", "0\nSECTION\n2\nENTITIES\n", DxfReadResult::Truncated},
+        {"cut inside a table", kTwoLines.substr(0, kTwoLines.find("0\nENDTAB")), DxfReadResult::Truncated},
+        {"value line too long", EntitiesFile("0\nTEXT\n1\n" + std::string(3000, 'x') + "\n"),
+         DxfReadResult::LimitExceeded},
+        {"code line too long", EntitiesFile(std::string(40, ' ') + "0\nPOINT\n"), DxfReadResult::LimitExceeded},
+        {"layer name too long", "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\n" + longName +
+                                    "\n0\nENDTAB\n0\nENDSEC\n0\nEOF\n",
+         DxfReadResult::LimitExceeded},
+        {"129 layers", manyLayers, DxfReadResult::LimitExceeded},
+        {"257 blocks", manyBlocks, DxfReadResult::LimitExceeded},
+        {"31 dashes", "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n0\nLTYPE\n2\nX\n73\n31\n0\nENDTAB\n0\nENDSEC\n",
+         DxfReadResult::LimitExceeded},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawingStore store;
+        DxfReadResult r = DxfReadResult::Ok;
+        EXPECT_EQ(0, Load(store, c.bytes, &r));
+        if (c.expected) {
+            EXPECT_EQ(*c.expected, r);
+        }
+        EXPECT_NE(DxfReadResult::Ok, r);
+    }
+}
+
+TEST(DxfReader, ACutFileKeepsWhatCameBeforeTheCut) {
+    DrawingStore store;
+    const std::string cut = kTwoLines.substr(0, kTwoLines.find("11\n-3"));
+    ASSERT_EQ(0, Load(store, cut));
+    ASSERT_EQ(2u, store.TopLevel().Count());
+    const LineData& partial = DataAt<LineData>(store.TopLevel(), 1);
+    EXPECT_DOUBLE_EQ(-2, partial.start.y);
+    EXPECT_DOUBLE_EQ(0, partial.end.x);
+}
+
+TEST(DxfReader, ReadsFilesAcrossItsBufferAndFailsOnMissingOnes) {
+    testing_support::TempDir dir;
+    // Long enough for many 32 KB windows, with rewinds across their edges.
+    std::string body;
+    for (int i = 0; i < 4000; ++i)
+        body += "0\r\nLINE\r\n8\r\nL\r\n10\r\n" + std::to_string(i) + ".25\r\n20\r\n1\r\n11\r\n2\r\n21\r\n3\r\n";
+    const std::string path = dir.file("big.dxf");
+    testing_support::WriteBytes(path, EntitiesFile(body, "\r\n"));
+    DrawingStore store;
+    ASSERT_EQ(1, DxfReader(store, 0, path.c_str(), nullptr));
+    ASSERT_EQ(4000u, store.TopLevel().Count());
+    EXPECT_DOUBLE_EQ(3999.25, DataAt<LineData>(store.TopLevel(), 3999).start.x);
+
+    DxfReadResult r;
+    EXPECT_EQ(0, DxfReader(store, 0, dir.file("none.dxf").c_str(), nullptr, &r));
+    EXPECT_EQ(DxfReadResult::NoFile, r);
+    EXPECT_EQ(0, DxfReader(store, 0, nullptr, nullptr, &r));
+}
+
+// The real drawings load with the entities of their files, for the kinds the store keeps.
+TEST(DxfReader, RealDrawingsLoadWithTheirEntityCounts) {
+    const struct {
+        const char* file;
+        std::map<WORD, int> top;
+        size_t blocks;
+        size_t layers;
+    } cases[] = {
+        {"dxf/AC1003_LINE_Example.dxf", {{ENT_LINE, 13}, {ENT_ARC, 9}}, 0, 1},
+        {"dxf/ASCII_R12.dxf", {{ENT_INSERT, 1}, {ENT_LINE, 2}}, 3, 2},
+        {"dxf/POLI-ALL210_12.DXF", {{ENT_POLYLINE, 30}}, 2, 2},
+        {"dxf/issue1106.dxf", {{ENT_LINE, 5}, {ENT_CIRCLE, 3}, {ENT_ARC, 2}}, 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        REQUIRE_TESTDATA(c.file);
+        DrawingStore store;
+        DxfReadResult r;
+        ASSERT_EQ(1, DxfReader(store, 0, testdata_path.c_str(), nullptr, &r));
+        EXPECT_EQ(c.top, Kinds(store.TopLevel()));
+        EXPECT_EQ(c.blocks, store.Blocks().size());
+        EXPECT_EQ(c.layers, store.Layers().size());
+    }
+}
+
+TEST(DxfReader, RealPolylinesKeepAllTheirVertices) {
+    REQUIRE_TESTDATA("dxf/POLI-ALL210_12.DXF");
+    DrawingStore store;
+    ASSERT_EQ(1, DxfReader(store, 0, testdata_path.c_str(), nullptr));
+    size_t vertices = 0;
+    for (const StoredEntity& e : store.TopLevel().items) vertices += std::get<PolylineData>(e.data).vertices.size();
+    EXPECT_EQ(101u, vertices);
+}
