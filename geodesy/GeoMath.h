@@ -1,0 +1,172 @@
+// Series and iterations shared by the current-system conversions and the conversion object.
+// Internal to the library.
+#pragma once
+
+#include <cmath>
+
+namespace geodesy_math {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDegToRad = 0.017453292519943295;
+constexpr double kRadToDeg = 57.29577951308232;
+constexpr double kArcSecToRad = 4.848136811095274e-6;
+
+inline double Eccentricity2(double f) { return 2.0 * f - f * f; }
+
+struct ArcCoefficients {
+    double A, B1, C, D, E;
+};
+
+inline ArcCoefficients ArcCoeff(double e2) {
+    const double e4 = e2 * e2, e6 = e4 * e2, e8 = e6 * e2;
+    return {1.0 + 3.0 / 4 * e2 + 45.0 / 64 * e4 + 175.0 / 256 * e6 + 11025.0 / 16384 * e8,
+            3.0 / 4 * e2 + 15.0 / 16 * e4 + 525.0 / 512 * e6 + 2205.0 / 2048 * e8,
+            15.0 / 64 * e4 + 105.0 / 256 * e6 + 2205.0 / 4096 * e8,
+            35.0 / 512 * e6 + 315.0 / 2048 * e8,
+            315.0 / 16384 * e8};
+}
+
+// Meridian arc from the equator to latitude B.
+inline double MeridianArc(double a, double e2, double B) {
+    const ArcCoefficients c = ArcCoeff(e2);
+    return a * (1.0 - e2) *
+           (c.A * B - c.B1 / 2 * std::sin(2 * B) + c.C / 4 * std::sin(4 * B) -
+            c.D / 6 * std::sin(6 * B) + c.E / 8 * std::sin(8 * B));
+}
+
+// Foot-point latitude of a meridian arc (closed series, no iteration).
+inline double FootLatitude(double a, double e2, double arc) {
+    const double e4 = e2 * e2, e6 = e4 * e2, e8 = e6 * e2;
+    const double A = ArcCoeff(e2).A;
+    const double beta = arc / (a * (1.0 - e2) * A);
+    const double s = std::sin(beta) * std::sin(beta);
+    const double C1 = 0.984375 * e4 + 2.1640625 * e6 + 3.55462646484375 * e8;
+    const double C2 = 1.1796875 * e6 + 4.179931640625 * e8;
+    const double C3 = 1.60693359375 * e8;
+    return beta + std::sin(2 * beta) * ((A - 1.0) / 2 + s * (-C1 / 3 + s * (C2 / 3 - C3 / 3 * s)));
+}
+
+// Gauss-Krueger forward series: meridian arc plus the series (x) and the easting (y), both before
+// the scale factor and the false origin; l is the longitude from the central meridian.
+inline void GaussForward(double a, double e2, double B, double l, double* x, double* y) {
+    const double sinB = std::sin(B), cosB = std::cos(B);
+    const double W2 = 1.0 - e2 * sinB * sinB;
+    const double W = std::sqrt(W2);
+    const double N = a / W;
+    const double M = a * (1.0 - e2) / (W2 * W);
+    const double psi = N / M, psi2 = psi * psi, psi3 = psi2 * psi, psi4 = psi3 * psi;
+    const double t = std::tan(B), t2 = t * t, t4 = t2 * t2, t6 = t4 * t2;
+    const double m = l * cosB, m2 = m * m, m3 = m2 * m, m5 = m3 * m2, m7 = m5 * m2;
+    *x = MeridianArc(a, e2, B) +
+         N * l * sinB *
+             (m / 2 + (4 * psi2 + psi - t2) * m3 / 24 +
+              (8 * psi4 * (11 - 24 * t2) - 28 * psi3 * (1 - 6 * t2) + psi2 * (1 - 32 * t2) -
+               2 * psi * t2 + t4) * m5 / 720 +
+              (1385 - 3111 * t2 + 543 * t4 - t6) * m7 / 40320);
+    *y = N * (m + (psi - t2) * m3 / 6 +
+              (4 * psi3 * (1 - 6 * t2) + psi2 * (1 + 8 * t2) - 2 * psi * t2 + t4) * m5 / 120 +
+              (61 - 479 * t2 + 179 * t4 - t6) * m7 / 5040);
+}
+
+// Gauss-Krueger inverse series from the meridian arc and the easting (both reduced by the false
+// origin and the scale): latitude and longitude from the central meridian.
+inline void GaussInverse(double a, double e2, double arc, double v, double* B, double* l) {
+    const double Bf = FootLatitude(a, e2, arc);
+    const double sinB = std::sin(Bf);
+    const double W2 = 1.0 - e2 * sinB * sinB;
+    const double W = std::sqrt(W2);
+    const double N = a / W;
+    const double M = a * (1.0 - e2) / (W2 * W);
+    const double psi = N / M, psi2 = psi * psi, psi3 = psi2 * psi, psi4 = psi3 * psi;
+    const double t = std::tan(Bf), t2 = t * t, t4 = t2 * t2, t6 = t4 * t2;
+    const double q = v / N, q3 = q * q * q, q5 = q3 * q * q, q7 = q5 * q * q;
+    *B = Bf + (t / M) * v *
+                  (-q / 2 + (-4 * psi2 + 9 * psi * (1 - t2) + 12 * t2) * q3 / 24 -
+                   (8 * psi4 * (11 - 24 * t2) - 12 * psi3 * (21 - 71 * t2) +
+                    15 * psi2 * (15 - 98 * t2 + 15 * t4) + 180 * psi * (5 * t2 - 3 * t4) + 360 * t4) *
+                       q5 / 720 +
+                   (1385 + 3633 * t2 + 4095 * t4 + 1575 * t6) * q7 / 40320);
+    *l = (1.0 / std::cos(Bf)) *
+         (q - (psi + 2 * t2) * q3 / 6 +
+          (-4 * psi3 * (1 - 6 * t2) + psi2 * (9 - 68 * t2) + 72 * psi * t2 + 24 * t4) * q5 / 120 -
+          (61 + 662 * t2 + 1320 * t4 + 720 * t6) * q7 / 5040);
+}
+
+inline void GeodeticToGeocentric(double a, double e2, double B, double L, double H, double* X,
+                                 double* Y, double* Z) {
+    const double sinB = std::sin(B);
+    const double N = a / std::sqrt(1.0 - e2 * sinB * sinB);
+    *X = (N + H) * std::cos(B) * std::cos(L);
+    *Y = (N + H) * std::cos(B) * std::sin(L);
+    *Z = ((1.0 - e2) * N + H) * sinB;
+}
+
+// Earth-centred to geodetic by fixed-point iteration on the latitude. tiny is the axis guard.
+// A point within tiny of the polar axis is answered directly: the iteration cannot work there
+// (the latitude's cosine vanishes and the height formula divides by it).
+inline void GeocentricToGeodetic(double a, double e2, double X, double Y, double Z, double tiny,
+                                 double* B, double* L, double* H) {
+    if (std::fabs(X) < tiny && std::fabs(Y) < tiny)
+        *L = 0.0;
+    else
+        *L = std::atan2(Y, X);
+    const double p = std::hypot(X, Y);
+    if (std::fabs(p) < tiny) {
+        *B = Z >= 0.0 ? kPi / 2 : -kPi / 2;
+        *H = std::fabs(Z) - a * std::sqrt(1.0 - e2);
+        return;
+    }
+    const double t = Z / p;
+    double h = std::sqrt(X * X + Y * Y + Z * Z) - a;
+    double b = std::atan(t / (1.0 - e2 * a / (h + a)));
+    double dB, dH;
+    do {
+        const double b0 = b, h0 = h;
+        const double sinB = std::sin(b);
+        const double N = a / std::sqrt(1.0 - e2 * sinB * sinB);
+        h = p / std::cos(b) - N;
+        b = std::atan(t / (1.0 - e2 * N / (h + N)));
+        dB = std::fabs(b - b0);
+        dH = std::fabs(h - h0);
+    } while (dB > 1e-11 || dH > 1e-5);  // a NaN change ends the loop
+    *B = b;
+    *H = h;
+}
+
+// Seven-parameter (Bursa-Wolf, small angles) forward transformation and its exact inverse;
+// rotations in radians, scale change in parts per million, mode 1 keeps only the translations.
+struct SevenPar {
+    unsigned char mode;
+    double dx, dy, dz, rx, ry, rz, ppm;
+};
+
+inline bool SevenForward(const SevenPar& p, double& X, double& Y, double& Z) {
+    if (p.mode == 0) return false;
+    const bool full = p.mode != 1;
+    const double rx = full ? p.rx : 0.0, ry = full ? p.ry : 0.0, rz = full ? p.rz : 0.0;
+    const double k = 1.0 + (full ? p.ppm : 0.0) * 1e-6;
+    const double x = p.dx + k * X + rz * Y - ry * Z;
+    const double y = p.dy + k * Y - rz * X + rx * Z;
+    const double z = p.dz + k * Z + ry * X - rx * Y;
+    X = x;
+    Y = y;
+    Z = z;
+    return true;
+}
+
+inline void SevenInverse(const SevenPar& p, double& X, double& Y, double& Z) {
+    if (p.mode == 0) return;
+    const bool full = p.mode != 1;
+    const double rX = full ? p.rx : 0.0, rY = full ? p.ry : 0.0, rZ = full ? p.rz : 0.0;
+    const double k = 1.0 + (full ? p.ppm : 0.0) * 1e-6;
+    const double u1 = X - p.dx, u2 = Y - p.dy, u3 = Z - p.dz;
+    const double x = (k * k * u1 + k * (rY * u3 - rZ * u2) + rX * (rX * u1 + rY * u2 + rZ * u3)) /
+                     (k * (k * k + rX * rX + rY * rY + rZ * rZ));
+    const double y = (k * u2 + x * (k * rZ + rX * rY) - rX * u3) / (k * k + rX * rX);
+    const double z = (u3 - rY * x + rX * y) / k;
+    X = x;
+    Y = y;
+    Z = z;
+}
+
+}  // namespace geodesy_math
