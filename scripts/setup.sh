@@ -5,7 +5,8 @@ set -e
 PACKAGES="g++ cmake ninja-build pkg-config ccache
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev fonts-wqy-microhei
-  clang libclang-rt-14-dev libproj-dev"
+  clang libclang-rt-14-dev libproj-dev
+  python3-ezdxf"
 
 missing=""
 for p in $PACKAGES; do

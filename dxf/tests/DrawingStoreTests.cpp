@@ -1,0 +1,238 @@
+// The drawing store: tables, blocks, entities, extents and the view.
+#include "DxfTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+using namespace dxf_test;
+
+namespace {
+
+EntityHeader Header(WORD kind) {
+    EntityHeader h;
+    h.kind = kind;
+    return h;
+}
+
+DWORD AddLine(DrawingStore& s, DWORD block, double x1, double y1, double x2, double y2) {
+    return s.AddEntity(block, Header(ENT_LINE), LineData{{x1, y1, 0}, {x2, y2, 0}});
+}
+
+}  // namespace
+
+TEST(DrawingStore, TablesRefuseRepeatsFullTablesAndDanglingReferences) {
+    DrawingStore s;
+    LineTypeRecord dashed;
+    dashed.name = "DASHED";
+    const DWORD lt = s.AddTableEntry(dashed);
+    EXPECT_EQ(16u, lt);
+    EXPECT_EQ(0u, s.AddTableEntry(dashed));
+    EXPECT_EQ(StoreRefusal::Duplicate, s.LastRefusal());
+
+    LayerRecord layer;
+    layer.name = "Roads";
+    layer.lineTypeId = 999;
+    EXPECT_EQ(0u, s.AddTableEntry(layer));
+    EXPECT_EQ(StoreRefusal::BadReference, s.LastRefusal());
+    layer.lineTypeId = 0;  // no line type at all is fine
+    EXPECT_NE(0u, s.AddTableEntry(layer));
+    LayerRecord roads2 = layer;
+    roads2.name = "roads";  // names are compared exactly
+    EXPECT_NE(0u, s.AddTableEntry(roads2));
+
+    DimStyleRecord dim;
+    dim.name = "D";
+    dim.textStyleId = lt;  // an id of another table is no text style
+    EXPECT_EQ(0u, s.AddTableEntry(dim));
+    dim.textStyleId = 0;
+    EXPECT_NE(0u, s.AddTableEntry(dim));
+
+    for (size_t i = s.Layers().size(); i < dxf_limits::kLayers; ++i) {
+        layer.name = "L" + std::to_string(i);
+        ASSERT_NE(0u, s.AddTableEntry(layer));
+    }
+    layer.name = "one too many";
+    EXPECT_EQ(0u, s.AddTableEntry(layer));
+    EXPECT_EQ(StoreRefusal::Full, s.LastRefusal());
+}
+
+TEST(DrawingStore, FindModesWalkTheTableWithItsCursor) {
+    DrawingStore s;
+    for (const char* n : {"A", "B", "C"}) {
+        TextStyleRecord r;
+        r.name = n;
+        s.AddTableEntry(r);
+    }
+    TextStyleRecord r;
+    EXPECT_EQ(0u, s.FindTableEntry(FIND_PREV, r));
+    EXPECT_EQ(16u, s.FindTableEntry(FIND_FIRST, r));
+    EXPECT_EQ(17u, s.FindTableEntry(FIND_NEXT, r));
+    EXPECT_EQ("B", r.name);
+    EXPECT_EQ(18u, s.FindTableEntry(FIND_NEXT, r));
+    EXPECT_EQ(0u, s.FindTableEntry(FIND_NEXT, r));
+    EXPECT_EQ(17u, s.FindTableEntry(FIND_PREV, r));
+    EXPECT_EQ(18u, s.FindTableEntry(FIND_LAST, r));
+    r.name = "A";
+    EXPECT_EQ(16u, s.FindTableEntry(FIND_BY_NAME, r));
+    r = {};
+    r.id = 18;
+    EXPECT_EQ(18u, s.FindTableEntry(FIND_BY_ID, r));
+    EXPECT_EQ("C", r.name);
+    int kind = 0;
+    EXPECT_EQ(17u, s.FindAnyTableEntry(FIND_BY_NAME, "B", 0, &kind));
+    EXPECT_EQ(TABLE_STYLE, kind);
+    EXPECT_EQ(0u, s.FindAnyTableEntry(FIND_BY_NAME, "Z", 0));
+}
+
+TEST(DrawingStore, BlocksEntitiesAndEnumeration) {
+    DrawingStore s;
+    BlockRecord b;
+    b.name = "B";
+    const DWORD block = s.AddBlock(b);
+    ASSERT_NE(0u, block);
+    EXPECT_EQ(0u, s.AddBlock(b));
+    for (int i = 1; i < 256; ++i) {
+        b.name = "B" + std::to_string(i);
+        ASSERT_NE(0u, s.AddBlock(b));
+    }
+    b.name = "one too many";
+    EXPECT_EQ(0u, s.AddBlock(b));
+
+    const DWORD inBlock = AddLine(s, block, 0, 0, 1, 1);
+    const DWORD a = AddLine(s, 0, 0, 0, 1, 1);
+    const DWORD c = s.AddEntity(0, Header(ENT_POINT), PointData{{5, 5, 0}});
+    EXPECT_EQ(0u, s.AddEntity(0, Header(ENT_CIRCLE), LineData{}));  // kind and data disagree
+    EXPECT_EQ(0u, AddLine(s, 12345, 0, 0, 1, 1));                     // no such block
+
+    EntityHeader h;
+    EntityData d;
+    EXPECT_EQ(a, s.EnumEntities(nullptr, FIND_FIRST, h, d));
+    EXPECT_EQ(c, s.EnumEntities(nullptr, FIND_NEXT, h, d));
+    EXPECT_EQ(ENT_POINT, h.kind);
+    EXPECT_EQ(0u, s.EnumEntities(nullptr, FIND_NEXT, h, d));
+    EXPECT_EQ(c, s.EnumEntities(nullptr, FIND_LAST, h, d));
+    EXPECT_EQ(0u, s.EnumEntities(nullptr, FIND_PREV, h, d));
+    h.id = a;
+    EXPECT_EQ(a, s.EnumEntities(nullptr, FIND_BY_ID, h, d));
+    EXPECT_EQ(inBlock, s.EnumEntities("B", FIND_FIRST, h, d));
+    EXPECT_EQ(0u, s.EnumEntities("nope", FIND_FIRST, h, d));
+}
+
+TEST(DrawingStore, ExtentsCoverBoxedEntitiesOnly) {
+    DrawingStore s;
+    tag_REALRECT box;
+    s.ComputeExtents(box);
+    EXPECT_GT(box.dLeft, box.dRight);  // the start values: nothing boxed
+
+    // Text and arcs do not count.
+    s.AddEntity(0, Header(ENT_TEXT), TextData{});
+    s.AddEntity(0, Header(ENT_ARC), ArcData{{100, 100, 0}, 50, 0, 90});
+    s.ComputeExtents(box);
+    EXPECT_EQ(EmptyExtents().dTop, box.dTop);
+
+    // Everything below the x axis: the top is the largest y, not 0.
+    AddLine(s, 0, -5, -10, 5, -3);
+    s.AddEntity(0, Header(ENT_CIRCLE), CircleData{{0, -20, 0}, 2});
+    s.ComputeExtents(box);
+    EXPECT_DOUBLE_EQ(-3, box.dTop);
+    EXPECT_DOUBLE_EQ(-22, box.dBottom);
+    EXPECT_DOUBLE_EQ(-5, box.dLeft);
+    EXPECT_DOUBLE_EQ(5, box.dRight);
+
+    // A polyline without vertices has no box.
+    EXPECT_EQ(0, s.GetEntityBounds(Header(ENT_POLYLINE), PolylineData{}, box));
+}
+
+TEST(DrawingStore, InsertBoundsScaleMirrorAndSurviveCycles) {
+    DrawingStore s;
+    BlockRecord b;
+    b.name = "SQ";
+    const DWORD sq = s.AddBlock(b);
+    AddLine(s, sq, 0, 0, 1, 2);
+    InsertData ins;
+    ins.blockId = sq;
+    ins.insert = {10, 20, 0};
+    ins.scale = {-2, 3, 1};
+    tag_REALRECT box;
+    ASSERT_EQ(1, s.GetEntityBounds(Header(ENT_INSERT), ins, box));
+    EXPECT_DOUBLE_EQ(8, box.dLeft);
+    EXPECT_DOUBLE_EQ(10, box.dRight);
+    EXPECT_DOUBLE_EQ(20, box.dBottom);
+    EXPECT_DOUBLE_EQ(26, box.dTop);
+
+    // A block that inserts itself ends the walk instead of recursing for ever.
+    InsertData self;
+    self.blockId = sq;
+    s.AddEntity(sq, Header(ENT_INSERT), self);
+    s.AddEntity(0, Header(ENT_INSERT), ins);
+    s.ComputeExtents(box);
+    EXPECT_DOUBLE_EQ(26, box.dTop);
+
+    // An insert of a missing block gives the start values, which merging ignores.
+    ins.blockId = 4242;
+    ASSERT_EQ(1, s.GetEntityBounds(Header(ENT_INSERT), ins, box));
+    EXPECT_EQ(EmptyExtents().dTop, box.dTop);
+}
+
+TEST(DrawingStore, ZoomLevelKeepsTheWindowCentreInPlace) {
+    DrawingStore s;
+    s.ResetView(0, 0, 400, 300);
+    tag_VIEW v = s.view;
+    v.dOriginX = 100;
+    v.dOriginY = 50;
+    ASSERT_EQ(1, s.SetView(v));
+    const auto worldAt = [&](int px, int py) {
+        const double k = s.view.dPixelsPerUnit * s.view.dZoom;
+        return std::pair{s.view.dOriginX + (px - s.view.rcWindow.left) / k,
+                         s.view.dOriginY + (s.view.rcWindow.bottom - py) / k};
+    };
+    const auto before = worldAt(200, 150);
+    ASSERT_EQ(1, s.SetZoomLevel(2.0));
+    const auto after = worldAt(200, 150);
+    EXPECT_DOUBLE_EQ(before.first, after.first);
+    EXPECT_DOUBLE_EQ(before.second, after.second);
+    EXPECT_DOUBLE_EQ(2.0, s.view.dZoom);
+    EXPECT_DOUBLE_EQ(s.view.dOriginX + 400 / 40.0, s.view.dCornerX);
+
+    // A zoom or scale that is not a positive number is refused and changes nothing.
+    const tag_VIEW kept = s.view;
+    EXPECT_EQ(0, s.SetZoomLevel(0));
+    EXPECT_EQ(0, s.SetZoomLevel(NAN));
+    v = s.view;
+    v.dPixelsPerUnit = 0;
+    EXPECT_EQ(0, s.SetView(v));
+    EXPECT_EQ(0, std::memcmp(&kept, &s.view, sizeof kept));
+}
+
+TEST(DrawingStore, FitExtentsCentresTheDrawingWithAMargin) {
+    DrawingStore s;
+    s.ResetView(0, 0, 600, 400);
+    AddLine(s, 0, 0, 0, 100, 50);
+    ASSERT_EQ(1, s.FitExtents());
+    EXPECT_DOUBLE_EQ(0.29, s.view.dZoom);  // min(380 / (50 × 20), 580 / (100 × 20))
+    const double k = 20 * 0.29;
+    EXPECT_NEAR(300, (50 - s.view.dOriginX) * k, 1e-9);  // the drawing's centre at the window's
+    EXPECT_NEAR(200, (25 - s.view.dOriginY) * k, 1e-9);
+}
+
+TEST(DrawingStore, FitExtentsOfDegenerateDrawings) {
+    DrawingStore s;
+    s.ResetView(0, 0, 600, 400);
+    const tag_VIEW start = s.view;
+    EXPECT_EQ(0, s.FitExtents());  // nothing to fit: the view stays
+    EXPECT_EQ(0, std::memcmp(&start, &s.view, sizeof start));
+
+    AddLine(s, 0, 10, 0, 10, 38);  // no width: the height alone limits
+    ASSERT_EQ(1, s.FitExtents());
+    EXPECT_DOUBLE_EQ(380.0 / (38 * 20), s.view.dZoom);
+
+    DrawingStore p;
+    p.ResetView(0, 0, 600, 400);
+    p.AddEntity(0, Header(ENT_POINT), PointData{{7, 9, 0}});  // a single point is centred at the same zoom
+    ASSERT_EQ(1, p.FitExtents());
+    EXPECT_DOUBLE_EQ(1.0, p.view.dZoom);
+    EXPECT_DOUBLE_EQ(7 - 15, p.view.dOriginX);
+    EXPECT_DOUBLE_EQ(9 - 10, p.view.dOriginY);
+}
