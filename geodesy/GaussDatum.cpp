@@ -1,0 +1,157 @@
+#include "GaussDatum.h"
+
+#include <cmath>
+
+using namespace projconst;
+
+namespace {
+constexpr double MAX_LAT = 1.570621793869697;  // 89.99 degrees
+constexpr double MAX_DELTA_LONG = PI * 90.0 / 180.0;
+constexpr double WARN_DELTA_LONG = 0.15707963267948966;  // 9 degrees
+}  // namespace
+
+CGaussDatum::CGaussDatum()
+    : m_dOriginLat(0.0), m_dCentralMeridian(0.0), m_dFalseEasting(0.0), m_dFalseNorthing(0.0), m_dScaleFactor(1.0) {
+    m_dA = 6378137.0;
+    m_dF = 1.0 / 298.257223563;
+    m_byKind = KIND_GAUSS;
+    vComputeEllipse();
+}
+
+CGaussDatum& CGaussDatum::operator=(const CGaussDatum& src) {
+    vCopyBase(src);
+    m_dOriginLat = src.m_dOriginLat;
+    m_dCentralMeridian = src.m_dCentralMeridian;
+    m_dFalseEasting = src.m_dFalseEasting;
+    m_dFalseNorthing = src.m_dFalseNorthing;
+    m_dScaleFactor = src.m_dScaleFactor;
+    vComputeEllipse();
+    vComputePar();
+    return *this;
+}
+
+LONG CGaussDatum::Set_Gauss_Parameters(double originLat, double centralMeridian, double falseEasting,
+                                       double falseNorthing, double scaleFactor) {
+    LONG bits = lngValidEllipse();
+    if (originLat < -MAX_LAT || originLat > MAX_LAT) bits |= GAUSS_ORIGIN_LAT_ERROR;
+    if (centralMeridian < -PI || centralMeridian > TWO_PI) bits |= GAUSS_CENT_MER_ERROR;
+    if (scaleFactor < 0.3 || scaleFactor > 3.0) bits |= GAUSS_SCALE_FACTOR_ERROR;
+    if (bits) return bits;
+    vComputePar();
+    if (centralMeridian > PI) centralMeridian -= TWO_PI;
+    m_dOriginLat = originLat;
+    m_dCentralMeridian = centralMeridian;
+    m_dFalseEasting = falseEasting;
+    m_dFalseNorthing = falseNorthing;
+    m_dScaleFactor = scaleFactor;
+    return DATUM_NO_ERROR;
+}
+
+void CGaussDatum::Get_Gauss_Parameters(double* originLat, double* centralMeridian, double* falseEasting,
+                                       double* falseNorthing, double* scaleFactor) const {
+    *originLat = m_dOriginLat;
+    *centralMeridian = m_dCentralMeridian;
+    *falseEasting = m_dFalseEasting;
+    *falseNorthing = m_dFalseNorthing;
+    *scaleFactor = m_dScaleFactor;
+}
+
+LONG CGaussDatum::LocBL2XY(double lat, double lon, double* easting, double* northing) {
+    LONG bits = DATUM_NO_ERROR;
+    if (lat < -MAX_LAT || lat > MAX_LAT) bits |= DATUM_LAT_ERROR;
+    if (lon > PI) lon -= TWO_PI;
+    if (lon < m_dCentralMeridian - MAX_DELTA_LONG || lon > m_dCentralMeridian + MAX_DELTA_LONG) {
+        const double tempLon = lon < 0.0 ? lon + TWO_PI : lon;
+        const double tempOrigin = m_dCentralMeridian < 0.0 ? m_dCentralMeridian + TWO_PI : m_dCentralMeridian;
+        if (tempLon < tempOrigin - MAX_DELTA_LONG || tempLon > tempOrigin + MAX_DELTA_LONG)
+            bits |= DATUM_LON_ERROR;
+    }
+    if (bits) return bits;
+
+    double dlam = lon - m_dCentralMeridian;
+    const LONG result = std::fabs(dlam) > WARN_DELTA_LONG ? GAUSS_LON_WARNING : DATUM_NO_ERROR;
+    if (dlam > PI) dlam -= TWO_PI;
+    if (dlam < -PI) dlam += TWO_PI;
+    if (std::fabs(dlam) < 2.0e-10) dlam = 0.0;
+
+    const double oneMinusF = 1.0 - m_dF;
+    m_dE2 = 1.0 - oneMinusF * oneMinusF;
+    const double e2 = m_dE2, e4 = e2 * e2, e6 = e4 * e2, e8 = e4 * e4;
+    const double a = m_dA;
+    const double sinB = std::sin(lat), cosB = std::cos(lat);
+    const double t = std::tan(lat), t2 = t * t, t4 = t2 * t2;
+    const double eta2 = e2 * cosB * cosB / (1.0 - e2);
+    const double eta4 = eta2 * eta2;
+    const double N = a / std::sqrt(1.0 - e2 * sinB * sinB);
+    const double m = dlam * cosB, m2 = m * m, m3 = m2 * m, m4 = m2 * m2, m5 = m4 * m, m6 = m4 * m2;
+
+    const double A0 = 1.0 + 3.0 / 4.0 * e2 + 45.0 / 64.0 * e4 + 175.0 / 256.0 * e6 + 11025.0 / 16384.0 * e8;
+    const double A2 = 3.0 / 4.0 * e2 + 15.0 / 16.0 * e4 + 525.0 / 512.0 * e6 + 2205.0 / 2048.0 * e8;
+    const double A4 = 15.0 / 64.0 * e4 + 105.0 / 256.0 * e6 + 2205.0 / 4096.0 * e8;
+    const double A6 = 35.0 / 512.0 * e6 + 315.0 / 2048.0 * e8;
+    const double A8 = 315.0 / 16384.0 * e8;
+    const double X = a * (1.0 - e2) *
+                     (A0 * lat - A2 / 2.0 * std::sin(2.0 * lat) + A4 / 4.0 * std::sin(4.0 * lat) -
+                      A6 / 6.0 * std::sin(6.0 * lat) + A8 / 8.0 * std::sin(8.0 * lat));
+
+    const double k0 = m_dScaleFactor;
+    *northing = k0 * (X + N * t *
+                              (m2 / 2.0 + (5.0 - t2 + 9.0 * eta2 + 4.0 * eta4) * m4 / 24.0 +
+                               (61.0 - 58.0 * t2 + t4) * m6 / 720.0)) +
+                m_dFalseNorthing;
+    *easting = k0 * N *
+                   (m + (1.0 - t2 + eta2) * m3 / 6.0 +
+                    (5.0 - 18.0 * t2 + t4 + 14.0 * eta2 - 58.0 * t2 * eta2) * m5 / 120.0) +
+               m_dFalseEasting;
+    return result;
+}
+
+LONG CGaussDatum::LocXY2BL(double easting, double northing, double* lat, double* lon) {
+    const double k0 = m_dScaleFactor;
+    const double y = (easting - m_dFalseEasting) / k0;
+    const double x = (northing - m_dFalseNorthing) / k0;
+    const double a = m_dA;
+    const double e2 = m_dE2, e4 = e2 * e2, e6 = e4 * e2, e8 = e4 * e4;
+    const double ep2 = e2 / (1.0 - e2);
+
+    const double A0p = 3.0 / 4.0 * e2 + 45.0 / 64.0 * e4 + 175.0 / 256.0 * e6 + 11025.0 / 16384.0 * e8;
+    const double beta = x / (a * (1.0 - e2) * (1.0 + A0p));
+    const double sb = std::sin(beta);
+    const double s = sb * sb;
+    const double Bf =
+        beta + std::sin(2.0 * beta) *
+                   (A0p / 2.0 +
+                    s * (-(63.0 / 64.0 * e4 + 277.0 / 128.0 * e6 + 58239.0 / 16384.0 * e8) / 3.0 +
+                         s * ((151.0 / 128.0 * e6 + 17121.0 / 4096.0 * e8) / 3.0 - 1097.0 / 2048.0 * e8 * s)));
+
+    const double t = std::tan(Bf), t2 = t * t, t4 = t2 * t2;
+    const double cosBf = std::cos(Bf), sinBf = std::sin(Bf);
+    const double eta2 = ep2 * cosBf * cosBf;
+    const double N = a / std::sqrt(1.0 - e2 * sinBf * sinBf);
+    const double V2 = 1.0 + eta2;
+    const double q = y / N, q2 = q * q, q3 = q2 * q, q4 = q2 * q2, q5 = q4 * q, q6 = q4 * q2;
+
+    double outLat = Bf - V2 * t * q2 / 2.0 + V2 * t * (5.0 + 3.0 * t2 + eta2 - 9.0 * eta2 * t2) * q4 / 24.0 -
+                    V2 * t * (61.0 + 90.0 * t2 + 45.0 * t4) * q6 / 720.0;
+    const double dlam =
+        (q - (1.0 + 2.0 * t2 + eta2) * q3 / 6.0 + (5.0 + 28.0 * t2 + 24.0 * t4 + 6.0 * eta2 + 8.0 * eta2 * t2) * q5 / 120.0) /
+        cosBf;
+    double outLon = m_dCentralMeridian + dlam;
+
+    while (outLat > PI_OVER_2) {
+        outLat = PI - outLat;
+        outLon += PI;
+        if (outLon > PI) outLon -= TWO_PI;
+    }
+    while (outLat < -PI_OVER_2) {
+        outLat = -(outLat + PI);
+        outLon += PI;
+        if (outLon > PI) outLon -= TWO_PI;
+    }
+    if (outLon > TWO_PI) outLon -= TWO_PI;
+    if (outLon < -PI) outLon += TWO_PI;
+
+    *lat = outLat;
+    *lon = outLon;
+    return std::fabs(dlam) > WARN_DELTA_LONG ? GAUSS_LON_WARNING : DATUM_NO_ERROR;
+}

@@ -1,0 +1,248 @@
+#include "TranMercDatum.h"
+
+#include <cmath>
+
+using namespace projconst;
+
+namespace {
+constexpr double MAX_LAT = 1.570621793869697;          // 89.99 degrees
+constexpr double MAX_DELTA_LONG = PI * 90.0 / 180.0;   // accepted distance from the central meridian
+constexpr double WARN_DELTA_LONG = 0.15707963267948966;  // 9 degrees
+constexpr double MIN_SCALE_FACTOR = 0.3;
+constexpr double MAX_SCALE_FACTOR = 3.0;
+}  // namespace
+
+CTranMercDatum::CTranMercDatum()
+    : m_dOriginLat(0.0),
+      m_dCentralMeridian(0.0),
+      m_dFalseEasting(0.0),
+      m_dFalseNorthing(0.0),
+      m_dScaleFactor(1.0),
+      m_dTmEs(0.00669437999014138),
+      m_dTmEbs(0.0067394967565869),
+      m_dAp(6367449.1458008),
+      m_dBp(16038.508696861),
+      m_dCp(16.832613334334),
+      m_dDp(0.021984404273757),
+      m_dEp(3.1148371319283e-05),
+      m_dDeltaEasting(40000000.0),
+      m_dDeltaNorthing(40000000.0) {
+    m_dA = 6378137.0;
+    m_dF = 1.0 / 298.257223563;
+    m_dReserved = 0.0;
+    m_byKind = KIND_TRANMERC;
+    vComputeEllipse();
+    // The preset constants above are the WGS-84 ones; vComputePar is not run here.
+}
+
+CTranMercDatum& CTranMercDatum::operator=(const CTranMercDatum& src) {
+    vCopyBase(src);
+    m_dOriginLat = src.m_dOriginLat;
+    m_dCentralMeridian = src.m_dCentralMeridian;
+    m_dFalseEasting = src.m_dFalseEasting;
+    m_dFalseNorthing = src.m_dFalseNorthing;
+    m_dScaleFactor = src.m_dScaleFactor;
+    vComputeEllipse();
+    vComputePar();
+    return *this;
+}
+
+LONG CTranMercDatum::lngCheckTmParameters(double originLat, double centralMeridian, double scaleFactor) const {
+    LONG bits = lngValidEllipse();
+    if (originLat < -MAX_LAT || originLat > MAX_LAT) bits |= TRANMERC_ORIGIN_LAT_ERROR;
+    if (centralMeridian < -PI || centralMeridian > TWO_PI) bits |= TRANMERC_CENT_MER_ERROR;
+    if (scaleFactor < MIN_SCALE_FACTOR || scaleFactor > MAX_SCALE_FACTOR) bits |= TRANMERC_SCALE_FACTOR_ERROR;
+    return bits;
+}
+
+LONG CTranMercDatum::Set_Transverse_Mercator_Parameters(double originLat, double centralMeridian,
+                                                        double falseEasting, double falseNorthing,
+                                                        double scaleFactor) {
+    LONG bits = lngCheckTmParameters(originLat, centralMeridian, scaleFactor);
+    if (bits) return bits;
+    vComputePar();
+    if (centralMeridian > PI) centralMeridian -= TWO_PI;
+    m_dOriginLat = originLat;
+    m_dCentralMeridian = centralMeridian;
+    m_dFalseEasting = falseEasting;
+    m_dFalseNorthing = falseNorthing;
+    m_dScaleFactor = scaleFactor;
+    return DATUM_NO_ERROR;
+}
+
+void CTranMercDatum::Get_Transverse_Mercator_Parameters(double* originLat, double* centralMeridian,
+                                                        double* falseEasting, double* falseNorthing,
+                                                        double* scaleFactor) const {
+    *originLat = m_dOriginLat;
+    *centralMeridian = m_dCentralMeridian;
+    *falseEasting = m_dFalseEasting;
+    *falseNorthing = m_dFalseNorthing;
+    *scaleFactor = m_dScaleFactor;
+}
+
+double CTranMercDatum::dMeridianDist(double lat) const {
+    return m_dAp * lat - m_dBp * std::sin(2.0 * lat) + m_dCp * std::sin(4.0 * lat) -
+           m_dDp * std::sin(6.0 * lat) + m_dEp * std::sin(8.0 * lat);
+}
+
+void CTranMercDatum::vComputePar() {
+    m_dTmEs = 2.0 * m_dF - m_dF * m_dF;
+    m_dTmEbs = 1.0 / (1.0 - m_dTmEs) - 1.0;
+
+    const double a = m_dA;
+    const double b = a * (1.0 - m_dF);
+    const double n = (a - b) / (a + b);
+    const double n2 = n * n, n3 = n2 * n, n4 = n3 * n, n5 = n4 * n;
+    m_dAp = a * (1.0 - n + 5.0 / 4.0 * (n2 - n3) + 81.0 / 64.0 * (n4 - n5));
+    m_dBp = 3.0 / 2.0 * a * (n - n2 + 7.0 / 8.0 * (n3 - n4) + 55.0 / 64.0 * n5);
+    m_dCp = 15.0 / 16.0 * a * (n2 - n3 + 3.0 / 4.0 * (n4 - n5));
+    m_dDp = 35.0 / 48.0 * a * (n3 - n4 + 11.0 / 16.0 * n5);
+    m_dEp = 315.0 / 512.0 * a * (n4 - n5);
+
+    // The spans come from converting the extreme points with a neutral origin.
+    const double keepLat = m_dOriginLat, keepMer = m_dCentralMeridian, keepFE = m_dFalseEasting,
+                 keepFN = m_dFalseNorthing, keepK = m_dScaleFactor;
+    m_dOriginLat = 0.0;
+    m_dCentralMeridian = 0.0;
+    m_dFalseEasting = 0.0;
+    m_dFalseNorthing = 0.0;
+    m_dScaleFactor = 1.0;
+    double dummyNorthing = 0.0;
+    CTranMercDatum::LocBL2XY(MAX_LAT, PI_OVER_2, &m_dDeltaEasting, &m_dDeltaNorthing);
+    CTranMercDatum::LocBL2XY(0.0, PI_OVER_2, &m_dDeltaEasting, &dummyNorthing);
+    m_dOriginLat = keepLat;
+    m_dCentralMeridian = keepMer;
+    m_dFalseEasting = keepFE;
+    m_dFalseNorthing = keepFN;
+    m_dScaleFactor = keepK;
+}
+
+LONG CTranMercDatum::LocBL2XY(double lat, double lon, double* easting, double* northing) {
+    LONG bits = DATUM_NO_ERROR;
+    if (lat < -MAX_LAT || lat > MAX_LAT) bits |= DATUM_LAT_ERROR;
+    if (lon > PI) lon -= TWO_PI;
+    if (lon < m_dCentralMeridian - MAX_DELTA_LONG || lon > m_dCentralMeridian + MAX_DELTA_LONG) {
+        const double tempLon = lon < 0.0 ? lon + TWO_PI : lon;
+        const double tempOrigin = m_dCentralMeridian < 0.0 ? m_dCentralMeridian + TWO_PI : m_dCentralMeridian;
+        if (tempLon < tempOrigin - MAX_DELTA_LONG || tempLon > tempOrigin + MAX_DELTA_LONG)
+            bits |= DATUM_LON_ERROR;
+    }
+    if (bits) return bits;
+
+    double dlam = lon - m_dCentralMeridian;
+    LONG result = DATUM_NO_ERROR;
+    if (std::fabs(dlam) > WARN_DELTA_LONG) result = TRANMERC_LON_WARNING;
+    if (dlam > PI) dlam -= TWO_PI;
+    if (dlam < -PI) dlam += TWO_PI;
+    if (std::fabs(dlam) < 2.0e-10) dlam = 0.0;
+
+    const double s = std::sin(lat), c = std::cos(lat), t = std::tan(lat);
+    const double c2 = c * c, c3 = c2 * c, c5 = c3 * c2, c7 = c5 * c2;
+    const double tt2 = t * t, tt4 = tt2 * tt2, tt6 = tt4 * tt2;
+    const double eta = m_dTmEbs * c2;
+    const double eta2 = eta * eta, eta3 = eta2 * eta, eta4 = eta3 * eta;
+    const double sn = m_dA / std::sqrt(1.0 - m_dTmEs * s * s);
+    const double k0 = m_dScaleFactor;
+
+    const double tmd = dMeridianDist(lat);
+    const double tmdo = dMeridianDist(m_dOriginLat);
+
+    const double t1 = (tmd - tmdo) * k0;
+    const double T2 = sn * s * c * k0 / 2.0;
+    const double t3 = sn * s * c3 * k0 * (5.0 - tt2 + 9.0 * eta + 4.0 * eta2) / 24.0;
+    const double T4 = sn * s * c5 * k0 *
+                       (61.0 - 58.0 * tt2 + tt4 + 270.0 * eta - 330.0 * tt2 * eta + 445.0 * eta2 + 324.0 * eta3 -
+                        680.0 * tt2 * eta2 + 88.0 * eta4 - 600.0 * tt2 * eta3 - 192.0 * tt2 * eta4) /
+                       720.0;
+    const double t5 = sn * s * c7 * k0 * (1385.0 - 3111.0 * tt2 + 543.0 * tt4 - tt6) / 40320.0;
+    const double d2 = dlam * dlam, d4 = d2 * d2, d6 = d4 * d2, d8 = d4 * d4;
+    *northing = m_dFalseNorthing + t1 + d2 * T2 + d4 * t3 + d6 * T4 + d8 * t5;
+
+    const double t6 = sn * c * k0;
+    const double t7 = sn * c3 * k0 * (1.0 - tt2 + eta) / 6.0;
+    const double t8 = sn * c5 * k0 *
+                      (5.0 - 18.0 * tt2 + tt4 + 14.0 * eta - 58.0 * tt2 * eta + 13.0 * eta2 + 4.0 * eta3 -
+                       64.0 * tt2 * eta2 - 24.0 * tt2 * eta3) /
+                      120.0;
+    const double t9 = sn * c7 * k0 * (61.0 - 479.0 * tt2 + 179.0 * tt4 - tt6) / 5040.0;
+    const double d3 = d2 * dlam, d5 = d3 * d2, d7 = d5 * d2;
+    *easting = m_dFalseEasting + dlam * t6 + d3 * t7 + d5 * t8 + d7 * t9;
+    return result;
+}
+
+LONG CTranMercDatum::LocXY2BL(double easting, double northing, double* lat, double* lon) {
+    LONG bits = DATUM_NO_ERROR;
+    if (easting < m_dFalseEasting - m_dDeltaEasting || easting > m_dFalseEasting + m_dDeltaEasting)
+        bits |= TRANMERC_EASTING_ERROR;
+    if (northing < m_dFalseNorthing - m_dDeltaNorthing || northing > m_dFalseNorthing + m_dDeltaNorthing)
+        bits |= TRANMERC_NORTHING_ERROR;
+    if (bits) return bits;
+
+    const double k0 = m_dScaleFactor;
+    const double a = m_dA;
+    const double es = m_dTmEs;
+    const double tmd = dMeridianDist(m_dOriginLat) + (northing - m_dFalseNorthing) / k0;
+
+    // Foot-point latitude: five fixed rounds from the equatorial estimate.
+    const double sr0 = a * (1.0 - es);
+    double ftphi = tmd / sr0;
+    for (int i = 0; i < 5; ++i) {
+        const double sf = std::sin(ftphi);
+        const double w = std::sqrt(1.0 - es * sf * sf);
+        const double sr = a * (1.0 - es) / (w * w * w);
+        ftphi += (tmd - dMeridianDist(ftphi)) / sr;
+    }
+
+    const double sf = std::sin(ftphi);
+    const double w = std::sqrt(1.0 - es * sf * sf);
+    const double sr = a * (1.0 - es) / (w * w * w);
+    const double sn = a / w;
+    const double c = std::cos(ftphi);
+    const double t = std::tan(ftphi);
+    const double t2 = t * t, t4 = t2 * t2, t6 = t4 * t2;
+    const double eta = m_dTmEbs * c * c;
+    const double eta2 = eta * eta, eta3 = eta2 * eta, eta4 = eta3 * eta;
+    double de = easting - m_dFalseEasting;
+    if (std::fabs(de) < 0.0001) de = 0.0;
+
+    const double k2 = k0 * k0, k3 = k2 * k0, k4 = k3 * k0, k5 = k4 * k0, k6 = k5 * k0, k7 = k6 * k0, k8 = k7 * k0;
+    const double sn3 = sn * sn * sn, sn5 = sn3 * sn * sn, sn7 = sn5 * sn * sn;
+
+    const double t10 = t / (2.0 * sr * sn * k2);
+    const double t11 = t * (5.0 + 3.0 * t2 + eta - 4.0 * eta2 - 9.0 * t2 * eta) / (24.0 * sr * sn3 * k4);
+    const double t12 = t *
+                       (61.0 + 90.0 * t2 + 46.0 * eta + 45.0 * t4 - 252.0 * t2 * eta - 3.0 * eta2 + 100.0 * eta3 -
+                        66.0 * t2 * eta2 - 90.0 * t4 * eta + 88.0 * eta4 + 225.0 * t4 * eta2 + 84.0 * t2 * eta3 -
+                        192.0 * t2 * eta4) /
+                       (720.0 * sr * sn5 * k6);
+    const double t13 = t * (1385.0 + 3633.0 * t2 + 4095.0 * t4 + 1575.0 * t6) / (40320.0 * sr * sn7 * k8);
+    const double de2 = de * de, de3 = de2 * de, de4 = de2 * de2, de5 = de4 * de, de6 = de4 * de2,
+                 de7 = de6 * de, de8 = de4 * de4;
+    double outLat = ftphi - de2 * t10 + de4 * t11 - de6 * t12 + de8 * t13;
+
+    const double t14 = 1.0 / (sn * c * k0);
+    const double t15 = (1.0 + 2.0 * t2 + eta) / (6.0 * sn3 * c * k3);
+    const double t16 = (5.0 + 28.0 * t2 + 24.0 * t4 + 6.0 * eta + 8.0 * t2 * eta - 3.0 * eta2 + 4.0 * t2 * eta2 -
+                        4.0 * eta3 + 24.0 * t2 * eta3) /
+                       (120.0 * sn5 * c * k5);
+    const double t17 = (61.0 + 662.0 * t2 + 1320.0 * t4 + 720.0 * t6) / (5040.0 * sn7 * c * k7);
+    const double dlam = de * t14 - de3 * t15 + de5 * t16 - de7 * t17;
+    double outLon = m_dCentralMeridian + dlam;
+
+    while (outLat > PI_OVER_2) {
+        outLat = PI - outLat;
+        outLon += PI;
+        if (outLon > PI) outLon -= TWO_PI;
+    }
+    while (outLat < -PI_OVER_2) {
+        outLat = -(outLat + PI);
+        outLon += PI;
+        if (outLon > PI) outLon -= TWO_PI;
+    }
+    if (outLon > TWO_PI) outLon -= TWO_PI;
+    if (outLon < -PI) outLon += TWO_PI;
+
+    *lat = outLat;
+    *lon = outLon;
+    return std::fabs(dlam) > WARN_DELTA_LONG ? TRANMERC_LON_WARNING : DATUM_NO_ERROR;
+}

@@ -1,0 +1,47 @@
+// Transverse Mercator: meridian distance from a five-term series in the third
+// flattening, forward series to the eighth power of the longitude difference,
+// inverse from an iterated foot-point latitude.
+#pragma once
+
+#include "DatumBase.h"
+
+constexpr LONG TRANMERC_EASTING_ERROR = 0x10;
+constexpr LONG TRANMERC_NORTHING_ERROR = 0x20;
+constexpr LONG TRANMERC_ORIGIN_LAT_ERROR = 0x40;
+constexpr LONG TRANMERC_CENT_MER_ERROR = 0x80;
+constexpr LONG TRANMERC_SCALE_FACTOR_ERROR = 0x100;
+constexpr LONG TRANMERC_LON_WARNING = 0x200;  // more than 9 degrees from the central meridian
+
+class CTranMercDatum : public CDatumBase {
+public:
+    CTranMercDatum();
+    CTranMercDatum(const CTranMercDatum& src) = default;
+    CTranMercDatum& operator=(const CTranMercDatum& src);
+
+    LONG Set_Transverse_Mercator_Parameters(double originLat, double centralMeridian, double falseEasting,
+                                            double falseNorthing, double scaleFactor);
+    void Get_Transverse_Mercator_Parameters(double* originLat, double* centralMeridian, double* falseEasting,
+                                            double* falseNorthing, double* scaleFactor) const;
+
+    void vComputePar() override;
+    LONG LocXY2BL(double easting, double northing, double* lat, double* lon) override;
+    LONG LocBL2XY(double lat, double lon, double* easting, double* northing) override;
+
+    // Parameters
+    double m_dOriginLat;
+    double m_dCentralMeridian;  // kept at or below pi
+    double m_dFalseEasting;
+    double m_dFalseNorthing;
+    double m_dScaleFactor;
+    // Derived
+    double m_dTmEs;   // e^2 used by the conversions
+    double m_dTmEbs;  // e'^2
+    double m_dAp, m_dBp, m_dCp, m_dDp, m_dEp;  // meridian-distance coefficients
+    double m_dDeltaEasting;   // the inverse accepts eastings within FE +- this
+    double m_dDeltaNorthing;  // and northings within FN +- this
+
+protected:
+    // Shared by the Gauss-Krueger setter of the same checks.
+    LONG lngCheckTmParameters(double originLat, double centralMeridian, double scaleFactor) const;
+    double dMeridianDist(double lat) const;
+};
