@@ -2,7 +2,7 @@
 // top-level entities and the view. Capacities are fixed; a full table refuses further entries.
 #pragma once
 
-#include "DxfDraw.h"
+#include "DxfTypes.h"
 
 #include <string>
 #include <unordered_map>

@@ -2,38 +2,10 @@
 // ASCII DXF file, drawn into a device context through a zoomable view and saved again.
 #pragma once
 
-#include "Types.h"
+#include "DxfTypes.h"
+#include "Handles.h"
 
 struct DrawingStore;
-
-// Progress of LoadDxfFile and SaveDxfFile, sent to the window they are given:
-// wParam = percentage done (0 first, 100 last), lParam = 0.
-#ifndef WM_DXF_PROGRESS
-#define WM_DXF_PROGRESS (0x0400 + 1)
-#endif
-
-// The view through which the drawing is drawn; exchanged whole by Get/SetZoomParameter.
-struct tag_VIEW {
-    int nDraw;             // 1 while the store is live; nothing is drawn while 0
-    RECT rcWindow;         // window rectangle in device pixels; drawing is clipped to it
-    double dOriginX;       // world x at the left edge
-    double dOriginY;       // world y at the bottom edge
-    double dCornerX;       // world x at the right edge (derived)
-    double dCornerY;       // world y at the top edge (derived)
-    double dPixelsPerUnit; // base scale in pixels per drawing unit
-    double dZoom;          // zoom factor multiplying the base scale
-};
-
-// The drawing's extents: largest y, smallest x, smallest y, largest x.
-struct tag_REALRECT {
-    double dTop;
-    double dLeft;
-    double dBottom;
-    double dRight;
-};
-
-using HWND = struct HWND__*;
-using HDC = struct HDC__*;
 
 class SUITE_EXPORT CDxfDraw {
 public:
