@@ -13,3 +13,6 @@
 #include "DateTime.h"
 #include "Module.h"
 #include "Codepage.h"
+#include "Errors.h"
+#include "Sync.h"
+#include "Serial.h"
