@@ -1,7 +1,9 @@
 #include "Pipeline.h"
 
+#include "AntType.h"
 #include "Convert.h"
 #include "CurrentSystem.h"
+#include "Datum.h"
 #include "GeoMath.h"
 
 #include <cmath>
@@ -60,9 +62,6 @@ BLH Wgs84Geodetic(const XYZ& xyz) {
     return blh;
 }
 
-// The record a default parameter set gives with its corrections: the default ellipsoid.
-SYSTEM_PARAMETERS DefaultDatumSystem();
-
 }  // namespace
 
 XYH XYZ842XYH(XYZ xyz84, int second, int withShift) {
@@ -99,11 +98,23 @@ BLH XYH2BLH84(XYH xyh, int second, int withShift) {
     xyz = local;
     xyz.InConvert();
     (void)second;  // the ellipsoid step below runs on the default ellipsoid either way
-    const SYSTEM_PARAMETERS previous = SetSystem(DefaultDatumSystem());
+    const SYSTEM_PARAMETERS previous = SetSystem(CDatum().GetSystemParameters(1));
     BLH blh84;
     blh84 = xyz;
     SetSystem(previous);
     return blh84;
+}
+
+BLH blh84AndAnt2blh84(BLH blh84, int addAntenna) {
+    XYZ xyz = Wgs84Geocentric(blh84);
+    xyz.bConvert();
+    BLH local;
+    local = xyz;
+    const double h = g_Antenna.dGetAntHeight();
+    local.H += addAntenna ? h : -h;  // along the local ellipsoid normal
+    xyz = local;
+    xyz.InConvert();
+    return Wgs84Geodetic(xyz);
 }
 
 double dGetAngle(double dx, double dy) {
@@ -142,13 +153,3 @@ double dDis2Pt(XYH p, BLH q) { return dGetDistance(p, BLH842XYH(q, 1, 1)); }
 double dGetDistance(CPoint p, CPoint q) {
     return std::hypot(static_cast<double>(p.x - q.x), static_cast<double>(p.y - q.y));
 }
-
-namespace {
-
-SYSTEM_PARAMETERS DefaultDatumSystem() {
-    SYSTEM_PARAMETERS s;  // a 6378137, f 1/298.2572235634, no corrections
-    s.dL0 = 123.0 * geodesy_math::kDegToRad;
-    return s;
-}
-
-}  // namespace

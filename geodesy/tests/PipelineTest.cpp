@@ -1,3 +1,4 @@
+#include "AntType.h"
 #include "Convert.h"
 #include "CurrentSystem.h"
 #include "GeodesyStateGuard.h"
@@ -94,6 +95,26 @@ TEST_F(Pipeline, DirectToLocalTakesWgsCoordinatesAsLocal) {
     vSetDir(1);
     XYZ842XYH(XYZ(-2148744.0, 4426641.0, 4044656.0), 0, 1);
     EXPECT_EQ(bGetDir(), 0);
+}
+
+TEST_F(Pipeline, AntennaHeightMovesAlongTheLocalNormal) {
+    SetSystem(LocalSystem(2));
+    const BLH p(Rad(31.2), Rad(117.3), 20.0);
+    const CAntType saved = g_Antenna;
+    g_Antenna.vInit();
+    const BLH same = blh84AndAnt2blh84(p, 1);
+    EXPECT_NEAR(same.B, p.B, 1e-11);
+    EXPECT_NEAR(same.H, p.H, 1e-5);
+
+    g_Antenna.vSetAntHeight(1.8, 2);
+    const BLH up = blh84AndAnt2blh84(p, 1);
+    EXPECT_NEAR(up.H - p.H, 1.8, 1e-4);  // the two ellipsoid normals differ by arc-seconds
+    EXPECT_NEAR(up.B, p.B, 1e-8);
+    const BLH back = blh84AndAnt2blh84(up, 0);
+    EXPECT_NEAR(back.B, p.B, 1e-11);
+    EXPECT_NEAR(back.L, p.L, 1e-11);
+    EXPECT_NEAR(back.H, p.H, 1e-5);
+    g_Antenna = saved;
 }
 
 TEST_F(Pipeline, AnglesAzimuthsAndDistances) {
