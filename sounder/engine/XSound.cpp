@@ -19,6 +19,11 @@ constexpr double kSurfaceBlank = 1.9;  // m blanked near the transducer from ran
 
 SounderHost g_noHost;
 
+// A sample index from the conversion, clipped to the buffer.
+int SampleIndex(unsigned v) {
+    return v > static_cast<unsigned>(XSound::kMaxSamples) ? XSound::kMaxSamples : static_cast<int>(v);
+}
+
 }  // namespace
 
 XSound::XSound() : m_pHost(&g_noHost) {
@@ -216,10 +221,6 @@ void XSound::ZeroSamples(int from, int to) {
     to = std::clamp(to, 0, m_nSampleCount);
     if (to > from) std::memset(m_Samples + from, 0, static_cast<size_t>(to - from));
 }
-
-namespace {
-int SampleIndex(unsigned v) { return v > static_cast<unsigned>(XSound::kMaxSamples) ? XSound::kMaxSamples : static_cast<int>(v); }
-}  // namespace
 
 void XSound::BottomDetector() {
     const int n = m_nSampleCount;
