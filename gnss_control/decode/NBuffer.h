@@ -1,0 +1,51 @@
+// CnBuffer: the recogniser's receive accumulator. Bytes before the sync index are discarded when
+// new bytes are appended; everything else is examined in place.
+#pragma once
+
+#include "PlatformCore.h"
+
+enum BUFFER_SET_RETURN { BUFFER_SET_OK = 0, BUFFER_SET_OVERFLOW = 1 };
+enum BUFFER_GET_RETURN { BUFFER_GET_OK = 0, BUFFER_GET_SHORT = 1 };
+
+class CnBuffer {
+public:
+    static const int SIZE = 16384;
+
+    CnBuffer() { Clear(); }
+    void Clear() { m_dwSync = m_dwRead = m_dwWrite = 0; }
+
+    // Overflow empties the accumulator and drops the new bytes.
+    BUFFER_SET_RETURN Set(const BYTE* data, int n);
+    BUFFER_SET_RETURN Set(BYTE b);
+    BUFFER_SET_RETURN Puts(const char* text);
+    // Reserves n bytes at the end for the caller to fill; null when n can never fit.
+    BYTE* SetRequestBufSpace(int n);
+
+    // The byte at the read index, not consumed.
+    BUFFER_GET_RETURN Read(BYTE* b) const;
+    // n bytes from the read index (dst may be null); SHORT when fewer are held.
+    BUFFER_GET_RETURN Get(BYTE* dst, int n, int bMove);
+    // Up to and including the first stop byte, at most nMax bytes (-1: no limit); SHORT when the
+    // stop byte was not found. pLen receives the bytes copied.
+    BUFFER_GET_RETURN Get(BYTE* dst, int nMax, BYTE stop, int* pLen, int bMove);
+    // A TSIP packet body from the read index through its closing DLE ETX, de-stuffed into dst
+    // (which holds nMaxRaw + 1 bytes). The end is a DLE ETX whose DLE is not the second half of a
+    // stuffed DLE DLE pair. pLen receives the de-stuffed length; SHORT when no end was found yet,
+    // with pLen -1 when the packet can never end well (a DLE followed by neither DLE nor ETX, or
+    // no end within nMaxRaw raw bytes).
+    BUFFER_GET_RETURN GetTSIPDat(BYTE* dst, int* pLen, int bMove, int nMaxRaw = 8190);
+
+    void SetSync() { m_dwSync = m_dwRead; }
+    void Sync() { m_dwRead = m_dwSync; }
+    void ReSync(int n);
+    int iAmount() const { return static_cast<int>(m_dwWrite - m_dwRead); }
+    BOOL bGetThenRearrange(BYTE* dst, int n);
+
+private:
+    void vReArrangeBuf();
+
+    BYTE m_Data[SIZE];
+    DWORD m_dwSync;
+    DWORD m_dwRead;
+    DWORD m_dwWrite;
+};

@@ -1,0 +1,637 @@
+#include "NOut.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+const BYTE DLE = 0x10;
+const BYTE ETX = 0x03;
+
+struct Name {
+    const char* name;
+    DWORD id;
+};
+
+// OEM3 ASCII logs (kind 1).
+const Name kOem3Logs[] = {
+    {"ALMA", 0},      {"ACPA", 1},       {"AGCA", 2},     {"ATTA", 3},      {"BATA", 4},     {"BSLA", 5},
+    {"CALA", 6},      {"CDSA", 7},       {"CLKA", 8},     {"CLMA", 9},      {"COM1", 10},    {"COM2", 11},
+    {"CONSOLEA", 12}, {"CTSA", 13},      {"CORA", 14},    {"DCSA", 15},     {"DIRA", 16},    {"DOPA", 17},
+    {"ETSA", 18},     {"FRMA", 19},      {"FRWA", 20},    {"GALA", 21},     {"GLCA", 22},    {"GEPA", 23},
+    {"GRPA", 63},     {"GROUPA", 64},    {"HDRA", 65},    {"IONA", 66},     {"ISMRA", 67},   {"LPSTATUSA", 68},
+    {"META", 69},     {"MKPA", 70},      {"MKTA", 71},    {"MPMA", 72},     {"MSGA", 73},    {"NAVA", 74},
+    {"OPTA", 75},     {"P20A", 76},      {"PAVA", 78},    {"PDCA", 79},     {"PDCDBG1A", 80}, {"PDCVERA", 81},
+    {"POSA", 82},     {"PNTA", 83},      {"PVAA", 84},    {"PXYA", 85},     {"PROJECTA", 86}, {"PRTKA", 87},
+    {"PSNA", 88},     {"RALA", 90},      {"RASA", 91},    {"RBTA", 92},     {"RCCA", 93},    {"RCSA", 94},
+    {"REPA", 95},     {"RGEA", 96},      {"RNGA", 97},    {"RPSA", 98},     {"RT20A", 99},   {"RTCMA", 100},
+    {"RTCA", 101},    {"RTCM16T", 102},  {"RTKA", 103},   {"RTKOA", 104},   {"RVSA", 105},   {"SATA", 106},
+    {"SBLA", 107},    {"SBTA", 108},     {"SCHA", 109},   {"SFDA", 110},    {"SITELOGA", 111}, {"STATUSA", 112},
+    {"SNOA", 113},    {"SPHA", 114},     {"SVDA", 115},   {"TM1A", 116},    {"UTCA", 117},   {"VLHA", 118},
+    {"VERA", 119},    {"WALA", 120},     {"WUTCA", 121},  {"WBRA", 122},    {"WRCA", 123},
+};
+
+const char* const kTalkerSentences[] = {"ALM", "GGA", "GLL", "GNS", "GRS", "GSA", "GST",
+                                        "GSV", "RMB", "RMC", "VTG", "ZDA", "ZTG"};
+
+const Name kOtherSentences[] = {{"HEHDT", 131}, {"HEROT", 132}, {"CRMSK", 138}, {"CRMSS", 139}};
+
+const Name kPashr[] = {{"POS", 77},  {"PRT", 128}, {"SAT", 129}, {"CSN", 130},  {"ACK", 131}, {"NAK", 132},
+                       {"RDP", 133}, {"TMP", 134}, {"WARN", 135}, {"POW", 136}, {"CPD", 137}};
+
+const Name kXRecords[] = {{"XOBS", 124}, {"XNAV", 125}, {"XOHD", 126}, {"XNHD", 127}};
+
+const Name kOem4AsciiLogs[] = {
+    {"ALMANACA", 22},    {"AVEPOSA", 23},    {"BESTPOSA", 24},  {"BESTVELA", 25},    {"CLOCKMODELA", 26},
+    {"CHANDEBUGA", 27},  {"IONUTCA", 28},    {"MATCHEDPOSA", 29}, {"MARKPOSA", 30},  {"NAVIGATEA", 31},
+    {"PSRPOSA", 32},     {"PSRVELA", 33},    {"PASSCOM1A", 34}, {"PASSCOM2A", 35},   {"PASSCOM3A", 36},
+    {"PROPAGATEDCLOCKMODELA", 37}, {"RANGEA", 38}, {"RANGECMPA", 39}, {"RAWEPHEMA", 40},
+    {"RAWGPSSUBFRAMEA", 42}, {"REFSTATIONA", 43}, {"RTKPOSA", 44}, {"RXCONFIGA", 45}, {"RXSTATUSA", 46},
+    {"SATSTATA", 47},    {"TIMEA", 48},      {"TRACKSTATA", 49}, {"VERSIONA", 50},
+};
+
+const Name kZvFrames[] = {{"RG", 128}, {"RK", 129}, {"RZ", 130}, {"RX", 133}, {"RC", 134}, {"RR", 135},
+                          {"RS", 136}, {"ST", 137}, {"VS", 138}, {"VD", 139}, {"VC", 140}, {"VF", 141},
+                          {"VR", 142}, {"VI", 143}, {"VL", 144}, {"RH", 145}, {"SD", 146}, {"SI", 147}};
+
+template <size_t N>
+bool Lookup(const Name (&table)[N], const std::string& word, DWORD& id) {
+    for (const Name& n : table)
+        if (word == n.name) {
+            id = n.id;
+            return true;
+        }
+    return false;
+}
+
+// The word of text starting at from, up to one of the stop characters or the end.
+std::string Word(const char* text, size_t from, const char* stops) {
+    std::string w;
+    for (const char* p = text + from; *p && !std::strchr(stops, *p); ++p) w += *p;
+    return w;
+}
+
+bool StartsWith(const BYTE* frame, const char* prefix) {
+    return std::strncmp(reinterpret_cast<const char*>(frame), prefix, std::strlen(prefix)) == 0;
+}
+
+bool IsLetter(BYTE c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+}  // namespace
+
+// ------------------------------------------------------------------ CNOutUnknown
+
+void CNOutUnknown::Clear() {
+    m_eState = static_cast<RETURN>(0);
+    m_dwId = 0;
+    m_eType = LOG_NONE;
+    m_dwSize = 0;
+    m_Buffer.Clear();
+    m_Frame[0] = 0;
+}
+
+void CNOutUnknown::vSetStartAndOffset() {
+    if (m_eState == NEED_MORE) {
+        m_Buffer.Sync();
+        m_eState = FRAME_READY;
+    } else {
+        m_Buffer.SetSync();
+    }
+}
+
+CNOutUnknown::RETURN CNOutUnknown::eRead(BYTE* dst, int n, int bMove) {
+    vSetStartAndOffset();
+    m_eState = m_Buffer.Get(dst, n, bMove) == BUFFER_GET_OK ? FRAME_READY : NEED_MORE;
+    return m_eState;
+}
+
+CNOutUnknown::RETURN CNOutUnknown::eRead(BYTE* dst, int nMax, char stop, int* pLen, int bMove) {
+    vSetStartAndOffset();
+    m_eState = m_Buffer.Get(dst, nMax, static_cast<BYTE>(stop), pLen, bMove) == BUFFER_GET_OK ? FRAME_READY
+                                                                                            : NEED_MORE;
+    return m_eState;
+}
+
+CNOutUnknown::RETURN CNOutUnknown::CopyStr(CnBuffer& buffer) {
+    // Frame byte 8190 is the last place for the LF; the NUL follows it.
+    for (int k = 1;; ++k) {
+        BYTE b;
+        if (buffer.Get(&b, 1, TRUE) != BUFFER_GET_OK) return NEED_MORE;
+        if (b == '\n') {
+            m_Frame[k] = b;
+            m_Frame[k + 1] = 0;
+            m_dwSize = static_cast<DWORD>(k + 1);
+            return FRAME_READY;
+        }
+        if (k >= FRAME_SIZE - 2 || !((b >= 0x1F && b <= 0x7E) || b == '\r')) {
+            buffer.ReSync(1);
+            return BAD_LINE;
+        }
+        m_Frame[k] = b;
+        m_Frame[k + 1] = 0;  // a partial line stays readable as text
+    }
+}
+
+// ------------------------------------------------------------------ CNOut
+
+BYTE CNOut::uCheckSum(const BYTE* data, int n) {
+    if (!data || n < 1) return 0;
+    BYTE sum = 0;
+    for (int i = 0; i < n; ++i) sum = static_cast<BYTE>(sum + data[i]);
+    return sum;
+}
+
+CNOutUnknown::RETURN CNOut::Read() {
+    m_dwId = 0;
+    m_eType = LOG_NONE;
+    if (m_bPaused) {
+        if (GetTickCount() - m_dwPauseStart < m_dwF1PauseMs) return NEED_MORE;
+        m_bPaused = false;
+    }
+    for (;;) {
+        if (eRead(m_Frame, 1, TRUE) == NEED_MORE) return NEED_MORE;
+        BOOL handled;
+        switch (m_Frame[0]) {
+            case 0x01: handled = bProcress01(); break;
+            case 0x02: handled = bProcress02(); break;
+            case 0x0A: handled = bProcress0A(); break;
+            case 0x0D: handled = bProcress0D(); break;
+            case 0x10: handled = bProcress10(); break;
+            case 0x20: handled = bProcress20(); break;
+            case 0x23: handled = bProcress23(); break;
+            case 0x24: handled = bProcress24(); break;
+            case 0x25: handled = bProcress25(); break;
+            case 0x3C: handled = bProcress3C(); break;
+            case 0x40: handled = bProcress40(); break;
+            case 0x43: handled = bProcress43(); break;
+            case 0x46: handled = bProcress46(); break;
+            case 0x49: handled = bProcress49(); break;
+            case 0x4E: handled = bProcress4E(); break;
+            case 0x4F: handled = bProcress4F(); break;
+            case 0x50: handled = bProcress50(); break;
+            case 0x5B: handled = bProcress5B(); break;
+            case 0x7E: handled = bProcress7E(); break;
+            case 0xAA: handled = bProcesssAA(); break;
+            case 0xF1: handled = bProcressF1(); break;
+            case 0xF2: handled = bProcressF2(); break;
+            case 0xF5: handled = bProcressF5(); break;
+            case 0xFF: handled = bProcressFF(); break;
+            default: handled = Reject(); break;
+        }
+        if (handled) return m_eState == NEED_MORE ? NEED_MORE : FRAME_READY;
+    }
+}
+
+BOOL CNOut::Reject() {
+    m_Buffer.ReSync(1);
+    m_eState = FRAME_READY;
+    return FALSE;
+}
+
+BOOL CNOut::NeedMore() {
+    m_eState = NEED_MORE;
+    return TRUE;
+}
+
+BOOL CNOut::Deliver(LOG_TYPE type, DWORD id, DWORD size) {
+    m_eType = type;
+    m_dwId = id;
+    m_dwSize = size;
+    m_eState = FRAME_READY;
+    return TRUE;
+}
+
+bool CNOut::More(int at, int n) {
+    if (n < 0 || at + n > FRAME_SIZE) return false;
+    if (m_Buffer.Get(m_Frame + at, n, TRUE) != BUFFER_GET_OK) {
+        m_eState = NEED_MORE;
+        return false;
+    }
+    return true;
+}
+
+CNOutUnknown::RETURN CNOut::Line() {
+    RETURN r = CopyStr(m_Buffer);
+    if (r == NEED_MORE) m_eState = NEED_MORE;
+    return r;
+}
+
+// A text reply recognised by the first of the prefixes that the line starts with.
+BOOL CNOut::TextPrefixes(const char* const* prefixes, const DWORD* ids, int count, LOG_TYPE type) {
+    RETURN r = Line();
+    if (r == NEED_MORE) return TRUE;
+    if (r == BAD_LINE) return FALSE;
+    for (int i = 0; i < count; ++i)
+        if (StartsWith(m_Frame, prefixes[i])) return Deliver(type, ids[i], m_dwSize);
+    return Reject();
+}
+
+// 0x01: a CMC frame.
+BOOL CNOut::bProcress01() {
+    if (!Enabled(0x1000)) return Reject();
+    if (!More(1, 3)) return m_eState == NEED_MORE ? TRUE : Reject();
+    if (m_Frame[2] != static_cast<BYTE>(255 - m_Frame[1])) return Reject();
+    int len = m_Frame[3];
+    if (!More(4, len + 2)) return m_eState == NEED_MORE ? TRUE : Reject();
+    unsigned sum = 0;
+    for (int i = 0; i < len + 4; ++i) sum += m_Frame[i];
+    WORD sent = static_cast<WORD>(m_Frame[len + 4] | (m_Frame[len + 5] << 8));
+    if (static_cast<WORD>(sum) != sent) return Reject();
+    return Deliver(LOG_CMC, m_Frame[1], static_cast<DWORD>(len + 6));
+}
+
+// 0x02: a Trimble packet.
+BOOL CNOut::bProcress02() {
+    if (!Enabled(0x800)) return Reject();
+    if (!More(1, 3)) return m_eState == NEED_MORE ? TRUE : Reject();
+    int len = m_Frame[3];
+    if (!More(4, len + 2)) return m_eState == NEED_MORE ? TRUE : Reject();
+    if (uCheckSum(m_Frame + 1, len + 3) != m_Frame[len + 4] || m_Frame[len + 5] != ETX) return Reject();
+    return Deliver(LOG_TRIMBLE, m_Frame[2], static_cast<DWORD>(len + 6));
+}
+
+// LF: the line LF CR LF.
+BOOL CNOut::bProcress0A() {
+    if (!Enabled(0x80)) return Reject();
+    BYTE next[2];
+    if (m_Buffer.Get(next, 2, FALSE) != BUFFER_GET_OK) return NeedMore();
+    if (next[0] != '\r' || next[1] != '\n') return Reject();
+    RETURN r = Line();
+    if (r != FRAME_READY) return r == NEED_MORE ? TRUE : FALSE;
+    return Deliver(LOG_TEXT_REPLY, 8, m_dwSize);
+}
+
+// CR: the line CR LF.
+BOOL CNOut::bProcress0D() {
+    if (!Enabled(0x80)) return Reject();
+    BYTE next;
+    if (m_Buffer.Read(&next) != BUFFER_GET_OK) return NeedMore();
+    if (next != '\n') return Reject();
+    RETURN r = Line();
+    if (r != FRAME_READY) return r == NEED_MORE ? TRUE : FALSE;
+    return Deliver(LOG_TEXT_REPLY, 8, m_dwSize);
+}
+
+// DLE: a TSIP packet, kept de-stuffed.
+BOOL CNOut::bProcress10() {
+    if (!Enabled(0x80000)) return Reject();
+    BYTE id;
+    if (m_Buffer.Read(&id) != BUFFER_GET_OK) return NeedMore();
+    if (id == DLE || id == ETX) return Reject();  // the tail of a packet, or a stuffed data byte
+    int len = 0;
+    if (m_Buffer.GetTSIPDat(m_Frame + 1, &len, TRUE, FRAME_SIZE - 2) == BUFFER_GET_OK)
+        return Deliver(LOG_TSIP, id, static_cast<DWORD>(len + 1));
+    if (len < 0) return Reject();  // broken, or no end within the frame buffer
+    return NeedMore();
+}
+
+// ' ': " PEM:" lines.
+BOOL CNOut::bProcress20() {
+    if (!Enabled(0x200000)) return Reject();
+    static const char* const prefixes[] = {" PEM:"};
+    static const DWORD ids[] = {1};
+    return TextPrefixes(prefixes, ids, 1, LOG_PEM);
+}
+
+// '#': an OEM4 ASCII log with its CRC.
+BOOL CNOut::bProcress23() {
+    if (!Enabled(0x1)) return Reject();
+    RETURN r = Line();
+    if (r == NEED_MORE) return TRUE;
+    if (r == BAD_LINE) return FALSE;
+    if (!CCrc32::Test(reinterpret_cast<const char*>(m_Frame))) return Reject();
+    DWORD size = m_dwSize;
+    DecodeOEM4Ascii();
+    return Deliver(LOG_OEM4_ASCII, m_dwId, size);
+}
+
+// '$': "$$" frames, "$>" replies and NMEA, OEM3 and proprietary text lines.
+BOOL CNOut::bProcress24() {
+    BYTE next;
+    if (m_Buffer.Read(&next) != BUFFER_GET_OK) return NeedMore();
+    if (Enabled(0x8000) && next == '$') {
+        if (!More(1, 5)) return NeedMore();
+        int len = m_Frame[5];
+        if (!More(6, len + 3)) return NeedMore();
+        if (CnTestXor::Checksum(m_Frame, len + 7) != 0) return Reject();
+        std::string letters(reinterpret_cast<const char*>(m_Frame + 2), 2);
+        DWORD id = static_cast<DWORD>(m_Frame[2]) * 256 + m_Frame[3];
+        Lookup(kZvFrames, letters, id);
+        return Deliver(LOG_ZV_FRAME, id, static_cast<DWORD>(len + 9));
+    }
+    if (Enabled(0x400000) && next == '>') {
+        RETURN r = Line();
+        if (r == NEED_MORE) return TRUE;
+        if (r == BAD_LINE) return FALSE;
+        const char* text = reinterpret_cast<const char*>(m_Frame);
+        std::string first = Word(text, 2, ",\r\n");
+        DWORD id = 0;
+        if (first == "JI") {
+            id = 140;
+        } else if (first == "JK") {
+            id = 141;
+        } else if (first == "JSHOW") {
+            size_t comma = std::strlen(text) > 2 + first.size() && text[2 + first.size()] == ',' ? 3 + first.size() : 0;
+            if (comma && Word(text, comma, ",\r\n") == "MASK") id = 142;
+        }
+        return Deliver(LOG_DOLLAR_GT, id, m_dwSize);
+    }
+    if (!Enabled(0x20)) return Deliver(LOG_NONE, 0, 1);
+    RETURN r = Line();
+    if (r == NEED_MORE) return TRUE;
+    if (r == BAD_LINE) return FALSE;
+    const char* text = reinterpret_cast<const char*>(m_Frame);
+    if (std::strcmp(text, "$TRANSPARENTMODE OFF\r\n") == 0) return Deliver(LOG_TEXT_REPLY, 0, m_dwSize);
+    if (std::strcmp(text, "$TRANSPARENTMODE ON\r\n") == 0) return Deliver(LOG_TEXT_REPLY, 1, m_dwSize);
+    if (CnTestXor::Test(m_Frame) != TESTXOR_OK) return Reject();
+    DWORD size = m_dwSize;
+    DecodeAscii();
+    if (m_dwId == 0) {
+        m_eType = LOG_NONE;
+        return Reject();
+    }
+    return Deliver(m_eType, m_dwId, size);
+}
+
+// '%': a letter, then 154 bytes for 'G' or the rest of the line.
+BOOL CNOut::bProcress25() {
+    if (!Enabled(0x100000)) return Reject();
+    if (!More(1, 1)) return NeedMore();
+    BYTE letter = m_Frame[1];
+    if (!IsLetter(letter)) return Reject();
+    if (letter == 'G') {
+        if (!More(2, 154)) return NeedMore();
+        return Deliver(LOG_PERCENT, letter, 156);
+    }
+    m_Buffer.ReSync(1);  // the letter stays in frame byte 1
+    RETURN r = Line();
+    if (r == NEED_MORE) return TRUE;
+    if (r == BAD_LINE) return FALSE;
+    return Deliver(LOG_PERCENT, letter, m_dwSize);
+}
+
+// '<': replies to commands.
+BOOL CNOut::bProcress3C() {
+    if (!Enabled(0x10 | 0x100 | 0x200)) return Reject();
+    RETURN r = Line();
+    if (r == NEED_MORE) return TRUE;
+    if (r == BAD_LINE) return FALSE;
+    if (StartsWith(m_Frame, "<ERROR:")) return Deliver(LOG_ERROR_REPLY, 19, m_dwSize);
+    if (StartsWith(m_Frame, "<OK")) return Deliver(LOG_OK_REPLY, 21, m_dwSize);
+    return Deliver(LOG_REPLY, 0, m_dwSize);
+}
+
+// 0x40: the maker's short and long frames.
+BOOL CNOut::bProcress40() {
+    if (!Enabled(0x2000)) return Reject();
+    if (!More(1, 2)) return NeedMore();
+    BYTE cmd = m_Frame[1];
+    if (m_Frame[2] != static_cast<BYTE>(~cmd)) return Deliver(LOG_NONE, 0, 3);
+    if (cmd < 100) {
+        if (!More(3, 4)) return NeedMore();
+        DWORD len = static_cast<DWORD>(m_Frame[3]) | (static_cast<DWORD>(m_Frame[4]) << 8) |
+                    (static_cast<DWORD>(m_Frame[5]) << 16) | (static_cast<DWORD>(m_Frame[6]) << 24);
+        if (len > 1000) return Reject();
+        int n = static_cast<int>(len);
+        // Data, the XOR byte and two closing bytes; the size counts through the XOR byte.
+        if (!More(7, n + 3)) return NeedMore();
+        BYTE x = CnTestXor::Checksum(m_Frame, n + 8);
+        if (x != 0 && x != 0x40) return Reject();
+        return Deliver(LOG_SHORT_40, cmd, static_cast<DWORD>(n + 8));
+    }
+    if (!More(3, 2)) return NeedMore();
+    int n = m_Frame[3] | (m_Frame[4] << 8);
+    if (n > 100) return Reject();
+    if (!More(5, n + 4)) return NeedMore();
+    if (CnTestXor::Checksum(m_Frame, n + 6) != 0 || CalcCRC8(m_Frame, n + 6) != m_Frame[n + 6]) return Reject();
+    return Deliver(LOG_LONG_40, cmd, static_cast<DWORD>(n + 9));
+}
+
+// 'C': port prompts and the connection reply.
+BOOL CNOut::bProcress43() {
+    if (!Enabled(0x400) || !Enabled(0x40000)) return Reject();
+    // Count what CopyStr leaves when it runs out: the bytes held after frame byte 0.
+    int held = m_Buffer.iAmount();
+    RETURN r = Line();
+    if (r == BAD_LINE) return FALSE;
+    if (r == NEED_MORE) {
+        if (held >= 4 && (StartsWith(m_Frame + 1, "om1>") || StartsWith(m_Frame + 1, "om2>"))) {
+            DWORD id = m_Frame[3] == '1' ? 5 : 6;
+            m_Buffer.ReSync(5);
+            return Deliver(LOG_PORT_PROMPT, id, 5);
+        }
+        return TRUE;
+    }
+    const char* text = reinterpret_cast<const char*>(m_Frame);
+    struct Prompt {
+        const char* text;
+        DWORD id;
+    };
+    static const Prompt exact[] = {{"Com1>\r\n", 2}, {"Com1>\n", 5},     {"Com2>\r\n", 3},
+                                   {"Com2>\n", 6},   {"Console>\n", 7}, {"Console>\r\n", 7}};
+    for (const Prompt& p : exact)
+        if (std::strcmp(text, p.text) == 0) return Deliver(LOG_PORT_PROMPT, p.id, m_dwSize);
+    if (StartsWith(m_Frame, "Com1>") || StartsWith(m_Frame, "Com2>")) {
+        DWORD id = m_Frame[3] == '1' ? 5 : 6;
+        m_Buffer.ReSync(5);
+        return Deliver(LOG_PORT_PROMPT, id, 5);
+    }
+    if (StartsWith(m_Frame, "CONNECT")) return Deliver(LOG_CONNECT, 2, m_dwSize);
+    return Reject();
+}
+
+// 'F': tuning replies.
+BOOL CNOut::bProcress46() {
+    if (!Enabled(0x80)) return Reject();
+    static const char* const prefixes[] = {"FSU Tuned", "FSU DeTuned"};
+    static const DWORD ids[] = {9, 10};
+    return TextPrefixes(prefixes, ids, 2, LOG_TEXT_REPLY);
+}
+
+// 'I': "Invalid ..." replies; the longer Doppler text is tested first.
+BOOL CNOut::bProcress49() {
+    if (!Enabled(0x80)) return Reject();
+    static const char* const prefixes[] = {"Invalid Command Name",  "Invalid Number of Arguments",
+                                           "Invalid Logger Datatype", "Invalid Command Option",
+                                           "Invalid Channel Number", "Invalid Satellite Number",
+                                           "Invalid Doppler Window", "Invalid Doppler", "Invalid"};
+    static const DWORD ids[] = {11, 12, 13, 14, 15, 16, 18, 17, 19};
+    return TextPrefixes(prefixes, ids, 9, LOG_TEXT_REPLY);
+}
+
+BOOL CNOut::bProcress4E() {
+    if (!Enabled(0x80)) return Reject();
+    static const char* const prefixes[] = {"NVM Error - Unable To Save"};
+    static const DWORD ids[] = {20};
+    return TextPrefixes(prefixes, ids, 1, LOG_TEXT_REPLY);
+}
+
+BOOL CNOut::bProcress4F() {
+    if (!Enabled(0x40000)) return Reject();
+    static const char* const prefixes[] = {"OK"};
+    static const DWORD ids[] = {1};
+    return TextPrefixes(prefixes, ids, 1, LOG_CONNECT);
+}
+
+BOOL CNOut::bProcress50() {
+    if (!Enabled(0x200000)) return Reject();
+    static const char* const prefixes[] = {"PEM:"};
+    static const DWORD ids[] = {2};
+    return TextPrefixes(prefixes, ids, 1, LOG_PEM);
+}
+
+// '[': "[COM1]" to "[COM3]".
+BOOL CNOut::bProcress5B() {
+    if (!Enabled(0x400)) return Reject();
+    if (!More(1, 5)) return NeedMore();
+    static const char* const ports[] = {"[COM1]", "[COM2]", "[COM3]"};
+    for (int i = 0; i < 3; ++i)
+        if (std::memcmp(m_Frame, ports[i], 6) == 0) return Deliver(LOG_PORT_PROMPT, static_cast<DWORD>(2 + i), 6);
+    return Reject();
+}
+
+// '~': the bytes up to the next '~', only while enabled.
+BOOL CNOut::bProcress7E() {
+    if (!m_bTildeFrames || !Enabled(0x40000)) return Reject();
+    int len = 0;
+    if (m_Buffer.Get(m_Frame + 1, FRAME_SIZE - 1, '~', &len, TRUE) == BUFFER_GET_OK)
+        return Deliver(LOG_CONNECT, 3, static_cast<DWORD>(len + 1));
+    if (len >= FRAME_SIZE - 1) return Reject();
+    return NeedMore();
+}
+
+// 0xAA: an OEM4 binary log with its CRC-32.
+BOOL CNOut::bProcesssAA() {
+    if (!Enabled(0x8)) return Reject();
+    if (!More(1, 2)) return NeedMore();
+    if (m_Frame[1] != 0x44 || m_Frame[2] != 0x12) return Reject();
+    if (!More(3, 25)) return NeedMore();
+    if (m_Frame[3] != 28) return Reject();
+    int len = m_Frame[8] | (m_Frame[9] << 8);
+    if (len > FRAME_SIZE - 32) return Reject();  // would not fit the frame buffer
+    if (!More(28, len + 4)) return NeedMore();
+    if (!CCrc32::Test(m_Frame, len + 32)) return Reject();
+    DecodeOEM4Binary();
+    return Deliver(LOG_OEM4_BINARY, m_dwId, static_cast<DWORD>(len + 32));
+}
+
+BOOL CNOut::bProcressF1() {
+    if (!Enabled(0x4000)) return Reject();
+    if (!More(1, 3)) return NeedMore();
+    if (m_Frame[1] != 0x10 || m_Frame[2] != 0xFE || m_Frame[3] != 'P') return Reject();
+    m_bPaused = m_dwF1PauseMs > 0;
+    m_dwPauseStart = GetTickCount();
+    return Deliver(LOG_FIXED_REPLY, 3, 4);
+}
+
+BOOL CNOut::bProcressF2() {
+    if (!Enabled(0x4000)) return Reject();
+    if (!More(1, 3)) return NeedMore();
+    if (uCheckSum(m_Frame, 4) != 0xFF) return Reject();
+    if (m_Frame[1] != '#') return Deliver(LOG_NONE, 0, 4);
+    int more;
+    DWORD id;
+    switch (m_Frame[2]) {
+        case 15: more = 23; id = 111; break;
+        case 4: more = 9; id = 112; break;
+        case 1: more = 15; id = 113; break;
+        case 0: more = 23; id = 114; break;
+        default: return Deliver(LOG_NONE, 0, 4);
+    }
+    if (!More(4, more)) return NeedMore();
+    return Deliver(LOG_FIXED_REPLY, id, static_cast<DWORD>(4 + more));
+}
+
+BOOL CNOut::bProcressF5() {
+    if (!Enabled(0x4000)) return Reject();
+    if (!More(1, 6)) return NeedMore();
+    if (uCheckSum(m_Frame, 7) != 0xFF) return Reject();
+    if (m_Frame[1] != 0x11) return Deliver(LOG_NONE, 0, 7);
+    const BYTE* b = m_Frame + 2;
+    int more;
+    DWORD id;
+    if (b[0] == 0x20) {
+        more = 41;
+        id = (b[1] == 0x00 && b[2] == 0x03 && b[3] == 0x20) ? 1 : (b[1] == 0x00 && b[2] == 0x04 && b[3] == 0x00) ? 2 : 0;
+    } else if (b[0] == 0x08 && b[1] == 0x00 && b[2] == 0x03 && b[3] == 0x00) {
+        more = 17;
+        id = 115;
+    } else if (b[0] == 0x03 && b[1] == 0x00 && b[2] == 0x02 && b[3] == 0xD8) {
+        more = 12;
+        id = 110;
+    } else if (b[0] == 0x0D && b[1] == 0x00 && b[2] == 0x05 && b[3] == 0x20) {
+        more = 22;
+        id = 133;
+    } else {
+        return Deliver(LOG_NONE, 0, 7);
+    }
+    if (!More(7, more)) return NeedMore();
+    return Deliver(LOG_FIXED_REPLY, id, static_cast<DWORD>(7 + more));
+}
+
+BOOL CNOut::bProcressFF() {
+    if (!Enabled(0x4000)) return Reject();
+    if (!More(1, 6)) return NeedMore();
+    int more = m_Frame[3] == 0x11 ? 21 : 40;
+    if (!More(7, more)) return NeedMore();
+    return Deliver(LOG_FIXED_REPLY, 0, static_cast<DWORD>(7 + more));
+}
+
+void CNOut::DecodeAscii() {
+    m_eType = LOG_OEM3_ASCII;
+    m_dwId = 0;
+    const char* text = reinterpret_cast<const char*>(m_Frame);
+    static const char kStops[] = ",*\r\n";
+    std::string word = Word(text, 1, kStops);
+    size_t second = 1 + word.size() + 1;
+    auto secondWord = [&]() {
+        return (text[1 + word.size()] == ',') ? Word(text, second, kStops) : std::string();
+    };
+    DWORD id = 0;
+    if (Lookup(kOem3Logs, word, id)) {
+        m_dwId = id;
+        return;
+    }
+    if (word == "PTNL") {
+        if (secondWord() == "GGK") m_dwId = 89;
+        return;
+    }
+    if (word == "PASHR" || word == "$PASHR") {
+        if (Lookup(kPashr, secondWord(), id)) {
+            m_eType = LOG_NMEA;
+            m_dwId = id;
+        }
+        return;
+    }
+    if (word.size() == 5) {
+        static const char* const talkers[] = {"GP", "GL", "GN"};
+        for (int t = 0; t < 3; ++t) {
+            if (word.compare(0, 2, talkers[t]) != 0) continue;
+            for (int s = 0; s < 13; ++s)
+                if (word.compare(2, 3, kTalkerSentences[s]) == 0) {
+                    m_eType = LOG_NMEA;
+                    m_dwId = static_cast<DWORD>(24 + 13 * t + s);
+                    return;
+                }
+        }
+    }
+    if (Lookup(kOtherSentences, word, id)) {
+        m_eType = LOG_NMEA;
+        m_dwId = id;
+        return;
+    }
+    if (Lookup(kXRecords, word, id)) {
+        m_eType = LOG_XRECORD;
+        m_dwId = id;
+    }
+}
+
+void CNOut::DecodeOEM4Ascii() {
+    m_eType = LOG_OEM4_ASCII;
+    m_dwId = 0;
+    DWORD id = 0;
+    if (Lookup(kOem4AsciiLogs, Word(reinterpret_cast<const char*>(m_Frame), 1, ",;*\r\n"), id)) m_dwId = id;
+}
+
+void CNOut::DecodeOEM4Binary() {
+    m_eType = LOG_OEM4_BINARY;
+    m_dwId = static_cast<DWORD>(m_Frame[4] | (m_Frame[5] << 8));
+}

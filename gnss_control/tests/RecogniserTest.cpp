@@ -1,0 +1,441 @@
+#include "FrameBuilders.h"
+#include "NOut.h"
+#include "NString.h"
+#include "Sentence.h"
+
+#include "TestSupport.h"
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+namespace {
+using frames::Bytes;
+using frames::FromText;
+
+struct Expect {
+    const char* what;
+    Bytes bytes;
+    LOG_TYPE type;
+    DWORD id;
+    DWORD size;
+};
+
+Bytes Cat(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& p : parts) frames::Append(all, p);
+    return all;
+}
+
+Bytes ZvFrame(const char* letters, const Bytes& payload) {
+    Bytes f = {'$', '$', static_cast<BYTE>(letters[0]), static_cast<BYTE>(letters[1]), 0x07,
+               static_cast<BYTE>(payload.size())};
+    frames::Append(f, payload);
+    f.push_back(CnTestXor::Checksum(f.data() + 2, static_cast<int>(f.size()) - 2));
+    f.push_back('\r');
+    f.push_back('\n');
+    return f;
+}
+
+Bytes Long40(BYTE cmd, const Bytes& data) {
+    Bytes f = {0x40, cmd, static_cast<BYTE>(~cmd), static_cast<BYTE>(data.size()), 0};
+    frames::Append(f, data);
+    f.push_back(CnTestXor::Checksum(f.data(), static_cast<int>(f.size())));
+    f.push_back(CalcCRC8(f.data(), static_cast<int>(f.size())));
+    f.push_back('\r');
+    f.push_back('\n');
+    return f;
+}
+
+Bytes Short40(BYTE cmd, const Bytes& data) {
+    DWORD n = static_cast<DWORD>(data.size());
+    Bytes f = {0x40, cmd, static_cast<BYTE>(~cmd)};
+    frames::PutLittle(f, n);
+    frames::Append(f, data);
+    f.push_back(CnTestXor::Checksum(f.data(), static_cast<int>(f.size())));
+    f.push_back('\r');
+    f.push_back('\n');
+    return f;
+}
+
+Bytes FixedReply(Bytes head, size_t total) {
+    BYTE sum = CNOut::uCheckSum(head.data(), static_cast<int>(head.size()) - 1);
+    head.back() = static_cast<BYTE>(0xFF - sum);
+    head.resize(total, 0x55);
+    return head;
+}
+
+std::string Oem4Ascii(const std::string& body) {
+    DWORD crc = CCrc32::CalculateCRC32(reinterpret_cast<const BYTE*>(body.data()), static_cast<int>(body.size()));
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "*%08x\r\n", crc);
+    return "#" + body + tail;
+}
+
+// One frame of each kind, each followed by a byte that starts no frame.
+TEST(Recogniser, RecognisesEveryFrameKind) {
+    std::vector<Expect> cases = {
+        {"GSV lower-case hex", FromText(frames::Nmea("GPGSV,3,1,12,17,72,207,32", true)), LOG_NMEA, 31, 0},
+        {"GLGGA", FromText(frames::Nmea("GLGGA,1,2")), LOG_NMEA, 38, 0},
+        {"GNZTG", FromText(frames::Nmea("GNZTG,1")), LOG_NMEA, 62, 0},
+        {"HEHDT", FromText(frames::Nmea("HEHDT,12.5,T")), LOG_NMEA, 131, 0},
+        {"PASHR,POS", FromText(frames::Nmea("PASHR,POS,0,03")), LOG_NMEA, 77, 0},
+        {"PASHR,ACK", FromText(frames::Nmea("PASHR,ACK")), LOG_NMEA, 131, 0},
+        {"PTNL,GGK", FromText(frames::Nmea("PTNL,GGK,1")), LOG_OEM3_ASCII, 89, 0},
+        {"OEM3 POSA", FromText(frames::Nmea("POSA,1,2")), LOG_OEM3_ASCII, 82, 0},
+        {"XNAV", FromText(frames::Nmea("XNAV,1")), LOG_XRECORD, 125, 0},
+        {"transparent off", FromText("$TRANSPARENTMODE OFF\r\n"), LOG_TEXT_REPLY, 0, 22},
+        {"transparent on", FromText("$TRANSPARENTMODE ON\r\n"), LOG_TEXT_REPLY, 1, 21},
+        {"$> JI", FromText("$>JI,3,x\r\n"), LOG_DOLLAR_GT, 140, 10},
+        {"$> JSHOW MASK", FromText("$>JSHOW,MASK,5\r\n"), LOG_DOLLAR_GT, 142, 16},
+        {"$> other", FromText("$>JSHOW,RATE\r\n"), LOG_DOLLAR_GT, 0, 14},
+        {"$$ RK", ZvFrame("RK", {1, 2, 3}), LOG_ZV_FRAME, 129, 12},
+        {"$$ unnamed", ZvFrame("AB", {}), LOG_ZV_FRAME, 'A' * 256 + 'B', 9},
+        {"OEM4 ASCII", FromText(Oem4Ascii("BESTPOSA,COM1,0;SOL_COMPUTED")), LOG_OEM4_ASCII, 24, 0},
+        {"OEM4 ASCII unknown name", FromText(Oem4Ascii("FOOA,COM1;1")), LOG_OEM4_ASCII, 0, 0},
+        {"OEM4 binary", frames::Oem4(42, Bytes(72, 1)), LOG_OEM4_BINARY, 42, 104},
+        {"Trimble", frames::Trimble(0x40, {1, 2, 3, 4}), LOG_TRIMBLE, 0x40, 10},
+        {"TSIP", frames::TsipWire(0x41, {1, 2, 3}), LOG_TSIP, 0x41, 7},
+        {"TSIP ending in a 0x10 data byte", frames::TsipWire(0x6D, {5, 0x10}), LOG_TSIP, 0x6D, 6},
+        {"CMC", frames::Cmc(20, {9, 8, 7}), LOG_CMC, 20, 9},
+        {"short 0x40", Short40(7, {1, 2}), LOG_SHORT_40, 7, 10},
+        {"long 0x40", Long40(120, {1, 2, 3}), LOG_LONG_40, 120, 12},
+        {"F1", {0xF1, 0x10, 0xFE, 'P'}, LOG_FIXED_REPLY, 3, 4},
+        {"F2 #15", FixedReply({0xF2, '#', 15, 0}, 27), LOG_FIXED_REPLY, 111, 27},
+        {"F2 #4", FixedReply({0xF2, '#', 4, 0}, 13), LOG_FIXED_REPLY, 112, 13},
+        {"F5 version", FixedReply({0xF5, 0x11, 0x20, 0x00, 0x03, 0x20, 0}, 48), LOG_FIXED_REPLY, 1, 48},
+        {"F5 08", FixedReply({0xF5, 0x11, 0x08, 0x00, 0x03, 0x00, 0}, 24), LOG_FIXED_REPLY, 115, 24},
+        {"F5 0D", FixedReply({0xF5, 0x11, 0x0D, 0x00, 0x05, 0x20, 0}, 29), LOG_FIXED_REPLY, 133, 29},
+        {"FF short", Cat({{0xFF, 1, 2, 0x11, 4, 5, 6}, Bytes(21, 0)}), LOG_FIXED_REPLY, 0, 28},
+        {"FF long", Cat({{0xFF, 1, 2, 0x12, 4, 5, 6}, Bytes(40, 0)}), LOG_FIXED_REPLY, 0, 47},
+        {"[COM2]", FromText("[COM2]"), LOG_PORT_PROMPT, 3, 6},
+        {"Com1> CR LF", FromText("Com1>\r\n"), LOG_PORT_PROMPT, 2, 7},
+        {"Com2> LF", FromText("Com2>\n"), LOG_PORT_PROMPT, 6, 6},
+        {"Console>", FromText("Console>\r\n"), LOG_PORT_PROMPT, 7, 10},
+        {"CONNECT", FromText("CONNECT 9600\r\n"), LOG_CONNECT, 2, 14},
+        {"CR LF", FromText("\r\n"), LOG_TEXT_REPLY, 8, 2},
+        {"LF CR LF", FromText("\n\r\n"), LOG_TEXT_REPLY, 8, 3},
+        {"FSU DeTuned", FromText("FSU DeTuned 3\r\n"), LOG_TEXT_REPLY, 10, 15},
+        {"Invalid Doppler Window", FromText("Invalid Doppler Window\r\n"), LOG_TEXT_REPLY, 18, 24},
+        {"Invalid Doppler", FromText("Invalid Doppler\r\n"), LOG_TEXT_REPLY, 17, 17},
+        {"Invalid other", FromText("Invalid Baud\r\n"), LOG_TEXT_REPLY, 19, 14},
+        {"NVM", FromText("NVM Error - Unable To Save\r\n"), LOG_TEXT_REPLY, 20, 28},
+        {"<ERROR:", FromText("<ERROR:bad\r\n"), LOG_ERROR_REPLY, 19, 12},
+        {"<OK", FromText("<OK\r\n"), LOG_OK_REPLY, 21, 5},
+        {"< other", FromText("<VERSION\r\n"), LOG_REPLY, 0, 10},
+        {"OK", FromText("OK\r\n"), LOG_CONNECT, 1, 4},
+        {"%G", Cat({FromText("%G"), Bytes(154, 7)}), LOG_PERCENT, 'G', 156},
+        {"%R", FromText("%Rabc\r\n"), LOG_PERCENT, 'R', 7},
+        {" PEM:", FromText(" PEM: 1\r\n"), LOG_PEM, 1, 9},
+        {"PEM:", FromText("PEM: 2\r\n"), LOG_PEM, 2, 8},
+    };
+    for (Expect& c : cases) {
+        Bytes stream = c.bytes;
+        stream.push_back(0x00);
+        CNOut out;
+        out.m_dwF1PauseMs = 0;
+        std::vector<frames::Frame> got = frames::ReadAll(out, stream);
+        ASSERT_EQ(got.size(), 1u) << c.what;
+        EXPECT_EQ(got[0].type, c.type) << c.what;
+        EXPECT_EQ(got[0].id, c.id) << c.what;
+        DWORD size = c.size ? c.size : static_cast<DWORD>(c.bytes.size());
+        EXPECT_EQ(got[0].size, size) << c.what;
+        EXPECT_EQ(out.iBytesInRxBuf(), 0) << c.what;
+    }
+}
+
+TEST(Recogniser, RejectsBadFramesAndFindsTheNextOne) {
+    Bytes good = FromText(frames::Nmea("GPGGA,1"));
+    Bytes badTrimble = frames::Trimble(0x40, {1, 2});
+    badTrimble.back() = 0x04;
+    Bytes badCrc = frames::Oem4(42, Bytes(72, 1));
+    badCrc[40] ^= 1;
+    Bytes badCmc = frames::Cmc(20, {1, 2});
+    badCmc[2] = 0;
+    Bytes badXor = FromText("$GPGGA,1*00\r\n");
+    Bytes bad$$ = ZvFrame("RK", {1});
+    bad$$[7] ^= 0x5A;
+    Bytes badLong40 = Long40(120, {1});
+    badLong40[7] ^= 1;
+    Bytes longLen40 = {0x40, 5, static_cast<BYTE>(~5), 0xE9, 0x03, 0, 0};  // length 1001
+    struct Case {
+        const char* what;
+        Bytes bad;
+    } cases[] = {
+        {"NMEA without checksum", FromText("$GPGGA,1\r\n")},
+        {"NMEA with a wrong checksum", badXor},
+        {"unknown sentence", FromText(frames::Nmea("GPXYZ,1"))},
+        {"ALMA has id 0", FromText(frames::Nmea("ALMA,1"))},
+        {"binary byte inside a line", FromText("$GP\x01GGA,1*00\r\n")},
+        {"Trimble with a wrong ETX", badTrimble},
+        {"OEM4 with a wrong CRC", badCrc},
+        {"CMC with a wrong complement", badCmc},
+        {"$$ with a wrong XOR", bad$$},
+        {"long 0x40 with a wrong byte", badLong40},
+        {"short 0x40 over 1000 bytes", longLen40},
+        {"F1 lookalike", {0xF1, 0x11, 0xFE, 'P'}},
+        {"unknown [ prompt", FromText("[COM9]")},
+        {"unknown F line", FromText("FSU Lost\r\n")},
+        {"tilde frames off", FromText("~abc~")},
+    };
+    for (const Case& c : cases) {
+        CNOut out;
+        std::vector<frames::Frame> got = frames::ReadAll(out, Cat({c.bad, good, Bytes(300, 0)}));
+        std::vector<frames::Frame> sentences;
+        for (const frames::Frame& f : got)
+            if (f.type != LOG_TEXT_REPLY) sentences.push_back(f);  // the bad line's own CR LF
+        ASSERT_EQ(sentences.size(), 1u) << c.what;
+        EXPECT_EQ(sentences[0].type, LOG_NMEA) << c.what;
+        EXPECT_EQ(sentences[0].id, 25u) << c.what;
+    }
+}
+
+TEST(Recogniser, WaitsForTheRestOfAFrame) {
+    Bytes log = frames::Oem4(42, Bytes(72, 3));
+    CNOut out;
+    out.Set(log.data(), 50);
+    EXPECT_EQ(out.Read(), CNOutUnknown::NEED_MORE);
+    EXPECT_EQ(out.Read(), CNOutUnknown::NEED_MORE);
+    out.Set(log.data() + 50, static_cast<int>(log.size()) - 50);
+    ASSERT_EQ(out.Read(), CNOutUnknown::FRAME_READY);
+    EXPECT_EQ(out.Type(), LOG_OEM4_BINARY);
+    EXPECT_EQ(out.Size(), log.size());
+    EXPECT_EQ(Bytes(out.Get(), out.Get() + out.Size()), log);
+    EXPECT_EQ(out.Read(), CNOutUnknown::NEED_MORE);
+
+    // Byte by byte, every kind of frame still comes out whole.
+    Bytes stream = Cat({FromText(frames::Nmea("GPRMC,1")), frames::TsipWire(0x84, Bytes(36, 0x10)),
+                        frames::Trimble(9, Bytes(21, 2)), log, frames::Cmc(33, {4})});
+    CNOut slow;
+    std::vector<frames::Frame> got = frames::ReadAll(slow, stream, 1);
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_EQ(got[1].type, LOG_TSIP);
+    EXPECT_EQ(got[1].size, 1u + 1 + 36 + 2);
+    EXPECT_EQ(got[1].bytes, frames::TsipFrame(0x84, Bytes(36, 0x10)));
+    EXPECT_EQ(got[4].type, LOG_CMC);
+}
+
+TEST(Recogniser, PortPromptWithoutLineEndIsDeliveredAtOnce) {
+    CNOut out;
+    out.Set(reinterpret_cast<const BYTE*>("Com1>"), 5);
+    ASSERT_EQ(out.Read(), CNOutUnknown::FRAME_READY);
+    EXPECT_EQ(out.Type(), LOG_PORT_PROMPT);
+    EXPECT_EQ(out.Id(), 5u);
+    EXPECT_EQ(out.Size(), 5u);
+    out.Set(reinterpret_cast<const BYTE*>("Co"), 2);
+    EXPECT_EQ(out.Read(), CNOutUnknown::NEED_MORE);
+
+    // A prompt followed by text on its line: the prompt alone, then the rest on its own.
+    CNOut line;
+    std::vector<frames::Frame> got = frames::ReadAll(line, FromText("Com1>log\r\n"));
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].id, 5u);
+    EXPECT_EQ(got[0].size, 5u);
+    EXPECT_EQ(got[1].type, LOG_TEXT_REPLY);
+}
+
+TEST(Recogniser, TildeFramesAndTheMask) {
+    CNOut out;
+    out.m_bTildeFrames = 1;
+    std::vector<frames::Frame> got = frames::ReadAll(out, FromText("~abc~"));
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].type, LOG_CONNECT);
+    EXPECT_EQ(got[0].id, 3u);
+    EXPECT_EQ(got[0].size, 5u);
+
+    // The inner recogniser of the maker's OEM4 receivers takes binary logs and "$" lines only.
+    CNOut inner;
+    inner.m_dwLogMask = 0x28;
+    Bytes stream = Cat({frames::Trimble(9, {1}), FromText("<OK\r\n"), frames::Oem4(174, Bytes(28, 0)),
+                        FromText(frames::Nmea("GPGSV,1,1,00"))});
+    got = frames::ReadAll(inner, stream);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].type, LOG_OEM4_BINARY);
+    EXPECT_EQ(got[1].id, 31u);
+
+    // Without the text bit a '$' is consumed as a frame of kind 0.
+    CNOut noText;
+    noText.m_dwLogMask = 0x8;
+    got = frames::ReadAll(noText, FromText("$G"), 4096, true);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].type, LOG_NONE);
+}
+
+TEST(Recogniser, PausesAfterTheF1Reply) {
+    CNOut out;
+    out.m_dwF1PauseMs = 100;
+    Bytes stream = Cat({{0xF1, 0x10, 0xFE, 'P'}, FromText(frames::Nmea("GPGGA,1"))});
+    out.Set(stream.data(), static_cast<int>(stream.size()));
+    ASSERT_EQ(out.Read(), CNOutUnknown::FRAME_READY);
+    EXPECT_EQ(out.Id(), 3u);
+    EXPECT_EQ(out.Read(), CNOutUnknown::NEED_MORE);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_EQ(out.Read(), CNOutUnknown::FRAME_READY);
+    EXPECT_EQ(out.Id(), 25u);
+}
+
+TEST(Recogniser, AccumulatorOverflowDropsTheBytes) {
+    CNOut out;
+    Bytes big(16385, '$');
+    EXPECT_EQ(out.Set(big.data(), static_cast<int>(big.size())), BUFFER_SET_OVERFLOW);
+    EXPECT_EQ(out.iBytesInRxBuf(), 0);
+    Bytes fits(16384, 0);
+    EXPECT_EQ(out.Set(fits.data(), static_cast<int>(fits.size())), BUFFER_SET_OK);
+    EXPECT_EQ(out.Set(fits.data(), 1), BUFFER_SET_OVERFLOW);
+    EXPECT_EQ(out.iBytesInRxBuf(), 0);
+    // Single bytes never overflow: a full accumulator is emptied first.
+    out.Set(fits.data(), static_cast<int>(fits.size()));
+    EXPECT_EQ(out.Set(static_cast<BYTE>('x')), BUFFER_SET_OK);
+    EXPECT_EQ(out.iBytesInRxBuf(), 1);
+}
+
+TEST(Recogniser, OverlongFramesAreRejected) {
+    // A TSIP packet with no end inside the frame buffer, an endless line.
+    Bytes tsip = {0x10, 0x41};
+    tsip.resize(9000, 0x22);
+    Bytes line = FromText("$GP");
+    line.resize(9000, 'A');
+    for (const Bytes& head : {tsip, line}) {
+        CNOut out;
+        std::vector<frames::Frame> got = frames::ReadAll(out, Cat({head, FromText(frames::Nmea("GPZDA,1"))}));
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got.back().id, 35u);
+    }
+}
+
+// Random bytes, truncated frames and bad checksums between good frames: every good frame is found.
+TEST(Recogniser, SurvivesNoiseAndTruncation) {
+    std::mt19937 rng(7);
+    std::vector<Bytes> good = {
+        FromText(frames::Nmea("GPGGA,030719.000,3747.0873,S,17518.8938,E,1,08,1.1,59.9,M,23.7,M,,0000")),
+        frames::Oem4(42, Bytes(72, 9)),
+        frames::TsipWire(0x6D, {0x43, 0x10, 0x10, 0x20}),
+        frames::Trimble(0x4B, Bytes(48, 1)),
+        frames::Cmc(20, Bytes(68, 0x10)),
+        Long40(130, {1, 2, 3, 4}),
+    };
+    // Each good frame as the recogniser delivers it on its own.
+    std::vector<Bytes> delivered;
+    for (const Bytes& g : good) {
+        CNOut probe;
+        delivered.push_back(frames::ReadAll(probe, g).at(0).bytes);
+    }
+    Bytes stream;
+    std::vector<size_t> expected;
+    for (int round = 0; round < 60; ++round) {
+        // Noise without DLE (a DLE would open a TSIP packet reaching to the next packet's end),
+        // then enough zeros for an unchecked 0xFF reply to end inside them.
+        Bytes noise(rng() % 200);
+        for (BYTE& b : noise) {
+            do b = static_cast<BYTE>(rng()); while (b == 0x10);
+        }
+        frames::Append(stream, noise);
+        frames::Append(stream, Bytes(64, 0));
+        size_t pick = rng() % good.size();
+        const Bytes& g = good[pick];
+        Bytes cut(g.begin(), g.begin() + static_cast<long>(1 + rng() % (g.size() - 1)));
+        frames::Append(stream, cut);  // a truncated frame
+        frames::Append(stream, Bytes(64, 0));
+        frames::Append(stream, g);
+        expected.push_back(pick);
+    }
+    // A frame started inside the noise may wait for up to a frame buffer of bytes before it fails
+    // (a stray DLE opens a TSIP packet that only a DLE or 8190 bytes can end).
+    frames::Append(stream, Bytes(9000, 0));
+    CNOut out;
+    std::vector<frames::Frame> got = frames::ReadAll(out, stream, 97);
+    std::vector<size_t> found;
+    for (const frames::Frame& f : got)
+        for (size_t i = 0; i < delivered.size(); ++i)
+            if (f.bytes == delivered[i]) found.push_back(i);
+    EXPECT_EQ(found, expected);
+}
+
+TEST(Sentence, Fields) {
+    CSentence s("$GPGSV,3,1,12*7A");
+    EXPECT_EQ(s.Field(0), "GPGSV");
+    EXPECT_EQ(s.Integer(3), 12);
+    EXPECT_EQ(s.Field(4), "7A");
+    EXPECT_EQ(s.Field(5), "");
+    EXPECT_EQ(s.GetNumberOfDataFields(), 3);
+    CSentence t("$GPGGA,,2.5,x\r\n");
+    EXPECT_EQ(t.Field(1), "");
+    EXPECT_DOUBLE_EQ(t.Double(2), 2.5);
+    EXPECT_EQ(t.Field(3), "x");
+    EXPECT_EQ(t.Integer(1), 0);
+    EXPECT_EQ(CSentence("$").GetNumberOfDataFields(), 0);
+}
+
+TEST(CheckSums, Routines) {
+    const BYTE digits[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+    EXPECT_EQ(CCrc32::CalculateCRC32(digits, 9), 0x2DFD2D88u);  // no inversions
+    EXPECT_EQ(CCrc32::CalculateCRC32(digits, 0), 0u);
+    Bytes log = frames::Oem4(1, {1, 2, 3});
+    EXPECT_TRUE(CCrc32::Test(log.data(), static_cast<int>(log.size())));
+    log[0] = 0xAB;
+    EXPECT_FALSE(CCrc32::Test(log.data(), static_cast<int>(log.size())));
+    EXPECT_TRUE(CCrc32::Test(Oem4Ascii("VERSIONA,COM1;1").c_str()));
+    EXPECT_FALSE(CCrc32::Test("#VERSIONA,COM1;1*00000000\r\n"));
+    EXPECT_FALSE(CCrc32::Test("#VERSIONA"));
+
+    struct XorCase {
+        const char* line;
+        TESTXOR_RETURN result;
+    } xors[] = {{"$GPGSV,3,1,12*7A", TESTXOR_MISMATCH},
+                {"GPGSV,3*7A", TESTXOR_NO_DOLLAR},
+                {"$GPGSV,3", TESTXOR_NO_STAR},
+                {"$A*41", TESTXOR_OK},
+                {"$A*4", TESTXOR_MISMATCH}};
+    for (const XorCase& c : xors) EXPECT_EQ(CnTestXor::Test(reinterpret_cast<const BYTE*>(c.line)), c.result) << c.line;
+    std::string ok = frames::Nmea("GPGSV,3,1,12", true);
+    EXPECT_EQ(CnTestXor::Test(reinterpret_cast<const BYTE*>(ok.c_str())), TESTXOR_OK);
+    EXPECT_TRUE(bISNMEAString(ok.c_str()));
+    EXPECT_FALSE(bISNMEAString("$GPGSV,3,1,12*00"));
+    const BYTE aa[] = {0xAA, 0x0F, 0xA5};
+    EXPECT_EQ(CnTestXor::Test(aa, 3), TESTXOR_OK);
+    EXPECT_EQ(CnTestXor::Test(aa + 1, 2), TESTXOR_NO_AA);
+
+    CNCString text("$A");
+    CnTestXor::Checksum(&text);
+    EXPECT_STREQ(text.Str(), "$A*41\r\n");
+    CNCString small("$AB");
+    CnTestXor::Checksum(&small);
+    EXPECT_STREQ(small.Str(), "$AB*03\r\n");
+
+    // CRC-8 x^8 + x^7 + x^2 + 1 with a closing zero byte: a message followed by its CRC gives 0.
+    Bytes msg = {0x40, 0x78, 0x87, 0x02, 0x00, 0x11, 0x22};
+    BYTE crc = CalcCRC8(msg.data(), static_cast<int>(msg.size()));
+    BYTE reg = 0;
+    for (BYTE b : msg) reg = GetCRC8(reg, b);
+    EXPECT_EQ(GetCRC8(reg, crc), 0);
+    EXPECT_EQ(GetCRC8(0, 0x01), 0x01);
+
+    BYTE ppp[8] = {0xFF, 0x03, 0xC0, 0x21, 0x01, 0x00};
+    EXPECT_TRUE(tryfcs16(ppp, 6));
+    EXPECT_EQ(pppfcs16(ppp, 8), 0xF0B8);
+    const BYTE words[] = {0x45, 0x00, 0x00, 0x1C};
+    EXPECT_EQ(cchecksum(words, 4), static_cast<WORD>(~(0x0045 + 0x1C00) & 0xFFFF));
+    EXPECT_EQ(CNOut::uCheckSum(digits, 3), static_cast<BYTE>('1' + '2' + '3'));
+    EXPECT_EQ(CNOut::uCheckSum(digits, 0), 0);
+}
+
+TEST(Recogniser, RealOem4CaptureFramesPassTheirCrc) {
+    REQUIRE_TESTDATA("gnss/oemv_200911218.gps");
+    std::string raw = testing_support::ReadBytes(testdata_path);
+    CNOut out;
+    std::vector<frames::Frame> got = frames::ReadAll(out, Bytes(raw.begin(), raw.end()));
+    int binary = 0, bestpos = 0;
+    size_t covered = 0;
+    for (const frames::Frame& f : got) {
+        if (f.type != LOG_OEM4_BINARY) continue;
+        ++binary;
+        covered += f.size;
+        EXPECT_TRUE(CCrc32::Test(f.bytes.data(), static_cast<int>(f.bytes.size())));
+        if (f.id == 42) ++bestpos;
+    }
+    EXPECT_EQ(binary, 317);
+    EXPECT_EQ(bestpos, 49);
+    EXPECT_GT(covered, raw.size() * 9 / 10);  // the logs are nearly the whole capture
+}
+
+}  // namespace
