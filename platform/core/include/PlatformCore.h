@@ -16,3 +16,4 @@
 #include "Errors.h"
 #include "Sync.h"
 #include "Serial.h"
+#include "Process.h"
