@@ -1,0 +1,74 @@
+// The application object and its thread: start-up, the event loop and the end of the program.
+#pragma once
+
+#include "Wnd.h"
+
+class CWinThread : public CCmdTarget {
+    DECLARE_DYNAMIC(CWinThread)
+public:
+    CWinThread();
+    CWnd* m_pMainWnd = nullptr;
+    CWnd* m_pActiveWnd = nullptr;
+    BOOL m_bAutoDelete = FALSE;
+
+    virtual BOOL InitInstance();
+    virtual int ExitInstance();
+    // Runs the event loop until the program quits; the exit code of PostQuitMessage.
+    virtual int Run();
+    // Asked first for every posted message and key press, before the window handles it.
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
+    virtual BOOL OnIdle(LONG lCount);
+    virtual CWnd* GetMainWnd();
+    // Posted messages without a window (PostThreadMessage, PostMessage to a null handle) come here.
+    virtual void OnThreadMessage(MSG* pMsg);
+};
+
+class CWinApp : public CWinThread {
+    DECLARE_DYNAMIC(CWinApp)
+public:
+    explicit CWinApp(LPCTSTR lpszAppName = nullptr);
+    ~CWinApp() override;
+
+    LPCTSTR m_pszAppName = nullptr;
+    LPCTSTR m_pszExeName = nullptr;
+    LPCTSTR m_pszProfileName = nullptr;
+    LPCTSTR m_pszRegistryKey = nullptr;
+    HINSTANCE m_hInstance = nullptr;
+    LPTSTR m_lpCmdLine = nullptr;
+    int m_nCmdShow = SW_SHOWNORMAL;
+
+    virtual BOOL InitApplication();
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+    int Run() override;
+    // Shows the application's message boxes (AfxMessageBox); the caption is the application's name.
+    virtual int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt);
+
+    HCURSOR LoadCursor(UINT nIDResource) const;
+    HCURSOR LoadCursor(LPCTSTR lpszResourceName) const;
+    HCURSOR LoadStandardCursor(LPCTSTR lpszCursorName) const;
+    HICON LoadIcon(UINT nIDResource) const;
+    HICON LoadIcon(LPCTSTR lpszResourceName) const;
+    HICON LoadStandardIcon(LPCTSTR lpszIconName) const;
+
+    void SetRegistryKey(LPCTSTR lpszRegistryKey);
+
+private:
+    CString m_strAppName;
+    CString m_strExeName;
+    CString m_strCmdLine;
+    CString m_strRegistryKey;
+    friend int AfxWinMain(int argc, char** argv);
+};
+
+CWinApp* AfxGetApp();
+CWnd* AfxGetMainWnd();
+HINSTANCE AfxGetInstanceHandle();
+LPCTSTR AfxGetAppName();
+BOOL AfxIsUiThread();
+// Pumps the pending events once (used by long work that keeps the windows alive).
+void AfxPumpPendingMessages();
+
+// The program's entry: creates the windowing runtime, runs the application object's
+// InitApplication, InitInstance and Run (or ExitInstance when initialisation fails).
+int AfxWinMain(int argc, char** argv);

@@ -1,0 +1,137 @@
+// Test harness of the windows half, for every subsystem's tests under Qt's offscreen platform:
+// scripts that run inside a modal dialog against the live window, queued answers for message
+// boxes and common dialogs (each one recorded), simulated mouse and keyboard input routed as the
+// platform routes it (to the capture window or the window under the point), and pumping.
+//
+// Under the offscreen platform no message box or common dialog ever waits for a person: without a
+// queued answer it takes its default answer (OK, Yes, the first button; Cancel for common
+// dialogs) and the record says it was not answered.
+#pragma once
+
+#include "UiTypes.h"
+#include "Strings.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CWnd;
+
+namespace platform::test {
+
+// ------------------------------------------------------------------ message boxes
+struct MessageBoxRecord {
+    CString text;
+    CString caption;
+    UINT type = 0;
+    int answer = 0;
+    bool answered = false;  // false: no answer was queued, the default was taken
+};
+// The answer for the next message box (IDOK, IDCANCEL, IDYES, IDNO, ...).
+void QueueMessageBoxAnswer(int answer);
+// Every message box shown since the last Reset().
+const std::vector<MessageBoxRecord>& MessageBoxes();
+
+// ------------------------------------------------------------------ common dialogs
+enum class CommonDialogKind { FileOpen, FileSave, Folder, Color, Font, Print };
+struct CommonDialogRecord {
+    CommonDialogKind kind = CommonDialogKind::FileOpen;
+    CString title;
+    CString filter;       // file dialogs: the filter text as given
+    CString defaultExt;   // file dialogs
+    CString initialName;  // file dialogs: the file name given; folder: the start folder
+    DWORD flags = 0;
+    COLORREF initialColor = 0;
+    bool answered = false;
+    bool accepted = false;
+};
+// The next file dialog returns these paths (several for multi-select) / is cancelled.
+void QueueFileDialogAnswer(const std::vector<std::string>& paths);
+void QueueFileDialogAnswer(const std::string& path);
+void QueueFileDialogCancel();
+// The next folder browser returns this folder / is cancelled.
+void QueueFolderAnswer(const std::string& folder);
+void QueueFolderCancel();
+// The next colour dialog returns this colour / is cancelled.
+void QueueColorAnswer(COLORREF color);
+void QueueColorCancel();
+// The next font dialog returns this face, height (logical units, negative for character height)
+// and weight / is cancelled.
+void QueueFontAnswer(const std::string& face, int height, int weight = 400, bool italic = false);
+void QueueFontCancel();
+const std::vector<CommonDialogRecord>& CommonDialogs();
+
+// ------------------------------------------------------------------ modal dialogs
+// Acts on the open dialog: finds its controls by id and works them as a user would, so the
+// controls send their notifications to the dialog.
+class DialogDriver {
+public:
+    explicit DialogDriver(CWnd* dialog) : m_dialog(dialog) {}
+    CWnd* Dialog() const { return m_dialog; }
+    CWnd* Item(int id) const;                 // null when the dialog has no such control
+    bool Has(int id) const { return Item(id) != nullptr; }
+    CString Text(int id) const;               // the control's window text
+    // Replaces the text as typing would (focus, select all, type; focus stays on the control).
+    void SetText(int id, const char* text);
+    // Types characters into the control that has (or is given) the focus, one key press each.
+    void Type(int id, const char* text);
+    void PressKey(int id, UINT vk);
+    void Focus(int id);
+    void Click(int id);                       // push buttons, check boxes, radio buttons
+    bool IsChecked(int id) const;
+    bool IsEnabled(int id) const;
+    bool IsVisible(int id) const;
+    void SelectComboIndex(int id, int index); // as the user picking the item from the list
+    void SelectComboString(int id, const char* text);
+    int ComboIndex(int id) const;
+    std::vector<CString> ComboItems(int id) const;
+    void SelectListIndex(int id, int index);  // list boxes and list views
+    int ListIndex(int id) const;
+    std::vector<CString> ListItems(int id) const;
+    void SetListViewCheck(int id, int row, bool checked);
+    void SelectTab(int id, int index);
+    void SetSpinPos(int id, int pos);         // as clicking the arrows until the position is reached
+    void SetSliderPos(int id, int pos);
+    void SetDateTime(int id, const SYSTEMTIME& st);
+    // Ends the dialog as its OK / Cancel button or Escape would (through the message map).
+    void Ok() { Click(IDOK); }
+    void Cancel();
+
+private:
+    CWnd* m_dialog;
+};
+
+using DialogScript = std::function<void(DialogDriver&)>;
+// The script for the next modal dialog: it runs once the dialog is initialised and shown. When
+// the script returns and the dialog is still open, the dialog is cancelled (and the script's
+// result recorded as not ending the dialog).
+void QueueDialogScript(DialogScript script);
+// How many scripts ran without ending their dialog themselves.
+int DialogsLeftOpenByScripts();
+// Runs the script for the next modal dialog, then leaves the dialog open until it ends itself
+// (for dialogs that close on a timer or a posted message); the script should only set things up.
+void QueueDialogSetup(DialogScript script);
+
+// ------------------------------------------------------------------ input and time
+// Mouse input at a screen point, delivered to the capture window or else the window under the
+// point, with the platform's button messages.
+void MouseMove(POINT screen, UINT keys = 0);
+void MouseDown(POINT screen, int button = 0);  // 0 left, 1 right, 2 middle
+void MouseUp(POINT screen, int button = 0);
+void MouseClick(POINT screen, int button = 0);
+void MouseDoubleClick(POINT screen);
+void MouseWheel(POINT screen, int delta);
+// A screen point of a window's client area.
+POINT ClientPoint(CWnd* wnd, int x, int y);
+// Keys to the focus window.
+void KeyPress(UINT vk);
+void TypeText(const char* text);
+// Processes pending events (posted messages, timers, paints) for about the given time.
+void Pump(int milliseconds = 0);
+// Pumps until the condition holds or the time runs out; true when it held.
+bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 2000);
+
+// Clears every queue and record (tests call it at their start).
+void Reset();
+
+}  // namespace platform::test

@@ -1,0 +1,148 @@
+// The application object: start-up, the event loop and the end of the program.
+#include "App.h"
+#include "MessageBox.h"
+#include "Resources.h"
+
+#include "UiRuntime.h"
+#include "WndState.h"
+
+#include <QApplication>
+
+namespace platform::ui {
+bool QuitPosted(int* code);
+void ClearQuit();
+}  // namespace platform::ui
+
+using namespace platform::ui;
+
+namespace {
+CWinApp* g_app = nullptr;
+char g_moduleTag;
+}  // namespace
+
+CRuntimeClass* CWinThread::_GetBaseClass() { return RUNTIME_CLASS(CCmdTarget); }
+CRuntimeClass CWinThread::classCWinThread = {"CWinThread", static_cast<int>(sizeof(CWinThread)), 0xFFFF, nullptr,
+                                             &CWinThread::_GetBaseClass};
+CRuntimeClass* CWinThread::GetRuntimeClass() const { return RUNTIME_CLASS(CWinThread); }
+CRuntimeClass* CWinApp::_GetBaseClass() { return RUNTIME_CLASS(CWinThread); }
+CRuntimeClass CWinApp::classCWinApp = {"CWinApp", static_cast<int>(sizeof(CWinApp)), 0xFFFF, nullptr,
+                                       &CWinApp::_GetBaseClass};
+CRuntimeClass* CWinApp::GetRuntimeClass() const { return RUNTIME_CLASS(CWinApp); }
+
+CWinThread::CWinThread() = default;
+
+BOOL CWinThread::InitInstance() { return FALSE; }
+int CWinThread::ExitInstance() { return 0; }
+
+int CWinThread::Run() {
+    int code = 0;
+    if (QuitPosted(&code)) return ExitInstance();
+    platform::EnsureUiRuntime();
+    QApplication::exec();
+    return ExitInstance();
+}
+
+BOOL CWinThread::PreTranslateMessage(MSG* pMsg) {
+    if (!pMsg->hwnd) return FALSE;
+    CWnd* target = CWnd::FromHandle(pMsg->hwnd);
+    CWnd* top = target ? target->GetTopLevelParent() : nullptr;
+    if (CWnd::WalkPreTranslateTree(top ? top->m_hWnd : nullptr, pMsg)) return TRUE;
+    CWnd* main = GetMainWnd();
+    if (main && main != top && main->m_hWnd && !main->IsChild(target))
+        if (main->PreTranslateMessage(pMsg)) return TRUE;
+    return FALSE;
+}
+
+BOOL CWinThread::OnIdle(LONG) { return FALSE; }
+CWnd* CWinThread::GetMainWnd() { return m_pMainWnd; }
+void CWinThread::OnThreadMessage(MSG*) {}
+
+CWinApp::CWinApp(LPCTSTR lpszAppName) {
+    if (lpszAppName) {
+        m_strAppName = lpszAppName;
+        m_pszAppName = m_strAppName.GetString();
+    }
+    m_hInstance = reinterpret_cast<HINSTANCE>(&g_moduleTag);
+    g_app = this;
+}
+
+CWinApp::~CWinApp() {
+    if (g_app == this) g_app = nullptr;
+}
+
+BOOL CWinApp::InitApplication() { return TRUE; }
+BOOL CWinApp::InitInstance() { return TRUE; }
+
+int CWinApp::ExitInstance() {
+    int code = 0;
+    QuitPosted(&code);
+    return code;
+}
+
+int CWinApp::Run() { return CWinThread::Run(); }
+
+int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt) {
+    (void)nIDPrompt;
+    CWnd* owner = CWnd::GetActiveWindow();
+    if (!owner) owner = m_pMainWnd;
+    if (owner && !owner->IsWindow()) owner = nullptr;
+    return ::MessageBox(owner ? owner->m_hWnd : nullptr, lpszPrompt, m_pszAppName ? m_pszAppName : "", nType);
+}
+
+HCURSOR CWinApp::LoadCursor(UINT nIDResource) const {
+    return ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(nIDResource));
+}
+HCURSOR CWinApp::LoadCursor(LPCTSTR lpszResourceName) const {
+    return ::LoadCursor(AfxGetResourceHandle(), lpszResourceName);
+}
+HCURSOR CWinApp::LoadStandardCursor(LPCTSTR lpszCursorName) const { return ::LoadCursor(nullptr, lpszCursorName); }
+HICON CWinApp::LoadIcon(UINT nIDResource) const {
+    return ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(nIDResource));
+}
+HICON CWinApp::LoadIcon(LPCTSTR lpszResourceName) const {
+    return ::LoadIcon(AfxGetResourceHandle(), lpszResourceName);
+}
+HICON CWinApp::LoadStandardIcon(LPCTSTR lpszIconName) const { return ::LoadIcon(nullptr, lpszIconName); }
+
+void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey) {
+    m_strRegistryKey = lpszRegistryKey ? lpszRegistryKey : "";
+    m_pszRegistryKey = m_strRegistryKey.GetString();
+}
+
+CWinApp* AfxGetApp() { return g_app; }
+
+CWnd* AfxGetMainWnd() {
+    CWinApp* app = AfxGetApp();
+    return app ? app->GetMainWnd() : nullptr;
+}
+
+HINSTANCE AfxGetInstanceHandle() { return reinterpret_cast<HINSTANCE>(&g_moduleTag); }
+
+LPCTSTR AfxGetAppName() {
+    CWinApp* app = AfxGetApp();
+    return app && app->m_pszAppName ? app->m_pszAppName : "";
+}
+
+int AfxWinMain(int argc, char** argv) {
+    platform::EnsureUiRuntime(argc, argv);
+    EnsureRuntime();
+    CWinApp* app = AfxGetApp();
+    if (!app) return -1;
+    ClearQuit();
+    if (argc > 0 && argv && argv[0]) {
+        CString exe = argv[0];
+        int slash = exe.ReverseFind('/');
+        app->m_strExeName = slash >= 0 ? exe.Mid(slash + 1) : exe;
+        app->m_pszExeName = app->m_strExeName.GetString();
+        if (!app->m_pszAppName) app->m_pszAppName = app->m_pszExeName;
+    }
+    CString cmd;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) cmd += ' ';
+        cmd += argv[i];
+    }
+    app->m_strCmdLine = cmd;
+    app->m_lpCmdLine = app->m_strCmdLine.GetBuffer();
+    if (!app->InitApplication() || !app->InitInstance()) return app->ExitInstance();
+    return app->Run();
+}

@@ -1,0 +1,31 @@
+// Queued answers of the test harness, taken by the message boxes and common dialogs.
+#pragma once
+
+#include "TestHarness.h"
+
+namespace platform::ui {
+
+// No person can answer: the offscreen platform (tests) never waits on a dialog of its own.
+bool NonInteractive();
+
+bool TakeMessageBoxAnswer(int* answer);
+void RecordMessageBox(const platform::test::MessageBoxRecord& rec);
+
+struct QueuedCommonAnswer {
+    platform::test::CommonDialogKind kind = platform::test::CommonDialogKind::FileOpen;
+    bool cancel = true;
+    std::vector<std::string> paths;
+    COLORREF color = 0;
+    std::string face;
+    int height = 0;
+    int weight = 400;
+    bool italic = false;
+};
+// The next queued answer for a dialog of the kind (file open and save share one queue).
+bool TakeCommonAnswer(platform::test::CommonDialogKind kind, QueuedCommonAnswer* out);
+void RecordCommonDialog(const platform::test::CommonDialogRecord& rec);
+
+bool TakeDialogScript(platform::test::DialogScript* script, bool* setupOnly);
+void NoteScriptLeftDialogOpen();
+
+}  // namespace platform::ui

@@ -1,0 +1,107 @@
+// Message boxes: queued test answers, the default answer when nobody can answer, or a real box.
+#include "MessageBox.h"
+
+#include "App.h"
+#include "HarnessState.h"
+#include "Resources.h"
+#include "WndState.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <vector>
+
+using namespace platform::ui;
+
+namespace {
+
+std::vector<int> ButtonsOf(UINT type) {
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO: return {IDYES, IDNO};
+    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
+    default: return {IDOK};
+    }
+}
+
+int DefaultAnswer(UINT type) {
+    std::vector<int> b = ButtonsOf(type);
+    size_t idx = (type & MB_DEFMASK) >> 8;
+    return b[idx < b.size() ? idx : 0];
+}
+
+QMessageBox::StandardButton QtButton(int id) {
+    switch (id) {
+    case IDOK: return QMessageBox::Ok;
+    case IDCANCEL: return QMessageBox::Cancel;
+    case IDABORT: return QMessageBox::Abort;
+    case IDRETRY: return QMessageBox::Retry;
+    case IDIGNORE: return QMessageBox::Ignore;
+    case IDYES: return QMessageBox::Yes;
+    case IDNO: return QMessageBox::No;
+    default: return QMessageBox::NoButton;
+    }
+}
+
+}  // namespace
+
+int MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
+    EnsureRuntime();
+    platform::test::MessageBoxRecord rec;
+    rec.text = lpText ? lpText : "";
+    rec.caption = lpCaption ? lpCaption : "Error";
+    rec.type = uType;
+    int answer = 0;
+    if (TakeMessageBoxAnswer(&answer)) {
+        rec.answer = answer;
+        rec.answered = true;
+        RecordMessageBox(rec);
+        return answer;
+    }
+    if (NonInteractive()) {
+        rec.answer = DefaultAnswer(uType);
+        RecordMessageBox(rec);
+        return rec.answer;
+    }
+    WndState* owner = StateOf(hWnd);
+    QMessageBox box(owner && owner->top() ? owner->top()->window() : nullptr);
+    box.setWindowTitle(QString::fromUtf8(rec.caption.GetString()));
+    box.setText(QString::fromUtf8(rec.text.GetString()));
+    switch (uType & MB_ICONMASK) {
+    case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    std::vector<int> ids = ButtonsOf(uType);
+    for (int id : ids) box.addButton(QtButton(id));
+    box.setDefaultButton(QtButton(DefaultAnswer(uType)));
+    if (ids.size() == 1 || std::find(ids.begin(), ids.end(), IDCANCEL) != ids.end())
+        box.setEscapeButton(QtButton(ids.size() == 1 ? ids[0] : IDCANCEL));
+    if (uType & (MB_TOPMOST | MB_SYSTEMMODAL)) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    for (int id : ids)
+        if (clicked == box.button(QtButton(id))) return id;
+    return ids.size() == 1 ? ids[0] : IDCANCEL;
+}
+
+int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT nIDHelp) {
+    if (CWinApp* app = AfxGetApp()) return app->DoMessageBox(lpszText, nType, nIDHelp);
+    CWnd* owner = CWnd::GetActiveWindow();
+    return MessageBox(owner ? owner->m_hWnd : nullptr, lpszText, "", nType);
+}
+
+int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
+    CString text;
+    text.LoadString(nIDPrompt);
+    return AfxMessageBox(text, nType, nIDHelp == static_cast<UINT>(-1) ? nIDPrompt : nIDHelp);
+}
+
+int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) {
+    if (!lpszCaption) lpszCaption = AfxGetAppName();
+    return ::MessageBox(m_hWnd, lpszText, lpszCaption, nType);
+}
