@@ -1,0 +1,57 @@
+// Contexts of a window: they draw into the window's backing picture, which painting copies to the
+// screen.
+#include "DcPrivate.h"
+#include "WindowSurface.h"
+
+#include <QImage>
+#include <QRect>
+
+using namespace platform::ui;
+
+namespace {
+
+HDC WindowContext(CWnd* wnd, DcKind kind) {
+    QImage* picture = wnd ? WindowBackingImage(wnd) : nullptr;
+    return picture ? CreateDeviceDC(kind, picture, wnd) : CreateDeviceDC(DcKind::Info, nullptr, wnd);
+}
+
+// Outside painting the changed picture is handed to the screen when the context goes.
+void ReleaseWindowContext(CDC* dc, CWnd* wnd) {
+    HDC h = dc->Detach();
+    bool drawn = TakeDrawn(h);
+    QRect area;
+    if (HDC__* c = Checked(h); c && c->kind != DcKind::Info && c->image) area = c->image->rect();
+    ::DeleteDC(h);
+    if (drawn && wnd && !area.isEmpty()) WindowUpdated(wnd, area);
+}
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CPaintDC, CDC)
+IMPLEMENT_DYNAMIC(CClientDC, CDC)
+IMPLEMENT_DYNAMIC(CWindowDC, CDC)
+
+CPaintDC::CPaintDC(CWnd* wnd) : m_pWnd(wnd) {
+    Attach(WindowContext(wnd, DcKind::Paint));
+    m_ps.hdc = m_hDC;
+    m_ps.fErase = FALSE;
+    HDC__* dc = Checked(m_hDC);
+    if (dc && dc->kind == DcKind::Paint && dc->image) m_ps.rcPaint = RECT{0, 0, dc->image->width(), dc->image->height()};
+}
+
+CPaintDC::~CPaintDC() {
+    // Painting itself copies the picture to the screen afterwards.
+    if (m_hDC) ::DeleteDC(Detach());
+}
+
+CClientDC::CClientDC(CWnd* wnd) : m_pWnd(wnd) { Attach(WindowContext(wnd, DcKind::Window)); }
+
+CClientDC::~CClientDC() {
+    if (m_hDC) ReleaseWindowContext(this, m_pWnd);
+}
+
+CWindowDC::CWindowDC(CWnd* wnd) : m_pWnd(wnd) { Attach(WindowContext(wnd, DcKind::Window)); }
+
+CWindowDC::~CWindowDC() {
+    if (m_hDC) ReleaseWindowContext(this, m_pWnd);
+}
