@@ -106,7 +106,7 @@ TEST(DimensionGeometry, RotatedAndVerticalDimensionsPointTheirArrowsOutwards) {
     for (double rotation : {90.0, 135.0, 210.0}) {
         SCOPED_TRACE(rotation);
         DimensionData d;
-        const double r = rotation * M_PI / 180;
+        const double r = rotation * 3.14159265358979 / 180;
         d.def1 = {1, 1, 0};
         d.def2 = {1 + 8 * std::cos(r), 1 + 8 * std::sin(r), 0};
         d.dimLine = {1 - 2 * std::sin(r), 1 + 2 * std::cos(r), 0};
