@@ -102,6 +102,9 @@ public:
     B_L& operator=(const DMS& dms);  // the sign of a negative degree value, not the flag
     operator double() const { return m_dValue; }
     virtual CString strOut(int n) const;
+    // NMEA (d)ddmm.mmmm to "D:M:S.sssss"; the object's value is not used. Defined with the
+    // main program's project conversions (app/AngleText.cpp).
+    static CString NmeaToDms(CString nmea);
 
     double m_dValue = 0.0;
 };
@@ -126,4 +129,6 @@ public:
     CString strOut(int n) const override;
     // As LATITUDE::dGet, negative only for a text holding W or w.
     double dGet(const char* text);
+    // Forwards to B_L::NmeaToDms.
+    static CString NmeaToDms(CString nmea);
 };
