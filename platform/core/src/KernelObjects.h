@@ -83,6 +83,12 @@ public:
 // The calling thread's object when CreateThread started it; null for other threads.
 Thread* CurrentThread();
 
+// Runs when a thread ends (its function has returned): ends the I/O it left pending. Set by the
+// serial ports when the first one opens.
+using ThreadEndHook = void (*)();
+void SetThreadEndHook(ThreadEndHook hook);
+void RunThreadEndHook();
+
 // Waits under WaitLock (held by `lock`) until pred() or the deadline; false on time-out.
 template <class Pred>
 bool WaitUntil(std::unique_lock<std::mutex>& lock, DWORD milliseconds, Pred pred) {

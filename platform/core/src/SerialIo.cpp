@@ -34,6 +34,15 @@ std::shared_ptr<Event> EventOf(const OVERLAPPED* ov) {
 
 bool Done(const OVERLAPPED* ov) { return HasOverlappedIoCompleted(ov); }
 
+// Every request on a valid handle clears the event of its OVERLAPPED record first, also one
+// that then fails at once: the event then stays clear, so a caller waiting on it is not woken by
+// the failed request (the suite's monitor loops rely on this when a second WaitCommEvent is
+// refused while one is pending).
+void ClearEventOf(const OVERLAPPED* ov) {
+    if (!ov) return;
+    if (auto event = EventOf(ov)) platform::kernel::Signal([&] { event->SetLocked(false); });
+}
+
 DWORD ModemBits(int lines) {
     DWORD s = 0;
     if (lines & TIOCM_CTS) s |= MS_CTS_ON;
@@ -46,7 +55,50 @@ DWORD ModemBits(int lines) {
 DWORD DeviceError(int err) {
     return err == EIO ? ERROR_GEN_FAILURE : platform::ErrorFromErrno(err);
 }
+
+// The open ports, so that a thread's end can cancel what it left pending on them.
+std::mutex& PortsLock() {
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+std::vector<CommPort*>& Ports() {
+    static auto* ports = new std::vector<CommPort*>;
+    return *ports;
+}
+
+thread_local bool t_startedIo = false;
+
+void CancelThreadIo() {
+    if (!t_startedIo) return;
+    t_startedIo = false;
+    DWORD me = GetCurrentThreadId();
+    std::lock_guard<std::mutex> lock(PortsLock());
+    for (CommPort* port : Ports()) port->CancelThread(me);
+}
+
+// Threads not started by CreateThread cancel at their end through this.
+struct IoThreadEnd {
+    ~IoThreadEnd() { CancelThreadIo(); }
+};
+thread_local IoThreadEnd t_ioThreadEnd;
+
+void NoteStartedIo() {
+    t_startedIo = true;
+    (void)&t_ioThreadEnd;  // makes sure the thread's end runs its destructor
+}
 }  // namespace
+
+void CommPort::Register(CommPort* port) {
+    platform::kernel::SetThreadEndHook(&CancelThreadIo);
+    std::lock_guard<std::mutex> lock(PortsLock());
+    Ports().push_back(port);
+}
+
+void CommPort::Unregister(CommPort* port) {
+    std::lock_guard<std::mutex> lock(PortsLock());
+    auto& ports = Ports();
+    ports.erase(std::remove(ports.begin(), ports.end(), port), ports.end());
+}
 
 CommPort::CommPort(int fd, int wakeFd) : m_fd(fd), m_wakeFd(wakeFd) {}
 
@@ -85,6 +137,7 @@ std::shared_ptr<CommPort> CommPort::Open(const std::string& path, DWORD& error) 
     port->m_modemLines = ::ioctl(fd, TIOCMGET, &lines) == 0;
     port->m_modem = port->m_modemLines ? ModemBits(lines) : 0;
     port->m_reader = std::thread([p = port.get()] { p->Run(); });
+    Register(port.get());
     return port;
 }
 
@@ -95,13 +148,10 @@ void CommPort::Close() {
             m_closing = true;
             AbortReads(ERROR_OPERATION_ABORTED);
             AbortWrites(ERROR_OPERATION_ABORTED);
-            if (m_wait) {
-                *m_wait->mask = 0;
-                Complete(m_wait->ov, ERROR_OPERATION_ABORTED, 0);
-                m_wait.reset();
-            }
+            AbortWait(ERROR_OPERATION_ABORTED);
         }
     }
+    Unregister(this);
     Wake();
     if (m_reader.joinable() && m_reader.get_id() != std::this_thread::get_id()) m_reader.join();
     std::lock_guard<std::mutex> lock(m_lock);
@@ -262,11 +312,7 @@ void CommPort::HangUp() {
     Record(EV_ERR);
     ServeReads();
     AbortWrites(ERROR_GEN_FAILURE);
-    if (m_wait) {
-        *m_wait->mask = 0;
-        Complete(m_wait->ov, ERROR_GEN_FAILURE, 0);
-        m_wait.reset();
-    }
+    AbortWait(ERROR_GEN_FAILURE);
 }
 
 void CommPort::AbortReads(DWORD error) {
@@ -277,6 +323,14 @@ void CommPort::AbortReads(DWORD error) {
 void CommPort::AbortWrites(DWORD error) {
     for (WriteOp& w : m_writes) Complete(w.ov, error, static_cast<DWORD>(w.done));
     m_writes.clear();
+}
+
+// A wait that fails reports no events: its mask is left as it is (it may live on the stack of a
+// thread that has ended).
+void CommPort::AbortWait(DWORD error) {
+    if (!m_wait) return;
+    Complete(m_wait->ov, error, 0);
+    m_wait.reset();
 }
 
 // ---- The reader thread ----
@@ -350,11 +404,13 @@ DWORD CommPort::Synchronous(DWORD error, OVERLAPPED& ov, std::unique_lock<std::m
 DWORD CommPort::Read(void* buffer, DWORD size, DWORD* read, OVERLAPPED* ov) {
     std::unique_lock<std::mutex> lock(m_lock);
     if (m_closing) return ERROR_INVALID_HANDLE;
+    ClearEventOf(ov);
     if (m_hangup && Queued() == 0 && size > 0) return ERROR_GEN_FAILURE;
     OVERLAPPED own{};
     OVERLAPPED* op = ov ? ov : &own;
     Start(op);
     ReadOp r{};
+    r.thread = GetCurrentThreadId();
     r.ov = op;
     r.buffer = static_cast<BYTE*>(buffer);
     r.size = size;
@@ -365,6 +421,7 @@ DWORD CommPort::Read(void* buffer, DWORD size, DWORD* read, OVERLAPPED* ov) {
         if (read) *read = static_cast<DWORD>(op->InternalHigh);
         result = static_cast<DWORD>(op->Internal);
     } else {
+        NoteStartedIo();
         Wake();  // the reader thread keeps the new deadlines
     }
     return ov ? result : Synchronous(result, own, lock, read);
@@ -373,11 +430,13 @@ DWORD CommPort::Read(void* buffer, DWORD size, DWORD* read, OVERLAPPED* ov) {
 DWORD CommPort::Write(const void* buffer, DWORD size, DWORD* written, OVERLAPPED* ov) {
     std::unique_lock<std::mutex> lock(m_lock);
     if (m_closing) return ERROR_INVALID_HANDLE;
+    ClearEventOf(ov);
     if (m_hangup) return ERROR_GEN_FAILURE;
     OVERLAPPED own{};
     OVERLAPPED* op = ov ? ov : &own;
     Start(op);
     WriteOp w{};
+    w.thread = GetCurrentThreadId();
     w.ov = op;
     const BYTE* bytes = static_cast<const BYTE*>(buffer);
     w.data.assign(bytes, bytes + size);
@@ -390,6 +449,7 @@ DWORD CommPort::Write(const void* buffer, DWORD size, DWORD* written, OVERLAPPED
         if (written) *written = static_cast<DWORD>(op->InternalHigh);
         result = static_cast<DWORD>(op->Internal);
     } else {
+        NoteStartedIo();
         Wake();
     }
     return ov ? result : Synchronous(result, own, lock, written);
@@ -398,14 +458,16 @@ DWORD CommPort::Write(const void* buffer, DWORD size, DWORD* written, OVERLAPPED
 DWORD CommPort::WaitEvent(DWORD* mask, OVERLAPPED* ov) {
     std::unique_lock<std::mutex> lock(m_lock);
     if (m_closing) return ERROR_INVALID_HANDLE;
+    ClearEventOf(ov);
     if (m_wait || m_mask == 0) return ERROR_INVALID_PARAMETER;
     if (m_hangup && !(m_occurred & m_mask)) return ERROR_GEN_FAILURE;
     OVERLAPPED own{};
     OVERLAPPED* op = ov ? ov : &own;
     Start(op);
-    m_wait = std::make_unique<WaitOp>(WaitOp{op, mask});
+    m_wait = std::make_unique<WaitOp>(WaitOp{op, mask, GetCurrentThreadId()});
     CompleteWaitIfDue();
     DWORD result = Done(op) ? static_cast<DWORD>(op->Internal) : ERROR_IO_PENDING;
+    if (result == ERROR_IO_PENDING) NoteStartedIo();
     return ov ? result : Synchronous(result, own, lock, nullptr);
 }
 
@@ -468,12 +530,32 @@ DWORD CommPort::Cancel() {
     if (m_closing) return ERROR_INVALID_HANDLE;
     AbortReads(ERROR_OPERATION_ABORTED);
     AbortWrites(ERROR_OPERATION_ABORTED);
-    if (m_wait) {
-        *m_wait->mask = 0;
-        Complete(m_wait->ov, ERROR_OPERATION_ABORTED, 0);
-        m_wait.reset();
-    }
+    AbortWait(ERROR_OPERATION_ABORTED);
     return ERROR_SUCCESS;
+}
+
+void CommPort::CancelThread(DWORD thread) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_closing) return;
+    for (auto it = m_reads.begin(); it != m_reads.end();) {
+        if (it->thread != thread) {
+            ++it;
+            continue;
+        }
+        Complete(it->ov, ERROR_OPERATION_ABORTED, it->done);
+        it = m_reads.erase(it);
+    }
+    for (auto it = m_writes.begin(); it != m_writes.end();) {
+        // A write already under way finishes; only waiting ones are dropped.
+        if (it->thread != thread || (it == m_writes.begin() && it->done > 0)) {
+            ++it;
+            continue;
+        }
+        Complete(it->ov, ERROR_OPERATION_ABORTED, static_cast<DWORD>(it->done));
+        it = m_writes.erase(it);
+    }
+    if (m_wait && m_wait->thread == thread) AbortWait(ERROR_OPERATION_ABORTED);
+    ServeReads();
 }
 
 DWORD CommPort::GetState(DCB* dcb) {

@@ -49,10 +49,13 @@ public:
     DWORD Escape(DWORD function);
     DWORD ModemStatus(DWORD* status);
     void Close();
+    // Ends the pending operations that `thread` started, as the platform does when a thread ends.
+    void CancelThread(DWORD thread);
 
 private:
     struct ReadOp {
         OVERLAPPED* ov;
+        DWORD thread;  // the thread that started it
         BYTE* buffer;
         DWORD size;
         DWORD done = 0;
@@ -63,6 +66,7 @@ private:
     };
     struct WriteOp {
         OVERLAPPED* ov;
+        DWORD thread;
         std::vector<BYTE> data;
         size_t done = 0;
         Clock::time_point deadline = Clock::time_point::max();
@@ -70,6 +74,7 @@ private:
     struct WaitOp {
         OVERLAPPED* ov;
         DWORD* mask;
+        DWORD thread;
     };
 
     CommPort(int fd, int wakeFd);
@@ -88,7 +93,10 @@ private:
     void HangUp();
     void AbortReads(DWORD error);
     void AbortWrites(DWORD error);
+    void AbortWait(DWORD error);
     void Unpark();
+    static void Register(CommPort* port);
+    static void Unregister(CommPort* port);
     size_t Queued() const { return m_in.size() - m_inHead; }
     DWORD Synchronous(DWORD error, OVERLAPPED& ov, std::unique_lock<std::mutex>& lock, DWORD* bytes);
 

@@ -8,6 +8,7 @@ using namespace platform::kernel;
 
 namespace {
 std::atomic<DWORD> g_nextThreadId{1};
+std::atomic<ThreadEndHook> g_threadEndHook{nullptr};
 thread_local DWORD t_threadId = 0;
 thread_local Thread* t_self = nullptr;
 
@@ -20,6 +21,12 @@ DWORD GetCurrentThreadId() {
 }
 
 Thread* platform::kernel::CurrentThread() { return t_self; }
+
+void platform::kernel::SetThreadEndHook(ThreadEndHook hook) { g_threadEndHook = hook; }
+
+void platform::kernel::RunThreadEndHook() {
+    if (ThreadEndHook hook = g_threadEndHook.load()) hook();
+}
 
 HANDLE CreateThread(LPSECURITY_ATTRIBUTES, size_t, LPTHREAD_START_ROUTINE start, LPVOID parameter,
                     DWORD creationFlags, DWORD* threadId) {
@@ -41,6 +48,7 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, size_t, LPTHREAD_START_ROUTINE start,
                 if (thread->ended) return;  // terminated before it ever ran
             }
             DWORD code = start(parameter);
+            RunThreadEndHook();
             Signal([&] {
                 if (!thread->ended) {
                     thread->ended = true;

@@ -252,9 +252,42 @@ TEST_F(SerialPort, ClosingTheHandleFromAnotherThreadEndsAPendingWait) {
     monitor.join();
     EXPECT_EQ(woke, WAIT_OBJECT_0);
     EXPECT_EQ(outcome, ERROR_OPERATION_ABORTED);
-    EXPECT_EQ(mask, 0u);
+    EXPECT_EQ(mask, 0xFFFFu) << "an aborted wait reports no events";
     EXPECT_EQ(afterwards, ERROR_INVALID_HANDLE);
     CloseHandle(ov.hEvent);
+}
+
+// A monitor thread that ends with its wait still pending (its event mask on its own stack) has
+// that wait ended with it, so bytes arriving later write nowhere.
+TEST_F(SerialPort, AThreadsPendingOperationsEndWithTheThread) {
+    struct Shared {
+        HANDLE port;
+        OVERLAPPED ov;
+        DWORD started;
+    } shared{Open(), {}, 0};
+    ASSERT_NE(shared.port, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(SetCommMask(shared.port, EV_RXCHAR));
+    shared.ov.hEvent = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    auto body = [](LPVOID p) -> DWORD {
+        auto* s = static_cast<Shared*>(p);
+        DWORD mask = 0;  // on this thread's stack
+        s->started = WaitCommEvent(s->port, &mask, &s->ov) ? 0 : GetLastError();
+        return 100;
+    };
+    HANDLE thread = CreateThread(nullptr, 0, body, &shared, 0, nullptr);
+    ASSERT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
+    CloseHandle(thread);
+    EXPECT_EQ(shared.started, ERROR_IO_PENDING);
+    DWORD n = 0;
+    EXPECT_FALSE(GetOverlappedResult(shared.port, &shared.ov, &n, FALSE));
+    EXPECT_EQ(GetLastError(), ERROR_OPERATION_ABORTED);
+    MasterWrite("after");
+    WaitQueued(shared.port, 5);
+    DWORD mask = 0;
+    EXPECT_TRUE(WaitCommEvent(shared.port, &mask, &shared.ov)) << "the port takes a new wait at once";
+    EXPECT_EQ(mask, EV_RXCHAR);
+    CloseHandle(shared.ov.hEvent);
+    CloseHandle(shared.port);
 }
 
 TEST_F(SerialPort, CommEventsFollowTheMask) {
@@ -298,6 +331,39 @@ TEST_F(SerialPort, CommEventsFollowTheMask) {
     MasterWrite("x");
     EXPECT_EQ(WaitForSingleObject(ov.hEvent, 5000), WAIT_OBJECT_0);
     EXPECT_EQ(mask, EV_RXCHAR);
+    CloseHandle(ov.hEvent);
+    CloseHandle(port);
+}
+
+// The main program's port shares one OVERLAPPED record between its pending WaitCommEvent and
+// its writes; a refused second wait must leave the record's event clear so that the monitor
+// loop sleeps until the pending wait completes.
+TEST_F(SerialPort, AWriteOnTheRecordOfAPendingWaitDoesNotWakeTheLoopForever) {
+    HANDLE port = Open();
+    ASSERT_NE(port, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(SetCommMask(port, EV_RXCHAR | EV_CTS));
+    OVERLAPPED ov{};
+    ov.hEvent = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    DWORD mask = 0;
+    ASSERT_FALSE(WaitCommEvent(port, &mask, &ov));
+    ASSERT_EQ(GetLastError(), ERROR_IO_PENDING);
+
+    DWORD written = 0;
+    if (!WriteFile(port, "$GPGGA\r\n", 8, &written, &ov)) {
+        ASSERT_EQ(GetLastError(), ERROR_IO_PENDING);
+        ASSERT_TRUE(GetOverlappedResult(port, &ov, &written, TRUE));
+    }
+    EXPECT_EQ(written, 8u);
+    EXPECT_EQ(MasterRead(8), "$GPGGA\r\n");
+    EXPECT_EQ(WaitForSingleObject(ov.hEvent, 0), WAIT_OBJECT_0) << "the write signals the record's event";
+
+    DWORD again = 0;
+    EXPECT_FALSE(WaitCommEvent(port, &again, &ov));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(WaitForSingleObject(ov.hEvent, 30), WAIT_TIMEOUT) << "the refused wait cleared it";
+    MasterWrite("$");
+    EXPECT_EQ(WaitForSingleObject(ov.hEvent, 5000), WAIT_OBJECT_0);
+    EXPECT_EQ(mask, EV_RXCHAR) << "the pending wait reports into its own mask";
     CloseHandle(ov.hEvent);
     CloseHandle(port);
 }
