@@ -8,11 +8,14 @@
 //
 // Each open port has a reader that moves the device's bytes into the port's input queue as they
 // arrive (what ClearCommError reports as cbInQue), records the comm events of the event mask and
-// completes pending operations. An overlapped operation that completes at once still signals
-// the event of its OVERLAPPED record; one that starts resets it. Closing the handle ends every
-// pending operation with ERROR_OPERATION_ABORTED (signalling its event); later calls on the
-// handle fail with ERROR_INVALID_HANDLE. SetCommMask ends a pending WaitCommEvent with an
-// event mask of 0.
+// completes pending operations. As on the platform, every request first clears the event of its
+// OVERLAPPED record (also one refused at once), and an operation that completes, at once or
+// later, signals it. Closing the handle ends every pending operation with
+// ERROR_OPERATION_ABORTED (signalling its event); later calls on the handle fail with
+// ERROR_INVALID_HANDLE. A thread's pending operations end the same way when the thread ends.
+// SetCommMask ends a pending WaitCommEvent successfully with an event mask of 0; a wait that
+// fails leaves its mask untouched. A device that goes away (a closed pseudo-terminal, an
+// unplugged adapter) raises EV_ERR and fails further operations with ERROR_GEN_FAILURE.
 #pragma once
 
 #include "Files.h"
