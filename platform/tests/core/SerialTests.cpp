@@ -215,11 +215,13 @@ TEST_F(SerialPort, WritesArriveAtTheOtherEndAlsoWhenTheyMustWait) {
     DWORD partial = 0;
     EXPECT_FALSE(GetOverlappedResult(port, &ov, &partial, FALSE));
     EXPECT_EQ(GetLastError(), ERROR_IO_INCOMPLETE);
+    EXPECT_EQ(WaitForSingleObject(port, 0), WAIT_TIMEOUT) << "the port handle is signalled by completions";
     std::string got;
     std::thread reader([&] { got = MasterRead(big.size()); });
+    HANDLE both[2] = {ov.hEvent, port};
+    EXPECT_EQ(WaitForMultipleObjects(2, both, TRUE, 10000), WAIT_OBJECT_0);
     ASSERT_TRUE(GetOverlappedResult(port, &ov, &written, TRUE));
     EXPECT_EQ(written, big.size());
-    EXPECT_EQ(WaitForSingleObject(ov.hEvent, 0), WAIT_OBJECT_0);
     reader.join();
     EXPECT_TRUE(got == big);
     CloseHandle(ov.hEvent);
