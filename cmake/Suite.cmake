@@ -79,3 +79,32 @@ function(suite_fuzz_target name)
     file(APPEND ${CMAKE_BINARY_DIR}/fuzz/targets.txt "${name} -\n")
   endif()
 endfunction()
+
+# suite_embed_resources(TARGET DIR dir [LIBRARY]): embeds a folder's resource scripts (.rc, .h)
+# and the files they name (.bmp, .ico, .cur, .png) into the target. A program (or test executable)
+# registers them as its own resources at start-up; with LIBRARY a shared library exports them for
+# LoadLibrary + AfxSetResourceHandle. Embed into the final executable or shared library, not into a
+# static library (the linker would drop the registration).
+set(SUITE_EMBED_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/EmbedResources.cmake)
+function(suite_embed_resources target)
+  cmake_parse_arguments(A "LIBRARY" "DIR" "" ${ARGN})
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${A_DIR}
+       ${A_DIR}/*.rc ${A_DIR}/*.h ${A_DIR}/*.bmp ${A_DIR}/*.ico ${A_DIR}/*.cur ${A_DIR}/*.png)
+  list(SORT files)
+  set(abs "")
+  foreach(f IN LISTS files)
+    list(APPEND abs ${A_DIR}/${f})
+  endforeach()
+  string(REPLACE ";" "|" joined "${files}")
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
+  if(A_LIBRARY)
+    set(lib ON)
+  else()
+    set(lib OFF)
+  endif()
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DDIR=${A_DIR} -DFILES=${joined} -DLIBRARY=${lib} -P ${SUITE_EMBED_SCRIPT}
+    DEPENDS ${abs} ${SUITE_EMBED_SCRIPT}
+    COMMENT "Embedding the resources of ${A_DIR}" VERBATIM)
+  target_sources(${target} PRIVATE ${out})
+endfunction()

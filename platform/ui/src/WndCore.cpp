@@ -31,6 +31,7 @@ void InstallInputFilter();
 void EnsureRuntime() {
     platform::EnsureUiRuntime();
     InstallInputFilter();
+    InstallResourceHooks();
 }
 
 WndState* StateOf(HWND hWnd) {

@@ -152,5 +152,6 @@ void DestroyTree(WndState* st);
 
 // The runtime must exist before widgets; every creation path calls this.
 void EnsureRuntime();
+void InstallResourceHooks();
 
 }  // namespace platform::ui
