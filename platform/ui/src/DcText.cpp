@@ -52,7 +52,8 @@ std::vector<double> CharAdvances(const char* text, int count, const QString& s, 
 }
 
 // Draws one run of text with the context's alignment, escapement, colours and background mode.
-void DrawTextRun(HDC__* dc, const QString& s, const char* bytes, int count, int x, int y, const INT* dx) {
+void DrawTextRun(HDC__* dc, const QString& s, const char* bytes, int count, int x, int y, const INT* dx,
+                 const QRect* clipTo = nullptr) {
     const QFont font = CurrentFont(dc);
     QFontMetrics fm(font);
     int ascent = fm.ascent(), descent = fm.descent();
@@ -86,6 +87,10 @@ void DrawTextRun(HDC__* dc, const QString& s, const char* bytes, int count, int 
     if (s.isEmpty() || !dc->PrepareText()) return;
     ApplyFont(dc, font);
     QPainter* p = dc->painter;
+    if (clipTo) {
+        p->setClipRect(*clipTo, dc->st.hasClip ? Qt::IntersectClip : Qt::ReplaceClip);
+        dc->applied.clip = false;  // the context's own clip comes back with the next call
+    }
     QPointF base(along, across);
     bool rotated = angle != 0;
     if (rotated) {
@@ -111,6 +116,7 @@ void DrawTextRun(HDC__* dc, const QString& s, const char* bytes, int count, int 
         }
     }
     if (rotated) p->resetTransform();
+    if (clipTo) dc->ApplyClip();
 }
 
 }  // namespace
@@ -132,14 +138,8 @@ BOOL ExtTextOut(HDC h, int x, int y, UINT options, const RECT* rect, LPCSTR text
     }
     if (!text || count == 0) return TRUE;
     bool clipped = (options & ETO_CLIPPED) && rect;
-    if (clipped) {
-        if (!dc->PrepareText()) return TRUE;
-        dc->painter->setClipRect(box, dc->st.hasClip ? Qt::IntersectClip : Qt::ReplaceClip);
-        dc->applied.clip = false;  // the context's own clip comes back with the next call
-    }
     int n = static_cast<int>(count);
-    DrawTextRun(dc, TextFromBytes(text, n), text, n, x, y, dx);
-    if (clipped) dc->ApplyClip();
+    DrawTextRun(dc, TextFromBytes(text, n), text, n, x, y, dx, clipped ? &box : nullptr);
     return TRUE;
 }
 
