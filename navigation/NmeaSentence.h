@@ -1,0 +1,55 @@
+// Reading NMEA-0183 sentences by their commas, with the checksum checked when one is sent, and
+// the fix of a GGA sentence with its hemispheres.
+#pragma once
+
+#include "PlatformCore.h"
+
+#include <vector>
+
+struct NmeaSentence {
+    enum Status { notNmea, badChecksum, ok };
+
+    // "$GPGGA,..." -> fields[0] "$GPGGA"; the checksum and the line end are not part of any field.
+    static Status Split(const char* text, NmeaSentence& out);
+
+    CString Field(size_t i) const { return i < fields.size() ? fields[i] : CString(); }
+    CString Talker() const;  // the two letters behind '$' ("GP")
+    CString Type() const;    // the three letters behind the talker ("GGA")
+
+    std::vector<CString> fields;
+    bool hasChecksum = false;
+};
+
+// The position part of a GGA sentence.
+struct GgaFix {
+    CString strLatitude;   // NMEA text as received, without sign
+    CString strLongitude;
+    bool bSouth = false;
+    bool bWest = false;
+    double dLatNmea = 0.0;  // (d)ddmm.mmmm, negative for south; 0 without a position
+    double dLonNmea = 0.0;  // negative for west
+    double dLatitude = 0.0;   // degrees, negative for south
+    double dLongitude = 0.0;  // degrees, negative for west
+    int nQuality = 0;
+    int nSatellites = 0;
+    double dHdop = 0.0;
+    double dAltitude = 0.0;  // above mean sea level
+    double dGeoidSep = 0.0;
+};
+
+enum class GgaParse {
+    notGga,      // another sentence, or a talker other than GP and GN
+    malformed,   // a GGA with a bad checksum, missing fields, a bad hemisphere or a bad angle
+    noPosition,  // latitude or longitude empty or 0 (no fix)
+    position,
+};
+
+// Reads a GGA sentence (talkers GP and GN). With noPosition the texts and numbers that were
+// present are filled in.
+GgaParse ParseGgaSentence(const char* sentence, GgaFix& fix);
+// The same on a sentence already split.
+GgaParse ParseGgaFields(const NmeaSentence& s, GgaFix& fix);
+
+// A decimal number that fills the text (blanks around it allowed); false for an empty or partly
+// numeric text.
+bool ParseNmeaNumber(const CString& text, double& value);

@@ -1,0 +1,280 @@
+#include "RealTimeProcessor.h"
+
+#include "AngleText.h"
+#include "PlaneGeometry.h"
+#include "PoseFormat.h"
+#include "ProjectCoordinates.h"
+#include "RealTimeState.h"
+#include "ReviseParams.h"
+#include "SoundParam.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kMaxCourseDistance = 300.0;
+constexpr double kMaxSpeed = 1000.0;  // metres per fix
+
+}  // namespace
+
+// ------------------------------------------------------------------------------ positions
+
+int RealTimeProcessor::ProcessGpsSentence(CString sentence) {
+    g_strLastGpsLine = sentence;
+    NmeaSentence s;
+    switch (NmeaSentence::Split(sentence, s)) {
+        case NmeaSentence::notNmea: return 1;
+        case NmeaSentence::badChecksum: return 0;  // damaged: nothing of it is taken
+        case NmeaSentence::ok: break;
+    }
+    const CString talker = s.Talker();
+    if (talker != "GP" && talker != "GN") return 1;
+    const CString type = s.Type();
+    int result = 1;
+    if (type == "GGA") ProcessGga(s, result);
+    else if (type == "GSV") ProcessGsv(s);
+    return result;
+}
+
+void RealTimeProcessor::ProcessGsv(const NmeaSentence& s) {
+    double number = 0.0;
+    if (!ParseNmeaNumber(s.Field(2), number)) return;
+    const int message = static_cast<int>(number);
+    if (message < 1 || message > 3 || message != number) return;  // satellites 13 and up are not kept
+    const int first = 16 * (message - 1);
+    for (int i = 0; i < 16; ++i) g_strSatInfo[first + i] = s.Field(4 + static_cast<size_t>(i));
+}
+
+void RealTimeProcessor::ProcessGga(const NmeaSentence& s, int& result) {
+    GgaFix fix;
+    const GgaParse parsed = ParseGgaFields(s, fix);
+    if (parsed == GgaParse::malformed) {
+        result = 0;
+        return;
+    }
+    // The texts and numbers keep their hemisphere as a sign.
+    g_strLatitude = fix.bSouth && !fix.strLatitude.IsEmpty() ? "-" + fix.strLatitude : fix.strLatitude;
+    g_dLatNmea = fix.dLatNmea;
+    if (g_dLatNmea == 0.0) {
+        result = 0;
+        return;
+    }
+    g_strLongitude = fix.bWest && !fix.strLongitude.IsEmpty() ? "-" + fix.strLongitude : fix.strLongitude;
+    g_dLonNmea = fix.dLonNmea;
+    if (g_dLonNmea == 0.0) {
+        result = 0;
+        return;
+    }
+    m_lastGga = fix;
+
+    g_nFixQuality = fix.nQuality;
+    g_nSatCount = fix.nSatellites;
+    g_dHdop = fix.dHdop;
+    g_dHeight = fix.dAltitude + fix.dGeoidSep;
+
+    // Geodetic position through the angle texts; the letters S and W make the angles negative.
+    LATITUDE latitude;
+    LONGITUDE longitude;
+    const double b = latitude.dGet(B_L::NmeaToDms(fix.strLatitude) + (fix.bSouth ? "S" : ""));
+    const double l = longitude.dGet(LONGITUDE::NmeaToDms(fix.strLongitude) + (fix.bWest ? "W" : ""));
+    XYH grid;
+    Wgs84ToGrid(BLH(b, l, g_dHeight), &grid);
+
+    const double x = grid.x + g_ReviseParams.dFixedDx;
+    const double y = grid.y + g_ReviseParams.dFixedDy;
+    const double surface = grid.h - g_ReviseParams.dAntennaHeight;
+    if (!m_bHavePrevious) {
+        m_dPrevX = x;
+        m_dPrevY = y;
+        m_bHavePrevious = true;
+    }
+
+    // Course.
+    if (g_nGpsWork == 3) {
+        m_dCourse = Azimuth(g_dPosX, g_dPosY, g_TracePoint.dX, g_TracePoint.dY);
+        g_dSensorHeading = m_dCourse;
+    } else {
+        if (m_dCourseStep > kMaxCourseDistance || m_dCourseStep < 0.01) m_dCourseStep = 0.01;
+        const double d = Distance(m_dPrevX, m_dPrevY, x, y);
+        if (d >= m_dCourseStep && d <= kMaxCourseDistance) m_dCourse = Azimuth(m_dPrevX, m_dPrevY, x, y);
+    }
+    m_dPrevX = x;
+    m_dPrevY = y;
+
+    // Heading by its source; the correction applies to a heading taken anew, so an unknown mode
+    // that keeps the heading does not add it again on every fix.
+    double heading = g_dHeading;
+    bool taken = true;
+    switch (g_nHeadingMode) {
+        case 0: heading = g_bSensorHeading ? g_dSensorHeading : m_dCourse; break;
+        case 1: heading = m_dCourse; break;
+        case 2: heading = g_dSensorHeading; break;
+        case 3: heading = g_dManualHeading; break;
+        default: taken = false; break;
+    }
+    if (taken && g_bHeadingCorr) heading += g_dHeadingCorr;
+    g_dHeading = heading;
+    g_ReviseParams.dCompass = heading;
+
+    // Speed over a window of m_nSpeedSeconds fixes.
+    if (g_nFixNumber != 0 && m_pTrack && m_pTrack->GetTrackCount() >= 1 && m_nSpeedSeconds > 0) {
+        if (m_nSpeedCounter == 0) {
+            m_dWindowX = x;
+            m_dWindowY = y;
+        }
+        if (m_nSpeedCounter >= m_nSpeedSeconds) {
+            const double v = Distance(m_dWindowX, m_dWindowY, x, y) / m_nSpeedSeconds;
+            if (v <= kMaxSpeed) {
+                switch (m_nSpeedUnit) {
+                    case 0: g_dSpeed = v; break;
+                    case 1: g_dSpeed = v * 3.6; break;
+                    default: g_dSpeed = v * 3.6 / 1.852; break;
+                }
+            }
+            m_nSpeedCounter = 0;
+        } else {
+            ++m_nSpeedCounter;
+        }
+    }
+
+    // Measuring point.
+    if (g_nGpsWork == 3) {
+        g_GpsFix1.dLatitude = fix.dLatNmea;
+        g_GpsFix1.dLongitude = fix.dLonNmea;
+        g_GpsFix1.dHeight = g_dHeight;
+        g_GpsFix1.nSatellites = fix.nSatellites;
+        g_GpsFix1.nQuality = fix.nQuality;
+        g_GpsFix1.dHdop = fix.dHdop;
+        g_GpsFix1.dX = x;
+        g_GpsFix1.dY = y;
+        g_GpsFix1.dH = grid.h;
+        ComputeTargetPoint1(x, y, g_GpsFix2.dX, g_GpsFix2.dY, &g_dPosX, &g_dPosY);
+    } else {
+        const double h = g_dHeading * kPi / 180.0;
+        const double dx = g_ReviseParams.dAntennaDx, dy = g_ReviseParams.dAntennaDy;
+        g_dPosX = x + dy * std::cos(h) - dx * std::sin(h);
+        g_dPosY = y + dx * std::cos(h) + dy * std::sin(h);
+    }
+    g_dSurfaceH = surface;
+    if (m_pTrack) m_pTrack->AppendTrackPoint(g_dPosX, g_dPosY, g_dSurfaceH);
+}
+
+// ------------------------------------------------------------------------------- heading
+
+void RealTimeProcessor::ProcessHeadingSentence(CString record) {
+    g_strLastPoseLine = record;
+    if (record.GetLength() < 2 || record.GetAt(0) != '$') return;
+    NmeaSentence s;
+    if (NmeaSentence::Split(record, s) == NmeaSentence::badChecksum) return;
+
+    CPoseFormat fields;
+    fields.m_strText = record;
+    CString text;
+    switch (record.GetAt(1)) {
+        case 'C': text = fields.GetField(1); break;
+        case 'G':
+        case 'H': {
+            // Only heading sentences carry a heading in field 1.
+            const CString id = fields.GetField(0);
+            const CString type = id.GetLength() == 5 ? id.Mid(2) : CString();
+            if (type != "HDT" && type != "HDG" && type != "HDM") return;
+            text = fields.GetField(1);
+            break;
+        }
+        case 'P': text = fields.GetField(3); break;
+        default: return;
+    }
+    double heading = 0.0;
+    if (!ParseNmeaNumber(text, heading)) return;  // an empty field is no heading
+    g_ReviseParams.dCompass = heading;
+    g_dSensorHeading = heading;
+    g_bSensorHeading = 1;
+}
+
+// ------------------------------------------------------------------------------- depths
+
+namespace {
+
+// The number of a fixed-width value text; false when it holds none.
+bool ValueOf(const CString& text, double& value) {
+    const char* s = text.GetString();
+    char* end = nullptr;
+    const double v = std::strtod(s, &end);
+    if (end == s || !std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
+// A depth telegram of the echo-sounder program: the prefix, blanks, whole centimetres, the line
+// end. False for any other text.
+bool TelegramCentimetres(const CString& record, const char* prefix, double& metres) {
+    const size_t n = std::strlen(prefix);
+    if (record.str().compare(0, n, prefix) != 0) return false;
+    const char* p = record.GetString() + n;
+    if (*p != ' ') return false;
+    while (*p == ' ') ++p;
+    const char* digits = p;
+    if (*p == '-') ++p;
+    if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
+    while (std::isdigit(static_cast<unsigned char>(*p))) ++p;
+    const char* end = p;
+    while (*p == '\r' || *p == '\n') ++p;
+    if (*p) return false;
+    metres = std::atof(CString(digits, static_cast<int>(end - digits))) / 100.0;
+    return true;
+}
+
+}  // namespace
+
+void RealTimeProcessor::ProcessSounderRecord(CString record) {
+    const SoundParam& f = g_SoundParam;
+    if (record.GetLength() < f.strHead.GetLength() + f.nEnd + f.nBegin) return;
+    g_strLastSounderLine = record;
+
+    double value = 0.0;
+    if (f.nEnable) {
+        if (f.strName == "Tarvel-W61") {
+            const CString start = record.Left(2);
+            if (start == "DA" && ValueOf(record.Mid(2, 8), value)) g_dDepth = value;
+            else if (start == "DB" && ValueOf(record.Mid(2, 8), value)) g_dDepthLow = value;
+            return;
+        }
+        const int p = f.strHead.GetLength();
+        if (p == 0 || record.Left(p) != f.strHead) return;
+        int end = record.GetLength();
+        for (int i = p + 1; i < record.GetLength(); ++i) {
+            if (static_cast<signed char>(record.GetAt(i)) == f.nTail) {
+                end = i;
+                break;
+            }
+        }
+        const CString body = record.Mid(p, end - p);
+        if (f.nBegin < 0 || f.nEnd <= 0) return;
+        if (!ValueOf(body.Mid(f.nBegin, f.nEnd), value)) return;
+        g_dDepth = (value + f.dWrap) * f.dMult;
+        return;
+    }
+
+    // Built-in layouts, the depth datum added.
+    const double datum = g_ReviseParams.dDepthDatum;
+    const CString start = record.Left(2);
+    if (start == "DA") {
+        if (ValueOf(record.Mid(2, 8), value)) g_dDepth = value + datum;
+    } else if (start == "et") {
+        CString number;
+        if (record.GetLength() >= 10) {
+            const CString v = record.Mid(2, 5);
+            number = v.Left(3) + "." + v.Mid(3);
+        } else {
+            const CString v = record.Mid(6, 4);
+            number = v.Left(2) + "." + v.Right(2);
+        }
+        if (ValueOf(number, value)) g_dDepth = value + datum;
+    } else if (TelegramCentimetres(record, "DT", value) || TelegramCentimetres(record, " et", value)) {
+        // The echo-sounder program's own telegrams, "DT %.6d" and " et  %.5d" in centimetres.
+        g_dDepth = value + datum;
+    }
+}

@@ -1,0 +1,51 @@
+// The chart view's record processors as logic without windows: GNSS sentences, heading and
+// attitude records and echo-sounder records into the live navigation state (RealTimeState.h).
+// The view owns one processor and delegates its ProcessGpsSentence, ProcessHeadingSentence and
+// ProcessSounderRecord to it; its settings loader fills the three speed and course settings.
+#pragma once
+
+#include "NmeaSentence.h"
+#include "PlatformCore.h"
+
+// Where the position processor appends the ship's track points (the document's track).
+class NavTrackSink {
+public:
+    virtual ~NavTrackSink() = default;
+    virtual INT_PTR GetTrackCount() const = 0;
+    virtual void AppendTrackPoint(double x, double y, double z) = 0;
+};
+
+class RealTimeProcessor {
+public:
+    // One receiver sentence: GGA updates the fix, grid position, course, heading, speed and
+    // track; GSV the satellite texts; others only g_strLastGpsLine. 0 when a GGA gave no
+    // position (or was damaged), so that no fix is recorded; 1 otherwise.
+    int ProcessGpsSentence(CString sentence);
+    // One heading or attitude record: the sensor heading of HDT, HDG and HDM sentences ("$G..",
+    // "$H.."), field 1 of "$C.." records and field 3 of proprietary "$P.." records.
+    void ProcessHeadingSentence(CString record);
+    void ProcessHeadingRecord(CString record) { ProcessHeadingSentence(record); }
+    // One echo-sounder record by g_SoundParam (built-in layouts or the user format).
+    void ProcessSounderRecord(CString record);
+
+    void SetTrack(NavTrackSink* track) { m_pTrack = track; }
+    // The last GGA read with a position.
+    const GgaFix& LastGga() const { return m_lastGga; }
+
+    // View settings of section "Global Setting".
+    int m_nSpeedSeconds = 5;     // "VFreq": fixes per speed calculation
+    int m_nSpeedUnit = 1;        // "VUnits": 0 m/s, 1 km/h, 2 and 3 knots
+    double m_dCourseStep = 3.0;  // "CFreq": least distance between fixes for a new course, m
+
+private:
+    void ProcessGga(const NmeaSentence& s, int& result);
+    void ProcessGsv(const NmeaSentence& s);
+
+    NavTrackSink* m_pTrack = nullptr;
+    GgaFix m_lastGga;
+    bool m_bHavePrevious = false;
+    double m_dPrevX = 0.0, m_dPrevY = 0.0;  // previous position after the fixed shift
+    double m_dCourse = 0.0;
+    int m_nSpeedCounter = 0;
+    double m_dWindowX = 0.0, m_dWindowY = 0.0;  // first position of the speed window
+};

@@ -1,0 +1,160 @@
+// The three record assemblers, fed byte by byte as the main frame feeds them.
+#include "GpsFormat.h"
+#include "PoseFormat.h"
+#include "SoundFormat.h"
+#include "SoundParam.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+template <class Assembler>
+std::vector<std::string> Feed(Assembler& a, const std::string& bytes) {
+    std::vector<std::string> out;
+    for (char c : bytes)
+        if (a.AddChar(c)) out.emplace_back(a.m_szRecord, static_cast<size_t>(a.m_nLength));
+    return out;
+}
+
+std::vector<std::string> FeedSound(CSoundFormat& a, const std::string& bytes) {
+    std::vector<std::string> out;
+    for (char c : bytes)
+        if (a.AddChar(c, 64)) out.emplace_back(a.m_szRecord);
+    return out;
+}
+
+std::string Frame(const std::string& payload, int lengthByte = -1, int checksumDelta = 0) {
+    std::string f;
+    f += '\x02';
+    f += '\x11';  // b1
+    f += '\x05';  // type
+    f += static_cast<char>(lengthByte < 0 ? static_cast<int>(payload.size()) : lengthByte);
+    f += payload;
+    unsigned sum = 0;
+    for (size_t i = 1; i < f.size(); ++i) sum += static_cast<unsigned char>(f[i]);
+    f += static_cast<char>((sum + checksumDelta) & 0xFF);
+    f += '\x03';  // end byte, not checked
+    return f;
+}
+
+}  // namespace
+
+TEST(GpsFormat, SentencesEndAtTheLineFeedWithTheirLineEnd) {
+    CGpsFormat a;
+    const auto records = Feed(a, "$GPHDT,274.07,T*03\r\n$GPGGA,1\n");
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0], "$GPHDT,274.07,T*03\r\n");
+    EXPECT_EQ(records[1], "$GPGGA,1\n");
+    EXPECT_EQ(a.m_nLength, 9);
+}
+
+TEST(GpsFormat, GarbageAndOverlongLinesNeverReachTheNextSentence) {
+    CGpsFormat a;
+    const std::string good = "$GPGGA,030719.000,3747.0873,S,17518.8938,E,1,08,1.1,59.9,M,23.7,M,,0000*7D\r\n";
+    // Binary garbage without a line feed runs into the next sentence: its '$' starts afresh.
+    auto records = Feed(a, std::string("\x17\xfe\x02zz\x80", 6) + good);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0], good);
+    // A line longer than the limit is dropped whole, the sentence after it comes out whole.
+    records = Feed(a, std::string(350, 'x') + "\n" + good);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0], good);
+    records = Feed(a, std::string(300, 'y') + good);  // no line feed at all before the '$'
+    ASSERT_EQ(records, std::vector<std::string>{good});
+    // 299 characters and the line feed are still one record.
+    const std::string longest = std::string(299, 'z') + "\n";
+    EXPECT_EQ(Feed(a, longest), std::vector<std::string> {longest});
+}
+
+TEST(GpsFormat, FieldsCountTheTalkerAndHemisphereLetters) {
+    CGpsFormat a;
+    a.m_strText = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
+    struct Case { int n; const char* field; } cases[] = {
+        {0, "G"}, {1, "GGA"}, {2, "123519"}, {3, "4807.038"}, {4, ""}, {5, ""}, {6, "01131.000"},
+        {9, "1"}, {10, "08"}, {11, "0.9"}, {12, "545.4"}, {13, "M"}, {14, "46.9"}, {16, ""},
+        {18, "47"}, {19, ""}, {-1, ""}};
+    for (const Case& c : cases) EXPECT_EQ(a.GetField(c.n), CString(c.field)) << c.n;
+    a.m_strText = "$GNGGA,1";
+    EXPECT_EQ(a.GetField(1), CString("GGA"));
+    a.m_strText = "$GPGSV,3,2,12,30,23,011,29*7C";
+    EXPECT_EQ(a.GetField(3), CString("2"));
+    EXPECT_EQ(a.GetField(5), CString("30"));
+    a.m_strText = "";
+    EXPECT_EQ(a.GetField(0), CString(""));
+}
+
+TEST(SoundFormat, RecordsEndAtTheEndCharacterALineFeedOrByLength) {
+    const SoundParam saved = g_SoundParam;
+    CSoundFormat a;
+    g_SoundParam.nTail = 13;
+    // A depth telegram: the record ends at the carriage return, the line feed is one of its own.
+    EXPECT_EQ(FeedSound(a, "DT 001234\r\n"), (std::vector<std::string>{"DT 001234\r", "\n"}));
+    g_SoundParam.nTail = 10;
+    EXPECT_EQ(FeedSound(a, " et  01234\r\n"), (std::vector<std::string>{" et  01234\r\n"}));
+    // A zero byte is stored as '-'; 65 characters without an end make a record.
+    const std::string sixtyFive = std::string("AB\0CD", 5) + std::string(60, 'x');
+    auto records = FeedSound(a, sixtyFive + "tail\n");
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0], "AB-CD" + std::string(60, 'x'));
+    EXPECT_EQ(records[1], "tail\n");
+    // An end character above 127 never matches a byte.
+    g_SoundParam.nTail = 0xB5;
+    EXPECT_EQ(FeedSound(a, "a\xB5" "b\n"), (std::vector<std::string>{"a\xB5" "b\n"}));
+    g_SoundParam = saved;
+}
+
+TEST(PoseFormat, TextLinesAndCheckedFrames) {
+    CPoseFormat a;
+    auto records = Feed(a, "$HEHDT,123.4,T*2A\r\n");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(a.m_bTextLine, 1);
+    EXPECT_EQ(a.RecordText(), CString("$HEHDT,123.4,T*2A\r\n"));
+
+    records = Feed(a, Frame("12.5"));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(a.m_bTextLine, 0);
+    EXPECT_EQ(a.m_nLength, 10);
+    EXPECT_EQ(a.RecordText(), CString("12.5"));
+    Feed(a, Frame(std::string("1\0" "2", 3)));
+    EXPECT_EQ(a.RecordText().str(), std::string("1\0" "2", 3));
+
+    // A bad checksum yields nothing; the next text line comes out whole.
+    records = Feed(a, Frame("99.9", -1, 1) + "$PTEST,a,b,87.5\n");
+    EXPECT_EQ(records, std::vector<std::string>{"$PTEST,a,b,87.5\n"});
+    // A frame start inside a line abandons the line.
+    records = Feed(a, "$HEHDT,1" + Frame("45.0"));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(a.RecordText(), CString("45.0"));
+}
+
+TEST(PoseFormat, AnEmptyFrameOrAnOverlongLineDoesNotSwallowTheNextRecord) {
+    CPoseFormat a;
+    const std::string next = "$HEHDT,200.5,T\n";
+    // A header announcing no payload is a six-byte frame that yields nothing.
+    auto records = Feed(a, Frame("", 0) + next + Frame("7.5"));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0], next);
+    EXPECT_EQ(a.RecordText(), CString("7.5"));
+    // A line past the limit is dropped up to its line feed instead of overwriting its start.
+    records = Feed(a, std::string(400, 'q') + "\n" + next);
+    EXPECT_EQ(records, std::vector<std::string>{next});
+    const std::string longest = std::string(298, 'w') + "\n";
+    EXPECT_EQ(Feed(a, longest), std::vector<std::string>{longest});
+}
+
+TEST(PoseFormat, FieldsAndChecksum) {
+    CPoseFormat a;
+    a.m_strText = "$GPHDT,123.4,T*00";
+    EXPECT_EQ(a.GetField(0), CString("GPHDT"));
+    EXPECT_EQ(a.GetField(1), CString("123.4"));
+    EXPECT_EQ(a.GetField(2), CString("T"));
+    EXPECT_EQ(a.GetField(3), CString("00"));
+    EXPECT_EQ(a.GetField(4), CString(""));
+    const std::string f = Frame("abc");
+    EXPECT_TRUE(PoseFrameChecksumOk(f.data(), static_cast<int>(f.size())));
+    EXPECT_FALSE(PoseFrameChecksumOk(Frame("abc", -1, 3).data(), static_cast<int>(f.size())));
+    EXPECT_FALSE(PoseFrameChecksumOk(f.data(), 3));
+}
