@@ -269,6 +269,55 @@ TEST_F(DxfRender, TextIsDrawnNearItsAlignmentPoint) {
     EXPECT_EQ(img.CountColor(RGB(255, 255, 0)), img.CountColor(RGB(255, 255, 0), above));
 }
 
+TEST_F(DxfRender, JustificationChoosesTheAlignmentPoint) {
+    const auto drawnAt = [&](WORD justification) {
+        DrawingStore s;
+        View(s, 200, 200);
+        TextData t;
+        t.text = "MM";
+        t.height = 1;
+        t.first = {1, 8, 0};   // upper left
+        t.second = {6, 2, 0};  // lower right
+        t.justification = justification;
+        s.AddEntity(0, Header(ENT_TEXT, 0, 1), t);
+        const platform::Image img = Render(s);
+        return std::pair{img.CountColor(RGB(255, 0, 0), RECT{0, 0, 100, 100}),
+                         img.CountColor(RGB(255, 0, 0), RECT{100, 100, 200, 200})};
+    };
+    const auto left = drawnAt(0);
+    EXPECT_GT(left.first, 20);
+    EXPECT_EQ(0, left.second);
+    const auto centred = drawnAt(1);
+    EXPECT_EQ(0, centred.first);
+    EXPECT_GT(centred.second, 20);
+}
+
+TEST_F(DxfRender, DimensionsAreDrawnThroughTheirBlock) {
+    DrawingStore s;
+    View(s, 200, 200);
+    DimStyleRecord style;
+    style.name = "STD";
+    style.arrow1 = style.arrow2 = "ClosedFilled";
+    style.arrowSize = 0.5;
+    style.dimexo = 0.25;
+    style.dimexe = 0.5;
+    style.dimtad = 1;
+    style.dimtxt = 0.5;
+    style.dimLineColor = 0;  // by block: the dimension's own colour
+    style.extLineColor = 3;
+    const DWORD styleId = s.AddTableEntry(style);
+    DimensionData d;
+    d.def1 = {1, 2, 0};
+    d.def2 = {9, 2, 0};
+    d.dimLine = {5, 5, 0};
+    d.dimStyleId = styleId;
+    s.AddEntity(0, Header(ENT_DIMENSION, 0, 1), d);
+    const platform::Image img = Render(s);
+    EXPECT_EQ(RGB(255, 0, 0), img.Pixel(100, 100));  // the dimension line at y = 5, in red
+    EXPECT_EQ(RGB(0, 255, 0), img.Pixel(20, 130));   // the first extension line, in green
+    EXPECT_GT(img.CountColor(RGB(255, 0, 0), RECT{20, 95, 32, 106}), 10);  // the first arrow, filled
+}
+
 TEST_F(DxfRender, NothingIsDrawnOutsideTheWindow) {
     DrawingStore s;
     s.ResetView(50, 50, 100, 100);
