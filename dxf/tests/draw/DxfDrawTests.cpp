@@ -20,7 +20,7 @@ class ProgressWnd : public CWnd {
 public:
     std::vector<int> seen;
     BOOL CreateTop() {
-        return CreateEx(0, AfxRegisterWndClass(0), "progress", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr);
+        return CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr);
     }
     afx_msg LRESULT OnProgress(WPARAM w, LPARAM l) {
         EXPECT_EQ(0, l);
