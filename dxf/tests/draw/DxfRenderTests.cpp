@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "UiRuntime.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -267,6 +268,25 @@ TEST_F(DxfRender, TextIsDrawnNearItsAlignmentPoint) {
     const RECT above{40, 60, 120, 104};
     EXPECT_GT(img.CountColor(RGB(255, 255, 0), above), 20);
     EXPECT_EQ(img.CountColor(RGB(255, 255, 0)), img.CountColor(RGB(255, 255, 0), above));
+}
+
+TEST_F(DxfRender, TextHeightFollowsTheScaleInPoints) {
+    // Height 2.5 at 20 pixels a unit is 50 points, a font 67 pixels high on a 96-dot screen: its
+    // capitals stand about two thirds of that.
+    DrawingStore s;
+    View(s, 300, 200);
+    TextData t;
+    t.text = "H";
+    t.height = 2.5;
+    t.first = {2, 2, 0};
+    s.AddEntity(0, Header(ENT_TEXT, 0, 1), t);
+    const platform::Image img = Render(s, 300, 200);
+    int top = 200, bottom = -1;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x)
+            if (img.Pixel(x, y) == RGB(255, 0, 0)) top = std::min(top, y), bottom = std::max(bottom, y);
+    EXPECT_GE(bottom - top + 1, 38);
+    EXPECT_LE(bottom - top + 1, 55);
 }
 
 TEST_F(DxfRender, JustificationChoosesTheAlignmentPoint) {
