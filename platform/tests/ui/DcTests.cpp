@@ -108,7 +108,9 @@ TEST_F(DcTest, RubberBandsDrawnTwiceLeaveThePictureUnchanged) {
         EXPECT_GT(once.CountDifferences(before), 150);
         // The corners of a rectangle are inverted once, not twice.
         EXPECT_NE(once.Pixel(15, 12), before.Pixel(15, 12));
-        EXPECT_NE(once.Pixel(59, 49), before.Pixel(59, 49));
+        if (c.penStyle == PS_SOLID) {
+            EXPECT_NE(once.Pixel(59, 49), before.Pixel(59, 49));
+        }
         band();
         EXPECT_EQ(dc.Capture(), before);
         dc.SetROP2(oldMode);
@@ -223,11 +225,12 @@ TEST_F(DcTest, HatchedShapeUnderXorInvertsOnlyThePattern) {
     dc.SetBkMode(TRANSPARENT);
     dc.SetROP2(R2_NOTXORPEN);
     platform::Image before = dc.Capture();
-    dc.Rectangle(0, 0, 33, 33);
+    dc.Rectangle(5, 5, 33, 33);
     platform::Image once = dc.Capture();
-    EXPECT_EQ(once.Pixel(5, 3), kBlack);   // a hatch line: ~(black ^ white)
-    EXPECT_EQ(once.Pixel(5, 4), kWhite);   // between the lines nothing changes
-    dc.Rectangle(0, 0, 33, 33);
+    EXPECT_EQ(once.Pixel(6, 11), kBlack);  // a hatch line, on the picture's 8-pixel grid: ~(black ^ white)
+    EXPECT_EQ(once.Pixel(6, 12), kWhite);  // between the lines nothing changes
+    EXPECT_EQ(once.CountColor(kBlack), 27 * 3);  // without a pen the fill stops a pixel short
+    dc.Rectangle(5, 5, 33, 33);
     EXPECT_EQ(dc.Capture(), before);
     dc.SelectStockObject(WHITE_BRUSH);
     dc.SelectStockObject(BLACK_PEN);

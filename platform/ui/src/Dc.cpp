@@ -293,6 +293,19 @@ QRegion HDC__::DrawableRegion() const {
     return st.hasClip ? st.clip.intersected(full) : QRegion(full);
 }
 
+const HDC__::Drawable& HDC__::DrawableArea() {
+    QSize size = image ? image->size() : (device ? QSize(device->width(), device->height()) : QSize());
+    if (!drawableCache.valid || drawableCache.device != device || drawableCache.size != size) {
+        drawableCache.region = DrawableRegion();
+        drawableCache.box = drawableCache.region.boundingRect();
+        drawableCache.simple = drawableCache.region.rectCount() <= 1;
+        drawableCache.device = device;
+        drawableCache.size = size;
+        drawableCache.valid = true;
+    }
+    return drawableCache;
+}
+
 int HDC__::Caps(int index) const {
     bool printer = kind == DcKind::Printer;
     QSize res = printer && device ? QSize(device->width(), device->height()) : ScreenSize();
@@ -457,7 +470,7 @@ BOOL RestoreDC(HDC h, int savedDc) {
         }
         std::swap(dc->st, restored);
         dc->UpdateMapping();
-        dc->applied.clip = false;
+        dc->ClipChanged();
     }
     return TRUE;
 }
@@ -737,7 +750,7 @@ QRegion FullRegion(const HDC__* dc) {
 int SetClip(HDC__* dc, const QRegion& region) {
     dc->st.hasClip = true;
     dc->st.clip = region;
-    dc->applied.clip = false;
+    dc->ClipChanged();
     return ClipType(region);
 }
 
@@ -753,7 +766,7 @@ int ExtSelectClipRgn(HDC h, HRGN rgn, int mode) {
         if (mode != RGN_COPY) return RGN_ERROR;
         dc->st.hasClip = false;
         dc->st.clip = QRegion();
-        dc->applied.clip = false;
+        dc->ClipChanged();
         return SIMPLEREGION;
     }
     auto* r = FindAs<GdiRegion>(rgn, OBJ_REGION);
@@ -791,7 +804,7 @@ int OffsetClipRgn(HDC h, int dx, int dy) {
     DcGuard g(dc);
     if (!dc->st.hasClip) return SIMPLEREGION;
     dc->st.clip.translate(static_cast<int>(std::lround(dx * dc->sx)), static_cast<int>(std::lround(dy * dc->sy)));
-    dc->applied.clip = false;
+    dc->ClipChanged();
     return ClipType(dc->st.clip);
 }
 

@@ -5,7 +5,9 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <vector>
 
 using namespace platform::ui;
 
@@ -32,56 +34,179 @@ void ToDevicePoints(const HDC__* dc, const POINT* points, int count, PointBuffer
     for (int i = 0; i < count; ++i) out[i] = dc->ToDevice(points[i].x, points[i].y);
 }
 
-// Hatched and pattern brushes under a mix mode other than copying are mixed pixel by pixel: the
-// toolkit's patterned fills would mix the transparent background pixels too.
-bool NeedsMaskedFill(const HDC__* dc) {
-    const GdiBrush* b = dc->st.brush.get();
-    return dc->image && dc->st.rop2 != R2_COPYPEN && !b->IsNull() && !b->IsSolid();
+// Mix modes other than copying are applied here, pixel by pixel, on pictures: the toolkit's own
+// raster operations are slow for lines and wrong for the transparent pixels of hatched brushes.
+bool NeedsMix(const HDC__* dc) { return dc->image && dc->st.rop2 != R2_COPYPEN; }
+
+double PenWidth(const HDC__* dc) {
+    const GdiPen* pen = dc->st.pen.get();
+    if (pen->IsNull()) return 0;
+    return pen->log.lopnWidth.x <= 0 ? 1.0 : pen->log.lopnWidth.x * dc->LengthScale();
 }
 
-void MaskedFill(HDC__* dc, QPainterPath path, Qt::FillRule rule) {
-    QRect bounds = path.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1).intersected(dc->image->rect());
-    if (bounds.isEmpty()) return;
-    QImage mask(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+// One-pixel pens on pictures are drawn by the context itself, with the platform's style patterns.
+bool DirectLines(const HDC__* dc) { return dc->image && !dc->st.pen->IsNull() && std::lround(PenWidth(dc)) <= 1; }
+
+// The on and off pixels of a style over its 24-pixel cycle (bit i: pixel i is drawn).
+unsigned StyleBits(int style) {
+    static const std::vector<int> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6}, dashDotDot{9, 3, 3, 3, 3, 3};
+    const std::vector<int>* runs = nullptr;
+    switch (style) {
+    case PS_DASH: runs = &dash; break;
+    case PS_DOT: runs = &dot; break;
+    case PS_DASHDOT: runs = &dashDot; break;
+    case PS_DASHDOTDOT: runs = &dashDotDot; break;
+    default: return 0xFFFFFFu;
+    }
+    unsigned bits = 0;
+    int at = 0;
+    while (at < 24)
+        for (size_t i = 0; i < runs->size() && at < 24; ++i)
+            for (int k = 0; k < (*runs)[i] && at < 24; ++k, ++at)
+                if (i % 2 == 0) bits |= 1u << at;
+    return bits;
+}
+
+// Writes pixels into the picture within the drawable area under the mix mode.
+class PixelSink {
+public:
+    explicit PixelSink(HDC__* dc)
+        : m_area(dc->DrawableArea()), m_rop(dc->st.rop2), m_bits(dc->image->bits()),
+          m_stride(dc->image->bytesPerLine()) {}
+    const QRect& Box() const { return m_area.box; }
+    void Put(int x, int y, QRgb color) {
+        if (!m_area.box.contains(x, y)) return;
+        if (!m_area.simple && !m_area.region.contains(QPoint(x, y))) return;
+        auto* p = reinterpret_cast<QRgb*>(m_bits + static_cast<qsizetype>(y) * m_stride) + x;
+        *p = m_rop == R2_COPYPEN ? color : ApplyRop2(m_rop, color, *p);
+    }
+
+private:
+    const HDC__::Drawable& m_area;
+    int m_rop;
+    uchar* m_bits;
+    qsizetype m_stride;
+};
+
+struct LineInk {
+    unsigned bits;
+    QRgb pen;
+    QRgb background;
+    bool opaque;
+};
+
+LineInk InkOf(const HDC__* dc) {
+    const GdiPen* pen = dc->st.pen.get();
+    return LineInk{StyleBits(pen->style), ToQRgb(pen->log.lopnColor), ToQRgb(dc->st.bkColor), dc->st.bkMode == OPAQUE};
+}
+
+// A one-pixel line from a to b without b; `phase` carries the style pattern across segments.
+void DirectLine(PixelSink& sink, QPoint a, QPoint b, unsigned& phase, const LineInk& ink) {
+    long long dx = static_cast<long long>(b.x()) - a.x(), dy = static_cast<long long>(b.y()) - a.y();
+    long long n = std::max(std::abs(dx), std::abs(dy));
+    if (n == 0) return;
+    bool xMajor = std::abs(dx) >= std::abs(dy);
+    long long major0 = xMajor ? a.x() : a.y(), minor0 = xMajor ? a.y() : a.x();
+    long long step = (xMajor ? dx : dy) > 0 ? 1 : -1;
+    long long delta = xMajor ? dy : dx;
+    const QRect& box = sink.Box();
+    long long lo = 0, hi = n - 1;
+    long long boxLo = xMajor ? box.left() : box.top(), boxHi = xMajor ? box.right() : box.bottom();
+    if (step > 0) {
+        lo = std::max(lo, boxLo - major0);
+        hi = std::min(hi, boxHi - major0);
+    } else {
+        lo = std::max(lo, major0 - boxHi);
+        hi = std::min(hi, major0 - boxLo);
+    }
+    if (lo <= hi) {
+        // minor(i) = minor0 + floor((2 i delta + n) / 2n), stepped without division.
+        long long twoN = 2 * n;
+        __int128 num = static_cast<__int128>(2) * lo * delta + n;
+        __int128 q128 = num / twoN;
+        if (num % twoN < 0) --q128;
+        long long q = static_cast<long long>(q128);
+        long long r = static_cast<long long>(num - q128 * twoN);
+        for (long long i = lo; i <= hi; ++i) {
+            bool on = (ink.bits >> ((phase + i) % 24)) & 1u;
+            if (on || ink.opaque) {
+                long long major = major0 + step * i, minor = minor0 + q;
+                if (minor >= INT_MIN && minor <= INT_MAX) {
+                    int x = static_cast<int>(xMajor ? major : minor), y = static_cast<int>(xMajor ? minor : major);
+                    sink.Put(x, y, on ? ink.pen : ink.background);
+                }
+            }
+            r += 2 * delta;
+            while (r >= twoN) {
+                r -= twoN;
+                ++q;
+            }
+            while (r < 0) {
+                r += twoN;
+                --q;
+            }
+        }
+    }
+    phase = static_cast<unsigned>((phase + n) % 24);
+}
+
+// Draws a shape with the pen (and the brush): the toolkit paints it itself when copying, or into
+// a mask whose pixels are then mixed into the picture, each pixel once.
+template <class Draw>
+void DrawShape(HDC__* dc, const QRectF& bounds, bool withBrush, Draw draw) {
+    if (dc->st.rop2 == R2_NOP) return;
+    if (!NeedsMix(dc)) {
+        if (dc->PrepareShape(withBrush)) draw(*dc->painter);
+        return;
+    }
+    const HDC__::Drawable& area = dc->DrawableArea();
+    int grow = static_cast<int>(std::ceil(PenWidth(dc))) + 2;
+    QRect zone = bounds.toAlignedRect().adjusted(-grow, -grow, grow, grow).intersected(area.box);
+    if (zone.isEmpty()) return;
+    QImage mask(zone.size(), QImage::Format_ARGB32_Premultiplied);
     mask.fill(0);
     {
         QPainter mp(&mask);
-        mp.translate(-bounds.topLeft());
-        path.setFillRule(rule);
-        mp.fillPath(path, QColor(Qt::black));
+        mp.translate(-zone.x(), -zone.y());
+        mp.setPen(dc->st.pen->Scaled(dc->LengthScale()));
+        const GdiBrush* b = dc->st.brush.get();
+        mp.setBrush(withBrush && !b->IsNull() ? b->qbrush : QBrush(Qt::NoBrush));
+        mp.setBackgroundMode(dc->st.bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
+        mp.setBackground(QBrush(ToQColor(dc->st.bkColor)));
+        mp.setBrushOrigin(QPointF(dc->st.brushOrg.x, dc->st.brushOrg.y));
+        draw(mp);
     }
-    const GdiBrush* brush = dc->st.brush.get();
-    QRgb bk = ToQRgb(dc->st.bkColor);
-    bool opaque = dc->st.bkMode == OPAQUE;
-    QRegion area = dc->DrawableRegion().intersected(bounds);
-    for (const QRect& r : area) {
+    int rop = dc->st.rop2;
+    QRegion where = area.simple ? QRegion(zone) : area.region.intersected(zone);
+    for (const QRect& r : where) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
             auto* row = reinterpret_cast<QRgb*>(dc->image->scanLine(y));
-            const auto* m = reinterpret_cast<const QRgb*>(mask.constScanLine(y - bounds.top()));
-            for (int x = r.left(); x <= r.right(); ++x) {
-                if (qAlpha(m[x - bounds.left()]) == 0) continue;
-                bool set = true;
-                COLORREF c = brush->PatternAt(x - dc->st.brushOrg.x, y - dc->st.brushOrg.y, set);
-                if (!set && !opaque) continue;
-                row[x] = ApplyRop2(dc->st.rop2, set ? ToQRgb(c) : bk, row[x]);
-            }
+            const auto* m = reinterpret_cast<const QRgb*>(mask.constScanLine(y - zone.top())) - zone.left();
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (qAlpha(m[x]) != 0) row[x] = ApplyRop2(rop, m[x], row[x]);
         }
     }
     dc->drawn = true;
 }
 
-// Fills a closed shape with the context's brush and outlines it with its pen.
-template <class DrawFn>
-void DrawClosed(HDC__* dc, const QPainterPath& shape, Qt::FillRule rule, DrawFn draw) {
-    if (NeedsMaskedFill(dc)) {
-        MaskedFill(dc, shape, rule);
-        if (dc->PrepareShape(false)) draw();
+// Draws lines through device points (closing back to the first when asked) with the pen.
+template <class Points>
+void DrawLines(HDC__* dc, const Points& pts, int count, bool close) {
+    if (count < 2 || dc->st.rop2 == R2_NOP) return;
+    if (DirectLines(dc)) {
+        PixelSink sink(dc);
+        LineInk ink = InkOf(dc);
+        unsigned phase = 0;
+        for (int i = 1; i < count; ++i) DirectLine(sink, pts[i - 1], pts[i], phase, ink);
+        if (close) DirectLine(sink, pts[count - 1], pts[0], phase, ink);
+        dc->drawn = true;
         return;
     }
-    if (dc->PrepareShape(true)) draw();
+    QPolygon poly;
+    for (int i = 0; i < count; ++i) poly << pts[i];
+    if (close) poly << pts[0];
+    DrawShape(dc, QRectF(poly.boundingRect()), false, [&](QPainter& p) { p.drawPolyline(poly); });
 }
-
-bool NeedsPath(const HDC__* dc) { return NeedsMaskedFill(dc); }
 
 struct ArcGeometry {
     QRectF box;
@@ -164,22 +289,19 @@ BOOL GetCurrentPositionEx(HDC h, LPPOINT pos) {
 
 BOOL LineTo(HDC h, int x, int y) {
     DC_ENTRY(h, FALSE);
-    QPoint a = dc->ToDevice(dc->st.pos.x, dc->st.pos.y);
+    QPoint pts[2] = {dc->ToDevice(dc->st.pos.x, dc->st.pos.y), dc->ToDevice(x, y)};
     dc->st.pos = POINT{x, y};
-    QPoint b = dc->ToDevice(x, y);
     // The end point is not drawn, so a line of no length draws nothing.
-    if (a == b || !dc->PrepareShape(false)) return TRUE;
-    dc->painter->drawLine(a, b);
+    if (pts[0] != pts[1]) DrawLines(dc, pts, 2, false);
     return TRUE;
 }
 
 BOOL Polyline(HDC h, const POINT* points, int count) {
     DC_ENTRY(h, FALSE);
     if (!points || count < 2) return FALSE;
-    if (!dc->PrepareShape(false)) return TRUE;
     PointBuffer pts;
     ToDevicePoints(dc, points, count, pts);
-    dc->painter->drawPolyline(pts.data(), count);
+    DrawLines(dc, pts, count, false);
     return TRUE;
 }
 
@@ -190,21 +312,20 @@ BOOL PolylineTo(HDC h, const POINT* points, DWORD count) {
     pts.append(dc->ToDevice(dc->st.pos.x, dc->st.pos.y));
     for (DWORD i = 0; i < count; ++i) pts.append(dc->ToDevice(points[i].x, points[i].y));
     dc->st.pos = points[count - 1];
-    if (dc->PrepareShape(false)) dc->painter->drawPolyline(pts.data(), pts.size());
+    DrawLines(dc, pts, static_cast<int>(pts.size()), false);
     return TRUE;
 }
 
 BOOL PolyPolyline(HDC h, const POINT* points, const DWORD* counts, DWORD polylines) {
     DC_ENTRY(h, FALSE);
     if (!points || !counts) return FALSE;
-    if (!dc->PrepareShape(false)) return TRUE;
     const POINT* p = points;
     PointBuffer pts;
     for (DWORD i = 0; i < polylines; ++i) {
         int n = static_cast<int>(counts[i]);
         if (n >= 2) {
             ToDevicePoints(dc, p, n, pts);
-            dc->painter->drawPolyline(pts.data(), n);
+            DrawLines(dc, pts, n, false);
         }
         p += n;
     }
@@ -218,7 +339,7 @@ BOOL DrawBezier(HDC__* dc, const QPointF& first, const POINT* points, DWORD coun
     for (DWORD i = 0; i + 2 < count; i += 3)
         path.cubicTo(dc->ToDevice(points[i].x, points[i].y), dc->ToDevice(points[i + 1].x, points[i + 1].y),
                      dc->ToDevice(points[i + 2].x, points[i + 2].y));
-    if (dc->PrepareShape(false)) dc->painter->drawPath(path);
+    DrawShape(dc, path.boundingRect(), false, [&](QPainter& p) { p.drawPath(path); });
     return TRUE;
 }
 
@@ -242,7 +363,8 @@ BOOL Arc(HDC h, int l, int t, int r, int b, int x3, int y3, int x4, int y4) {
     DC_ENTRY(h, FALSE);
     ArcGeometry g;
     if (!ComputeArc(dc, l, t, r, b, x3, y3, x4, y4, g)) return TRUE;
-    if (dc->PrepareShape(false)) dc->painter->drawArc(g.box, Sixteenths(g.startDeg), Sixteenths(g.spanDeg));
+    DrawShape(dc, g.box, false,
+              [&](QPainter& p) { p.drawArc(g.box, Sixteenths(g.startDeg), Sixteenths(g.spanDeg)); });
     return TRUE;
 }
 
@@ -253,7 +375,7 @@ BOOL ArcTo(HDC h, int l, int t, int r, int b, int x3, int y3, int x4, int y4) {
     QPainterPath path(dc->ToDevice(dc->st.pos.x, dc->st.pos.y));
     path.arcTo(g.box, g.startDeg, g.spanDeg);
     dc->st.pos = dc->ToLogical(static_cast<int>(std::lround(g.end.x())), static_cast<int>(std::lround(g.end.y())));
-    if (dc->PrepareShape(false)) dc->painter->drawPath(path);
+    DrawShape(dc, path.boundingRect(), false, [&](QPainter& p) { p.drawPath(path); });
     return TRUE;
 }
 
@@ -261,27 +383,35 @@ BOOL ArcTo(HDC h, int l, int t, int r, int b, int x3, int y3, int x4, int y4) {
 
 BOOL Rectangle(HDC h, int l, int t, int r, int b) {
     DC_ENTRY(h, FALSE);
+    if (dc->st.rop2 == R2_NOP) return TRUE;
     QRect d = dc->ToDeviceRect(l, t, r, b);
     if (d.width() < 1 || d.height() < 1) return TRUE;
     // The right and bottom edges are outside; a shape without a pen is one pixel smaller.
     QRect frame(d.x(), d.y(), d.width() - 1, d.height() - 1);
     bool pen = !dc->st.pen->IsNull();
+    bool direct = DirectLines(dc);
+    if (pen && !direct) {
+        // Wide pens: the toolkit's rectangle with both pen and brush.
+        DrawShape(dc, QRectF(d), true, [&](QPainter& p) { p.drawRect(frame); });
+        return TRUE;
+    }
     QRect inside = pen ? d.adjusted(1, 1, -1, -1) : frame;
-    if (!dc->st.brush->IsNull() && !inside.isEmpty()) {
-        if (NeedsMaskedFill(dc)) {
-            QPainterPath p;
-            p.addRect(inside);
-            MaskedFill(dc, p, Qt::OddEvenFill);
-        } else if (dc->PrepareShape(true)) {
-            dc->painter->fillRect(inside, dc->st.brush->qbrush);
+    const GdiBrush* brush = dc->st.brush.get();
+    if (!brush->IsNull() && !inside.isEmpty()) {
+        if (!NeedsMix(dc) || brush->IsSolid()) {
+            if (dc->PrepareShape(true)) dc->painter->fillRect(inside, brush->qbrush);
+        } else {
+            DrawShape(dc, QRectF(inside), true, [&](QPainter& p) { p.fillRect(inside, p.brush()); });
         }
     }
-    if (pen && dc->PrepareShape(false)) {
-        if (frame.width() == 0 || frame.height() == 0)
-            dc->painter->fillRect(d, dc->painter->pen().color());  // the frame is a line or a dot
-        else
-            dc->painter->drawRect(frame);
+    if (!pen) return TRUE;
+    if (frame.width() == 0 || frame.height() == 0) {
+        QPoint line[2] = {d.topLeft(), frame.width() == 0 ? QPoint(d.x(), d.bottom() + 1) : QPoint(d.right() + 1, d.y())};
+        DrawLines(dc, line, 2, false);  // a frame one pixel wide or high is a line (or a dot)
+        return TRUE;
     }
+    QPoint corners[4] = {d.topLeft(), d.topRight(), d.bottomRight(), d.bottomLeft()};  // last pixels inside
+    DrawLines(dc, corners, 4, true);
     return TRUE;
 }
 
@@ -291,9 +421,7 @@ BOOL RoundRect(HDC h, int l, int t, int r, int b, int ellipseWidth, int ellipseH
     if (d.width() < 1 || d.height() < 1) return TRUE;
     QRectF box(d.x(), d.y(), d.width() - 1, d.height() - 1);
     double rx = std::abs(ellipseWidth * dc->sx) / 2, ry = std::abs(ellipseHeight * dc->sy) / 2;
-    QPainterPath shape;
-    if (NeedsPath(dc)) shape.addRoundedRect(box, rx, ry);
-    DrawClosed(dc, shape, Qt::OddEvenFill, [&] { dc->painter->drawRoundedRect(box, rx, ry); });
+    DrawShape(dc, box, true, [&](QPainter& p) { p.drawRoundedRect(box, rx, ry); });
     return TRUE;
 }
 
@@ -302,9 +430,7 @@ BOOL Ellipse(HDC h, int l, int t, int r, int b) {
     QRect d = dc->ToDeviceRect(l, t, r, b);
     if (d.width() < 1 || d.height() < 1) return TRUE;
     QRect box(d.x(), d.y(), d.width() - 1, d.height() - 1);
-    QPainterPath shape;
-    if (NeedsPath(dc)) shape.addEllipse(box);
-    DrawClosed(dc, shape, Qt::OddEvenFill, [&] { dc->painter->drawEllipse(box); });
+    DrawShape(dc, QRectF(box), true, [&](QPainter& p) { p.drawEllipse(box); });
     return TRUE;
 }
 
@@ -312,14 +438,7 @@ BOOL Pie(HDC h, int l, int t, int r, int b, int x3, int y3, int x4, int y4) {
     DC_ENTRY(h, FALSE);
     ArcGeometry g;
     if (!ComputeArc(dc, l, t, r, b, x3, y3, x4, y4, g)) return TRUE;
-    QPainterPath shape;
-    if (NeedsPath(dc)) {
-        shape.moveTo(g.box.center());
-        shape.arcTo(g.box, g.startDeg, g.spanDeg);
-        shape.closeSubpath();
-    }
-    DrawClosed(dc, shape, Qt::OddEvenFill,
-               [&] { dc->painter->drawPie(g.box, Sixteenths(g.startDeg), Sixteenths(g.spanDeg)); });
+    DrawShape(dc, g.box, true, [&](QPainter& p) { p.drawPie(g.box, Sixteenths(g.startDeg), Sixteenths(g.spanDeg)); });
     return TRUE;
 }
 
@@ -327,14 +446,8 @@ BOOL Chord(HDC h, int l, int t, int r, int b, int x3, int y3, int x4, int y4) {
     DC_ENTRY(h, FALSE);
     ArcGeometry g;
     if (!ComputeArc(dc, l, t, r, b, x3, y3, x4, y4, g)) return TRUE;
-    QPainterPath shape;
-    if (NeedsPath(dc)) {
-        shape.arcMoveTo(g.box, g.startDeg);
-        shape.arcTo(g.box, g.startDeg, g.spanDeg);
-        shape.closeSubpath();
-    }
-    DrawClosed(dc, shape, Qt::OddEvenFill,
-               [&] { dc->painter->drawChord(g.box, Sixteenths(g.startDeg), Sixteenths(g.spanDeg)); });
+    DrawShape(dc, g.box, true,
+              [&](QPainter& p) { p.drawChord(g.box, Sixteenths(g.startDeg), Sixteenths(g.spanDeg)); });
     return TRUE;
 }
 
@@ -344,12 +457,9 @@ BOOL Polygon(HDC h, const POINT* points, int count) {
     PointBuffer pts;
     ToDevicePoints(dc, points, count, pts);
     Qt::FillRule rule = dc->st.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
-    QPainterPath shape;
-    if (NeedsPath(dc)) {
-        shape.addPolygon(ToPolygonF(pts));
-        shape.closeSubpath();
-    }
-    DrawClosed(dc, shape, rule, [&] { dc->painter->drawPolygon(pts.data(), count, rule); });
+    QPolygon poly;
+    for (const QPoint& p : pts) poly << p;
+    DrawShape(dc, QRectF(poly.boundingRect()), true, [&](QPainter& p) { p.drawPolygon(poly, rule); });
     return TRUE;
 }
 
@@ -368,7 +478,7 @@ BOOL PolyPolygon(HDC h, const POINT* points, const INT* counts, int polygons) {
         shape.closeSubpath();
         p += counts[i];
     }
-    DrawClosed(dc, shape, rule, [&] { dc->painter->drawPath(shape); });
+    DrawShape(dc, shape.boundingRect(), true, [&](QPainter& painter) { painter.drawPath(shape); });
     return TRUE;
 }
 
@@ -534,13 +644,8 @@ BOOL PaintRgn(HDC h, HRGN rgn) {
     if (!r) return FALSE;
     if (dc->st.brush->IsNull()) return TRUE;
     QRegion device = RegionToDevice(dc, r->region);
-    if (NeedsMaskedFill(dc)) {
-        QPainterPath p;
-        p.addRegion(device);
-        MaskedFill(dc, p, Qt::WindingFill);
-        return TRUE;
-    }
-    if (!dc->PrepareShape(true)) return TRUE;
-    for (const QRect& part : device) dc->painter->fillRect(part, dc->st.brush->qbrush);
+    DrawShape(dc, QRectF(device.boundingRect()), true, [&](QPainter& p) {
+        for (const QRect& part : device) p.fillRect(part, p.brush());
+    });
     return TRUE;
 }

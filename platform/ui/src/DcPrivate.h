@@ -138,8 +138,23 @@ struct HDC__ {
     QPainter::CompositionMode Composition() const;
     bool InImage(const QPoint& p) const { return image && p.x() >= 0 && p.y() >= 0 && p.x() < image->width() && p.y() < image->height(); }
     bool ClipContains(const QPoint& p) const { return !st.hasClip || st.clip.contains(p); }
-    // The device area drawing may touch: the picture (or a large area for printers) within the clip.
+    // The device area drawing may touch: the picture (or the page of a printer) within the clip.
     QRegion DrawableRegion() const;
+    struct Drawable {
+        bool valid = false;
+        const QPaintDevice* device = nullptr;
+        QSize size;
+        QRegion region;
+        QRect box;            // bounding box of the region
+        bool simple = false;  // the region is its box
+    };
+    // The same, kept between calls while clip and picture stay as they are.
+    const Drawable& DrawableArea();
+    void ClipChanged() {
+        applied.clip = false;
+        drawableCache.valid = false;
+    }
+    Drawable drawableCache;
     int Caps(int index) const;
 };
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 using namespace platform::ui;
 
@@ -55,20 +56,30 @@ std::vector<double> CharAdvances(const char* text, int count, const QString& s, 
 void DrawTextRun(HDC__* dc, const QString& s, const char* bytes, int count, int x, int y, const INT* dx,
                  const QRect* clipTo = nullptr) {
     const QFont font = CurrentFont(dc);
-    QFontMetrics fm(font);
-    int ascent = fm.ascent(), descent = fm.descent();
-    double scale = dc->LengthScale();
+    int ascent = 0, descent = 0;
+    std::optional<QFontMetrics> metrics;
+    if (dc->unitScale) {
+        const FontMetricsInfo& m = dc->st.font->Metrics();
+        ascent = m.ascent;
+        descent = m.descent;
+    } else {
+        metrics.emplace(font);
+        ascent = metrics->ascent();
+        descent = metrics->descent();
+    }
+    UINT align = dc->st.textAlign;
     std::vector<double> advances;
     double width = 0;
     int extra = static_cast<int>(std::lround(dc->st.charExtra * std::abs(dc->sx)));
+    // Left-aligned transparent text, the usual label, needs no measuring.
+    bool needWidth = dx || extra || (align & (TA_CENTER | TA_UPDATECP)) || dc->st.bkMode == OPAQUE;
     if (dx) {
         advances = CharAdvances(bytes, count, s, dx, std::abs(dc->sx));
         for (double a : advances) width += a;
-    } else {
-        width = fm.horizontalAdvance(s) + static_cast<double>(extra) * s.size();
+    } else if (needWidth) {
+        if (!metrics) metrics.emplace(font);
+        width = metrics->horizontalAdvance(s) + static_cast<double>(extra) * s.size();
     }
-    (void)scale;
-    UINT align = dc->st.textAlign;
     bool updateCp = (align & TA_UPDATECP) != 0;
     QPoint origin = updateCp ? dc->ToDevice(dc->st.pos.x, dc->st.pos.y) : dc->ToDevice(x, y);
     double along = 0;
@@ -110,7 +121,7 @@ void DrawTextRun(HDC__* dc, const QString& s, const char* bytes, int count, int 
             qsizetype n = s.at(i).isHighSurrogate() && i + 1 < s.size() ? 2 : 1;
             QString one = s.mid(i, n);
             p->drawText(QPointF(at, base.y()), one);
-            at += advances.empty() ? fm.horizontalAdvance(one) + extra : advances[static_cast<size_t>(i)];
+            at += advances.empty() ? metrics->horizontalAdvance(one) + extra : advances[static_cast<size_t>(i)];
             if (!advances.empty() && n == 2) at += advances[static_cast<size_t>(i + 1)];
             i += n - 1;
         }

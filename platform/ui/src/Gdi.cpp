@@ -11,6 +11,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace platform::ui {
@@ -214,18 +217,60 @@ QFont BuildFont(const LOGFONT& lf) {
 
 }  // namespace
 
+namespace {
+
+struct ResolvedFont {
+    QFont font;
+    FontMetricsInfo metrics;
+};
+
+// Fonts are made per label and per paint; the same description resolves once.
+std::shared_ptr<const ResolvedFont> ResolveCached(const LOGFONT& lf) {
+    LOGFONT key{};
+    key.lfHeight = lf.lfHeight;
+    key.lfWidth = lf.lfWidth;
+    key.lfWeight = lf.lfWeight;
+    key.lfItalic = lf.lfItalic;
+    key.lfUnderline = lf.lfUnderline;
+    key.lfStrikeOut = lf.lfStrikeOut;
+    key.lfQuality = lf.lfQuality;
+    key.lfPitchAndFamily = lf.lfPitchAndFamily;
+    std::memcpy(key.lfFaceName, lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE - 1));
+    std::string bytes(reinterpret_cast<const char*>(&key), sizeof key);
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::shared_ptr<const ResolvedFont>> cache;
+    {
+        std::lock_guard<std::mutex> g(lock);
+        auto it = cache.find(bytes);
+        if (it != cache.end()) return it->second;
+    }
+    auto made = std::make_shared<ResolvedFont>();
+    made->font = BuildFont(lf);
+    QFontMetrics m(made->font);
+    made->metrics.ascent = m.ascent();
+    made->metrics.descent = m.descent();
+    made->metrics.internalLeading = std::max(0, m.ascent() + m.descent() - made->font.pixelSize());
+    made->metrics.externalLeading = std::max(0, m.leading());
+    made->metrics.aveCharWidth = m.averageCharWidth();
+    made->metrics.maxCharWidth = m.maxWidth();
+    made->metrics.fixedPitch = QFontInfo(made->font).fixedPitch();
+    std::lock_guard<std::mutex> g(lock);
+    if (cache.size() >= 512) cache.clear();
+    cache.emplace(bytes, made);
+    return made;
+}
+
+}  // namespace
+
 void GdiFont::Resolve() {
-    std::call_once(m_once, [this] {
-        m_font = BuildFont(log);
-        QFontMetrics m(m_font);
-        m_metrics.ascent = m.ascent();
-        m_metrics.descent = m.descent();
-        m_metrics.internalLeading = std::max(0, m.ascent() + m.descent() - m_font.pixelSize());
-        m_metrics.externalLeading = std::max(0, m.leading());
-        m_metrics.aveCharWidth = m.averageCharWidth();
-        m_metrics.maxCharWidth = m.maxWidth();
-        m_metrics.fixedPitch = QFontInfo(m_font).fixedPitch();
-    });
+    if (m_ready.load(std::memory_order_acquire)) return;
+    static std::mutex lock;
+    std::lock_guard<std::mutex> g(lock);
+    if (m_ready.load(std::memory_order_relaxed)) return;
+    auto resolved = ResolveCached(log);
+    m_font = resolved->font;
+    m_metrics = resolved->metrics;
+    m_ready.store(true, std::memory_order_release);
 }
 
 const QFont& GdiFont::Font() {

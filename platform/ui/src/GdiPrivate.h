@@ -11,6 +11,7 @@
 #include <QRegion>
 #include <QString>
 
+#include <atomic>
 #include <mutex>
 
 namespace platform::ui {
@@ -83,7 +84,7 @@ struct GdiFont final : GdiObject {
 
 private:
     void Resolve();
-    std::once_flag m_once;
+    std::atomic<bool> m_ready{false};
     QFont m_font;
     FontMetricsInfo m_metrics;
 };
