@@ -296,6 +296,35 @@ TEST_F(DcTextTest, ExtTextOutFillsAndClipsItsRectangle) {
     EXPECT_EQ(dc.GetPixel(100, 45), kRed);
 }
 
+TEST_F(DcTextTest, ExtTextOutPlacesCharactersByTheGivenAdvances) {
+    TestFont font(16);
+    platform::ImageDC spaced(200, 30), natural(200, 30);
+    for (platform::ImageDC* dc : {&spaced, &natural}) {
+        dc->SelectObject(&font);
+        dc->SetBkMode(TRANSPARENT);
+    }
+    INT dx[] = {40, 40, 40};
+    spaced.ExtTextOut(5, 5, 0, nullptr, "iii", 3, dx);
+    natural.ExtTextOut(5, 5, 0, nullptr, "iii", 3, nullptr);
+    for (platform::ImageDC* dc : {&spaced, &natural}) dc->SelectStockObject(SYSTEM_FONT);
+    EXPECT_GE(Ink(spaced.Capture()).Width(), 80);
+    EXPECT_LT(Ink(natural.Capture()).Width(), 30);
+}
+
+TEST_F(DcTextTest, BytesOfNeitherCodePageAreReadAsWesternCharacters) {
+    // A lone 0xD8, as drawings write the diameter sign, is the same character as UTF-8 "Ø".
+    TestFont font(16);
+    platform::ImageDC lone(60, 30), utf8(60, 30);
+    lone.SelectObject(&font);
+    utf8.SelectObject(&font);
+    lone.TextOut(5, 5, "\xD8", 1);
+    utf8.TextOut(5, 5, "\xC3\x98", 2);
+    lone.SelectStockObject(SYSTEM_FONT);
+    utf8.SelectStockObject(SYSTEM_FONT);
+    EXPECT_FALSE(Ink(lone.Capture()).IsRectEmpty());
+    EXPECT_EQ(lone.Capture(), utf8.Capture());
+}
+
 TEST_F(DcTextTest, PointFontsAreMeasuredAtTheScreensResolution) {
     CFont font;
     ASSERT_TRUE(font.CreatePointFont(120, "Arial"));

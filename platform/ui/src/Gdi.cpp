@@ -397,8 +397,11 @@ QString TextFromBytes(const char* text, int length) {
     if (!text) return QString();
     size_t n = length < 0 ? std::strlen(text) : static_cast<size_t>(length);
     if (platform::IsValidUtf8(text, n)) return QString::fromUtf8(text, static_cast<qsizetype>(n));
-    std::string converted = platform::TextFromEitherCodePage(std::string(text, n));
-    return QString::fromUtf8(converted.data(), static_cast<qsizetype>(converted.size()));
+    std::string converted;
+    if (platform::GbkToUtf8(std::string(text, n), converted))
+        return QString::fromUtf8(converted.data(), static_cast<qsizetype>(converted.size()));
+    // Single bytes of the western code page (a drawing's 0xD8 diameter sign, for one).
+    return QString::fromLatin1(text, static_cast<qsizetype>(n));
 }
 
 }  // namespace platform::ui
