@@ -236,6 +236,86 @@ TEST_F(DcTest, HatchedShapeUnderXorInvertsOnlyThePattern) {
     dc.SelectStockObject(BLACK_PEN);
 }
 
+TEST_F(DcTest, FilledShapesUnderXorComeOffWhenDrawnAgain) {
+    struct Shape {
+        const char* name;
+        void (*draw)(CDC& dc);
+    };
+    const Shape shapes[] = {
+        {"ellipse", [](CDC& dc) { dc.Ellipse(5, 5, 45, 35); }},
+        {"pie", [](CDC& dc) { dc.Pie(5, 5, 45, 35, 45, 20, 25, 5); }},
+        {"chord", [](CDC& dc) { dc.Chord(5, 5, 45, 35, 45, 20, 25, 5); }},
+        {"round rectangle", [](CDC& dc) { dc.RoundRect(5, 5, 45, 35, 10, 10); }},
+        {"rectangle", [](CDC& dc) { dc.Rectangle(5, 5, 45, 35); }},
+        {"polygons", [](CDC& dc) {
+             POINT pts[] = {{5, 5}, {40, 5}, {5, 30}, {45, 35}, {45, 10}, {20, 35}};
+             INT counts[] = {3, 3};
+             dc.PolyPolygon(pts, counts, 2);
+         }},
+    };
+    for (const Shape& shape : shapes) {
+        for (int hatch : {-1, HS_DIAGCROSS}) {
+            SCOPED_TRACE(shape.name);
+            platform::ImageDC dc(50, 40, RGB(90, 120, 150));
+            platform::Image before = dc.Capture();
+            CBrush brush;
+            if (hatch < 0)
+                brush.CreateSolidBrush(RGB(200, 10, 60));
+            else
+                brush.CreateHatchBrush(hatch, RGB(200, 10, 60));
+            CPen pen(PS_SOLID, 1, RGB(0, 255, 0));
+            dc.SelectObject(&brush);
+            dc.SelectObject(&pen);
+            dc.SetROP2(R2_XORPEN);
+            shape.draw(dc);
+            platform::Image once = dc.Capture();
+            EXPECT_GT(once.CountDifferences(before), 60);
+            EXPECT_EQ(once.CountColor(RGB(90, 120, 150) ^ RGB(0, 255, 0)) > 0, true) << "the outline shows";
+            shape.draw(dc);
+            EXPECT_EQ(dc.Capture(), before);
+            dc.SelectStockObject(WHITE_BRUSH);
+            dc.SelectStockObject(BLACK_PEN);
+        }
+    }
+}
+
+TEST_F(DcTest, RegionsAndFramesFillWithABrush) {
+    platform::ImageDC dc(40, 40);
+    CBrush red(kRed), blue(kBlue);
+    CRgn rgn;
+    rgn.CreateEllipticRgn(0, 0, 20, 20);
+    dc.FillRgn(&rgn, &red);
+    EXPECT_EQ(dc.GetPixel(10, 10), kRed);
+    EXPECT_EQ(dc.GetPixel(1, 1), kWhite);
+    dc.FrameRgn(&rgn, &blue, 2, 2);
+    EXPECT_EQ(dc.GetPixel(10, 10), kRed);
+    CRect box;
+    rgn.GetRgnBox(&box);
+    EXPECT_EQ(dc.GetPixel(10, box.top), kBlue);
+    EXPECT_EQ(dc.GetPixel(10, box.top + 1), kBlue);
+    EXPECT_EQ(dc.GetPixel(10, box.top + 2), kRed);
+    dc.InvertRgn(&rgn);
+    EXPECT_EQ(dc.GetPixel(10, 10), RGB(0, 255, 255));
+
+    // The region is in logical units: it moves with the viewport.
+    dc.SetViewportOrg(20, 20);
+    dc.SelectObject(&blue);
+    dc.PaintRgn(&rgn);
+    EXPECT_EQ(dc.GetPixel(10, 10), kBlue);  // logical (10, 10) is pixel (30, 30)
+    dc.SetViewportOrg(0, 0);
+    EXPECT_EQ(dc.GetPixel(30, 30), kBlue);
+    dc.SelectStockObject(WHITE_BRUSH);
+
+    platform::ImageDC frame(10, 10);
+    CRect r(2, 2, 8, 8);
+    frame.FrameRect(&r, &red);
+    platform::Image img = frame.Capture();
+    EXPECT_EQ(img.CountColor(kRed), 20);
+    EXPECT_EQ(img.Pixel(2, 2), kRed);
+    EXPECT_EQ(img.Pixel(7, 7), kRed);
+    EXPECT_EQ(img.Pixel(3, 3), kWhite);
+}
+
 TEST_F(DcTest, RectangleAndEllipseKeepTheirBoxesRightAndBottomEdgesOut) {
     platform::ImageDC dc(40, 40);
     CBrush fill(kRed);
