@@ -215,7 +215,7 @@ DWORD CSerialPort::CommThread(LPVOID param) {
     CSerialPort* port = static_cast<CSerialPort*>(param);
     port->m_bRunning = TRUE;
     port->m_bStop = FALSE;
-    if (port->m_hPort) PurgeComm(port->m_hPort, PURGE_RXABORT | PURGE_RXCLEAR | PURGE_TXABORT | PURGE_TXCLEAR);
+    // No purge here: InitPort purged the port, and bytes that arrived since belong to the stream.
     DWORD events = 0;
     for (;;) {
         if (WaitCommEvent(port->m_hPort, &events, &port->m_overlapped)) {
