@@ -9,9 +9,9 @@
 
 class CNString {
 public:
-    static const unsigned int m_NSMAX = 0xFFFFFFFFu;  // "all of a text" wherever a count is taken
-    static const unsigned int m_NSBASE = 31;
-    static const unsigned int m_NSSTEP = 128;
+    static constexpr unsigned int m_NSMAX = 0xFFFFFFFFu;  // "all of a text" wherever a count is taken
+    static constexpr unsigned int m_NSBASE = 31;
+    static constexpr unsigned int m_NSSTEP = 128;
     static int m_bCase;  // nonzero: comparisons are case-sensitive
 
     static int Case() { return m_bCase; }

@@ -9,7 +9,7 @@ enum BUFFER_GET_RETURN { BUFFER_GET_OK = 0, BUFFER_GET_SHORT = 1 };
 
 class CnBuffer {
 public:
-    static const int SIZE = 16384;
+    static constexpr int SIZE = 16384;
 
     CnBuffer() { Clear(); }
     void Clear() { m_dwSync = m_dwRead = m_dwWrite = 0; }

@@ -33,7 +33,7 @@ enum LOG_TYPE {
 class CNOutUnknown {
 public:
     enum RETURN { FRAME_READY = 1, NEED_MORE = 3, BAD_LINE = 4 };
-    static const int FRAME_SIZE = 8192;
+    static constexpr int FRAME_SIZE = 8192;
 
     CNOutUnknown() { Clear(); }
     virtual ~CNOutUnknown() = default;

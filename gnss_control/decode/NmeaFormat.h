@@ -57,7 +57,7 @@ protected:
 
 class CThalesFormat : public CNmeaFormat {
 public:
-    static const int SAT_TABLE_SIZE = 15;
+    static constexpr int SAT_TABLE_SIZE = 15;
 
     CThalesFormat() = default;
 

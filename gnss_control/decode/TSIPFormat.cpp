@@ -2,6 +2,7 @@
 
 #include "ByteOrder.h"
 #include "Convert.h"
+#include "EcefToGeodetic.h"
 
 #include <cmath>
 #include <cstring>
@@ -19,11 +20,9 @@ WORD Tenths(double v) {
 }
 
 BLH FromXYZ(double X, double Y, double Z) {
-    BLH blh;
-    // Non-finite coordinates carry no position; leave them out of the iteration.
-    if (!std::isfinite(X) || !std::isfinite(Y) || !std::isfinite(Z)) return blh;
     CConvert convert;
-    convert.XYZtoBLH(X, Y, Z, &blh.B, &blh.L, &blh.H);
+    BLH blh;
+    gnss_detail::XyzToBlh(convert, X, Y, Z, blh);
     return blh;
 }
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "ByteOrder.h"
 #include "Convert.h"
+#include "EcefToGeodetic.h"
 #include "GgaText.h"
 #include "TextUtils.h"
 
@@ -202,8 +203,9 @@ void CTrimbleFormat::vProcessGenout(const BYTE* data, UINT frameLength) {
 
 CString CTrimbleFormat::strGetGPGGA() const {
     CConvert convert;
-    double B = 0, L = 0, H = 0;
-    convert.XYZtoBLH(m_Pos.X, m_Pos.Y, m_Pos.Z, &B, &L, &H);
+    BLH blh;
+    gnss_detail::XyzToBlh(convert, m_Pos.X, m_Pos.Y, m_Pos.Z, blh);
+    const double B = blh.B, L = blh.L, H = blh.H;
     CString s("$GPGGA,");
     s += gnss_detail::GgaTime(m_PosTime.wWeek, static_cast<double>(m_PosTime.dwMilliseconds / 1000));
     s += strGetLat(B, 1);

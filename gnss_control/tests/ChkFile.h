@@ -8,6 +8,17 @@
 
 namespace chk {
 
+// A capture without its leading comment lines (each starts with '#').
+inline std::string CaptureBytes(const std::string& raw) {
+    size_t at = 0;
+    while (at < raw.size() && raw[at] == '#') {
+        size_t nl = raw.find('\n', at);
+        if (nl == std::string::npos) return std::string();
+        at = nl + 1;
+    }
+    return raw.substr(at);
+}
+
 inline std::vector<std::string> Lines(const std::string& path, const char* cls) {
     std::vector<std::string> out;
     std::ifstream in(path);
