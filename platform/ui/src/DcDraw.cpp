@@ -96,8 +96,11 @@ struct LineInk {
 };
 
 LineInk InkOf(const HDC__* dc) {
+    static const unsigned bits[] = {StyleBits(PS_SOLID), StyleBits(PS_DASH), StyleBits(PS_DOT),
+                                    StyleBits(PS_DASHDOT), StyleBits(PS_DASHDOTDOT)};
     const GdiPen* pen = dc->st.pen.get();
-    return LineInk{StyleBits(pen->style), ToQRgb(pen->log.lopnColor), ToQRgb(dc->st.bkColor), dc->st.bkMode == OPAQUE};
+    unsigned style = pen->style >= PS_SOLID && pen->style <= PS_DASHDOTDOT ? bits[pen->style] : bits[PS_SOLID];
+    return LineInk{style, ToQRgb(pen->log.lopnColor), ToQRgb(dc->st.bkColor), dc->st.bkMode == OPAQUE};
 }
 
 // A one-pixel line from a to b without b; `phase` carries the style pattern across segments.
@@ -127,8 +130,9 @@ void DirectLine(PixelSink& sink, QPoint a, QPoint b, unsigned& phase, const Line
         if (num % twoN < 0) --q128;
         long long q = static_cast<long long>(q128);
         long long r = static_cast<long long>(num - q128 * twoN);
-        for (long long i = lo; i <= hi; ++i) {
-            bool on = (ink.bits >> ((phase + i) % 24)) & 1u;
+        unsigned at = static_cast<unsigned>((phase + lo) % 24);
+        for (long long i = lo; i <= hi; ++i, at = at == 23 ? 0 : at + 1) {
+            bool on = (ink.bits >> at) & 1u;
             if (on || ink.opaque) {
                 long long major = major0 + step * i, minor = minor0 + q;
                 if (minor >= INT_MIN && minor <= INT_MAX) {
