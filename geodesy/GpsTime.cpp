@@ -121,9 +121,15 @@ void ymdhms_to_gps(int year, int month, int day, int hour, int minute, double se
 
 CString strGPSTime(USHORT week, ULONG milliseconds) {
     double seconds = static_cast<double>(milliseconds / 1000) + static_cast<double>(lngGetTimeZoneSec());
+    int gpsWeek = week;
+    // West of Greenwich early in a week the sum falls before the week began: borrow a week.
+    while (seconds < 0 && gpsWeek > 0) {
+        seconds += 604800.0;
+        --gpsWeek;
+    }
     int year = 0, month = 0, day = 0, hour = 0, minute = 0;
     double sec = 0;
-    gps_to_ymdhms(week, seconds, &year, &month, &day, &hour, &minute, &sec);
+    gps_to_ymdhms(gpsWeek, seconds, &year, &month, &day, &hour, &minute, &sec);
     CString text;
     text.Format("%4d-%02d-%02d:%02d:%02d:%02.f", year, month, day, hour, minute, sec);
     return text;

@@ -91,6 +91,9 @@ TEST(GpsTime, TextAppliesTheTimeZone) {
     EXPECT_EQ(strGPSTime(1469, ms), "2008-03-05:14:07:09");
     vSetTimeZone(8.0f);
     EXPECT_EQ(strGPSTime(1469, ms), "2008-03-05:22:07:09");
+    // West of Greenwich at the start of a week: the previous Saturday evening.
+    vSetTimeZone(-5.0f);
+    EXPECT_EQ(strGPSTime(1469, 3600u * 1000u), "2008-03-01:20:00:00");
     vSetTimeZone(zone);
 }
 
