@@ -1,7 +1,10 @@
 // The record processors against the live navigation state.
 #include "LiveStateFixture.h"
 
+#include "PoseFormat.h"
 #include "SoundFormat.h"
+
+#include <random>
 
 namespace {
 
@@ -301,4 +304,39 @@ TEST_F(LiveStateTest, DepthTelegramsThroughTheSounderAssembler) {
             if (assembler.AddChar(c, 64)) processor.ProcessSounderRecord(assembler.RecordText());
         EXPECT_NEAR(g_dDepth, 43.21, 1e-9) << "format enabled " << format->nEnable;
     }
+}
+
+TEST_F(LiveStateTest, GarbageOnTheAttitudeAndSounderPortsGivesNoFalseValues) {
+    g_SoundParam.nEnable = 0;  // built-in layouts
+    g_SoundParam.nTail = 13;
+    g_SoundParam.nBegin = g_SoundParam.nEnd = 0;
+    std::mt19937 random(4);
+    CPoseFormat pose;
+    CSoundFormat sound;
+    int headingsTaken = 0, depthsTaken = 0;
+    const int rounds = 300;
+    for (int round = 0; round < rounds; ++round) {
+        std::string garbage;
+        const size_t n = random() % 200;
+        for (size_t i = 0; i < n; ++i) garbage += static_cast<char>(random() & 0xFF);
+        const double heading = 100.0 + round, depth = 1.0 + round / 100.0;
+        char headingLine[64], telegram[64];
+        std::snprintf(headingLine, sizeof headingLine, "$HEHDT,%.1f,T\r\n", heading);
+        std::snprintf(telegram, sizeof telegram, "DT %.6d\r\n", static_cast<int>(std::lround(depth * 100)));
+
+        const double headingBefore = g_dSensorHeading, depthBefore = g_dDepth;
+        for (char c : garbage + "\n" + headingLine)
+            if (pose.AddChar(c)) processor.ProcessHeadingSentence(pose.RecordText());
+        for (char c : garbage + "\n" + telegram)
+            if (sound.AddChar(c, 64)) processor.ProcessSounderRecord(sound.RecordText());
+        // A record is either taken whole or lost; nothing else ever becomes the value.
+        if (g_dSensorHeading == heading) ++headingsTaken;
+        else EXPECT_EQ(g_dSensorHeading, headingBefore) << round;
+        if (std::fabs(g_dDepth - depth) < 1e-9) ++depthsTaken;
+        else EXPECT_EQ(g_dDepth, depthBefore) << round;
+    }
+    // A stray 0x02 in the noise opens a frame that may hold the line after it: that line is lost,
+    // never taken wrong.
+    EXPECT_GT(headingsTaken, rounds / 2);
+    EXPECT_GT(depthsTaken, rounds * 8 / 10);
 }
