@@ -82,7 +82,9 @@ protected:
                 ++next;  // sentences without a position have no report
             if (next == reports.size()) {
                 // No report: the decoder saw no fix (no position, or no satellites in use).
-                if (record.Find(",,,,,") > 0) EXPECT_EQ(result, 0);
+                if (record.Find(",,,,,") > 0) {
+                    EXPECT_EQ(result, 0);
+                }
                 next = 0;
                 continue;
             }
