@@ -133,9 +133,9 @@ LONG CGaussDatum::LocXY2BL(double easting, double northing, double* lat, double*
 
     double outLat = Bf - V2 * t * q2 / 2.0 + V2 * t * (5.0 + 3.0 * t2 + eta2 - 9.0 * eta2 * t2) * q4 / 24.0 -
                     V2 * t * (61.0 + 90.0 * t2 + 45.0 * t4) * q6 / 720.0;
-    const double dlam =
-        (q - (1.0 + 2.0 * t2 + eta2) * q3 / 6.0 + (5.0 + 28.0 * t2 + 24.0 * t4 + 6.0 * eta2 + 8.0 * eta2 * t2) * q5 / 120.0) /
-        cosBf;
+    const double dlam = (q - (1.0 + 2.0 * t2 + eta2) * q3 / 6.0 +
+                         (5.0 + 28.0 * t2 + 24.0 * t4 + 6.0 * eta2 + 8.0 * eta2 * t2) * q5 / 120.0) /
+                        cosBf;
     double outLon = m_dCentralMeridian + dlam;
 
     while (outLat > PI_OVER_2) {

@@ -1,8 +1,27 @@
 // The projection classes forward and inverse, each beside PROJ's implementation of the same
 // projection on the same points. Items per second are points per second.
+#include "AlbersDatum.h"
+#include "AzeqDatum.h"
+#include "BonneDatum.h"
+#include "CassiniDatum.h"
+#include "CyleqaDatum.h"
+#include "Eckert4Datum.h"
+#include "Eckert6Datum.h"
+#include "EqdcylDatum.h"
+#include "GnomonicDatum.h"
+#include "GrintenDatum.h"
 #include "Lambert2Datum.h"
+#include "MillerDatum.h"
+#include "MollweidDatum.h"
+#include "NeysDatum.h"
+#include "NzmgDatum.h"
+#include "OmercDatum.h"
 #include "PolarstDatum.h"
+#include "PolyconDatum.h"
+#include "SinusoidDatum.h"
+#include "StereogrDatum.h"
 #include "TranMercDatum.h"
+#include "TrcyleqaDatum.h"
 #include "UtmDatum.h"
 
 #include <benchmark/benchmark.h>
@@ -103,6 +122,21 @@ void ProjRun(benchmark::State& state, const ProjectionCase& c, PJ_DIRECTION dire
     proj_context_destroy(ctx);
 }
 
+// A case whose object only needs one setter call after construction.
+template <class T, class Setup>
+ProjectionCase Case(std::string name, Setup setup, std::string proj, double latFrom, double latTo, double lonFrom,
+                    double lonTo) {
+    return {std::move(name),
+            [setup] {
+                auto p = std::make_unique<T>();
+                setup(*p);
+                return std::unique_ptr<CDatumBase>(std::move(p));
+            },
+            std::move(proj), latFrom, latTo, lonFrom, lonTo};
+}
+
+const std::string kSphere = " +R=6371007.1810824";
+
 std::vector<ProjectionCase> Cases() {
     std::vector<ProjectionCase> cases;
     cases.push_back({"TransverseMercator",
@@ -128,6 +162,58 @@ std::vector<ProjectionCase> Cases() {
                          return std::unique_ptr<CDatumBase>(std::move(p));
                      },
                      "+proj=lcc +lat_0=23 +lat_1=29.5 +lat_2=45.5 +lon_0=-96 +ellps=WGS84", 20, 55, -125, -65});
+    cases.push_back(Case<COmercDatum>(
+        "ObliqueMercator", [](COmercDatum&) {},
+        "+proj=omerc +lat_0=45 +lat_1=40 +lon_1=-5 +lat_2=50 +lon_2=5 +k_0=1 +ellps=WGS84", 30, 60, -20, 20));
+    cases.push_back(Case<CNzmgDatum>("Nzmg", [](CNzmgDatum&) {},
+                                     "+proj=nzmg +lat_0=-41 +lon_0=173 +x_0=2510000 +y_0=6023150 +ellps=intl", -47,
+                                     -35, 167, 178));
+    cases.push_back(Case<CCassiniDatum>(
+        "Cassini", [](CCassiniDatum& p) { p.Set_Cassini_Parameters(31.7 * kDeg, 35.2 * kDeg, 0, 0); },
+        "+proj=cass +lat_0=31.7 +lon_0=35.2 +ellps=WGS84", 25, 40, 32, 38));
+    cases.push_back(Case<CAlbersDatum>(
+        "Albers",
+        [](CAlbersDatum& p) { p.Set_Albers_Parameters(23 * kDeg, -96 * kDeg, 29.5 * kDeg, 45.5 * kDeg, 0, 0); },
+        "+proj=aea +lat_0=23 +lon_0=-96 +lat_1=29.5 +lat_2=45.5 +ellps=WGS84", 20, 55, -125, -65));
+    cases.push_back(Case<CSinusoidDatum>("Sinusoidal", [](CSinusoidDatum&) {}, "+proj=sinu +ellps=WGS84", -80, 80,
+                                         -170, 170));
+    cases.push_back(Case<CEckert4Datum>("Eckert4", [](CEckert4Datum&) {}, "+proj=eck4" + kSphere, -80, 80, -170,
+                                        170));
+    cases.push_back(Case<CEckert6Datum>("Eckert6", [](CEckert6Datum&) {}, "+proj=eck6" + kSphere, -80, 80, -170,
+                                        170));
+    cases.push_back(Case<CMollweidDatum>("Mollweide", [](CMollweidDatum&) {}, "+proj=moll" + kSphere, -80, 80,
+                                         -170, 170));
+    cases.push_back(Case<CMillerDatum>("Miller", [](CMillerDatum&) {}, "+proj=mill" + kSphere, -80, 80, -170, 170));
+    cases.push_back(Case<CGrintenDatum>("VanDerGrinten", [](CGrintenDatum&) {}, "+proj=vandg" + kSphere, -80, 80,
+                                        -170, 170));
+    cases.push_back(Case<CAzeqDatum>(
+        "AzimuthalEquidistant",
+        [](CAzeqDatum& p) { p.Set_Azimuthal_Equidistant_Parameters(40 * kDeg, 20 * kDeg, 0, 0); },
+        "+proj=aeqd +lat_0=40 +lon_0=20" + kSphere, 0, 80, -40, 80));
+    cases.push_back(Case<CGnomonicDatum>(
+        "Gnomonic", [](CGnomonicDatum& p) { p.Set_Gnomonic_Parameters(40 * kDeg, 20 * kDeg, 0, 0); },
+        "+proj=gnom +lat_0=40 +lon_0=20" + kSphere, 10, 75, -10, 50));
+    cases.push_back(Case<CStereogrDatum>(
+        "Stereographic", [](CStereogrDatum& p) { p.Set_Stereographic_Parameters(40 * kDeg, 20 * kDeg, 0, 0); },
+        "+proj=stere +lat_0=40 +lon_0=20" + kSphere, 0, 80, -40, 80));
+    cases.push_back(Case<CBonneDatum>("Bonne", [](CBonneDatum&) {}, "+proj=bonne +lat_1=45 +ellps=WGS84", -80, 80,
+                                      -170, 170));
+    cases.push_back(Case<CPolyconDatum>(
+        "Polyconic", [](CPolyconDatum& p) { p.Set_Polyconic_Parameters(30 * kDeg, -96 * kDeg, 0, 0); },
+        "+proj=poly +lat_0=30 +lon_0=-96 +ellps=WGS84", -60, 80, -140, -50));
+    cases.push_back(Case<CNeysDatum>("Neys", [](CNeysDatum&) {},
+                                     "+proj=lcc +lat_0=80 +lat_1=71 +lat_2=89.99972222222222 +ellps=WGS84", 60, 89,
+                                     -180, 180));
+    cases.push_back(Case<CCyleqaDatum>(
+        "CylindricalEqualArea", [](CCyleqaDatum& p) { p.Set_Cyl_Eq_Area_Parameters(30 * kDeg, 0, 0, 0); },
+        "+proj=cea +lat_ts=30 +ellps=WGS84", -80, 80, -170, 170));
+    cases.push_back(Case<CEqdcylDatum>(
+        "EquidistantCylindrical",
+        [](CEqdcylDatum& p) { p.Set_Equidistant_Cyl_Parameters(30 * kDeg, 0, 0, 0); },
+        "+proj=eqc +lat_ts=30" + kSphere, -80, 80, -170, 170));
+    // PROJ has this one on the sphere only; it is timed beside the ellipsoidal class all the same.
+    cases.push_back(Case<CTrcyleqaDatum>(
+        "TransverseCylindricalEqualArea", [](CTrcyleqaDatum&) {}, "+proj=tcea" + kSphere, -80, 80, -30, 30));
     return cases;
 }
 

@@ -1,0 +1,42 @@
+// Normal cylindrical equal-area on the ellipsoid, with a standard parallel.
+#pragma once
+
+#include "DatumBase.h"
+
+constexpr LONG CYEQ_EASTING_ERROR = 0x10;
+constexpr LONG CYEQ_NORTHING_ERROR = 0x20;
+constexpr LONG CYEQ_ORIGIN_LAT_ERROR = 0x40;
+constexpr LONG CYEQ_CENT_MER_ERROR = 0x80;
+
+class CCyleqaDatum : public CDatumBase {
+public:
+    CCyleqaDatum();
+    CCyleqaDatum(const CCyleqaDatum& src) = default;
+    CCyleqaDatum& operator=(const CCyleqaDatum& src);
+
+    LONG Set_Cyl_Eq_Area_Parameters(double originLat, double centralMeridian, double falseEasting,
+                                    double falseNorthing);
+    void Get_Cyl_Eq_Area_Parameters(double* originLat, double* centralMeridian, double* falseEasting,
+                                    double* falseNorthing) const;
+
+    void vComputePar() override;
+    LONG LocXY2BL(double easting, double northing, double* lat, double* lon) override;
+    LONG LocBL2XY(double lat, double lon, double* easting, double* northing) override;
+
+    double m_dOriginLat;  // the standard parallel
+    double m_dCentralMeridian;  // kept in -pi..pi
+    double m_dFalseNorthing;
+    double m_dFalseEasting;
+    double m_dEs;
+    double m_dEs4, m_dEs6;
+    double m_dK0;
+    double m_dAk0;
+    double m_dTwoK0;
+    double m_dC0, m_dC1, m_dC2;  // latitude series of the inverse
+    double m_dMaxEasting;   // from forward conversions, false easting included
+    double m_dMinEasting;
+    double m_dMaxNorthing;
+
+private:
+    double dQ(double lat) const;
+};
