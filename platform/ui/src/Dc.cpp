@@ -255,8 +255,7 @@ bool HDC__::PrepareShape(bool withBrush) {
     return true;
 }
 
-bool HDC__::PrepareFill(const QBrush& brush, QPainter::CompositionMode mode) {
-    (void)brush;
+bool HDC__::PrepareFill(QPainter::CompositionMode mode) {
     if (!BeginPainting()) return false;
     ApplyClip();
     if (applied.composition != mode) {

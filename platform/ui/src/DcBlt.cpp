@@ -93,34 +93,34 @@ BOOL Blt(HDC hDest, int x, int y, int w, int h, HDC hSrc, int xs, int ys, int ws
             for (int col = 0; col < keyed.width(); ++col)
                 if ((p[col] | 0xFF000000u) == key) p[col] = 0;
         }
-        if (dst->PrepareFill(QBrush(), QPainter::CompositionMode_SourceOver)) dst->painter->drawImage(target.topLeft(), keyed);
+        if (dst->PrepareFill(QPainter::CompositionMode_SourceOver)) dst->painter->drawImage(target.topLeft(), keyed);
         return TRUE;
     }
 
     QPainter::CompositionMode mode;
     if (src && SourceComposition(rop, mode)) {
-        if (dst->PrepareFill(QBrush(), mode)) dst->painter->drawImage(target.topLeft(), source);
+        if (dst->PrepareFill(mode)) dst->painter->drawImage(target.topLeft(), source);
         return TRUE;
     }
     const GdiBrush* brush = dst->st.brush.get();
     if (!src) {
         switch (rop) {
         case BLACKNESS:
-            if (dst->PrepareFill(QBrush(), QPainter::CompositionMode_Source)) dst->painter->fillRect(target, Qt::black);
+            if (dst->PrepareFill(QPainter::CompositionMode_Source)) dst->painter->fillRect(target, Qt::black);
             return TRUE;
         case WHITENESS:
-            if (dst->PrepareFill(QBrush(), QPainter::CompositionMode_Source)) dst->painter->fillRect(target, Qt::white);
+            if (dst->PrepareFill(QPainter::CompositionMode_Source)) dst->painter->fillRect(target, Qt::white);
             return TRUE;
         case DSTINVERT:
-            if (dst->PrepareFill(QBrush(), QPainter::RasterOp_NotDestination)) dst->painter->fillRect(target, Qt::black);
+            if (dst->PrepareFill(QPainter::RasterOp_NotDestination)) dst->painter->fillRect(target, Qt::black);
             return TRUE;
         case PATCOPY:
-            if (!brush->IsNull() && dst->PrepareFill(brush->qbrush, QPainter::CompositionMode_SourceOver))
+            if (!brush->IsNull() && dst->PrepareFill(QPainter::CompositionMode_SourceOver))
                 dst->painter->fillRect(target, brush->qbrush);
             return TRUE;
         case PATINVERT:
             if (brush->IsSolid()) {
-                if (dst->PrepareFill(brush->qbrush, QPainter::RasterOp_SourceXorDestination))
+                if (dst->PrepareFill(QPainter::RasterOp_SourceXorDestination))
                     dst->painter->fillRect(target, brush->qbrush);
                 return TRUE;
             }
@@ -131,7 +131,7 @@ BOOL Blt(HDC hDest, int x, int y, int w, int h, HDC hSrc, int xs, int ys, int ws
 
     // Any other operation, pixel by pixel on the destination's picture.
     if (!dst->image) {
-        if (src && dst->PrepareFill(QBrush(), QPainter::CompositionMode_Source)) dst->painter->drawImage(target.topLeft(), source);
+        if (src && dst->PrepareFill(QPainter::CompositionMode_Source)) dst->painter->drawImage(target.topLeft(), source);
         return TRUE;
     }
     unsigned op = OpIndex(rop);

@@ -256,7 +256,7 @@ GdiBrush* ResolveBrush(HBRUSH brush) {
 
 void FillDevice(HDC__* dc, const QRect& r, const QBrush& brush, QPainter::CompositionMode mode) {
     if (r.isEmpty()) return;
-    if (dc->PrepareFill(brush, mode)) dc->painter->fillRect(r, brush);
+    if (dc->PrepareFill(mode)) dc->painter->fillRect(r, brush);
 }
 
 void FillDeviceColor(HDC__* dc, const QRect& r, COLORREF color) {
@@ -499,7 +499,7 @@ COLORREF SetPixel(HDC h, int x, int y, COLORREF color) {
         dc->drawn = true;
         return color;
     }
-    if (!dc->PrepareFill(QBrush(), QPainter::CompositionMode_SourceOver)) return CLR_INVALID;
+    if (!dc->PrepareFill(QPainter::CompositionMode_SourceOver)) return CLR_INVALID;
     dc->painter->fillRect(QRect(d, QSize(1, 1)), ToQColor(color));
     return color;
 }

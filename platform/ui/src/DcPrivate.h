@@ -130,8 +130,8 @@ struct HDC__ {
     // Prepares the painter for a shape with the context's pen, brush and mix mode; false when
     // nothing is to be drawn (R2_NOP, no device).
     bool PrepareShape(bool withBrush);
-    // Prepares the painter for a fill with a given brush and composition (no pen).
-    bool PrepareFill(const QBrush& brush, QPainter::CompositionMode mode);
+    // Prepares the painter for a fill in a composition; the caller gives the brush.
+    bool PrepareFill(QPainter::CompositionMode mode);
     // Prepares the painter for text in the text colour.
     bool PrepareText();
     void ApplyBackground();

@@ -33,7 +33,7 @@ void ApplyFont(HDC__* dc, const QFont& font) {
 
 // Advances of each code point from per-byte advances (one value for each byte of the text, as the
 // platform gives one for each byte of a double-byte character).
-std::vector<double> CharAdvances(const char* text, int count, const QString& s, const INT* dx, double scale) {
+std::vector<double> CharAdvances(int count, const QString& s, const INT* dx, double scale) {
     std::vector<double> out;
     int byte = 0;
     for (qsizetype i = 0; i < s.size(); ++i) {
@@ -48,12 +48,11 @@ std::vector<double> CharAdvances(const char* text, int count, const QString& s, 
             out.push_back(0);  // the low surrogate is drawn with its pair
         }
     }
-    (void)text;
     return out;
 }
 
 // Draws one run of text with the context's alignment, escapement, colours and background mode.
-void DrawTextRun(HDC__* dc, const QString& s, const char* bytes, int count, int x, int y, const INT* dx,
+void DrawTextRun(HDC__* dc, const QString& s, int count, int x, int y, const INT* dx,
                  const QRect* clipTo = nullptr) {
     const QFont font = CurrentFont(dc);
     int ascent = 0, descent = 0;
@@ -74,7 +73,7 @@ void DrawTextRun(HDC__* dc, const QString& s, const char* bytes, int count, int 
     // Left-aligned transparent text, the usual label, needs no measuring.
     bool needWidth = dx || extra || (align & (TA_CENTER | TA_UPDATECP)) || dc->st.bkMode == OPAQUE;
     if (dx) {
-        advances = CharAdvances(bytes, count, s, dx, std::abs(dc->sx));
+        advances = CharAdvances(count, s, dx, std::abs(dc->sx));
         for (double a : advances) width += a;
     } else if (needWidth) {
         if (!metrics) metrics.emplace(font);
@@ -136,7 +135,7 @@ BOOL TextOut(HDC h, int x, int y, LPCSTR text, int count) {
     DC_ENTRY(h, FALSE);
     if (!text && count != 0) return FALSE;
     int n = count < 0 ? static_cast<int>(std::strlen(text)) : count;
-    DrawTextRun(dc, TextFromBytes(text, n), text, n, x, y, nullptr);
+    DrawTextRun(dc, TextFromBytes(text, n), n, x, y, nullptr);
     return TRUE;
 }
 
@@ -144,13 +143,13 @@ BOOL ExtTextOut(HDC h, int x, int y, UINT options, const RECT* rect, LPCSTR text
     DC_ENTRY(h, FALSE);
     QRect box = rect ? dc->ToDeviceRect(rect->left, rect->top, rect->right, rect->bottom) : QRect();
     if ((options & ETO_OPAQUE) && rect && !box.isEmpty() &&
-        dc->PrepareFill(QBrush(), QPainter::CompositionMode_SourceOver)) {
+        dc->PrepareFill(QPainter::CompositionMode_SourceOver)) {
         dc->painter->fillRect(box, ToQColor(dc->st.bkColor));
     }
     if (!text || count == 0) return TRUE;
     bool clipped = (options & ETO_CLIPPED) && rect;
     int n = static_cast<int>(count);
-    DrawTextRun(dc, TextFromBytes(text, n), text, n, x, y, dx, clipped ? &box : nullptr);
+    DrawTextRun(dc, TextFromBytes(text, n), n, x, y, dx, clipped ? &box : nullptr);
     return TRUE;
 }
 
