@@ -108,6 +108,11 @@ using DialogScript = std::function<void(DialogDriver&)>;
 void QueueDialogScript(DialogScript script);
 // How many scripts ran without ending their dialog themselves.
 int DialogsLeftOpenByScripts();
+// Modal dialogs opened under the offscreen platform with no script queued: each was cancelled at
+// once (by the template it came from, "#id" or its name).
+const std::vector<CString>& UnscriptedDialogs();
+// Every modal dialog opened since Reset(), by template.
+const std::vector<CString>& ModalDialogs();
 // Runs the script for the next modal dialog, then leaves the dialog open until it ends itself
 // (for dialogs that close on a timer or a posted message); the script should only set things up.
 void QueueDialogSetup(DialogScript script);
@@ -130,6 +135,10 @@ void TypeText(const char* text);
 void Pump(int milliseconds = 0);
 // Pumps until the condition holds or the time runs out; true when it held.
 bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 2000);
+
+// ------------------------------------------------------------------ pictures
+// What the window shows now (its client area with its child windows), painted as for the screen.
+platform::Image CaptureWindow(CWnd* wnd);
 
 // Clears every queue and record (tests call it at their start).
 void Reset();

@@ -17,6 +17,10 @@ CString GetControlText(WndState* st);
 // The platform's default handling of a control's messages; false when the message is not one.
 bool ControlDefault(WndState* st, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 void ControlStyleChanged(WndState* st, DWORD oldStyle);
+// After creation: the control's own set-up that needs its siblings and geometry (spin buddies).
+void ControlCreated(WndState* st);
+// The size a control really takes for a requested one (a combo box is as high as its edit part).
+void AdjustControlSize(WndState* st, int* width, int* height);
 // Colours a control asks its parent for (WM_CTLCOLORxxx) before it paints.
 void ApplyCtlColor(WndState* st);
 

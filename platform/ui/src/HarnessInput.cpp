@@ -35,8 +35,13 @@ void SendMouse(QEvent::Type type, POINT screen, Qt::MouseButton button, Qt::Keyb
     WndState* st = target ? target->m_pState : nullptr;
     if (!st || !st->widget) return;
     QWidget* w = st->widget;
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) w = area->viewport();
     QPointF global(screen.x, screen.y);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+        w = area->viewport();
+    } else if (QWidget* inner = w->childAt(w->mapFromGlobal(global.toPoint()))) {
+        // Parts the toolkit draws inside a control (tab strip, arrows, an edit field) take the click.
+        if (!dynamic_cast<WidgetHook*>(inner)) w = inner;
+    }
     QPointF local = w->mapFromGlobal(global.toPoint());
     QMouseEvent ev(type, local, local, global, button, g_buttons, mods);
     QApplication::sendEvent(w, &ev);

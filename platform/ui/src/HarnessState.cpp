@@ -17,6 +17,8 @@ struct Script {
 };
 std::deque<Script> g_scripts;
 int g_leftOpen = 0;
+std::vector<CString> g_unscripted;
+std::vector<CString> g_modal;
 
 bool IsFileKind(CommonDialogKind k) { return k == CommonDialogKind::FileOpen || k == CommonDialogKind::FileSave; }
 
@@ -67,6 +69,11 @@ bool TakeDialogScript(DialogScript* script, bool* setupOnly) {
 
 void NoteScriptLeftDialogOpen() { ++g_leftOpen; }
 
+void NoteModalDialog(const CString& name, bool scripted) {
+    g_modal.push_back(name);
+    if (!scripted) g_unscripted.push_back(name);
+}
+
 }  // namespace platform::ui
 
 namespace platform::test {
@@ -111,6 +118,8 @@ const std::vector<CommonDialogRecord>& CommonDialogs() { return g_commonRecords;
 void QueueDialogScript(DialogScript script) { g_scripts.push_back({std::move(script), false}); }
 void QueueDialogSetup(DialogScript script) { g_scripts.push_back({std::move(script), true}); }
 int DialogsLeftOpenByScripts() { return g_leftOpen; }
+const std::vector<CString>& UnscriptedDialogs() { return g_unscripted; }
+const std::vector<CString>& ModalDialogs() { return g_modal; }
 
 void Reset() {
     g_boxAnswers.clear();
@@ -119,6 +128,8 @@ void Reset() {
     g_commonRecords.clear();
     g_scripts.clear();
     g_leftOpen = 0;
+    g_unscripted.clear();
+    g_modal.clear();
 }
 
 }  // namespace platform::test

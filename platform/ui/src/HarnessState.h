@@ -27,5 +27,6 @@ void RecordCommonDialog(const platform::test::CommonDialogRecord& rec);
 
 bool TakeDialogScript(platform::test::DialogScript* script, bool* setupOnly);
 void NoteScriptLeftDialogOpen();
+void NoteModalDialog(const CString& name, bool scripted);
 
 }  // namespace platform::ui

@@ -45,8 +45,7 @@ void PaintFromBacking(QWidget* widget, WndState* st, const QRect& exposed) {
 }
 
 bool WantsOwnPainting(WndState* st) {
-    if (st->kind == Kind::Generic || st->kind == Kind::OwnerDrawButton) return true;
-    if (st->kind == Kind::Static && ((st->style & SS_TYPEMASK) == SS_OWNERDRAW)) return true;
+    if (st->kind == Kind::Generic || st->kind == Kind::OwnerDrawButton || st->kind == Kind::Static) return true;
     // A control whose class handles painting itself draws like a plain window.
     if (!st->wnd) return false;
     for (const platform::MessageMap* map = st->wnd->GetMessageMap(); map; map = map->base)
@@ -66,9 +65,9 @@ void InvalidateState(WndState* st, const QRect& rect, bool erase) {
 }
 
 LRESULT SystemDefault(WndState* st, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (RunQtDefault(st->handle, message)) return 0;
     LRESULT r = 0;
     if (ControlDefault(st, message, wParam, lParam, &r)) return r;
+    if (RunQtDefault(st->handle, message)) return 0;
     switch (message) {
     case WM_CLOSE:
         if (st->wnd) st->wnd->DestroyWindow();
@@ -380,6 +379,7 @@ void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
     if (!st || !st->top()) return;
     QWidget* top = st->top();
     QMargins m = FrameMargins(st);
+    AdjustControlSize(st, &nWidth, &nHeight);
     int outerW = std::max(0, nWidth);
     int outerH = std::max(0, nHeight);
     if (st->isChild()) {

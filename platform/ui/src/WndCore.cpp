@@ -25,7 +25,10 @@ struct MsgContext {
     bool qtDone;
 };
 thread_local std::vector<MsgContext*> t_contexts;
+HWND g_lockout = nullptr;
 }  // namespace
+
+HWND& LockoutNotifyWindow() { return g_lockout; }
 
 void InstallInputFilter();
 void EnsureRuntime() {
@@ -291,6 +294,8 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (!hCtl) {
         nCode = CN_COMMAND;
     } else {
+        // Notifications from controls changed by the data exchange itself do not reach handlers.
+        if (LockoutNotifyWindow() && LockoutNotifyWindow() == m_hWnd) return TRUE;
         LRESULT r = 0;
         CWnd* child = FromHandle(hCtl);
         if (child && child != this && child->OnChildNotify(WM_COMMAND, wParam, lParam, &r)) return TRUE;
@@ -301,6 +306,7 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
 BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     (void)wParam;
     auto* nm = reinterpret_cast<NMHDR*>(lParam);
+    if (LockoutNotifyWindow() && LockoutNotifyWindow() == m_hWnd) return TRUE;
     CWnd* child = FromHandle(nm->hwndFrom);
     if (child && child != this && child->OnChildNotify(WM_NOTIFY, wParam, lParam, pResult)) return TRUE;
     platform::NotifyArgs args{nm, pResult};

@@ -347,6 +347,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     st->notifySuppressed--;
     st->invalid = QRegion(widget->rect());
     st->eraseWanted = true;
+    ControlCreated(st);
     st->creating = true;
 
     LRESULT created = Dispatch(st, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs));

@@ -120,6 +120,9 @@ BOOL PreTranslateInput(MSG* msg);
 void NotifyParent(WndState* st, UINT code);
 LRESULT NotifyParentEx(WndState* st, NMHDR* hdr);
 
+// The window whose control notifications are ignored while its data exchange runs.
+HWND& LockoutNotifyWindow();
+
 // Geometry helpers
 QRect ToQRect(const RECT& r);
 RECT ToRect(const QRect& r);
