@@ -516,6 +516,37 @@ TEST_F(DcTest, MappingModesMoveAndScaleDrawing) {
     EXPECT_EQ(mm, CPoint(96, 96));
 }
 
+TEST_F(DcTest, ScaledMappingsScalePensAndFontsButMeasureInLogicalUnits) {
+    platform::ImageDC dc(100, 100);
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(1, 1);
+    dc.SetViewportExt(2, 2);
+    CPen pen(PS_SOLID, 3, kBlack);
+    dc.SelectObject(&pen);
+    dc.MoveTo(5, 25);
+    dc.LineTo(45, 25);
+    dc.SelectStockObject(BLACK_PEN);
+    platform::Image img = dc.Capture();
+    int thick = 0;
+    for (int y = 40; y < 60; ++y) thick += img.Pixel(50, y) == kBlack;
+    EXPECT_EQ(thick, 6);
+
+    CFont font;
+    font.CreateFont(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+    dc.SelectObject(&font);
+    TEXTMETRIC scaled{};
+    dc.GetTextMetrics(&scaled);
+    CSize logical = dc.GetTextExtent("Depth");
+    dc.SetMapMode(MM_TEXT);
+    TEXTMETRIC plain{};
+    dc.GetTextMetrics(&plain);
+    CSize device = dc.GetTextExtent("Depth");
+    dc.SelectStockObject(SYSTEM_FONT);
+    // Glyph metrics are hinted per pixel size, so the two agree only roughly.
+    EXPECT_NEAR(scaled.tmHeight, plain.tmHeight, 2);
+    EXPECT_NEAR(logical.cx, device.cx, 3);
+}
+
 TEST_F(DcTest, MemoryContextsBlitTheirPixels) {
     platform::ImageDC screen(50, 40, RGB(1, 2, 3));
     CDC mem;
