@@ -1,13 +1,32 @@
 #include "DatumNew.h"
 
+#include "AlbersDatum.h"
+#include "AzeqDatum.h"
 #include "BngDatum.h"
+#include "BonneDatum.h"
+#include "CassiniDatum.h"
+#include "CyleqaDatum.h"
+#include "Eckert4Datum.h"
+#include "Eckert6Datum.h"
+#include "EqdcylDatum.h"
 #include "GaussDatum.h"
+#include "GnomonicDatum.h"
+#include "GrintenDatum.h"
 #include "Lambert1Datum.h"
 #include "Lambert2Datum.h"
 #include "MercatorDatum.h"
+#include "MillerDatum.h"
+#include "MollweidDatum.h"
+#include "NeysDatum.h"
+#include "NzmgDatum.h"
+#include "OmercDatum.h"
 #include "OrthogrDatum.h"
 #include "PolarstDatum.h"
+#include "PolyconDatum.h"
+#include "SinusoidDatum.h"
+#include "StereogrDatum.h"
 #include "TranMercDatum.h"
+#include "TrcyleqaDatum.h"
 #include "UpsDatum.h"
 #include "UtmDatum.h"
 
@@ -63,12 +82,64 @@ private:
 // The parameters that define each kind, in archive order (the derived constants are recomputed).
 void ExchangeKindParameters(Exchange& x, CDatumBase& d) {
     switch (d.m_byKind) {
+        case KIND_ALBERS: {
+            auto& p = static_cast<CAlbersDatum&>(d);
+            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dOriginLat, p.m_dCentralMeridian, p.m_dFirstStdParallel,
+              p.m_dSecondStdParallel);
+            break;
+        }
+        case KIND_AZEQ: {
+            auto& p = static_cast<CAzeqDatum&>(d);
+            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dOriginLat, p.m_dCentralMeridian);
+            break;
+        }
+        case KIND_BONNE: {
+            auto& p = static_cast<CBonneDatum&>(d);
+            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dCentralMeridian, p.m_dOriginLat);
+            break;
+        }
+        case KIND_CASSINI: {
+            auto& p = static_cast<CCassiniDatum&>(d);
+            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dOriginLat, p.m_dCentralMeridian);
+            break;
+        }
+        case KIND_CYLEQA: {
+            auto& p = static_cast<CCyleqaDatum&>(d);
+            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dOriginLat, p.m_dCentralMeridian);
+            break;
+        }
+        case KIND_ECKERT4: {
+            auto& p = static_cast<CEckert4Datum&>(d);
+            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dCentralMeridian);
+            break;
+        }
+        case KIND_ECKERT6: {
+            auto& p = static_cast<CEckert6Datum&>(d);
+            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dCentralMeridian);
+            break;
+        }
+        case KIND_EQDCYL: {
+            auto& p = static_cast<CEqdcylDatum&>(d);
+            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dCentralMeridian, p.m_dStdParallel);
+            break;
+        }
+        case KIND_GNOMONIC: {
+            auto& p = static_cast<CGnomonicDatum&>(d);
+            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dCentralMeridian, p.m_dOriginLat);
+            break;
+        }
+        case KIND_GRINTEN: {
+            auto& p = static_cast<CGrintenDatum&>(d);
+            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dCentralMeridian);
+            break;
+        }
         case KIND_LAMBERT1: {
             auto& p = static_cast<CLambert1Datum&>(d);
             x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dCentralMeridian, p.m_dOriginLat, p.m_dScaleFactor);
             break;
         }
-        case KIND_LAMBERT2: {
+        case KIND_LAMBERT2:
+        case KIND_NEYS: {  // the Neys class is a two-parallel Lambert with fixed parallels
             auto& p = static_cast<CLambert2Datum&>(d);
             x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dCentralMeridian, p.m_dOriginLat, p.m_dScaleFactor,
               p.m_dFirstStdParallel, p.m_dSecondStdParallel);
@@ -77,6 +148,27 @@ void ExchangeKindParameters(Exchange& x, CDatumBase& d) {
         case KIND_MERCATOR: {
             auto& p = static_cast<CMercatorDatum&>(d);
             x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dCentralMeridian, p.m_dLatTrueScale, p.m_dScaleFactor);
+            break;
+        }
+        case KIND_MILLER: {
+            auto& p = static_cast<CMillerDatum&>(d);
+            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dCentralMeridian);
+            break;
+        }
+        case KIND_MOLLWEID: {
+            auto& p = static_cast<CMollweidDatum&>(d);
+            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dCentralMeridian);
+            break;
+        }
+        case KIND_NZMG: {
+            auto& p = static_cast<CNzmgDatum&>(d);
+            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dCentralMeridian, p.m_dOriginLat);
+            break;
+        }
+        case KIND_OMERC: {
+            auto& p = static_cast<COmercDatum&>(d);
+            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dLat1, p.m_dLon1, p.m_dLat2, p.m_dLon2, p.m_dOriginLat,
+              p.m_dScaleFactor);
             break;
         }
         case KIND_ORTHOGR: {
@@ -89,8 +181,28 @@ void ExchangeKindParameters(Exchange& x, CDatumBase& d) {
             x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dOriginLat, p.m_dOriginLon);
             break;
         }
+        case KIND_POLYCON: {
+            auto& p = static_cast<CPolyconDatum&>(d);
+            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dOriginLat, p.m_dCentralMeridian);
+            break;
+        }
+        case KIND_SINUSOID: {
+            auto& p = static_cast<CSinusoidDatum&>(d);
+            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dCentralMeridian);
+            break;
+        }
+        case KIND_STEREOGR: {
+            auto& p = static_cast<CStereogrDatum&>(d);
+            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dOriginLat, p.m_dCentralMeridian);
+            break;
+        }
         case KIND_TRANMERC: {
             auto& p = static_cast<CTranMercDatum&>(d);
+            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dOriginLat, p.m_dCentralMeridian, p.m_dScaleFactor);
+            break;
+        }
+        case KIND_TRCYLEQA: {
+            auto& p = static_cast<CTrcyleqaDatum&>(d);
             x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dOriginLat, p.m_dCentralMeridian, p.m_dScaleFactor);
             break;
         }
@@ -128,13 +240,32 @@ CDatumBase* Clone(const CDatumBase& src) {
 CDatumBase* CloneOfKind(const CDatumBase& src) {
     switch (src.m_byKind) {
         case KIND_BASE: return Clone<CDatumBase>(src);
+        case KIND_ALBERS: return Clone<CAlbersDatum>(src);
+        case KIND_AZEQ: return Clone<CAzeqDatum>(src);
         case KIND_BNG: return Clone<CBngDatum>(src);
+        case KIND_BONNE: return Clone<CBonneDatum>(src);
+        case KIND_CASSINI: return Clone<CCassiniDatum>(src);
+        case KIND_CYLEQA: return Clone<CCyleqaDatum>(src);
+        case KIND_ECKERT4: return Clone<CEckert4Datum>(src);
+        case KIND_ECKERT6: return Clone<CEckert6Datum>(src);
+        case KIND_EQDCYL: return Clone<CEqdcylDatum>(src);
+        case KIND_GNOMONIC: return Clone<CGnomonicDatum>(src);
+        case KIND_GRINTEN: return Clone<CGrintenDatum>(src);
         case KIND_LAMBERT1: return Clone<CLambert1Datum>(src);
         case KIND_LAMBERT2: return Clone<CLambert2Datum>(src);
         case KIND_MERCATOR: return Clone<CMercatorDatum>(src);
+        case KIND_MILLER: return Clone<CMillerDatum>(src);
+        case KIND_MOLLWEID: return Clone<CMollweidDatum>(src);
+        case KIND_NEYS: return Clone<CNeysDatum>(src);
+        case KIND_NZMG: return Clone<CNzmgDatum>(src);
+        case KIND_OMERC: return Clone<COmercDatum>(src);
         case KIND_ORTHOGR: return Clone<COrthogrDatum>(src);
         case KIND_POLARST: return Clone<CPolarstDatum>(src);
+        case KIND_POLYCON: return Clone<CPolyconDatum>(src);
+        case KIND_SINUSOID: return Clone<CSinusoidDatum>(src);
+        case KIND_STEREOGR: return Clone<CStereogrDatum>(src);
         case KIND_TRANMERC: return Clone<CTranMercDatum>(src);
+        case KIND_TRCYLEQA: return Clone<CTrcyleqaDatum>(src);
         case KIND_UPS: return Clone<CUpsDatum>(src);
         case KIND_UTM: return Clone<CUtmDatum>(src);
         case KIND_GAUSS: return Clone<CGaussDatum>(src);
@@ -211,13 +342,32 @@ CDatumNew& CDatumNew::operator=(const CDatumNew& other) {
 CDatumBase* CDatumNew::pNewProjectionOfKind(BYTE kind) {
     switch (kind) {
         case KIND_BASE: return new CDatumBase;
+        case KIND_ALBERS: return new CAlbersDatum;
+        case KIND_AZEQ: return new CAzeqDatum;
         case KIND_BNG: return new CBngDatum;
+        case KIND_BONNE: return new CBonneDatum;
+        case KIND_CASSINI: return new CCassiniDatum;
+        case KIND_CYLEQA: return new CCyleqaDatum;
+        case KIND_ECKERT4: return new CEckert4Datum;
+        case KIND_ECKERT6: return new CEckert6Datum;
+        case KIND_EQDCYL: return new CEqdcylDatum;
+        case KIND_GNOMONIC: return new CGnomonicDatum;
+        case KIND_GRINTEN: return new CGrintenDatum;
         case KIND_LAMBERT1: return new CLambert1Datum;
         case KIND_LAMBERT2: return new CLambert2Datum;
         case KIND_MERCATOR: return new CMercatorDatum;
+        case KIND_MILLER: return new CMillerDatum;
+        case KIND_MOLLWEID: return new CMollweidDatum;
+        case KIND_NEYS: return new CNeysDatum;
+        case KIND_NZMG: return new CNzmgDatum;
+        case KIND_OMERC: return new COmercDatum;
         case KIND_ORTHOGR: return new COrthogrDatum;
         case KIND_POLARST: return new CPolarstDatum;
+        case KIND_POLYCON: return new CPolyconDatum;
+        case KIND_SINUSOID: return new CSinusoidDatum;
+        case KIND_STEREOGR: return new CStereogrDatum;
         case KIND_TRANMERC: return new CTranMercDatum;
+        case KIND_TRCYLEQA: return new CTrcyleqaDatum;
         case KIND_UPS: return new CUpsDatum;
         case KIND_UTM: return new CUtmDatum;
         case KIND_GAUSS: return new CGaussDatum;
@@ -235,6 +385,10 @@ void CDatumNew::vSetNewDatum(int code) {
         case 3: m_pDatum = new CUtmDatum; break;
         case 4: m_pDatum = new CLambert1Datum; break;
         case 5: m_pDatum = new CLambert2Datum; break;
+        case 6: m_pDatum = new COmercDatum; break;
+        case 7: m_pDatum = new CAlbersDatum; break;
+        case 8: m_pDatum = new CCassiniDatum; break;
+        case 9: m_pDatum = new CNzmgDatum; break;
         case 10: m_pDatum = new CBngDatum; break;
         case 11:
         case 12: {
@@ -672,7 +826,8 @@ void CDatumNew::Serialize(CArchive& ar) {
     BYTE kind = 0;
     ar >> kind;
     // Above the last kind (the no-projection marker among them) nothing more belongs to the system.
-    if (kind <= kLastKind && (loaded.m_pDatum = pNewProjectionOfKind(kind)) != nullptr) {
+    if (kind <= kLastKind) {
+        loaded.m_pDatum = pNewProjectionOfKind(kind);
         CDatumBase& d = *loaded.m_pDatum;
         // The plain base carries the common part too, as storing writes it.
         x(d.m_strName, d.m_dA, d.m_dF, d.m_dReserved);

@@ -3,16 +3,35 @@
 // systems without a projection.
 #include "DatumNew.h"
 
+#include "AlbersDatum.h"
+#include "AzeqDatum.h"
 #include "BngDatum.h"
+#include "BonneDatum.h"
+#include "CassiniDatum.h"
+#include "CyleqaDatum.h"
+#include "Eckert4Datum.h"
+#include "Eckert6Datum.h"
+#include "EqdcylDatum.h"
 #include "GaussDatum.h"
 #include "GeodesyStateGuard.h"
+#include "GnomonicDatum.h"
+#include "GrintenDatum.h"
 #include "Lambert1Datum.h"
 #include "Lambert2Datum.h"
 #include "MercatorDatum.h"
+#include "MillerDatum.h"
+#include "MollweidDatum.h"
+#include "NeysDatum.h"
+#include "NzmgDatum.h"
+#include "OmercDatum.h"
 #include "OrthogrDatum.h"
 #include "PolarstDatum.h"
+#include "PolyconDatum.h"
 #include "RecordTestSupport.h"
+#include "SinusoidDatum.h"
+#include "StereogrDatum.h"
 #include "TranMercDatum.h"
+#include "TrcyleqaDatum.h"
 #include "UpsDatum.h"
 #include "UtmDatum.h"
 
@@ -111,7 +130,77 @@ T* Krassovsky(T* p) {
 std::vector<KindCase> KindCases() {
     return {
         {KIND_BASE, [] { return Krassovsky(new CDatumBase); }, 10, 10},
+        {KIND_ALBERS,
+         [] {
+             auto* p = Krassovsky(new CAlbersDatum);
+             p->Set_Albers_Parameters(Rad(23), Rad(105), Rad(25), Rad(47), 100000, 200000);
+             return p;
+         },
+         35, 110},
+        {KIND_AZEQ,
+         [] {
+             auto* p = new CAzeqDatum;
+             p->Set_Azimuthal_Equidistant_Parameters(Rad(40), Rad(-100), 1000, 2000);
+             return p;
+         },
+         45, -95},
         {KIND_BNG, [] { return new CBngDatum; }, 52, -1},
+        {KIND_BONNE,
+         [] {
+             auto* p = new CBonneDatum;
+             p->Set_Bonne_Parameters(Rad(45), Rad(10), 500, 600);
+             return p;
+         },
+         50, 15},
+        {KIND_CASSINI,
+         [] {
+             auto* p = Krassovsky(new CCassiniDatum);
+             p->Set_Cassini_Parameters(Rad(10.5), Rad(-61.3), 430000, 325000);
+             return p;
+         },
+         10.7, -61.1},
+        {KIND_CYLEQA,
+         [] {
+             auto* p = new CCyleqaDatum;
+             p->Set_Cyl_Eq_Area_Parameters(Rad(30), Rad(20), 300, 400);
+             return p;
+         },
+         40, 25},
+        {KIND_ECKERT4,
+         [] {
+             auto* p = new CEckert4Datum;
+             p->Set_Eckert4_Parameters(Rad(15), 100, 200);
+             return p;
+         },
+         40, 25},
+        {KIND_ECKERT6,
+         [] {
+             auto* p = new CEckert6Datum;
+             p->Set_Eckert6_Parameters(Rad(15), 100, 200);
+             return p;
+         },
+         40, 25},
+        {KIND_EQDCYL,
+         [] {
+             auto* p = new CEqdcylDatum;
+             p->Set_Equidistant_Cyl_Parameters(Rad(20), Rad(30), 100, 200);
+             return p;
+         },
+         40, 35},
+        {KIND_GNOMONIC,
+         [] {
+             auto* p = new CGnomonicDatum;
+             p->Set_Gnomonic_Parameters(Rad(30), Rad(40), 100, 200);
+             return p;
+         },
+         35, 45},
+        {KIND_GRINTEN,
+         [] {
+             auto* p = new CGrintenDatum;
+             p->Set_Van_der_Grinten_Parameters(Rad(15), 100, 200);
+             return p;
+         },
+         40, 25},
         {KIND_LAMBERT1,
          [] {
              auto* p = Krassovsky(new CLambert1Datum);
@@ -134,6 +223,42 @@ std::vector<KindCase> KindCases() {
              return p;
          },
          20, 105},
+        {KIND_MILLER,
+         [] {
+             auto* p = new CMillerDatum;
+             p->Set_Miller_Parameters(Rad(15), 100, 200);
+             return p;
+         },
+         40, 25},
+        {KIND_MOLLWEID,
+         [] {
+             auto* p = new CMollweidDatum;
+             p->Set_Mollweide_Parameters(Rad(15), 100, 200);
+             return p;
+         },
+         40, 25},
+        {KIND_NEYS,
+         [] {
+             auto* p = new CNeysDatum;
+             p->Set_Neys_Parameters(Rad(80), Rad(10), 1.2915436464758039, 100, 200);
+             return p;
+         },
+         78, 15},
+        {KIND_NZMG,
+         [] {
+             auto* p = new CNzmgDatum;
+             p->m_strName = "NZMG";
+             return p;
+         },
+         -41, 174},
+        {KIND_OMERC,
+         [] {
+             auto* p = new COmercDatum;
+             p->Set_Oblique_Mercator_Parameters(Rad(4), Rad(1), Rad(115), Rad(7), Rad(118), 590000, 440000,
+                                                0.99984);
+             return p;
+         },
+         5, 116},
         {KIND_ORTHOGR,
          [] {
              auto* p = new COrthogrDatum;
@@ -148,6 +273,27 @@ std::vector<KindCase> KindCases() {
              return p;
          },
          75, -40},
+        {KIND_POLYCON,
+         [] {
+             auto* p = new CPolyconDatum;
+             p->Set_Polyconic_Parameters(Rad(30), Rad(-96), 100, 200);
+             return p;
+         },
+         35, -93},
+        {KIND_SINUSOID,
+         [] {
+             auto* p = new CSinusoidDatum;
+             p->Set_Sinusoidal_Parameters(Rad(15), 100, 200);
+             return p;
+         },
+         40, 25},
+        {KIND_STEREOGR,
+         [] {
+             auto* p = new CStereogrDatum;
+             p->Set_Stereographic_Parameters(Rad(30), Rad(40), 100, 200);
+             return p;
+         },
+         35, 45},
         {KIND_TRANMERC,
          [] {
              auto* p = Krassovsky(new CTranMercDatum);
@@ -155,6 +301,13 @@ std::vector<KindCase> KindCases() {
              return p;
          },
          31, 118},
+        {KIND_TRCYLEQA,
+         [] {
+             auto* p = new CTrcyleqaDatum;
+             p->Set_Trans_Cyl_Eq_Area_Parameters(Rad(10), Rad(20), 100, 200, 0.9999);
+             return p;
+         },
+         15, 22},
         {KIND_UPS,
          [] {
              auto* p = new CUpsDatum;
@@ -181,7 +334,7 @@ std::vector<KindCase> KindCases() {
 
 TEST_F(DatumNewArchiveTest, EveryKindStoresAndLoadsBackAndConvertsAsBefore) {
     const auto cases = KindCases();
-    ASSERT_EQ(cases.size(), 11u);
+    ASSERT_EQ(cases.size(), 30u);
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "kind " << int(c.kind));
         CDatumNew d;

@@ -52,7 +52,8 @@ TEST_F(DatumNewTest, SelectionCodesCreateTheirClassesAndKeepTheAdjustments) {
         int code;
         BYTE kind;
     } table[] = {{0, KIND_ORTHOGR}, {1, KIND_MERCATOR}, {2, KIND_TRANMERC}, {3, KIND_UTM},   {4, KIND_LAMBERT1},
-                 {5, KIND_LAMBERT2}, {10, KIND_BNG},     {11, KIND_UPS},    {12, KIND_UPS},     {13, KIND_GAUSS}};
+                 {5, KIND_LAMBERT2}, {6, KIND_OMERC},   {7, KIND_ALBERS},   {8, KIND_CASSINI}, {9, KIND_NZMG},
+                 {10, KIND_BNG},     {11, KIND_UPS},    {12, KIND_UPS},     {13, KIND_GAUSS}};
     CDatumNew d;
     d.vSetSevenPar(2, 1, 2, 3, 4, 5, 6, 7);
     d.vSetFourParamter1(1, 10, 20, 30, 40, 0.5, 1.1);
