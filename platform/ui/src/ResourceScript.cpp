@@ -888,6 +888,8 @@ private:
             DWORD style = k->style;
             if (AcceptPunct(",")) {
                 DWORD given = static_cast<DWORD>(Expr(&notBits));
+                // A combo box's kind is a field, not a flag: a given kind replaces the default one.
+                if (std::strcmp(k->word, "COMBOBOX") == 0 && (given & 3)) style &= ~static_cast<DWORD>(3);
                 style |= given;
                 if (AcceptPunct(",")) {
                     it.exStyle = static_cast<DWORD>(Expr());
