@@ -119,16 +119,16 @@ inline void GeocentricToGeodetic(double a, double e2, double X, double Y, double
     const double t = Z / p;
     double h = std::sqrt(X * X + Y * Y + Z * Z) - a;
     double b = std::atan(t / (1.0 - e2 * a / (h + a)));
-    double dB, dH;
-    do {
+    // Ordinary points settle within a dozen passes; close to the axis the iteration can cycle
+    // without settling, so the passes are bounded. A NaN change ends the loop.
+    for (int pass = 0; pass < 100; ++pass) {
         const double b0 = b, h0 = h;
         const double sinB = std::sin(b);
         const double N = a / std::sqrt(1.0 - e2 * sinB * sinB);
         h = p / std::cos(b) - N;
         b = std::atan(t / (1.0 - e2 * N / (h + N)));
-        dB = std::fabs(b - b0);
-        dH = std::fabs(h - h0);
-    } while (dB > 1e-11 || dH > 1e-5);  // a NaN change ends the loop
+        if (!(std::fabs(b - b0) > 1e-11 || std::fabs(h - h0) > 1e-5)) break;
+    }
     *B = b;
     *H = h;
 }

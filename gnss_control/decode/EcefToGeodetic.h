@@ -6,8 +6,7 @@
 class CConvert;
 
 namespace gnss_detail {
-// The conversion object's earth-centred to geodetic iteration (its ellipsoid, its formulas) with a
-// bound on the passes: near the polar axis the unbounded iteration never settles, and a receiver
-// position must not hang the decoder. Non-finite input gives (0, 0, 0) and false.
+// The conversion object's earth-centred to geodetic conversion for a position from the wire:
+// non-finite input gives (0, 0, 0) and false.
 bool XyzToBlh(const CConvert& convert, double X, double Y, double Z, BLH& out);
 }  // namespace gnss_detail
