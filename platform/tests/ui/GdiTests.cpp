@@ -228,8 +228,9 @@ bool TestBitmaps(UINT id, const char* name, platform::Image& out) {
 }
 
 TEST_F(GdiTest, ResourceBitmapsComeThroughTheLoader) {
+    platform::BitmapLoader previous = platform::SetBitmapLoader(nullptr);
     CBitmap none;
-    EXPECT_FALSE(none.LoadBitmap(159u)) << "no loader yet";
+    EXPECT_FALSE(none.LoadBitmap(159u)) << "no loader";
     platform::SetBitmapLoader(&TestBitmaps);
     CBitmap splash, missing;
     ASSERT_TRUE(splash.LoadBitmap(159u));
@@ -240,7 +241,7 @@ TEST_F(GdiTest, ResourceBitmapsComeThroughTheLoader) {
     EXPECT_EQ(bm.bmWidth, 30);
     EXPECT_EQ(bm.bmHeight, 20);
     EXPECT_EQ(platform::ImageFromBitmap(splash).Pixel(29, 19), RGB(1, 2, 3));
-    platform::SetBitmapLoader(nullptr);
+    EXPECT_EQ(platform::SetBitmapLoader(previous), &TestBitmaps);
 }
 
 TEST_F(GdiTest, PicturesSaveAndLoadAsPng) {

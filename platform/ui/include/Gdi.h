@@ -459,8 +459,8 @@ HBITMAP CreateBitmapFromImage(const Image& image);
 Image ImageFromBitmap(HBITMAP bitmap);
 
 // The resource module's bitmaps: id is used when name is null. Set by the resources of the
-// windows half; without a loader LoadBitmap fails.
+// windows half; without a loader LoadBitmap fails. Returns the loader it replaces.
 using BitmapLoader = bool (*)(UINT id, const char* name, Image& out);
-void SetBitmapLoader(BitmapLoader loader);
+BitmapLoader SetBitmapLoader(BitmapLoader loader);
 
 }  // namespace platform

@@ -600,7 +600,11 @@ HBITMAP LoadBitmap(HINSTANCE, LPCSTR name) {
     return platform::CreateBitmapFromImage(image);
 }
 
-void platform::SetBitmapLoader(BitmapLoader loader) { g_bitmapLoader = loader; }
+platform::BitmapLoader platform::SetBitmapLoader(BitmapLoader loader) {
+    BitmapLoader previous = g_bitmapLoader;
+    g_bitmapLoader = loader;
+    return previous;
+}
 
 HBITMAP platform::CreateBitmapFromImage(const Image& image) {
     if (image.IsNull()) return nullptr;
