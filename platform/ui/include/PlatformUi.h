@@ -14,3 +14,4 @@
 #include "MessageBox.h"
 #include "Controls.h"
 #include "Dialog.h"
+#include "PropertySheet.h"

@@ -490,7 +490,7 @@ QWidget* CreateControlWidget(WndState* st, QWidget* parent, const CREATESTRUCT& 
         break;
     }
     case Kind::CheckBox: {
-        auto* c = new Hooked<QCheckBox>(parent);
+        auto* c = new CheckWidget(parent);
         DWORD t = style & BS_TYPEMASK;
         c->setTristate(t == BS_3STATE || t == BS_AUTO3STATE);
         c->setFocusPolicy((style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
@@ -506,7 +506,7 @@ QWidget* CreateControlWidget(WndState* st, QWidget* parent, const CREATESTRUCT& 
         break;
     }
     case Kind::RadioButton: {
-        auto* r = new Hooked<QRadioButton>(parent);
+        auto* r = new RadioWidget(parent);
         r->setAutoExclusive(false);
         r->setFocusPolicy((style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
         bool automatic = (style & BS_TYPEMASK) == BS_AUTORADIOBUTTON;

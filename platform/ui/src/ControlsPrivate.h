@@ -112,6 +112,23 @@ struct ListViewData {
 };
 
 // Widgets with behaviour of their own beyond Hooked<>.
+// The platform's check boxes and radio buttons take a click anywhere in their rectangle.
+class CheckWidget : public Hooked<QCheckBox> {
+public:
+    using Hooked<QCheckBox>::Hooked;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+class RadioWidget : public Hooked<QRadioButton> {
+public:
+    using Hooked<QRadioButton>::Hooked;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 class ComboWidget : public Hooked<QComboBox> {
 public:
     using Hooked<QComboBox>::Hooked;

@@ -5,22 +5,21 @@
 #include "App.h"
 #include "ControlsPrivate.h"
 #include "GdiBridge.h"
+#include "DialogPrivate.h"
+#include "ModalLoop.h"
 #include "HarnessState.h"
 #include "ResourceData.h"
 #include "Resources.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QFontMetrics>
-#include <QTimer>
 
 using namespace platform::ui;
 
-namespace platform::ui {
-bool QuitPosted(int* code);
-}
-
 namespace {
+
+// Marks a dialog modal while DoModal makes it, before its loop runs.
+char g_makingModal;
 
 CString TemplateLabel(LPCTSTR name) {
     CString s;
@@ -30,6 +29,30 @@ CString TemplateLabel(LPCTSTR name) {
 }
 
 }  // namespace
+
+namespace platform::ui {
+
+DialogMetrics MetricsOf(const platform::res::DialogTemplate& t) {
+    DialogMetrics m;
+    LOGFONT& lf = m.logFont;
+    lf.lfHeight = -MulDiv(t.fontPointSize > 0 ? t.fontPointSize : 9, 96, 72);
+    lf.lfWeight = t.fontWeight > 0 ? t.fontWeight : FW_NORMAL;
+    lf.lfItalic = t.fontItalic ? 1 : 0;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    CString face = t.fontFace.IsEmpty() ? CString("宋体") : t.fontFace;
+    std::strncpy(lf.lfFaceName, face.GetString(), LF_FACESIZE - 1);
+    CFont probe;
+    probe.CreateFontIndirect(&lf);
+    if (!QFontOfHandle(static_cast<HFONT>(probe.m_hObject), &m.font)) m.font = QApplication::font();
+    // Dialog base units from the font, as the platform measures them.
+    QFontMetrics fm(m.font);
+    int avg = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    m.baseX = std::max(1, (avg / 26 + 1) / 2);
+    m.baseY = std::max(1, fm.height());
+    return m;
+}
+
+}  // namespace platform::ui
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
@@ -68,25 +91,15 @@ BOOL CDialog::CreateFromTemplate(CWnd* pParentWnd, bool modal, DWORD styleRemove
                                : platform::res::FindDialog(module, m_lpszTemplateName);
     if (!t) return FALSE;
 
-    LOGFONT lf{};
-    lf.lfHeight = -MulDiv(t->fontPointSize > 0 ? t->fontPointSize : 9, 96, 72);
-    lf.lfWeight = t->fontWeight > 0 ? t->fontWeight : FW_NORMAL;
-    lf.lfItalic = t->fontItalic ? 1 : 0;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    CString face = t->fontFace.IsEmpty() ? CString("宋体") : t->fontFace;
-    std::strncpy(lf.lfFaceName, face.GetString(), LF_FACESIZE - 1);
+    DialogMetrics metrics = MetricsOf(*t);
     delete m_pDialogFont;
     m_pDialogFont = new CFont;
-    m_pDialogFont->CreateFontIndirect(&lf);
-    QFont qfont;
-    if (!QFontOfHandle(static_cast<HFONT>(m_pDialogFont->m_hObject), &qfont)) qfont = QApplication::font();
-    // Dialog base units from the font, as the platform measures them.
-    QFontMetrics fm(qfont);
-    int avg = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    m_baseUnitX = std::max(1, (avg / 26 + 1) / 2);
-    m_baseUnitY = std::max(1, fm.height());
-    auto dx = [&](int v) { return MulDiv(v, m_baseUnitX, 4); };
-    auto dy = [&](int v) { return MulDiv(v, m_baseUnitY, 8); };
+    m_pDialogFont->CreateFontIndirect(&metrics.logFont);
+    QFont qfont = metrics.font;
+    m_baseUnitX = metrics.baseX;
+    m_baseUnitY = metrics.baseY;
+    auto dx = [&](int v) { return metrics.Dx(v); };
+    auto dy = [&](int v) { return metrics.Dy(v); };
 
     DWORD style = (t->style & ~styleRemove) | styleAdd;
     bool child = (style & WS_CHILD) != 0;
@@ -215,8 +228,8 @@ INT_PTR CDialog::DoModal() {
     m_ended = false;
     bool ownerWasEnabled = owner && owner->IsWindowEnabled();
     if (owner) owner->EnableWindow(FALSE);
-    QEventLoop loop;
-    m_modalLoop = &loop;
+    // The loop slot marks the dialog modal while it is being made, so EndDialog in OnInitDialog works.
+    m_modalLoop = &g_makingModal;
     if (!CreateFromTemplate(owner, true)) {
         m_modalLoop = nullptr;
         if (owner && ownerWasEnabled) owner->EnableWindow(TRUE);
@@ -227,36 +240,8 @@ INT_PTR CDialog::DoModal() {
     if (!m_ended) {
         m_pState->top()->setWindowModality(Qt::ApplicationModal);
         ShowWindow(SW_SHOW);
-        platform::test::DialogScript script;
-        bool setupOnly = false;
-        CString label = TemplateLabel(m_lpszTemplateName);
-        if (TakeDialogScript(&script, &setupOnly)) {
-            NoteModalDialog(label, true);
-            QTimer::singleShot(0, &loop, [this, self, script, setupOnly] {
-                platform::test::DialogDriver driver(this);
-                script(driver);
-                if (StateOf(self) && !m_ended && !setupOnly) {
-                    NoteScriptLeftDialogOpen();
-                    EndDialog(IDCANCEL);
-                }
-            });
-        } else if (NonInteractive()) {
-            // Nobody can answer a dialog here: it is cancelled and the record says so.
-            NoteModalDialog(label, false);
-            QTimer::singleShot(0, &loop, [this, self] {
-                if (StateOf(self) && !m_ended) EndDialog(IDCANCEL);
-            });
-        } else {
-            NoteModalDialog(label, true);
-        }
-        while (!m_ended && StateOf(self)) {
-            int code = 0;
-            if (QuitPosted(&code)) {
-                m_nModalResult = IDCANCEL;
-                break;
-            }
-            loop.exec();
-        }
+        RunModalLoop(this, &m_modalLoop, &m_ended, TemplateLabel(m_lpszTemplateName), [this] { EndDialog(IDCANCEL); });
+        if (!m_ended) m_nModalResult = IDCANCEL;
     }
     m_modalLoop = nullptr;
     if (owner && ownerWasEnabled && owner->IsWindow()) owner->EnableWindow(TRUE);
@@ -272,7 +257,7 @@ void CDialog::EndDialog(int nResult) {
     m_nModalResult = nResult;
     if (m_modalLoop) {
         m_ended = true;
-        static_cast<QEventLoop*>(m_modalLoop)->exit(0);
+        if (m_modalLoop != &g_makingModal && StateOf(m_hWnd)) ExitModalLoop(m_modalLoop);
     } else if (m_hWnd) {
         ShowWindow(SW_HIDE);
     }

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+#include <functional>
+
 using namespace platform::ui;
 
 namespace platform::test {
@@ -25,7 +27,23 @@ POINT CenterOf(WndState* st) {
 
 }  // namespace
 
-CWnd* DialogDriver::Item(int id) const { return m_dialog ? m_dialog->GetDlgItem(id) : nullptr; }
+CWnd* DialogDriver::Item(int id) const {
+    if (!m_dialog) return nullptr;
+    if (CWnd* w = m_dialog->GetDlgItem(id)) return w;
+    // Controls of a sheet's pages and of child dialogs: the visible one first.
+    std::function<CWnd*(CWnd*, bool)> find = [&](CWnd* parent, bool visibleOnly) -> CWnd* {
+        if (!parent || !parent->m_pState) return nullptr;
+        for (HWND h : parent->m_pState->children) {
+            CWnd* c = CWnd::FromHandle(h);
+            if (!c || (visibleOnly && !c->IsWindowVisible())) continue;
+            if (c->GetDlgCtrlID() == id) return c;
+            if (CWnd* deeper = find(c, visibleOnly)) return deeper;
+        }
+        return nullptr;
+    };
+    if (CWnd* w = find(m_dialog, true)) return w;
+    return find(m_dialog, false);
+}
 
 CString DialogDriver::Text(int id) const {
     CString s;
