@@ -15,3 +15,4 @@
 #include "Controls.h"
 #include "Dialog.h"
 #include "PropertySheet.h"
+#include "CommonDialogs.h"
