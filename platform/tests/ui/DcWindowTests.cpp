@@ -96,6 +96,19 @@ TEST_F(DcWindowTest, RubberBandOnAClientContextComesOffWhenDrawnAgain) {
     EXPECT_EQ(w.paints, paintsBefore) << "drawing outside painting does not ask the window to paint itself";
 }
 
+TEST_F(DcWindowTest, AnotherThreadDrawsIntoAWindow) {
+    PaintedWnd w;
+    ASSERT_TRUE(w.CreateTop());
+    Painted(w);
+    std::thread worker([&] {
+        CClientDC dc(&w);
+        dc.FillSolidRect(50, 50, 10, 10, kBlue);
+    });
+    worker.join();
+    platform::test::Pump(20);
+    EXPECT_EQ(Picture(&w).CountColor(kBlue), 100);
+}
+
 TEST_F(DcWindowTest, ScreenContextMeasuresWithoutAWindow) {
     CClientDC screen(nullptr);
     EXPECT_GT(screen.GetTextExtent("text").cx, 0);

@@ -3,8 +3,12 @@
 #include "DcPrivate.h"
 #include "WindowSurface.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QPointer>
 #include <QRect>
+#include <QThread>
+#include <QWidget>
 
 using namespace platform::ui;
 
@@ -15,14 +19,28 @@ HDC WindowContext(CWnd* wnd, DcKind kind) {
     return picture ? CreateDeviceDC(kind, picture, wnd) : CreateDeviceDC(DcKind::Info, nullptr, wnd);
 }
 
-// Outside painting the changed picture is handed to the screen when the context goes.
+// Outside painting the changed picture is handed to the screen when the context goes. A context
+// of another thread (the echo sounder draws from its processing thread) asks the window's own
+// thread to do it.
 void ReleaseWindowContext(CDC* dc, CWnd* wnd) {
     HDC h = dc->Detach();
     bool drawn = TakeDrawn(h);
     QRect area;
     if (HDC__* c = Checked(h); c && c->kind != DcKind::Info && c->image) area = c->image->rect();
     ::DeleteDC(h);
-    if (drawn && wnd && !area.isEmpty()) WindowUpdated(wnd, area);
+    if (!drawn || !wnd || area.isEmpty()) return;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        WindowUpdated(wnd, area);
+        return;
+    }
+    QPointer<QWidget> widget = WindowWidget(wnd);
+    if (!widget) return;
+    QMetaObject::invokeMethod(
+        widget.data(), [widget, area] {
+            if (widget) widget->update(area);
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace
