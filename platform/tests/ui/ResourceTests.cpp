@@ -121,6 +121,7 @@ protected:
         m_files[1] = {"sample.rc", reinterpret_cast<const unsigned char*>(kScript), std::strlen(kScript)};
         m_files[2] = {"res/two.bmp", reinterpret_cast<const unsigned char*>(m_bmp.data()), m_bmp.size()};
         m_set = {m_files, 3};
+        platform::RegisterProgramResources(nullptr);
         platform::RegisterProgramResources(&m_set);
         AfxSetResourceHandle(nullptr);
     }
@@ -231,6 +232,7 @@ TEST(ResourceErrors, BadStatementsAreReportedWithFileAndLine) {
     const char* bad = "STRINGTABLE\nBEGIN\n  1 \"a\"\n  2\nEND\n5 DIALOG 0,0,10,10\nBEGIN\n  FOO 1,2,3\nEND\n";
     ResourceFile f{"bad.rc", reinterpret_cast<const unsigned char*>(bad), std::strlen(bad)};
     ResourceFileSet set{&f, 1};
+    platform::RegisterProgramResources(nullptr);
     platform::RegisterProgramResources(&set);
     std::string errors = platform::ResourceParseErrors(nullptr);
     EXPECT_NE(errors.find("bad.rc:4: expected the string of id 2"), std::string::npos) << errors;

@@ -96,6 +96,7 @@ inline void RegisterTestResources() {
     static platform::ResourceFile file{"test.rc", reinterpret_cast<const unsigned char*>(kTestScript),
                                        std::strlen(kTestScript)};
     static platform::ResourceFileSet set{&file, 1};
+    platform::RegisterProgramResources(nullptr);
     platform::RegisterProgramResources(&set);
     AfxSetResourceHandle(nullptr);
 }

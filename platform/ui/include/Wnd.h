@@ -345,6 +345,15 @@ BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* lpEventTrack);
 BOOL MessageBeep(UINT uType);
 
+// Device contexts of a window's client area (GetDC), of the whole window with its border
+// (GetWindowDC), and of painting (BeginPaint / EndPaint); release the first two with ReleaseDC.
+HDC GetDC(HWND hWnd);
+HDC GetWindowDC(HWND hWnd);
+int ReleaseDC(HWND hWnd, HDC hDC);
+struct PAINTSTRUCT;
+HDC BeginPaint(HWND hWnd, PAINTSTRUCT* lpPaint);
+BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
+
 // Window classes: a class gives new windows its procedure, background brush and cursor.
 // FALSE from RegisterClass when the name is taken; UnregisterClass frees the name again.
 WORD RegisterClass(const WNDCLASS* lpWndClass);

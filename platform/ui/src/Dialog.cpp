@@ -123,7 +123,7 @@ BOOL CDialog::CreateFromTemplate(CWnd* pParentWnd, bool modal, DWORD styleRemove
         WNDCLASS wc{};
         bool registered = GetClassInfo(nullptr, item.className, &wc) != FALSE;
         Kind kind = registered ? Kind::Generic : KindOfClass(item.className, item.style);
-        CWnd* obj = kind == Kind::Generic ? new CWnd : NewStandIn(kind);
+        CWnd* obj = registered && wc.lpfnWndProc ? new RawProcWnd : kind == Kind::Generic ? new CWnd : NewStandIn(kind);
         CString text = item.text;
         bool iconStatic = kind == Kind::Static && (item.style & SS_TYPEMASK) == SS_ICON;
         if (!obj->CreateEx(item.exStyle, item.className, iconStatic ? "" : text.GetString(), item.style, dx(item.x),

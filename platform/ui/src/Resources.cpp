@@ -19,11 +19,11 @@ using namespace platform::res;
 namespace {
 
 std::mutex g_lock;
-const platform::ResourceFileSet* g_programFiles = nullptr;
+std::vector<const platform::ResourceFileSet*> g_programSets;
+std::vector<platform::ResourceFile> g_programFiles;  // every registered set, merged
 HINSTANCE g_current = nullptr;
 bool g_currentSet = false;
 std::map<HINSTANCE, std::unique_ptr<Module>> g_modules;
-const platform::ResourceFileSet kEmpty{nullptr, 0};
 
 bool IsProgram(HINSTANCE h) { return !h || h == AfxGetInstanceHandle(); }
 
@@ -46,8 +46,13 @@ const Module* ModuleOf(HINSTANCE h) {
     auto it = g_modules.find(key);
     if (it != g_modules.end()) return it->second.get();
     const platform::ResourceFileSet* files = nullptr;
+    platform::ResourceFileSet merged{nullptr, 0};
     if (!key) {
-        files = g_programFiles ? g_programFiles : &kEmpty;
+        g_programFiles.clear();
+        for (const platform::ResourceFileSet* set : g_programSets)
+            for (size_t i = 0; i < set->count; ++i) g_programFiles.push_back(set->files[i]);
+        merged = {g_programFiles.data(), g_programFiles.size()};
+        files = &merged;
     } else {
         auto entry = reinterpret_cast<platform::ResourceEntry>(GetProcAddress(key, platform::kResourceEntryName));
         if (!entry) return nullptr;
@@ -132,7 +137,8 @@ void platform::ui::InstallResourceHooks() { InstallHooks(); }
 void platform::RegisterProgramResources(const ResourceFileSet* set) {
     {
         std::lock_guard<std::mutex> l(g_lock);
-        g_programFiles = set;
+        if (!set) g_programSets.clear();
+        else g_programSets.push_back(set);
         g_modules.erase(nullptr);
     }
     InstallHooks();

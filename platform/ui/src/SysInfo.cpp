@@ -151,6 +151,7 @@ HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR lpCursorName) {
 HCURSOR CreateCursor(HINSTANCE, int xHotSpot, int yHotSpot, int nWidth, int nHeight, const void* pvANDPlane,
                      const void* pvXORPlane) {
     if (nWidth <= 0 || nHeight <= 0 || !pvANDPlane || !pvXORPlane) return nullptr;
+    EnsureRuntime();
     // Monochrome planes, rows padded to 16 bits, most significant bit leftmost.
     int stride = ((nWidth + 15) / 16) * 2;
     auto* andBits = static_cast<const BYTE*>(pvANDPlane);

@@ -138,6 +138,14 @@ void DestroyTree(WndState* st) {
 
 }  // namespace platform::ui
 
+namespace platform::ui {
+LRESULT RawProcWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    WndState* st = m_pState;
+    if (st && st->classProc) return st->classProc(m_hWnd, message, wParam, lParam);
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+}  // namespace platform::ui
+
 // ------------------------------------------------------------------ window classes
 
 WORD RegisterClass(const WNDCLASS* lpWndClass) {
@@ -367,8 +375,10 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
 
 HWND CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int x, int y,
                     int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE, LPVOID lpParam) {
-    Kind kind = KindOfClass(lpClassName, dwStyle);
-    CWnd* wnd = kind == Kind::Generic ? new CWnd : NewStandIn(kind);
+    WNDCLASS wc{};
+    bool rawProc = GetClassInfo(nullptr, lpClassName, &wc) && wc.lpfnWndProc;
+    Kind kind = rawProc ? Kind::Generic : KindOfClass(lpClassName, dwStyle);
+    CWnd* wnd = rawProc ? new RawProcWnd : kind == Kind::Generic ? new CWnd : NewStandIn(kind);
     if (!wnd->CreateEx(dwExStyle, lpClassName, lpWindowName, dwStyle, x, y, nWidth, nHeight, hWndParent, hMenu,
                        lpParam)) {
         delete wnd;

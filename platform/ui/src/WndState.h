@@ -99,6 +99,13 @@ public:
     virtual ~WidgetHook() = default;
 };
 
+// The object of a window made from a registered class with its own procedure and no class of
+// the program's: every message goes to that procedure, as it would without the class library.
+class RawProcWnd : public CWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
 // Registry
 WndState* StateOf(HWND hWnd);
 inline WndState* StateOf(const CWnd* wnd) { return wnd ? wnd->m_pState : nullptr; }
