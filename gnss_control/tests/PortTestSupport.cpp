@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace porttest {
@@ -59,7 +60,7 @@ std::string Joined(const std::vector<Packet>& packets) {
 }
 
 FakeReceiver::FakeReceiver(int comNumber) {
-    m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (m_master < 0) return;
     if (::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0) {
         ::close(m_master);
@@ -74,10 +75,29 @@ FakeReceiver::FakeReceiver(int comNumber) {
 }
 
 FakeReceiver::~FakeReceiver() {
+    StopFlood();
     m_run = false;
     if (m_thread.joinable()) m_thread.join();
     CloseMaster();
     platform::SetProgramDir(nullptr);
+}
+
+void FakeReceiver::StartFlood(const std::string& chunk) {
+    StopFlood();
+    m_flooding = true;
+    m_flood = std::thread([this, chunk] {
+        while (m_flooding) {
+            pollfd p {m_master, POLLOUT, 0};
+            if (::poll(&p, 1, 10) <= 0 || !(p.revents & POLLOUT)) continue;
+            const ssize_t n = ::write(m_master, chunk.data(), chunk.size());
+            if (n > 0) m_flooded += static_cast<size_t>(n);
+        }
+    });
+}
+
+void FakeReceiver::StopFlood() {
+    m_flooding = false;
+    if (m_flood.joinable()) m_flood.join();
 }
 
 void FakeReceiver::CloseMaster() {
@@ -115,10 +135,17 @@ void FakeReceiver::ReadLoop() {
 
 void FakeReceiver::Write(const std::string& bytes) {
     size_t done = 0;
-    while (done < bytes.size()) {
+    const auto end = Clock::now() + std::chrono::seconds(5);
+    while (done < bytes.size() && Clock::now() < end) {
         const ssize_t n = ::write(m_master, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) return;
-        done += static_cast<size_t>(n);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd p {m_master, POLLOUT, 0};
+            ::poll(&p, 1, 10);
+        } else {
+            return;
+        }
     }
 }
 

@@ -76,6 +76,10 @@ public:
     // Stops reading: what the port sends stays in the terminal's buffer.
     void StopReading() { m_reading = false; }
     void CloseMaster();
+    // Keeps writing chunk to the port from a thread of its own, never blocking on a full line.
+    void StartFlood(const std::string& chunk);
+    void StopFlood();
+    size_t Flooded() const { return m_flooded; }
 
 private:
     void ReadLoop();
@@ -90,6 +94,9 @@ private:
     std::string m_received;
     std::vector<std::pair<size_t, Clock::time_point>> m_chunks;  // start offset, arrival
     size_t m_lineStart = 0;
+    std::thread m_flood;
+    std::atomic<bool> m_flooding {false};
+    std::atomic<size_t> m_flooded {0};
 };
 
 // The maker's "$$" frame, from its wire layout.
