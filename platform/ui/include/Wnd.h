@@ -375,6 +375,11 @@ BOOL GetCursorPos(LPPOINT lpPoint);
 BOOL SetCursorPos(int x, int y);
 HICON LoadIcon(HINSTANCE hInstance, LPCSTR lpIconName);
 BOOL DestroyIcon(HICON hIcon);
+// Draws an icon at its own size (32 x 32) or at the given size into a device context.
+BOOL DrawIcon(HDC hDC, int x, int y, HICON hIcon);
+constexpr UINT DI_NORMAL = 0x0003;
+BOOL DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth, UINT istepIfAniCur,
+                HBRUSH hbrFlickerFreeDraw, UINT diFlags);
 
 // System metrics (system colours are with the drawing objects, GetSysColor).
 int GetSystemMetrics(int nIndex);

@@ -20,6 +20,13 @@ namespace {
 
 Qt::MouseButtons g_buttons;
 
+// A person cannot act before the program has caught up: posted messages (and paints) come first,
+// as the platform hands out posted messages before input.
+void CatchUp() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 Qt::MouseButton ButtonOf(int button) {
     return button == 1 ? Qt::RightButton : button == 2 ? Qt::MiddleButton : Qt::LeftButton;
 }
@@ -31,6 +38,7 @@ CWnd* MouseTarget(POINT screen) {
 }
 
 void SendMouse(QEvent::Type type, POINT screen, Qt::MouseButton button, Qt::KeyboardModifiers mods = {}) {
+    CatchUp();
     CWnd* target = MouseTarget(screen);
     WndState* st = target ? target->m_pState : nullptr;
     if (!st || !st->widget) return;
@@ -81,6 +89,7 @@ void MouseDoubleClick(POINT screen) {
 }
 
 void MouseWheel(POINT screen, int delta) {
+    CatchUp();
     CWnd* target = MouseTarget(screen);
     WndState* st = target ? target->m_pState : nullptr;
     if (!st || !st->widget) return;
@@ -140,6 +149,7 @@ static int QtKeyOf(UINT vk, QString* text) {
 void KeyPress(UINT vk) {
     QString text;
     int key = QtKeyOf(vk, &text);
+    CatchUp();
     QWidget* w = FocusTarget();
     if (!w) return;
     QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -152,6 +162,7 @@ void KeyPress(UINT vk) {
 void TypeText(const char* text) {
     QString s = QString::fromUtf8(text ? text : "");
     for (QChar c : s) {
+        CatchUp();
         QWidget* w = FocusTarget();
         if (!w) return;
         int key = 0;

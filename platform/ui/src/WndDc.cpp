@@ -55,6 +55,24 @@ BOOL EndPaint(HWND, const PAINTSTRUCT* lpPaint) {
     return TRUE;
 }
 
+BOOL DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth, UINT, HBRUSH, UINT) {
+    HDC__* c = Checked(hdc);
+    if (!c || !hIcon) return FALSE;
+    int w = cxWidth > 0 ? cxWidth : 32, h = cyWidth > 0 ? cyWidth : 32;
+    QPixmap pm = IconOf(hIcon).pixmap(w, h);
+    DcGuard guard(c);
+    if (!c->BeginPainting()) return FALSE;
+    c->painter->save();
+    c->painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    c->painter->drawPixmap(QRect(c->ToDevice(xLeft, yTop), QSize(w, h)), pm);
+    c->painter->restore();
+    c->applied = PainterApplied();
+    c->drawn = true;
+    return TRUE;
+}
+
+BOOL DrawIcon(HDC hDC, int x, int y, HICON hIcon) { return DrawIconEx(hDC, x, y, hIcon, 32, 32, 0, nullptr, DI_NORMAL); }
+
 CDC* CWnd::GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }
 CDC* CWnd::GetWindowDC() { return CDC::FromHandle(::GetWindowDC(m_hWnd)); }
 int CWnd::ReleaseDC(CDC* pDC) { return pDC ? ::ReleaseDC(m_hWnd, pDC->GetSafeHdc()) : 0; }

@@ -1,0 +1,84 @@
+// The angle entry: what typing lets through, and the conversion when the focus leaves.
+#include "DmsEdit.h"
+#include "ColorPicker.h"
+#include "PlatformUi.h"
+#include "TestHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::test::DialogDriver;
+
+TEST(DmsConversion, TypedAnglesBecomeDegreesMinutesAndSeconds) {
+    struct Case {
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"12.3", "12°30′00.00000″"},    {"12.345678", "12°34′56.78000″"}, {"12", "12°00′00.00000″"},
+        {"-0.3", "-0°30′00.00000″"},    {"12.7530", "13°15′30.00000″"},   {".5", "0°50′00.00000″"},
+        {"", "0°00′00.00000″"},         {"-112.0559", "-112°05′59.00000″"}, {"1.0000001", "1°00′00.00100″"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CDmsEdit::ConvertTypedAngle(c.typed), c.shown) << c.typed;
+}
+
+class CAngleDlg : public CDialog {
+public:
+    CAngleDlg() : CDialog(9001) {}
+    CDmsEdit m_latitude;
+    CString m_text;
+    void DoDataExchange(CDataExchange* pDX) override {
+        DDX_Control(pDX, 1501, m_latitude);
+        DDX_Text(pDX, 1501, m_text);
+    }
+};
+
+class DmsEditTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::EnsureUiRuntime();
+        platform::test::Reset();
+    }
+};
+
+TEST_F(DmsEditTest, OnlyDigitsSignAndOnePointAreTyped) {
+    CAngleDlg dlg;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        d.Focus(1501);
+        d.Type(1501, "1a2. 3.4x");
+        EXPECT_EQ(d.Text(1501), "12.34");
+        d.PressKey(1501, VK_BACK);
+        d.PressKey(1501, VK_BACK);
+        d.PressKey(1501, VK_BACK);  // the trailing point goes, so another may be typed
+        EXPECT_EQ(d.Text(1501), "12");
+        d.Type(1501, ".5-");
+        EXPECT_EQ(d.Text(1501), "12.5-");
+        d.Cancel();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+TEST_F(DmsEditTest, LeavingConvertsAndEnteringKeepsAConvertedTextButEmptiesAPlainOne) {
+    CAngleDlg dlg;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        d.Focus(1501);
+        d.Type(1501, "12.3");
+        d.Focus(1502);
+        EXPECT_EQ(d.Text(1501), "12°30′00.00000″");
+        d.Focus(1501);
+        EXPECT_EQ(d.Text(1501), "12°30′00.00000″");
+        d.Focus(1502);
+        EXPECT_EQ(d.Text(1501), "12°30′00.00000″");  // stays through later focus changes
+        d.Item(1501)->SetWindowText("45");
+        d.Focus(1501);
+        EXPECT_EQ(d.Text(1501), "");
+        d.Focus(1502);
+        EXPECT_EQ(d.Text(1501), "0°00′00.00000″");
+        d.Ok();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_text, "0°00′00.00000″");
+}
+
+}  // namespace

@@ -1,0 +1,1 @@
+// The resource library holds nothing but its embedded resources.
