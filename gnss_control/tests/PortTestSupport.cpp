@@ -208,6 +208,19 @@ std::string Hex(const std::string& bytes) {
     return s;
 }
 
+std::string FromHex(const char* hex) {
+    std::string out;
+    for (const char* p = hex; p[0] && p[1];) {
+        if (*p == ' ') {
+            ++p;
+            continue;
+        }
+        out += static_cast<char>(std::stoi(std::string(p, 2), nullptr, 16));
+        p += 2;
+    }
+    return out;
+}
+
 std::string SendHex(const std::string& frame) {
     char head[64];
     std::snprintf(head, sizeof head, "SENDHEX COM2 %zu AA44120A00000000%02zX00", frame.size() + 14, frame.size());

@@ -106,5 +106,7 @@ std::string SendHex(const std::string& frame);
 // text + "*hh\r\n" with the XOR of the characters after the first.
 std::string Checked(const std::string& text);
 std::string Hex(const std::string& bytes);
+// "02 00 06" -> the three bytes.
+std::string FromHex(const char* hex);
 
 }  // namespace porttest
