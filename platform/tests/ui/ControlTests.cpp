@@ -20,12 +20,28 @@ protected:
     void TearDown() override { platform::test::Pump(); }
 };
 
+// An owner-drawn combo box that measures and draws its own items.
+class COwnerCombo : public CComboBox {
+public:
+    int measured = 0;
+    std::vector<UINT> drawnItems;
+    void MeasureItem(LPMEASUREITEMSTRUCT mis) override {
+        ++measured;
+        mis->itemHeight = 20;
+    }
+    void DrawItem(LPDRAWITEMSTRUCT dis) override {
+        drawnItems.push_back(dis->itemID);
+        CDC::FromHandle(dis->hDC)->FillSolidRect(&dis->rcItem, RGB(0, 0, 255));
+    }
+};
+
 class CControlsDlg : public CDialog {
 public:
     CControlsDlg() : CDialog(301) {}
     CListCtrl m_list;
     CSpinButtonCtrl m_spin;
     CTabCtrl m_tab;
+    COwnerCombo m_ownerCombo;
     CBrush m_red{RGB(255, 0, 0)};
     std::vector<std::pair<int, UINT>> itemChanges;  // row, new state
     std::vector<int> clicks;
@@ -41,6 +57,7 @@ public:
         DDX_Control(pDX, 1131, m_list);
         DDX_Control(pDX, 1240, m_spin);
         DDX_Control(pDX, 1300, m_tab);
+        DDX_Control(pDX, 1291, m_ownerCombo);
     }
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
@@ -270,6 +287,23 @@ TEST_F(ControlTest, SliderProgressDateTimeAndSortedComboBox) {
         CString text;
         combo->GetWindowText(text);
         EXPECT_EQ(text, "7");
+        d.Ok();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+}
+
+TEST_F(ControlTest, OwnerDrawnComboItemsAreMeasuredAndDrawnByTheirControl) {
+    CControlsDlg dlg;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        for (const char* s : {"甲", "乙", "丙"}) dlg.m_ownerCombo.AddString(s);
+        dlg.m_ownerCombo.ShowDropDown(TRUE);
+        platform::test::Pump();
+        EXPECT_TRUE(dlg.m_ownerCombo.GetDroppedState());
+        EXPECT_GE(dlg.m_ownerCombo.measured, 1);
+        for (UINT i = 0; i < 3; ++i)
+            EXPECT_NE(std::find(dlg.m_ownerCombo.drawnItems.begin(), dlg.m_ownerCombo.drawnItems.end(), i),
+                      dlg.m_ownerCombo.drawnItems.end());
+        dlg.m_ownerCombo.ShowDropDown(FALSE);
         d.Ok();
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);

@@ -318,4 +318,65 @@ TEST_F(UiTest, GeometryOfChildAndBorderedPopupWindows) {
     EXPECT_FALSE(child.IsWindowVisible());
 }
 
+// The application object: initialisation, the loop and the end of the program with its window.
+class CQuitterWnd : public CWnd {
+public:
+    afx_msg LRESULT OnQuit(WPARAM, LPARAM) {
+        PostQuitMessage(3);
+        DestroyWindow();
+        return 0;
+    }
+    void PostNcDestroy() override { delete this; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CQuitterWnd, CWnd)
+    ON_MESSAGE(WM_USER + 9, &CQuitterWnd::OnQuit)
+END_MESSAGE_MAP()
+
+class CTestApp : public CWinApp {
+public:
+    explicit CTestApp(bool ok) : CWinApp("测试"), m_ok(ok) {}
+    bool m_ok;
+    int inits = 0, exits = 0;
+    BOOL InitInstance() override {
+        ++inits;
+        if (!m_ok) return FALSE;
+        auto* main = new CQuitterWnd;
+        main->CreateEx(0, nullptr, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr);
+        m_pMainWnd = main;
+        main->PostMessage(WM_USER + 9);
+        return TRUE;
+    }
+    int ExitInstance() override {
+        ++exits;
+        return CWinApp::ExitInstance();
+    }
+};
+
+TEST_F(UiTest, TheApplicationRunsUntilItsMainWindowEndsTheLoop) {
+    char name[] = "suite";
+    char* argv[] = {name, nullptr};
+    {
+        CTestApp app(true);
+        EXPECT_EQ(AfxGetApp(), &app);
+        EXPECT_STREQ(AfxGetAppName(), "测试");
+        EXPECT_EQ(AfxWinMain(1, argv), 3);
+        EXPECT_EQ(app.inits, 1);
+        EXPECT_EQ(app.exits, 1);
+        EXPECT_EQ(AfxGetMainWnd(), nullptr);
+    }
+    {
+        CTestApp app(false);
+        EXPECT_EQ(AfxWinMain(1, argv), 0);
+        EXPECT_EQ(app.exits, 1);
+    }
+    EXPECT_EQ(AfxGetApp(), nullptr);
+    // The loop of later windows runs normally again.
+    RecordingWnd w;
+    ASSERT_TRUE(w.CreateTop());
+    w.PostMessage(WM_APP_ORDER, 1);
+    platform::test::Pump();
+    EXPECT_EQ(w.order, std::vector<int>{1});
+}
+
 }  // namespace

@@ -21,6 +21,9 @@ public:
     virtual CWnd* GetMainWnd();
     // Posted messages without a window (PostThreadMessage, PostMessage to a null handle) come here.
     virtual void OnThreadMessage(MSG* pMsg);
+
+protected:
+    int m_nExitCode = 0;  // of the PostQuitMessage that ended Run
 };
 
 class CWinApp : public CWinThread {

@@ -36,9 +36,13 @@ int CWinThread::ExitInstance() { return 0; }
 
 int CWinThread::Run() {
     int code = 0;
-    if (QuitPosted(&code)) return ExitInstance();
-    platform::EnsureUiRuntime();
-    QApplication::exec();
+    if (!QuitPosted(&code)) {
+        platform::EnsureUiRuntime();
+        code = QApplication::exec();
+        QuitPosted(&code);
+    }
+    m_nExitCode = code;
+    ClearQuit();
     return ExitInstance();
 }
 
@@ -73,11 +77,7 @@ CWinApp::~CWinApp() {
 BOOL CWinApp::InitApplication() { return TRUE; }
 BOOL CWinApp::InitInstance() { return TRUE; }
 
-int CWinApp::ExitInstance() {
-    int code = 0;
-    QuitPosted(&code);
-    return code;
-}
+int CWinApp::ExitInstance() { return m_nExitCode; }
 
 int CWinApp::Run() { return CWinThread::Run(); }
 

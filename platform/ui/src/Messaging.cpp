@@ -176,8 +176,9 @@ BOOL PostThreadMessage(DWORD, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void PostQuitMessage(int nExitCode) {
+    // The first quit is the one the loop sees; later ones change nothing.
+    if (g_quitPosted.exchange(true)) return;
     g_quitCode = nExitCode;
-    g_quitPosted = true;
     if (QCoreApplication::instance()) QCoreApplication::exit(nExitCode);
 }
 

@@ -107,6 +107,11 @@ void DestroyTree(WndState* st) {
     for (HWND k : kids) DestroyTree(StateOf(k));
     KillAllTimers(st);
     Dispatch(st, WM_NCDESTROY, 0, 0);
+    // The end of the main window ends the program.
+    if (CWinApp* app = AfxGetApp(); app && st->wnd && app->m_pMainWnd == st->wnd) {
+        app->m_pMainWnd = nullptr;
+        PostQuitMessage(0);
+    }
 
     if (st->isChild()) {
         if (WndState* p = StateOf(st->parent)) {
