@@ -55,6 +55,14 @@ public:
     HICON LoadStandardIcon(LPCTSTR lpszIconName) const;
 
     void SetRegistryKey(LPCTSTR lpszRegistryKey);
+    // The application's settings: HKEY_CURRENT_USER\Software\<registry key>\<profile name>\<section>
+    // in the layer's registry once a registry key is set, else the ini file m_pszProfileName (or
+    // "<application name>.ini") in the user's configuration folder. A null entry removes the
+    // section, a null value the entry.
+    CString GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault = nullptr);
+    UINT GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault);
+    BOOL WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue);
+    BOOL WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue);
 
 private:
     CString m_strAppName;
