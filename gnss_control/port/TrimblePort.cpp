@@ -51,6 +51,7 @@ CTrimblePort::CTrimblePort() {
 }
 
 CTrimblePort::~CTrimblePort() {
+    vClosePort();  // the monitor thread ends before any part of the port goes
     m_RadioCmds.RemoveAll();
     m_RadioCmds.FreeExtra();
     m_RadioTexts.RemoveAll();

@@ -42,6 +42,8 @@ struct Case {
     std::vector<Packet> expected;  // bytes and pause; group 0
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class CommandBuilder : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CommandBuilder, QueuesTheExpectedPackets) {
@@ -438,6 +440,8 @@ struct BaseOutputCase {
     int answer;
     std::vector<std::string> lines;  // what the receiver gets, in order (text or frames)
 };
+
+void PrintTo(const BaseOutputCase& c, std::ostream* os) { *os << c.name; }
 
 class BaseOutput : public ::testing::TestWithParam<BaseOutputCase> {};
 
