@@ -379,4 +379,50 @@ TEST_F(UiTest, TheApplicationRunsUntilItsMainWindowEndsTheLoop) {
     EXPECT_EQ(w.order, std::vector<int>{1});
 }
 
+// Double clicks, the wheel (passed to the parent when a child leaves it) and keys of a focused window.
+class CInputWnd : public RecordingWnd {
+public:
+    std::vector<short> wheel;
+    std::vector<UINT> keys;
+    std::vector<UINT> chars;
+    int doubleClicks = 0;
+    bool takeWheel = true;
+    afx_msg void OnLButtonDblClk(UINT, CPoint) { ++doubleClicks; }
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
+        if (!takeWheel) return CWnd::OnMouseWheel(nFlags, zDelta, pt);
+        wheel.push_back(zDelta);
+        return TRUE;
+    }
+    afx_msg void OnKeyDown(UINT nChar, UINT, UINT) { keys.push_back(nChar); }
+    afx_msg void OnChar(UINT nChar, UINT, UINT) { chars.push_back(nChar); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CInputWnd, RecordingWnd)
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_MOUSEWHEEL()
+    ON_WM_KEYDOWN()
+    ON_WM_CHAR()
+END_MESSAGE_MAP()
+
+TEST_F(UiTest, DoubleClicksWheelAndKeysReachTheirWindows) {
+    CInputWnd parent;
+    ASSERT_TRUE(parent.CreateTop(100, 100, 300, 200));
+    CInputWnd child;
+    child.takeWheel = false;
+    ASSERT_TRUE(child.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 110), &parent, 2));
+    POINT inChild = platform::test::ClientPoint(&child, 20, 20);
+    platform::test::MouseDoubleClick(inChild);
+    EXPECT_EQ(child.doubleClicks, 1);
+    EXPECT_EQ(child.downs.size(), 1u);  // the first click of the pair is an ordinary press
+    platform::test::MouseWheel(inChild, -WHEEL_DELTA);
+    EXPECT_EQ(parent.wheel, std::vector<short>{-WHEEL_DELTA});
+
+    child.SetFocus();
+    EXPECT_EQ(CWnd::GetFocus(), &child);
+    platform::test::TypeText("a");
+    platform::test::KeyPress(VK_F5);
+    EXPECT_EQ(child.keys, (std::vector<UINT>{'A', VK_F5}));
+    EXPECT_EQ(child.chars, std::vector<UINT>{'a'});
+}
+
 }  // namespace

@@ -67,6 +67,9 @@ void InvalidateState(WndState* st, const QRect& rect, bool erase) {
 LRESULT SystemDefault(WndState* st, UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT r = 0;
     if (ControlDefault(st, message, wParam, lParam, &r)) return r;
+    // A plain window passes the wheel and the context menu to its parent, as the platform does.
+    if (st->kind == Kind::Generic && (message == WM_MOUSEWHEEL || message == WM_CONTEXTMENU) && st->isChild())
+        if (WndState* parent = StateOf(st->parent)) return Dispatch(parent, message, wParam, lParam);
     if (RunQtDefault(st->handle, message)) return 0;
     switch (message) {
     case WM_CLOSE:
