@@ -104,6 +104,7 @@ public:
         dc->FillSolidRect(&dis->rcItem, (dis->itemState & ODS_SELECTED) ? RGB(0, 0, 255) : RGB(0, 128, 0));
     }
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+        if (nCtlColor == CTLCOLOR_DLG) return static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
         if (pWnd && pWnd->GetDlgCtrlID() == 1200 && nCtlColor == CTLCOLOR_STATIC) {
             pDC->SetTextColor(RGB(255, 0, 0));
             return static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
@@ -240,6 +241,8 @@ TEST_F(ControlTest, OwnerDrawnButtonsAndControlColoursAreDrawnAsTheOwnerSays) {
             if (GetRValue(c) > 180 && GetGValue(c) < 120 && GetBValue(c) < 120) ++reddish;
         EXPECT_GT(reddish, 0);  // red text
         EXPECT_EQ(text.Pixel(text.Width() - 1, 1), RGB(255, 255, 255));  // on the white brush
+        platform::Image whole = platform::test::CaptureWindow(d.Dialog());
+        EXPECT_EQ(whole.Pixel(2, 2), RGB(128, 128, 128));  // the dialog's own brush
         d.Ok();
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);

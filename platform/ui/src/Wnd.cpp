@@ -92,11 +92,20 @@ LRESULT SystemDefault(WndState* st, UINT message, WPARAM wParam, LPARAM lParam) 
         return GetControlText(st).GetLength();
     case WM_ERASEBKGND: {
         if (!st->hasBackground) return 0;
+        COLORREF fill = st->background;
+        if (st->className.CompareNoCase("#32770") == 0 && wParam) {
+            // A dialog asks itself for its background brush.
+            HWND h = st->handle;
+            LRESULT brush = Dispatch(st, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(h));
+            if (StateOf(h) != st) return 1;
+            COLORREF c;
+            if (brush && ColorOfBrush(reinterpret_cast<HBRUSH>(brush), &c)) fill = c;
+        }
         EnsureBacking(st);
         ReleaseDevicePainters(&st->backing);
         QPainter p(&st->backing);
         QRegion rgn = st->paintRegion.isEmpty() ? QRegion(st->backing.rect()) : st->paintRegion;
-        for (const QRect& r0 : rgn) p.fillRect(r0, QtColorOf(st->background));
+        for (const QRect& r0 : rgn) p.fillRect(r0, QtColorOf(fill));
         return 1;
     }
     case WM_SETCURSOR:
