@@ -17,3 +17,5 @@
 #include "Sync.h"
 #include "Serial.h"
 #include "Process.h"
+#include "Registry.h"
+#include "Com.h"
