@@ -68,6 +68,21 @@ u_short CServerSocket::GetLocalPort() {
     return ntohs(bound.sin_port);
 }
 
+INT_PTR CServerSocket::nGetClientCount() {
+    Guard lock(m_csLock);
+    return m_Clients.GetSize();
+}
+
+CSockAddrIn CServerSocket::GetClient(INT_PTR i) {
+    Guard lock(m_csLock);
+    return i >= 0 && i < m_Clients.GetSize() ? m_Clients[i] : CSockAddrIn();
+}
+
+CSockAddrIn CServerSocket::GetPeerAddr() {
+    Guard lock(m_csLock);
+    return m_PeerAddr;
+}
+
 bool CServerSocket::WatchComm() {
     if (m_hServerThread) return true;
     m_bStopServer = false;
@@ -211,11 +226,7 @@ DWORD CServerSocket::WriteComm(const char* buf, DWORD len, DWORD timeoutMs, cons
     const int ready = Ready(true, timeoutMs);
     if (ready <= 0) return 0;
     if (!Datagrams()) {
-        CSockAddrIn peer;
-        {
-            Guard lock(m_csLock);
-            peer = m_PeerAddr;
-        }
+        const CSockAddrIn peer = GetPeerAddr();
         if (peer.GetIPAddr() != to.GetIPAddr()) return static_cast<DWORD>(ready);
         const int n = send(m_hSocket, buf, static_cast<int>(len), 0);
         return n == SOCKET_ERROR ? kFailed : static_cast<DWORD>(n);

@@ -26,6 +26,10 @@ public:
     void vAddClient(const CSockAddrIn& addr);
     // The port the server is bound to (host order), 0 when it is not.
     u_short GetLocalPort();
+    // The client list and the last peer as the server thread keeps them (read under the lock).
+    INT_PTR nGetClientCount();
+    CSockAddrIn GetClient(INT_PTR i);  // a null address outside the list
+    CSockAddrIn GetPeerAddr();
 
     int m_nThreadId = -1;
     CArray<CSockAddrIn, const CSockAddrIn&> m_Clients;

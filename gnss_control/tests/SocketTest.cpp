@@ -50,7 +50,7 @@ TEST_F(Sockets, TcpClientAndServerExchangeData) {
     ASSERT_TRUE(client.Connect("127.0.0.1", port));
     ASSERT_TRUE(Pump([&] { return m_owner.Count(WM_SOCKET_STATUS, 1) && m_owner.Count(WM_SERVER_STATUS, 0); }));
     EXPECT_EQ(client.GetSocketState(), CCESocket::STATE_CONNECTED);
-    EXPECT_EQ(server.m_Clients.GetSize(), 1);
+    EXPECT_EQ(server.nGetClientCount(), 1);
 
     EXPECT_EQ(client.Send(CString("hello")), 5);
     ASSERT_TRUE(Pump([&] { return server.GetDataSize() == 5; }));
@@ -71,7 +71,7 @@ TEST_F(Sockets, TcpClientAndServerExchangeData) {
     CSockAddrIn elsewhere;
     elsewhere.sin_addr.s_addr = inet_addr("10.1.2.3");
     EXPECT_EQ(server.WriteComm("x", 1, 1000, elsewhere), 1u) << "the readiness count";
-    EXPECT_EQ(server.WriteComm("y", 1, 1000, server.m_PeerAddr), 1u);
+    EXPECT_EQ(server.WriteComm("y", 1, 1000, server.GetPeerAddr()), 1u);
     ASSERT_TRUE(Pump([&] { return client.GetDataSize() == 1; }));
     EXPECT_EQ(Take(client), "y");
 
@@ -80,7 +80,7 @@ TEST_F(Sockets, TcpClientAndServerExchangeData) {
     EXPECT_EQ(client.m_hRecvThread, nullptr);
     server.StopComm();
     EXPECT_EQ(server.m_hServerThread, nullptr);
-    EXPECT_EQ(server.m_Clients.GetSize(), 0);
+    EXPECT_EQ(server.nGetClientCount(), 0);
 }
 
 TEST_F(Sockets, UdpClientAndServerExchangeDatagrams) {
@@ -93,9 +93,9 @@ TEST_F(Sockets, UdpClientAndServerExchangeDatagrams) {
     EXPECT_EQ(client.Send("ping", 4), 4);
     ASSERT_TRUE(Pump([&] { return server.GetDataSize() == 4; }));
     EXPECT_EQ(Take(server), "ping");
-    ASSERT_EQ(server.m_Clients.GetSize(), 1);
-    EXPECT_EQ(server.m_PeerAddr, server.m_Clients[0]);
-    EXPECT_EQ(ntohl(server.m_Clients[0].GetIPAddr()), 0x7F000001u);
+    ASSERT_EQ(server.nGetClientCount(), 1);
+    EXPECT_EQ(server.GetPeerAddr(), server.GetClient(0));
+    EXPECT_EQ(ntohl(server.GetClient(0).GetIPAddr()), 0x7F000001u);
 
     EXPECT_EQ(server.WriteComm("pong", 4, 1000), 4u);
     ASSERT_TRUE(Pump([&] { return client.GetDataSize() == 4; }));
@@ -107,7 +107,7 @@ TEST_F(Sockets, UdpClientAndServerExchangeDatagrams) {
     // A second datagram from the same client does not add it again.
     EXPECT_EQ(client.Send("again", 5), 5);
     ASSERT_TRUE(Pump([&] { return server.GetDataSize() == 5; }));
-    EXPECT_EQ(server.m_Clients.GetSize(), 1);
+    EXPECT_EQ(server.nGetClientCount(), 1);
 }
 
 TEST_F(Sockets, PeerThatClosesIsReportedUnlessReadZeroIsSet) {
@@ -188,7 +188,7 @@ TEST_F(Sockets, DisconnectWhileDataFlowsIn) {
         if (type == CCESocket::SOCKET_UDP) {
             ASSERT_EQ(client->Send("hi", 2), 2);  // makes the client known
         }
-        ASSERT_TRUE(Pump([&] { return server.m_Clients.GetSize() == 1; }));
+        ASSERT_TRUE(Pump([&] { return server.nGetClientCount() == 1; }));
 
         // The server floods the client from another thread; the client is closed and freed under it.
         std::atomic<bool> flooding {true};
