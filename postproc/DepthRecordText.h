@@ -1,0 +1,27 @@
+// Texts of the survey's fix lines ("N" number, "D" date, "T" time, "B" latitude, "L" longitude,
+// "S" depth, "E" error, "H" height, each field led by its letter): the depth editor's split and
+// join, the printout's cut and the system-error shift.
+#pragma once
+
+#include "PlatformCore.h"
+
+constexpr int kDepthFieldCount = 8;
+// The letters in the order of the line.
+extern const char kDepthFieldLetters[kDepthFieldCount + 1];
+
+// The editor's reading of a line: FALSE for a line that does not begin with "N". Each field runs
+// from its letter to the next field's letter, searched after the previous one; a missing letter
+// leaves its field empty and the next search starts at the same place; the last field is the rest.
+BOOL SplitDepthFileLine(const CString& line, CString fields[kDepthFieldCount]);
+// "N" + field 0 + "D" + field 1 + ... + "H" + field 7.
+CString JoinDepthFileFields(const CString fields[kDepthFieldCount]);
+
+// The printout's reading: the trimmed line cut at the first occurrence of each letter, each part
+// trimmed; a part whose letters are missing is empty, except that a line without "H" gives itself
+// whole as the last part.
+void CutDepthLineForPrint(const CString& line, CString parts[kDepthFieldCount]);
+
+// The system-error shift of a fix line: latitude and longitude (hundredths of an arc-second) by
+// dN and dE, depth by dS, height by dH; fields before "B" as they were. A line that lacks one of
+// the letters B, L, S, E, H is not a fix line and comes back unchanged.
+CString ShiftDepthLine(const CString& line, double dN, double dE, double dH, double dS);

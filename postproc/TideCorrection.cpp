@@ -1,0 +1,111 @@
+#include "TideCorrection.h"
+
+#include "CommaField.h"
+#include "TideStationFile.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <map>
+
+int DateYmdToNumber(const CString& text) {
+    CString number;
+    number.Format("%d", std::atoi(text.Left(4)));
+    number += text.Mid(5, 2) + text.Right(2);
+    return std::atoi(number);
+}
+
+int DateMdyToNumber(const CString& text) {
+    CString number;
+    number.Format("%d", std::atoi(text.Right(4)));
+    number += text.Left(2) + text.Mid(3, 2);
+    return std::atoi(number);
+}
+
+int TimeToMinutes(const CString& text) {
+    return std::atoi(text.Left(2)) * 60 + std::atoi(text.Mid(3, 2));
+}
+
+BOOL LoadStationFile(const char* path, std::vector<TideData>& readings) {
+    std::vector<CString> lines;
+    if (!postfile::ReadTextLines(path, lines)) return FALSE;
+    const double unknown = std::numeric_limits<double>::quiet_NaN();
+    double x = unknown, y = unknown;
+    for (const CString& line : lines)
+        if (CountCommaFields(line) == 2) {
+            x = std::atof(GetCommaField(line, 0));
+            y = std::atof(GetCommaField(line, 1));
+            break;
+        }
+    std::map<int, int> lastTimeOfDate;
+    for (const CString& line : lines) {
+        int fields = CountCommaFields(line);
+        if (fields == 2) {
+            x = std::atof(GetCommaField(line, 0));
+            y = std::atof(GetCommaField(line, 1));
+        } else if (fields == 3) {
+            TideData t;
+            t.nDate = DateYmdToNumber(GetCommaField(line, 0));
+            t.nTime = TimeTextToMinutes(GetCommaField(line, 1));
+            t.dLevel = std::atof(GetCommaField(line, 2));
+            t.dX = x;
+            t.dY = y;
+            auto last = lastTimeOfDate.find(t.nDate);
+            t.nInterval = last == lastTimeOfDate.end() ? t.nTime : t.nTime - last->second;
+            lastTimeOfDate[t.nDate] = t.nTime;
+            readings.push_back(t);
+        }
+    }
+    return TRUE;
+}
+
+double CombineTideLevels(const std::vector<TideData>& selected, double x, double y) {
+    double weightSum = 0.0, weighted = 0.0, plain = 0.0;
+    for (const TideData& t : selected) {
+        plain += t.dLevel;
+        double d2 = (t.dX - x) * (t.dX - x) + (t.dY - y) * (t.dY - y);
+        if (!(d2 > 0.0) || !std::isfinite(d2)) continue;  // at the fix, or no position
+        weightSum += 1.0 / d2;
+        weighted += t.dLevel / d2;
+    }
+    if (weightSum > 0.0) return weighted / weightSum;
+    return selected.empty() ? kNoTide : plain / static_cast<double>(selected.size());
+}
+
+double SelectReadings(const std::vector<TideData>& readings, int date, int time, double x, double y,
+                      BOOL singleStation) {
+    std::vector<TideData> selected;
+    for (const TideData& t : readings)
+        if (t.nDate == date && t.nTime - t.nInterval <= time && time <= t.nTime) selected.push_back(t);
+    if (selected.empty()) return kNoTide;
+    if (singleStation) return selected.back().dLevel;
+    return CombineTideLevels(selected, x, y);
+}
+
+BOOL ProcessTideFile(const char* input, const char* output, const std::vector<TideData>& readings,
+                     BOOL singleStation, int progressBase, const postfile::Progress& progress) {
+    if (!input || !*input || !output || !*output || postfile::IsSameFile(input, output)) return FALSE;
+    std::vector<postfile::TextLine> lines;
+    ULONGLONG length = 0;
+    if (!postfile::ReadTextLines(input, lines, &length)) return FALSE;
+    postfile::TextWriter out;
+    for (const postfile::TextLine& l : lines) {
+        if (l.text.IsEmpty()) {
+            out.WriteLine(l.text);  // a blank line is no fix
+        } else {
+            CString f[7];
+            for (int i = 0; i < 7; ++i) f[i] = GetCommaField(l.text, i);
+            double level = SelectReadings(readings, DateMdyToNumber(f[1]), TimeToMinutes(f[2]), std::atof(f[3]),
+                                          std::atof(f[4]), singleStation);
+            CString line;
+            for (int i = 0; i < 6; ++i) line += f[i] + ",";
+            if (level >= -1000.0 && level <= 1000.0)
+                line.AppendFormat("%.2f", level);
+            else
+                line += f[6];
+            out.WriteLine(line);
+        }
+        if (progress && length > 0) progress(progressBase + static_cast<int>(l.end * 100 / length));
+    }
+    return out.Commit(output);
+}

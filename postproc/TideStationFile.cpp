@@ -1,0 +1,82 @@
+#include "TideStationFile.h"
+
+#include "CommaField.h"
+#include "PostFileLines.h"
+
+#include <cstdlib>
+
+const char kTideTimeError[] = "ERROR";
+
+int TimeTextToMinutes(const CString& text) {
+    if (text.GetLength() != 5) return -1;
+    return std::atoi(text.Left(2)) * 60 + std::atoi(text.Right(2));
+}
+
+CString FormatMinutes(int minutes) {
+    CString s;
+    s.Format("%.2d:%.2d", minutes / 60, minutes % 60);
+    return s;
+}
+
+CString AdvanceTideTime(const CString& current, int interval) {
+    if (current == kTideTimeError) return current;
+    int m = TimeTextToMinutes(current) + interval;
+    return m > 1440 ? CString(kTideTimeError) : FormatMinutes(m);
+}
+
+CString RetreatTideTime(const CString& current, int interval) {
+    if (current == kTideTimeError) return current;
+    int m = TimeTextToMinutes(current);
+    return m > interval ? FormatMinutes(m - interval) : CString(kTideTimeError);
+}
+
+std::vector<CString> BatchTideTimes(CString& current, const CString& endTime, int interval) {
+    std::vector<CString> times;
+    if (interval < 1) return times;
+    int end = TimeTextToMinutes(endTime);
+    int e = 0;
+    while (current != kTideTimeError && e < end) {
+        int f = TimeTextToMinutes(current);
+        times.push_back(current);
+        current = AdvanceTideTime(current, interval);
+        e = f;
+    }
+    return times;
+}
+
+BOOL TideStationFile::Load(const char* path) {
+    std::vector<CString> lines;
+    if (!postfile::ReadTextLines(path, lines)) return FALSE;
+    readings.clear();
+    for (const CString& line : lines) {
+        if (CountCommaFields(line) == 2) {
+            x = GetCommaField(line, 0);
+            y = GetCommaField(line, 1);
+            continue;
+        }
+        if (line.IsEmpty()) continue;
+        TideReadingText r;
+        int first = line.Find(',');
+        if (first < 0) {
+            r.level = line;
+        } else {
+            int second = line.Find(',', first + 1);
+            r.date = line.Left(first);
+            if (second < 0) {
+                r.time = line.Mid(first + 1);
+            } else {
+                r.time = line.Mid(first + 1, second - first - 1);
+                r.level = line.Mid(second + 1);
+            }
+        }
+        readings.push_back(r);
+    }
+    return TRUE;
+}
+
+BOOL TideStationFile::Save(const char* path) const {
+    postfile::TextWriter out;
+    out.WriteLine(x + "," + y);
+    for (const TideReadingText& r : readings) out.WriteLine(r.date + "," + r.time + "," + r.level);
+    return out.Commit(path);
+}
