@@ -140,6 +140,51 @@ bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 2000);
 // What the window shows now (its client area with its child windows), painted as for the screen.
 platform::Image CaptureWindow(CWnd* wnd);
 
+// ------------------------------------------------------------------ menus, frames and printing
+// An item of a menu as it is shown (after the owner's update handlers ran for its pop-up).
+struct ShownMenuItem {
+    CString text;
+    UINT id = 0;  // 0 for separators and pop-ups
+    bool separator = false;
+    bool popup = false;
+    bool enabled = true;
+    bool checked = false;
+};
+// Opens pop-up `index` of the window's menu bar as a click would (the window gets
+// WM_INITMENUPOPUP) and gives its items as shown.
+std::vector<ShownMenuItem> OpenMenuBarPopup(CWnd* wnd, int index);
+// Chooses the command in the window's menu bar as a person would: opens the pop-ups on the way
+// and clicks the item; the command is delivered before this returns. False when no item of the
+// menu has the command or the item is disabled.
+bool ChooseMenuItem(CWnd* wnd, UINT id);
+
+// Pop-up menus tracked at a point (context menus).
+struct PopupMenuRecord {
+    std::vector<ShownMenuItem> items;
+    UINT chosen = 0;
+    bool answered = false;  // false: no answer was queued and the menu was dismissed
+};
+// The next tracked pop-up chooses this command (nothing when it is absent or disabled) / is dismissed.
+void QueuePopupMenuAnswer(UINT id);
+void QueuePopupMenuCancel();
+const std::vector<PopupMenuRecord>& PopupMenus();
+
+// Presses a key with modifiers on the focus window (accelerators).
+void KeyChord(UINT vk, bool control, bool shift = false, bool alt = false);
+
+// The next print dialog (or print set-up) chooses this printer and page range (0, 0: all pages) /
+// is cancelled. A printer named "file:PATH" writes a PDF file at PATH.
+void QueuePrintDialogAnswer(const std::string& printer, int fromPage = 0, int toPage = 0);
+void QueuePrintDialogCancel();
+
+// Files dropped on a window at a client point, as the desktop's drag and drop delivers them.
+void DropFiles(CWnd* wnd, const std::vector<std::string>& paths, POINT client = POINT{10, 10});
+
+// A print preview window (the active view of a frame in preview): its page count and the picture
+// of one page (1-based) as the preview shows it.
+int PreviewPageCount(CWnd* preview);
+platform::Image CapturePreviewPage(CWnd* preview, int page);
+
 // Clears every queue and record (tests call it at their start).
 void Reset();
 

@@ -84,27 +84,23 @@ BOOL CDialog::InitModalIndirect(const void* lpDialogTemplate, CWnd* pParentWnd) 
     return lpDialogTemplate != nullptr;
 }
 
-BOOL CDialog::CreateFromTemplate(CWnd* pParentWnd, bool modal, DWORD styleRemove, DWORD styleAdd) {
-    EnsureRuntime();
-    HINSTANCE module = AfxGetResourceHandle();
-    const auto* t = m_indirect ? static_cast<const platform::res::DialogTemplate*>(m_indirect)
-                               : platform::res::FindDialog(module, m_lpszTemplateName);
-    if (!t) return FALSE;
+namespace platform::ui {
 
+bool BuildDialogWindow(CWnd* self, const platform::res::DialogTemplate& tmpl, HINSTANCE module, LPCTSTR name,
+                       CWnd* pParentWnd, DWORD style, DialogBuild* out) {
+    const auto* t = &tmpl;
     DialogMetrics metrics = MetricsOf(*t);
-    delete m_pDialogFont;
-    m_pDialogFont = new CFont;
-    m_pDialogFont->CreateFontIndirect(&metrics.logFont);
+    out->font = new CFont;
+    out->font->CreateFontIndirect(&metrics.logFont);
     QFont qfont = metrics.font;
-    m_baseUnitX = metrics.baseX;
-    m_baseUnitY = metrics.baseY;
+    out->baseX = metrics.baseX;
+    out->baseY = metrics.baseY;
     auto dx = [&](int v) { return metrics.Dx(v); };
     auto dy = [&](int v) { return metrics.Dy(v); };
 
-    DWORD style = (t->style & ~styleRemove) | styleAdd;
     bool child = (style & WS_CHILD) != 0;
     HWND parent = pParentWnd ? pParentWnd->m_hWnd : nullptr;
-    if (child && !parent) return FALSE;
+    if (child && !parent) return false;
     int x = dx(t->x), y = dy(t->y);
     if (!child && pParentWnd) {
         CPoint o(x, y);
@@ -112,12 +108,12 @@ BOOL CDialog::CreateFromTemplate(CWnd* pParentWnd, bool modal, DWORD styleRemove
         x = o.x;
         y = o.y;
     }
-    if (!CreateEx(t->exStyle, "#32770", t->caption, style & ~WS_VISIBLE, x, y, dx(t->cx), dy(t->cy), parent,
-                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(0)), nullptr))
-        return FALSE;
-    HWND self = m_hWnd;
-    m_pState->widget->setFont(qfont);
-    m_pState->fontObject = m_pDialogFont;
+    if (!self->CreateEx(t->exStyle, "#32770", t->caption, style & ~WS_VISIBLE, x, y, dx(t->cx), dy(t->cy), parent,
+                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(0)), nullptr))
+        return false;
+    HWND hSelf = self->m_hWnd;
+    self->m_pState->widget->setFont(qfont);
+    self->m_pState->fontObject = out->font;
 
     for (const auto& item : t->items) {
         WNDCLASS wc{};
@@ -127,29 +123,54 @@ BOOL CDialog::CreateFromTemplate(CWnd* pParentWnd, bool modal, DWORD styleRemove
         CString text = item.text;
         bool iconStatic = kind == Kind::Static && (item.style & SS_TYPEMASK) == SS_ICON;
         if (!obj->CreateEx(item.exStyle, item.className, iconStatic ? "" : text.GetString(), item.style, dx(item.x),
-                           dy(item.y), dx(item.cx), dy(item.cy), self,
+                           dy(item.y), dx(item.cx), dy(item.cy), hSelf,
                            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(static_cast<UINT>(item.id))), nullptr)) {
             delete obj;
             continue;
         }
         obj->m_pState->wndOwnedByLayer = true;
-        obj->m_pState->fontObject = m_pDialogFont;
+        obj->m_pState->fontObject = out->font;
         if (iconStatic && !text.IsEmpty()) {
-            LPCSTR name = text[0] == '#' ? MAKEINTRESOURCE(std::atoi(text.GetString() + 1)) : text.GetString();
-            if (HICON icon = ::LoadIcon(module, name)) static_cast<CStatic*>(obj)->SetIcon(icon);
+            LPCSTR iconName = text[0] == '#' ? MAKEINTRESOURCE(std::atoi(text.GetString() + 1)) : text.GetString();
+            if (HICON icon = ::LoadIcon(module, iconName)) static_cast<CStatic*>(obj)->SetIcon(icon);
         }
-        if ((item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && kind == Kind::PushButton && !m_nDefId)
-            m_nDefId = static_cast<UINT>(item.id);
-        if (!StateOf(self)) return FALSE;
+        if ((item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && kind == Kind::PushButton && !out->defId)
+            out->defId = static_cast<UINT>(item.id);
+        if (!StateOf(hSelf)) return false;
     }
-    if (const auto* init = platform::res::FindDialogInit(module, m_lpszTemplateName)) {
+    if (const auto* init = platform::res::FindDialogInit(module, name)) {
         for (const auto& [ctl, text] : *init) {
-            CWnd* c = GetDlgItem(ctl);
+            CWnd* c = self->GetDlgItem(ctl);
             if (!c || !c->m_pState) continue;
             if (c->m_pState->kind == Kind::ComboBox) static_cast<CComboBox*>(c)->AddString(text);
             else if (c->m_pState->kind == Kind::ListBox) static_cast<CListBox*>(c)->AddString(text);
         }
     }
+    return true;
+}
+
+}  // namespace platform::ui
+
+BOOL CDialog::CreateFromTemplate(CWnd* pParentWnd, bool modal, DWORD styleRemove, DWORD styleAdd) {
+    EnsureRuntime();
+    HINSTANCE module = AfxGetResourceHandle();
+    const auto* t = m_indirect ? static_cast<const platform::res::DialogTemplate*>(m_indirect)
+                               : platform::res::FindDialog(module, m_lpszTemplateName);
+    if (!t) return FALSE;
+
+    DWORD style = (t->style & ~styleRemove) | styleAdd;
+    bool child = (style & WS_CHILD) != 0;
+    delete m_pDialogFont;
+    m_pDialogFont = nullptr;
+    DialogBuild build;
+    build.defId = m_nDefId;
+    bool made = BuildDialogWindow(this, *t, module, m_lpszTemplateName, pParentWnd, style, &build);
+    m_pDialogFont = build.font;
+    m_baseUnitX = build.baseX;
+    m_baseUnitY = build.baseY;
+    m_nDefId = build.defId;
+    if (!made) return FALSE;
+    HWND self = m_hWnd;
     (void)modal;
     CWnd* first = GetNextDlgTabItem(nullptr);
     LRESULT focusDefault = SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(first ? first->m_hWnd : nullptr), 0);

@@ -105,10 +105,16 @@ public:
 };
 
 // Outer widget of a window with a border the layer draws (the client widget sits inside it).
+// A top-level window with a menu has one too: the menu bar sits above the client widget.
 class BorderFrame : public QWidget, public WidgetHook {
 public:
     BorderFrame(QWidget* parent, Qt::WindowFlags f, int border);
     int border() const { return m_border; }
+    // Space around the client widget: the border on every side and the menu bar on top.
+    QMargins margins() const;
+    void SetMenuBar(QWidget* bar);
+    QWidget* MenuBar() const { return m_menuBar; }
+    void Relayout();
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -117,6 +123,7 @@ protected:
 
 private:
     int m_border;
+    QPointer<QWidget> m_menuBar;
 };
 
 }  // namespace platform::ui

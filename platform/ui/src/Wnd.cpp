@@ -5,6 +5,7 @@
 #include "HarnessState.h"
 #include "Widgets.h"
 #include "App.h"
+#include "Menu.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -378,10 +379,7 @@ QMargins FrameMargins(WndState* st) {
         QRect g = top->geometry();
         m = QMargins(g.left() - fg.left(), g.top() - fg.top(), fg.right() - g.right(), fg.bottom() - g.bottom());
     }
-    if (st->frame) {
-        int b = static_cast<BorderFrame*>(st->frame.data())->border();
-        m += QMargins(b, b, b, b);
-    }
+    if (st->frame) m += static_cast<BorderFrame*>(st->frame.data())->margins();
     return m;
 }
 }  // namespace
@@ -398,10 +396,7 @@ void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
         top->setGeometry(x, y, outerW, outerH);
     } else {
         QMargins qt(m);
-        if (st->frame) {
-            int b = static_cast<BorderFrame*>(st->frame.data())->border();
-            qt -= QMargins(b, b, b, b);
-        }
+        if (st->frame) qt -= static_cast<BorderFrame*>(st->frame.data())->margins();
         top->resize(std::max(1, outerW - qt.left() - qt.right()), std::max(1, outerH - qt.top() - qt.bottom()));
         top->move(x, y);
     }
@@ -897,13 +892,9 @@ void CWnd::ShowScrollBar(UINT nBar, BOOL bShow) {
     else m_pState->style &= ~bits;
 }
 
-CMenu* CWnd::GetMenu() const { return m_pState ? m_pState->menu : nullptr; }
-BOOL CWnd::SetMenu(CMenu* pMenu) {
-    if (!m_pState) return FALSE;
-    m_pState->menu = pMenu;
-    return TRUE;
-}
-void CWnd::DrawMenuBar() {}
+CMenu* CWnd::GetMenu() const { return CMenu::FromHandle(::GetMenu(m_hWnd)); }
+BOOL CWnd::SetMenu(CMenu* pMenu) { return ::SetMenu(m_hWnd, pMenu ? pMenu->m_hMenu : nullptr); }
+void CWnd::DrawMenuBar() { ::DrawMenuBar(m_hWnd); }
 
 // ------------------------------------------------------------------ free functions on handles
 

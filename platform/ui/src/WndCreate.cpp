@@ -3,6 +3,7 @@
 #include "GdiBridge.h"
 #include "Widgets.h"
 #include "App.h"
+#include "WindowLink.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -121,6 +122,7 @@ void DestroyTree(WndState* st) {
     }
     auto& tops = TopLevels();
     tops.erase(std::remove(tops.begin(), tops.end(), h), tops.end());
+    TopLevelDestroyed(h);
     ForgetHandle(h);
 
     CWnd* wnd = st->wnd;
@@ -470,13 +472,30 @@ void BorderFrame::paintEvent(QPaintEvent*) {
     p.drawRect(rect());
 }
 
-void BorderFrame::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
+QMargins BorderFrame::margins() const {
+    int menu = m_menuBar && !m_menuBar->isHidden() ? m_menuBar->sizeHint().height() : 0;
+    return QMargins(m_border, m_border + menu, m_border, m_border);
+}
+
+void BorderFrame::SetMenuBar(QWidget* bar) {
+    m_menuBar = bar;
+    Relayout();
+}
+
+void BorderFrame::Relayout() {
+    QMargins m = margins();
+    if (m_menuBar && !m_menuBar->isHidden())
+        m_menuBar->setGeometry(m_border, m_border, std::max(0, width() - 2 * m_border), m.top() - m_border);
     for (QObject* o : children())
         if (auto* w = qobject_cast<QWidget*>(o))
-            if (!w->isWindow())
-                w->setGeometry(m_border, m_border, std::max(0, width() - 2 * m_border),
-                               std::max(0, height() - 2 * m_border));
+            if (!w->isWindow() && w != m_menuBar.data())
+                w->setGeometry(m.left(), m.top(), std::max(0, width() - m.left() - m.right()),
+                               std::max(0, height() - m.top() - m.bottom()));
+}
+
+void BorderFrame::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    Relayout();
 }
 
 void BorderFrame::closeEvent(QCloseEvent* e) {

@@ -70,7 +70,7 @@ struct WndState {
     CFont* fontObject = nullptr;
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
-    CMenu* menu = nullptr;
+    HMENU menu = nullptr;         // menu bar of a top-level window
     LONG_PTR userData = 0;
     bool destroying = false;
     bool creating = false;
