@@ -14,7 +14,8 @@ public:
     FileProgress(CStdioFile& file, int p0, const ScatterProgressFn& fn)
         : m_file(file), m_p0(p0), m_fn(fn), m_length(file.GetLength()) {}
     void Step() {
-        if (!m_fn) return;
+        // Asking the file for its position costs a system call; a percent spans many lines.
+        if (!m_fn || (++m_steps & 63) != 1) return;
         long long pos = m_p0;
         if (m_length > 0) pos += static_cast<long long>(m_file.GetPosition() * 100 / m_length);
         Tell(static_cast<int>(pos));
@@ -34,6 +35,7 @@ private:
     const ScatterProgressFn& m_fn;
     ULONGLONG m_length;
     int m_last = -1;
+    unsigned m_steps = 0;
 };
 
 CString Between(const CString& line, int from, int to) {
