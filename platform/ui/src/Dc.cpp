@@ -414,6 +414,10 @@ HGDIOBJ SelectObject(HDC h, HGDIOBJ object) {
         if (!o) return nullptr;
         DcGuard g(dc);
         HGDIOBJ old = nullptr;
+        // A new object may sit where a deleted one was: what the painter was given no longer counts.
+        if (type == OBJ_PEN) dc->applied.pen = PainterApplied::kUnknown;
+        else if (type == OBJ_BRUSH) dc->applied.brush = PainterApplied::kUnknown;
+        else dc->applied.font = PainterApplied::kUnknown;
         if (type == OBJ_PEN) {
             old = dc->st.pen.get();
             dc->st.pen = Held<GdiPen>::Adopt(static_cast<GdiPen*>(o));
