@@ -249,6 +249,11 @@ HRESULT CLSIDFromProgID(LPCOLESTR lpszProgID, LPCLSID lpclsid);
 // CO_E_ERRORINDLL when it has no DllGetClassObject. A library once loaded stays loaded.
 HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, void* pServerInfo, REFIID riid, void** ppv);
 HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContext, REFIID riid, void** ppv);
+// A class object of this process that CoGetClassObject hands out before it looks at the
+// registry (the object is held until revoked).
+constexpr DWORD REGCLS_MULTIPLEUSE = 1;
+HRESULT CoRegisterClassObject(REFCLSID rclsid, IUnknown* pUnk, DWORD dwClsContext, DWORD flags, DWORD* lpdwRegister);
+HRESULT CoRevokeClassObject(DWORD dwRegister);
 
 namespace platform::com {
 

@@ -358,6 +358,14 @@ bool DeleteTree(HKEY root, const CString& path) {
 
 std::mutex g_libLock;
 
+struct ClassObject {
+    DWORD cookie;
+    CLSID clsid;
+    IUnknown* object;
+};
+std::vector<ClassObject> g_classObjects;  // under g_libLock
+DWORD g_nextCookie = 1;
+
 }  // namespace
 
 bool platform::com::RegisterClass(const ClassRegistration& reg) {
@@ -463,9 +471,49 @@ HRESULT CLSIDFromProgID(LPCOLESTR lpszProgID, LPCLSID lpclsid) {
     return CLSIDFromString(text, lpclsid);
 }
 
+HRESULT CoRegisterClassObject(REFCLSID rclsid, IUnknown* pUnk, DWORD, DWORD, DWORD* lpdwRegister) {
+    if (!pUnk || !lpdwRegister) return E_INVALIDARG;
+    std::lock_guard<std::mutex> l(g_libLock);
+    pUnk->AddRef();
+    *lpdwRegister = g_nextCookie++;
+    g_classObjects.push_back(ClassObject{*lpdwRegister, rclsid, pUnk});
+    return S_OK;
+}
+
+HRESULT CoRevokeClassObject(DWORD dwRegister) {
+    IUnknown* object = nullptr;
+    {
+        std::lock_guard<std::mutex> l(g_libLock);
+        for (auto it = g_classObjects.begin(); it != g_classObjects.end(); ++it)
+            if (it->cookie == dwRegister) {
+                object = it->object;
+                g_classObjects.erase(it);
+                break;
+            }
+    }
+    if (!object) return E_INVALIDARG;
+    object->Release();
+    return S_OK;
+}
+
 HRESULT CoGetClassObject(REFCLSID rclsid, DWORD, void*, REFIID riid, void** ppv) {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
+    IUnknown* registered = nullptr;
+    {
+        std::lock_guard<std::mutex> l(g_libLock);
+        for (const ClassObject& c : g_classObjects)
+            if (c.clsid == rclsid) {
+                registered = c.object;
+                registered->AddRef();
+                break;
+            }
+    }
+    if (registered) {
+        HRESULT hr = registered->QueryInterface(riid, ppv);
+        registered->Release();
+        return hr;
+    }
     CString path = platform::com::InprocServerPath(rclsid);
     if (path.IsEmpty()) return REGDB_E_CLASSNOTREG;
     // Only a library named by its full path is loaded: a bare name would be searched for.

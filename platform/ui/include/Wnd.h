@@ -2,6 +2,7 @@
 // handle; messages reach it through WindowProc, which looks them up in the class's message map.
 #pragma once
 
+#include "Com.h"
 #include "MessageMap.h"
 #include "Object.h"
 #include "Strings.h"
@@ -13,10 +14,15 @@ class CMenu;
 class CScrollBar;
 class CDataExchange;
 class CFrameWnd;
+class CFile;
 struct CCreateContext;
+struct COPYDATASTRUCT;
 
 namespace platform::ui {
 struct WndState;
+}
+namespace platform {
+struct EventSinkMap;
 }
 
 // ------------------------------------------------------------------ command targets
@@ -35,6 +41,9 @@ public:
 
     static const platform::MessageMap* GetThisMessageMap();
     virtual const platform::MessageMap* GetMessageMap() const;
+    // Handlers of hosted controls' events (OleControl.h); none without an event sink map.
+    static const platform::EventSinkMap* GetThisEventSinkMap() { return nullptr; }
+    virtual const platform::EventSinkMap* GetEventSinkMap() const { return nullptr; }
 };
 
 // State of one menu item or tool-bar button while its update handler runs.
@@ -234,6 +243,17 @@ public:
 
     int MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption = nullptr, UINT nType = MB_OK);
 
+    // Hosting a control (OleControl.h): this window becomes the child holding the control made by
+    // its class id (or ProgID); its methods are called by DISPID.
+    BOOL CreateControl(REFCLSID clsid, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                       UINT nID, CFile* pPersist = nullptr, BOOL bStorage = FALSE, BSTR bstrLicKey = nullptr);
+    BOOL CreateControl(LPCTSTR pszClass, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                       UINT nID, CFile* pPersist = nullptr, BOOL bStorage = FALSE, BSTR bstrLicKey = nullptr);
+    void InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo, ...);
+    IUnknown* GetControlUnknown();
+    // A top-level window by title, also of another program (WindowLink.h).
+    static CWnd* FindWindow(LPCTSTR lpszClassName, LPCTSTR lpszWindowName);
+
     // Menus of a top-level window (kept by the layer; frames draw them).
     CMenu* GetMenu() const;
     BOOL SetMenu(CMenu* pMenu);
@@ -285,6 +305,7 @@ public:
     afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
     afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
     afx_msg UINT OnGetDlgCode();
+    afx_msg BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);
 
     // The layer's record of this window (null before creation).
     platform::ui::WndState* m_pState = nullptr;

@@ -2,6 +2,7 @@
 #include "ControlsPrivate.h"
 #include "DcPrivate.h"
 #include "GdiBridge.h"
+#include "WindowLink.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -577,6 +578,7 @@ void SetControlText(WndState* st, const CString& text) {
     st->text = text;
     QWidget* w = st->widget;
     if (!st->isChild() && st->top()) st->top()->setWindowTitle(Qs(text));
+    if (!st->isChild()) TopLevelTitleChanged(st->handle, text);  // other programs find it by title
     if (!w) return;
     switch (st->kind) {
     case Kind::PushButton:

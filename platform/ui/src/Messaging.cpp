@@ -5,6 +5,7 @@
 #include "App.h"
 #include "UiRuntime.h"
 #include "DateTime.h"
+#include "WindowLink.h"
 
 #include <QApplication>
 #include <QThread>
@@ -154,6 +155,7 @@ BOOL AfxIsUiThread() {
 }
 
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (platform::IsForeignWindow(hWnd)) return SendToForeignWindow(hWnd, message, wParam, lParam);
     if (AfxIsUiThread()) return Dispatch(StateOf(hWnd), message, wParam, lParam);
     Router* r = TheRouter();
     if (!r || !StateOf(hWnd)) return 0;
