@@ -377,6 +377,8 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     Dispatch(alive, WM_SIZE, SIZE_RESTORED, MAKELPARAM(widget->width(), widget->height()));
     if ((alive = StateOf(m_hWnd)) == nullptr) return FALSE;
     if (style & WS_VISIBLE) ShowWindow(SW_SHOW);
+    // A child made without WS_VISIBLE stays hidden when its parent is shown later.
+    else if (child) alive->top()->hide();
     return TRUE;
 }
 
