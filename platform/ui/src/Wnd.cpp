@@ -1075,6 +1075,12 @@ CWnd* CWnd::WindowFromPoint(POINT point) {
                 if (!c || !c->top() || !c->top()->isVisible()) continue;
                 if (c->kind == Kind::GroupBox) continue;  // group boxes let the point through
                 if (c->top()->geometry().contains(local)) {
+                    // So do statics that answer HTTRANSPARENT (those without SS_NOTIFY), such as a
+                    // frame marking where a control made over it goes.
+                    if (c->kind == Kind::Static && c->wnd &&
+                        static_cast<UINT>(c->wnd->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(p.x(), p.y()))) ==
+                            HTTRANSPARENT)
+                        continue;
                     hit = c;
                     break;
                 }
