@@ -20,6 +20,7 @@ using platform::test::DialogDriver;
 const char* kGridScript = R"RC(
 #define IDD_GRID        320
 #define IDD_GRID_PAGE   321
+#define IDD_GRID_FRAME  322
 
 IDD_GRID DIALOGEX 0, 0, 270, 170
 STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
@@ -29,6 +30,16 @@ BEGIN
     CONTROL         "",2000,"MFCGridCtrl",WS_TABSTOP | WS_BORDER,7,7,200,150
     DEFPUSHBUTTON   "确定",IDOK,215,7,45,14
     PUSHBUTTON      "取消",IDCANCEL,215,25,45,14
+END
+
+IDD_GRID_FRAME DIALOGEX 0, 0, 220, 140
+STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
+CAPTION "坐标库"
+FONT 9, "宋体"
+BEGIN
+    CONTROL         "",1450,"Static",SS_BLACKFRAME,7,7,150,110
+    LTEXT           "标签",1451,7,120,60,10
+    DEFPUSHBUTTON   "确定",IDOK,165,7,45,14
 END
 
 IDD_GRID_PAGE DIALOGEX 0, 0, 220, 140
@@ -618,6 +629,41 @@ TEST_F(GridTest, GridMadeOverAFrameOfASheetPageKeepsEnterAndEscapeWhileEditing) 
     });
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
     EXPECT_EQ(platform::test::DialogsLeftOpenByScripts(), 0);
+}
+
+// The grid as a child of the frame itself, filling it.
+class CFrameGridDlg : public CDialog {
+public:
+    CFrameGridDlg() : CDialog(322) {}
+    CGridCtrl m_grid;
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        CWnd* frame = GetDlgItem(1450);
+        CRect rect;
+        frame->GetClientRect(&rect);
+        m_grid.Create(rect, frame, 2000, 0x50810000);
+        FillTable(m_grid, 4, 5, 1);
+        return TRUE;
+    }
+};
+
+TEST_F(GridTest, GridMadeInsideAFrameTakesClicksAndKeys) {
+    CFrameGridDlg dlg;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        CGridCtrl& g = dlg.m_grid;
+        EXPECT_EQ(g.GetParent(), d.Item(1450));
+        EXPECT_EQ(CWnd::WindowFromPoint(CellPoint(g, 2, 3)), &g);
+        platform::test::MouseClick(CellPoint(g, 2, 3));
+        EXPECT_EQ(g.GetFocusCell(), CCellID(2, 3));
+        platform::test::TypeText("A1");
+        platform::test::KeyPress(VK_RETURN);
+        EXPECT_EQ(g.GetItemText(2, 3), "A1");
+        EXPECT_TRUE(d.Dialog()->IsWindowVisible());
+        // A plain static lets the point through to the window beneath.
+        EXPECT_EQ(CWnd::WindowFromPoint(platform::test::ClientPoint(d.Item(1451), 3, 3)), d.Dialog());
+        d.Ok();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
 }
 
 }  // namespace

@@ -1076,11 +1076,20 @@ CWnd* CWnd::WindowFromPoint(POINT point) {
                 if (c->kind == Kind::GroupBox) continue;  // group boxes let the point through
                 if (c->top()->geometry().contains(local)) {
                     // So do statics that answer HTTRANSPARENT (those without SS_NOTIFY), such as a
-                    // frame marking where a control made over it goes.
-                    if (c->kind == Kind::Static && c->wnd &&
+                    // frame marking where a control made over it goes, unless a child of theirs
+                    // is under the point.
+                    if (c->kind == Kind::Static && c->wnd && c->widget &&
                         static_cast<UINT>(c->wnd->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(p.x(), p.y()))) ==
-                            HTTRANSPARENT)
-                        continue;
+                            HTTRANSPARENT) {
+                        QPoint inner = c->widget->mapFromGlobal(p);
+                        bool childHit = false;
+                        for (HWND k : c->children) {
+                            WndState* kc = StateOf(k);
+                            if (kc && kc->top() && kc->top()->isVisible() && kc->top()->geometry().contains(inner))
+                                childHit = true;
+                        }
+                        if (!childHit) continue;
+                    }
                     hit = c;
                     break;
                 }
