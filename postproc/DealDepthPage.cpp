@@ -1,0 +1,3 @@
+#include "DealDepthPage.h"
+
+CDealDepthPage::CDealDepthPage() : CDealTablePage(IDD, kSounderTableSection, FALSE) {}

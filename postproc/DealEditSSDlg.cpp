@@ -1,0 +1,171 @@
+#include "DealEditSSDlg.h"
+
+#include "AppUtilities.h"
+#include "BrelmontApp.h"
+#include "DepthRecordText.h"
+#include "PostFileLines.h"
+
+namespace {
+
+const char* const kTitlesZh[kDepthFieldCount] = {"点号(N)",        "  日期 (D)  ",  "  时间 (T)  ",
+                                                 "   纬度 (B)   ", "   经度 (L)   ", " 水深 (S) ",
+                                                 "错误报告 (E)",   "水面高程 (H)"};
+const char* const kTitlesEn[kDepthFieldCount] = {"Index(N)",           "  Date (D)  ",       "  Time (T)  ",
+                                                 "   Latitude(B)   ", "   Longitude(L)   ", " Depth (S) ",
+                                                 "Error (E)",          "Height (H)"};
+const char kPaneFile[] = "水深文件";
+const char kPaneCount[] = "记录数：";
+
+}  // namespace
+
+CDealEditSSDlg::CDealEditSSDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
+
+BEGIN_MESSAGE_MAP(CDealEditSSDlg, CDialog)
+    ON_COMMAND(ID_DEALEDIT_OPEN, &CDealEditSSDlg::OnFileOpen)
+    ON_COMMAND(ID_DEALEDIT_SAVE, &CDealEditSSDlg::OnFileSave)
+    ON_BN_CLICKED(IDC_EDITSS_ADD, &CDealEditSSDlg::OnAddRow)
+    ON_BN_CLICKED(IDC_EDITSS_INSERT, &CDealEditSSDlg::OnInsertRow)
+    ON_BN_CLICKED(IDC_EDITSS_DELETE, &CDealEditSSDlg::OnDeleteRow)
+    ON_BN_CLICKED(IDC_EDITSS_CLEAR, &CDealEditSSDlg::OnClearRows)
+    ON_BN_CLICKED(IDC_EDITSS_OPERATION, &CDealEditSSDlg::OnOperation)
+    ON_NOTIFY(GVN_ENDLABELEDIT, kGridId, &CDealEditSSDlg::OnEndEditCell)
+END_MESSAGE_MAP()
+
+BOOL CDealEditSSDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SetPaneText(0, kPaneFile);
+    SetPaneText(1, kPaneCount);
+    CRect rect;
+    if (CWnd* frame = GetDlgItem(IDC_DEAL_GRIDFRAME)) {
+        frame->GetWindowRect(&rect);
+        ScreenToClient(&rect);
+    }
+    m_Grid.Create(rect, this, kGridId, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP);
+    InitGrid();
+    return TRUE;
+}
+
+void CDealEditSSDlg::InitGrid() {
+    m_Grid.SetRowCount(1);
+    m_Grid.SetFixedRowCount(1);
+    m_Grid.SetColumnCount(kDepthFieldCount);
+    m_Grid.SetRowResize(FALSE);
+    const char* const* titles = theApp.m_nLanguage == 0 ? kTitlesZh : kTitlesEn;
+    for (int c = 0; c < kDepthFieldCount; ++c) {
+        m_Grid.SetItemText(0, c, titles[c]);
+        m_Grid.SetItemFormat(0, c, DT_CENTER | DT_VCENTER | DT_WORDBREAK);
+    }
+    m_Grid.AutoSizeColumns();
+}
+
+// Enter ends a cell edit in the grid; it must not close the editor and lose the table.
+void CDealEditSSDlg::OnOK() {}
+
+BOOL CDealEditSSDlg::ReadDepthFile(const CString& path) {
+    std::vector<CString> lines;
+    if (!postfile::ReadTextLines(path, lines)) return FALSE;
+    m_Grid.DeleteNonFixedRows();
+    m_nCount = 0;
+    for (const CString& line : lines) {
+        CString fields[kDepthFieldCount];
+        if (!SplitDepthFileLine(line, fields)) continue;
+        int r = m_Grid.InsertRow(fields[0]);
+        for (int c = 1; c < kDepthFieldCount; ++c) m_Grid.SetItemText(r, c, fields[c]);
+        ++m_nCount;
+    }
+    m_Grid.Invalidate();
+    return TRUE;
+}
+
+BOOL CDealEditSSDlg::WriteDepthFile(const CString& path) {
+    postfile::TextWriter out;
+    for (int r = m_Grid.GetFixedRowCount(); r < m_Grid.GetRowCount(); ++r) {
+        CString fields[kDepthFieldCount];
+        for (int c = 0; c < kDepthFieldCount; ++c) fields[c] = m_Grid.GetItemText(r, c);
+        out.WriteLine(JoinDepthFileFields(fields));
+    }
+    return out.Commit(path);
+}
+
+void CDealEditSSDlg::OnFileOpen() {
+    CFileDialog dlg(TRUE, "dep", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(2), this);
+    if (dlg.DoModal() != IDOK) return;
+    m_strPath = dlg.GetPathName();
+    if (!ReadDepthFile(m_strPath)) return;
+    m_bModified = FALSE;
+    SetPaneText(0, m_strPath);
+    CString count;
+    count.Format("%s %d", kPaneCount, m_nCount);
+    SetPaneText(1, count);
+}
+
+void CDealEditSSDlg::OnFileSave() {
+    m_Grid.EndEditing();
+    if (!PathFileExists(m_strPath)) return;
+    if (WriteDepthFile(m_strPath)) m_bModified = FALSE;
+}
+
+int CDealEditSSDlg::DataRowOfFocus() const {
+    int r = m_Grid.GetFocusCell().row;
+    return (r >= m_Grid.GetFixedRowCount() && r < m_Grid.GetRowCount()) ? r : -1;
+}
+
+void CDealEditSSDlg::OnAddRow() {
+    m_Grid.InsertRow(" ");
+    m_bModified = TRUE;
+    m_Grid.Invalidate();
+}
+
+void CDealEditSSDlg::OnInsertRow() {
+    int r = DataRowOfFocus();
+    if (r < 0) return;
+    m_Grid.InsertRow(" ", r);
+    m_bModified = TRUE;
+    m_Grid.Invalidate();
+}
+
+void CDealEditSSDlg::OnDeleteRow() {
+    int r = DataRowOfFocus();
+    if (r < 0) return;
+    m_Grid.DeleteRow(r);
+    m_bModified = TRUE;
+    m_Grid.Invalidate();
+}
+
+void CDealEditSSDlg::OnClearRows() {
+    if (m_Grid.GetRowCount() <= m_Grid.GetFixedRowCount()) return;
+    if (MessageBoxById(m_hWnd, IDS_WHETHER_CLEAR, MB_YESNO) == IDYES) m_Grid.DeleteNonFixedRows();
+    m_bModified = TRUE;
+    m_Grid.Invalidate();
+}
+
+// A cell typed into changes the file as much as a row added: Exit must offer to save it.
+void CDealEditSSDlg::OnEndEditCell(NMHDR* pNotify, LRESULT* pResult) {
+    (void)pNotify;  // sent only when the text changed
+    m_bModified = TRUE;
+    *pResult = 0;
+}
+
+void CDealEditSSDlg::OnCancel() {
+    m_Grid.EndEditing();
+    if (m_bModified && MessageBoxById(m_hWnd, IDS_FILE_MODIFIED_SAVE, MB_YESNO) == IDYES) {
+        WriteDepthFile(m_strPath);
+        m_bModified = FALSE;
+    }
+    CDialog::OnCancel();
+}
+
+void CDealEditSSDlg::OnOperation() {
+    HMODULE module = LoadLibrary("Quorvane.dll");
+    if (!module) {
+        MessageBox("load DLL failed", nullptr, MB_OK);
+        return;
+    }
+    using Entry = void (*)();
+    auto entry = reinterpret_cast<Entry>(GetProcAddress(module, "WaterOptDlg"));
+    if (!entry) {
+        MessageBox("find function failed", nullptr, MB_OK);
+        return;
+    }
+    entry();
+}

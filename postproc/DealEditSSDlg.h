@@ -1,0 +1,47 @@
+// "Edit water depth file": the fix lines of a depth record file as a table of their eight letter
+// fields; cells are edited in place, rows added, inserted, deleted or cleared, and the table is
+// written back as fix lines.
+#pragma once
+
+#include "GridCtrl.h"
+#include "PlatformUi.h"
+#include "resource.h"
+
+class CDealEditSSDlg : public CDialog {
+public:
+    enum { IDD = IDD_DEAL_EDITSS };
+    static constexpr UINT kGridId = 2000;
+    explicit CDealEditSSDlg(CWnd* pParent = nullptr);
+
+    CGridCtrl m_Grid;
+    int m_nCount = 0;
+    CString m_strPath;
+    BOOL m_bModified = FALSE;
+
+    // Every line beginning with "N" becomes a row; FALSE (rows kept) when the file cannot be read.
+    BOOL ReadDepthFile(const CString& path);
+    // One fix line per data row; FALSE when the file cannot be written.
+    BOOL WriteDepthFile(const CString& path);
+    CString GetPaneText(int pane) const { return m_strPane[pane & 1]; }
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void SetPaneText(int pane, const CString& text) { m_strPane[pane & 1] = text; }
+    void InitGrid();
+    int DataRowOfFocus() const;
+
+    afx_msg void OnFileOpen();
+    afx_msg void OnFileSave();
+    afx_msg void OnAddRow();
+    afx_msg void OnInsertRow();
+    afx_msg void OnDeleteRow();
+    afx_msg void OnClearRows();
+    afx_msg void OnOperation();
+    afx_msg void OnEndEditCell(NMHDR* pNotify, LRESULT* pResult);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CString m_strPane[2];
+};

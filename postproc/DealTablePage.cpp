@@ -1,0 +1,129 @@
+#include "DealTablePage.h"
+
+#include "AppUtilities.h"
+#include "BrelmontApp.h"
+
+namespace {
+
+constexpr UINT kHeaderFormat = DT_CENTER | DT_VCENTER | DT_WORDBREAK;
+constexpr UINT kCellFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
+constexpr DWORD kGridStyle = 0x50810000;  // child, visible, tab stop, border
+
+}  // namespace
+
+CDealTablePage::CDealTablePage(UINT nIDTemplate, const char* section, BOOL waterline)
+    : CPropertyPage(nIDTemplate), m_section(section), m_bWaterline(waterline) {}
+
+BEGIN_MESSAGE_MAP(CDealTablePage, CPropertyPage)
+    ON_BN_CLICKED(IDC_TABLE_ADD, &CDealTablePage::OnAddRow)
+    ON_BN_CLICKED(IDC_TABLE_INSERT, &CDealTablePage::OnInsertRow)
+    ON_BN_CLICKED(IDC_TABLE_DELETE, &CDealTablePage::OnDeleteRow)
+    ON_BN_CLICKED(IDC_TABLE_CLEAR, &CDealTablePage::OnClearRows)
+END_MESSAGE_MAP()
+
+BOOL CDealTablePage::OnInitDialog() {
+    CPropertyPage::OnInitDialog();
+    CreateTableGrid();
+    InitTableGrid();
+    LoadTable(theApp.m_strParFile);
+    return TRUE;
+}
+
+void CDealTablePage::CreateTableGrid() {
+    CRect rect;
+    if (CWnd* frame = GetDlgItem(IDC_DEAL_GRIDFRAME)) {
+        frame->GetWindowRect(&rect);
+        ScreenToClient(&rect);
+    }
+    m_Grid.Create(rect, this, kGridId, kGridStyle);
+}
+
+void CDealTablePage::InitTableGrid() {
+    m_Grid.SetRowCount(6);
+    m_Grid.SetFixedRowCount(1);
+    m_Grid.SetColumnCount(2);
+    m_Grid.SetRowResize(FALSE);
+    const bool english = theApp.m_nLanguage != 0;
+    const char* keyTitle = m_bWaterline ? (english ? "Velocity(kn)" : "  船速(节)  ") : (english ? "Depth(M)" : "  水深(米)  ");
+    const char* corrTitle = english ? "Correction" : "  改正数(米)  ";
+    m_Grid.SetItemText(0, 0, keyTitle);
+    m_Grid.SetItemText(0, 1, corrTitle);
+    m_Grid.SetItemFormat(0, 0, kHeaderFormat);
+    m_Grid.SetItemFormat(0, 1, kHeaderFormat);
+    SetTableRows(DefaultCorrectionRows(m_bWaterline));
+    m_Grid.AutoSizeColumns();
+    Invalidate();
+}
+
+std::vector<CorrectionRow> CDealTablePage::GetTableRows() const {
+    std::vector<CorrectionRow> rows;
+    for (int r = m_Grid.GetFixedRowCount(); r < m_Grid.GetRowCount(); ++r)
+        rows.push_back(CorrectionRow{m_Grid.GetItemText(r, 0), m_Grid.GetItemText(r, 1)});
+    return rows;
+}
+
+void CDealTablePage::SetTableRows(const std::vector<CorrectionRow>& rows) {
+    m_Grid.DeleteNonFixedRows();
+    for (const CorrectionRow& row : rows) {
+        int r = m_Grid.InsertRow(row.key);
+        m_Grid.SetItemText(r, 1, row.correction);
+        m_Grid.SetItemFormat(r, 0, kCellFormat);
+        m_Grid.SetItemFormat(r, 1, kCellFormat);
+    }
+}
+
+void CDealTablePage::LoadTable(const CString& parFile) {
+    std::vector<CorrectionRow> rows;
+    if (!ReadCorrectionRows(parFile, m_section, rows)) return;  // no file: the defaults stay
+    SetTableRows(rows);
+    m_Grid.AutoSizeColumns();
+    Invalidate();
+}
+
+void CDealTablePage::SaveTable(const CString& parFile) {
+    UpdateData(TRUE);
+    WriteCorrectionRows(parFile, m_section, GetTableRows());
+}
+
+BOOL CDealTablePage::OnApply() {
+    m_Grid.EndEditing();
+    m_Grid.SortItems(CGridCtrl::pfnCellNumericCompare, 0, TRUE);
+    SaveTable(theApp.m_strParFile);
+    return CPropertyPage::OnApply();
+}
+
+int CDealTablePage::FocusRow() const { return m_Grid.GetFocusCell().row; }
+
+BOOL CDealTablePage::FocusRowEditable() const {
+    int r = FocusRow();
+    return r >= m_Grid.GetFixedRowCount() && r <= m_Grid.GetRowCount();
+}
+
+void CDealTablePage::OnAddRow() {
+    CString key;
+    key.Format("%d", 5 * (m_Grid.GetRowCount() - 1));
+    int r = m_Grid.InsertRow(key);
+    m_Grid.SetItemFormat(r, 0, kCellFormat);
+    m_Grid.SetItemFormat(r, 1, kCellFormat);
+    m_Grid.Invalidate();
+}
+
+void CDealTablePage::OnInsertRow() {
+    if (FocusRowEditable()) {
+        int r = m_Grid.InsertRow(" ", FocusRow());
+        m_Grid.SetItemFormat(r, 0, kCellFormat);
+        m_Grid.SetItemFormat(r, 1, kCellFormat);
+    }
+    m_Grid.Invalidate();
+}
+
+void CDealTablePage::OnDeleteRow() {
+    if (FocusRowEditable()) m_Grid.DeleteRow(FocusRow());
+    m_Grid.Invalidate();
+}
+
+void CDealTablePage::OnClearRows() {
+    if (m_Grid.GetRowCount() > m_Grid.GetFixedRowCount() && MessageBoxById(m_hWnd, IDS_WHETHER_CLEAR, MB_YESNO) == IDYES)
+        m_Grid.DeleteNonFixedRows();
+    m_Grid.Invalidate();
+}

@@ -1,0 +1,3 @@
+#include "DealWaterPage.h"
+
+CDealWaterPage::CDealWaterPage() : CDealTablePage(IDD, kWaterlineTableSection, TRUE) {}

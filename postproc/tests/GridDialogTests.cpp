@@ -1,0 +1,227 @@
+// The dialogs that edit tables in a grid: the depth file editor, the correction-table pages and
+// the tide station editor.
+#include "DealDepthPage.h"
+#include "DealDialogTestSupport.h"
+#include "DealEditSSDlg.h"
+#include "DealOptPage.h"
+#include "DealTideDlg.h"
+#include "DealWaterPage.h"
+
+namespace {
+
+using platform::test::DialogDriver;
+
+class GridDialogs : public DealDialogTest {};
+
+const char kFix1[] = "N1D03-15-2021T08:30:00B11111111L43200000S12.340E0H1.200";
+const char kFix2[] = "N2D03-15-2021T08:30:01B11111112L43200001S12.350E0H1.200";
+
+// Types a text into a cell as the user would and ends the edit with Enter.
+void TypeIntoCell(CGridCtrl& grid, int row, int col, const char* text) {
+    grid.SetFocus();
+    grid.SetFocusCell(row, col);
+    grid.EditCell(row, col);
+    platform::test::TypeText(text);
+    platform::test::KeyPress(VK_RETURN);
+}
+
+TEST_F(GridDialogs, DepthEditorReadsFixLinesAndWritesThemBackByteForByte) {
+    std::string path = File("line.dep", std::string("Title line\r\n") + kFix1 + "\r\n" + kFix2 + "\n");
+    CDealEditSSDlg dlg;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        EXPECT_EQ(dlg.m_Grid.GetItemText(0, 5), " 水深 (S) ");
+        platform::test::QueueFileDialogAnswer(path);
+        d.Dialog()->SendMessage(WM_COMMAND, ID_DEALEDIT_OPEN);
+        EXPECT_EQ(dlg.GetPaneText(0), path.c_str());
+        EXPECT_EQ(dlg.GetPaneText(1), "记录数： 2");
+        ASSERT_EQ(dlg.m_Grid.GetRowCount(), 3);
+        EXPECT_EQ(dlg.m_Grid.GetItemText(1, 1), "03-15-2021");
+        EXPECT_EQ(dlg.m_Grid.GetItemText(2, 7), "1.200");
+        EXPECT_FALSE(dlg.m_bModified);
+        d.Dialog()->SendMessage(WM_COMMAND, ID_DEALEDIT_SAVE);
+        d.Cancel();  // nothing changed: no question
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(platform::test::MessageBoxes().empty());
+    EXPECT_EQ(Read("line.dep"), std::string(kFix1) + "\r\n" + kFix2 + "\r\n");  // the title line is gone
+}
+
+TEST_F(GridDialogs, DepthEditorRowsAndTheQuestionsOnClearAndExit) {
+    std::string path = File("line.dep", std::string(kFix1) + "\r\n" + kFix2 + "\r\n");
+    CDealEditSSDlg dlg;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        d.Click(IDC_EDITSS_INSERT);  // no file, no focus cell: nothing
+        EXPECT_FALSE(dlg.m_bModified);
+        platform::test::QueueFileDialogAnswer(path);
+        d.Dialog()->SendMessage(WM_COMMAND, ID_DEALEDIT_OPEN);
+        dlg.m_Grid.SetFocusCell(0, 0);
+        d.Click(IDC_EDITSS_DELETE);  // the header row is never deleted
+        EXPECT_EQ(dlg.m_Grid.GetRowCount(), 3);
+        EXPECT_FALSE(dlg.m_bModified);
+        dlg.m_Grid.SetFocusCell(2, 0);
+        d.Click(IDC_EDITSS_INSERT);
+        EXPECT_EQ(dlg.m_Grid.GetItemText(2, 0), " ");
+        d.Click(IDC_EDITSS_ADD);
+        ASSERT_EQ(dlg.m_Grid.GetRowCount(), 5);
+        TypeIntoCell(dlg.m_Grid, 1, 5, "9.99");
+        EXPECT_EQ(dlg.m_Grid.GetItemText(1, 5), "9.99");
+        d.Dialog()->SendMessage(WM_COMMAND, ID_DEALEDIT_SAVE);
+        EXPECT_FALSE(dlg.m_bModified);
+        EXPECT_EQ(Read("line.dep"), "N1D03-15-2021T08:30:00B11111111L43200000S9.99E0H1.200\r\nN DTBLSEH\r\n" +
+                                        std::string(kFix2) + "\r\nN DTBLSEH\r\n");
+        TypeIntoCell(dlg.m_Grid, 1, 6, "7");  // a typed cell alone makes Exit ask
+        EXPECT_TRUE(dlg.m_bModified);
+        dlg.m_bModified = FALSE;
+        platform::test::QueueMessageBoxAnswer(IDNO);
+        d.Click(IDC_EDITSS_CLEAR);
+        EXPECT_EQ(dlg.m_Grid.GetRowCount(), 5);
+        EXPECT_TRUE(dlg.m_bModified);  // marked even when the answer was No
+        platform::test::QueueMessageBoxAnswer(IDYES);
+        d.Click(IDC_EDITSS_CLEAR);
+        EXPECT_EQ(dlg.m_Grid.GetRowCount(), 1);
+        platform::test::QueueMessageBoxAnswer(IDNO);
+        d.Cancel();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    const auto& boxes = platform::test::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].text, "是否清空");
+    EXPECT_EQ(boxes[2].text, "文件已经被更改，您要保存吗？");
+    EXPECT_EQ(boxes[2].caption, "Altmere");
+    EXPECT_EQ(Read("line.dep").substr(0, 10), "N1D03-15-2");  // No: nothing written
+}
+
+TEST_F(GridDialogs, TablePagesLoadEditSortAndSaveTheirSection) {
+    testing_support::WriteBytes(par, "[SndFile Param]\r\nPar000=002\r\nPar001=12.5:0.35\r\nPar002=7\r\n");
+    CPropertySheet sheet("Test");
+    CDealDepthPage depth;
+    CDealWaterPage water;
+    CDealOptPage opt;
+    sheet.AddPage(&depth);
+    sheet.AddPage(&water);
+    sheet.AddPage(&opt);
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        ASSERT_EQ(depth.m_Grid.GetRowCount(), 3);
+        EXPECT_EQ(depth.m_Grid.GetItemText(0, 0), "  水深(米)  ");
+        EXPECT_EQ(depth.m_Grid.GetItemText(1, 0), "12.5");
+        EXPECT_EQ(depth.m_Grid.GetItemText(1, 1), "0.35");
+        EXPECT_EQ(depth.m_Grid.GetItemText(2, 0), "");
+        EXPECT_EQ(depth.m_Grid.GetItemText(2, 1), "7");
+        DialogDriver pd(&depth);
+        pd.Click(IDC_TABLE_ADD);  // two data rows before: key 10
+        EXPECT_EQ(depth.m_Grid.GetItemText(3, 0), "10");
+        depth.m_Grid.SetItemText(3, 1, "0.2");
+        depth.m_Grid.SetFocusCell(2, 0);
+        pd.Click(IDC_TABLE_DELETE);  // the row without a key
+        pd.Click(IDC_TABLE_ADD);
+        depth.m_Grid.SetItemText(3, 0, "5");
+        depth.m_Grid.SetItemText(3, 1, "0.1");
+        depth.m_Grid.SetFocusCell(1, 0);
+        pd.Click(IDC_TABLE_INSERT);
+        EXPECT_EQ(depth.m_Grid.GetItemText(1, 0), " ");
+        depth.m_Grid.SetFocusCell(1, 0);
+        pd.Click(IDC_TABLE_DELETE);
+        platform::test::QueueMessageBoxAnswer(IDNO);
+        pd.Click(IDC_TABLE_CLEAR);
+        EXPECT_EQ(depth.m_Grid.GetRowCount(), 4);
+        // The waterline section is missing: its page shows an empty table.
+        d.SelectTab(AFX_IDC_TAB_CONTROL, 1);
+        EXPECT_EQ(water.m_Grid.GetRowCount(), 1);
+        EXPECT_EQ(water.m_Grid.GetItemText(0, 0), "  船速(节)  ");
+        d.Ok();
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(Setting(par, "SndFile Param", "Par000"), "003");
+    EXPECT_EQ(Setting(par, "SndFile Param", "Par001"), "5:0.1");
+    EXPECT_EQ(Setting(par, "SndFile Param", "Par002"), "10:0.2");
+    EXPECT_EQ(Setting(par, "SndFile Param", "Par003"), "12.5:0.35");
+    EXPECT_EQ(Setting(par, "WatFile Param", "Par000"), "000");
+}
+
+TEST_F(GridDialogs, TablePageWithoutParameterFileKeepsItsDefaultsAndSavesNothing) {
+    DeleteFile(par.c_str());
+    theApp.m_nLanguage = 1;
+    CPropertySheet sheet("Test");
+    CDealWaterPage water;
+    sheet.AddPage(&water);
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        ASSERT_EQ(water.m_Grid.GetRowCount(), 6);
+        EXPECT_EQ(water.m_Grid.GetItemText(0, 0), "Velocity(kn)");
+        EXPECT_EQ(water.m_Grid.GetItemText(5, 0), "20");
+        EXPECT_EQ(water.m_Grid.GetItemText(5, 1), "2.00");
+        d.Ok();
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_FALSE(PathFileExists(par.c_str()));
+}
+
+TEST_F(GridDialogs, TideEditorAddsReadingsSavesAndReopens) {
+    std::string path = tmp.file("Pier.tid");
+    CDealTideDlg dlg;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        EXPECT_FALSE(d.IsEnabled(IDC_TIDE_ADD));
+        EXPECT_EQ(d.Text(IDC_TIDE_LEVEL), "8.23");
+        platform::test::QueueFileDialogAnswer(path);
+        d.Dialog()->SendMessage(WM_COMMAND, ID_DEALTIDE_NEW);
+        EXPECT_TRUE(d.IsEnabled(IDC_TIDE_ADD));
+        EXPECT_EQ(d.Text(IDC_TIDE_NAME), "Pier");
+        CString caption;
+        d.Dialog()->GetWindowText(caption);
+        EXPECT_EQ(caption, CString("验潮数据编辑::") + path.c_str());
+        d.SetText(IDC_TIDE_X, "3456789.12");
+        d.SetText(IDC_TIDE_Y, "512345.67");
+        SYSTEMTIME st{};
+        st.wYear = 2021;
+        st.wMonth = 3;
+        st.wDay = 15;
+        d.SetDateTime(IDC_TIDE_DATE, st);
+        d.SetText(IDC_TIDE_LEVEL, "1.25");
+        d.SetText(IDC_TIDE_START, "23:50");
+        d.Click(IDC_TIDE_ADD);
+        d.Click(IDC_TIDE_ADD);
+        d.Click(IDC_TIDE_ADD);  // past 24:00: nothing
+        ASSERT_EQ(dlg.m_Grid.GetRowCount(), 3);
+        EXPECT_EQ(dlg.m_Grid.GetItemText(2, 1), "24:00");
+        EXPECT_EQ(dlg.m_strCurrent, "ERROR");
+        d.Click(IDC_TIDE_DELETE);
+        EXPECT_EQ(dlg.m_strCurrent, "ERROR");
+        d.SetText(IDC_TIDE_START, "08:30");
+        d.SetText(IDC_TIDE_END, "08:35");
+        d.Click(IDC_TIDE_ADDBATCH);
+        ASSERT_EQ(dlg.m_Grid.GetRowCount(), 4);
+        EXPECT_EQ(dlg.m_Grid.GetItemText(3, 1), "08:40");
+        d.PressKey(IDC_TIDE_LEVEL, VK_RETURN);  // Enter leaves the readings alone
+        EXPECT_EQ(dlg.m_Grid.GetRowCount(), 4);
+        d.Dialog()->SendMessage(WM_COMMAND, ID_DEALTIDE_SAVE);
+        EXPECT_FALSE(dlg.m_bModified);
+        d.Dialog()->SendMessage(WM_COMMAND, ID_DEALTIDE_EXIT);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(Read("Pier.tid"),
+              "3456789.12,512345.67\r\n2021-03-15,23:50,1.25\r\n2021-03-15,08:30,1.25\r\n2021-03-15,08:40,1.25\r\n");
+
+    CDealTideDlg again;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        platform::test::QueueFileDialogAnswer(path);
+        d.Dialog()->SendMessage(WM_COMMAND, ID_DEALTIDE_OPEN);
+        EXPECT_EQ(d.Text(IDC_TIDE_X), "3456789.12");
+        EXPECT_EQ(again.m_Grid.GetRowCount(), 4);
+        d.SetText(IDC_TIDE_X, "");
+        d.Click(IDC_TIDE_DELETE);
+        d.Dialog()->SendMessage(WM_COMMAND, ID_DEALTIDE_SAVE);  // refused: no X
+        EXPECT_TRUE(again.m_bModified);
+        platform::test::QueueMessageBoxAnswer(IDCANCEL);
+        d.Cancel();  // Cancel keeps the editor open
+        EXPECT_TRUE(d.Dialog()->IsWindowVisible());
+        platform::test::QueueMessageBoxAnswer(IDNO);
+        d.Cancel();
+    });
+    EXPECT_EQ(again.DoModal(), IDCANCEL);
+    const auto& boxes = platform::test::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].text, "验潮站信息不要为空!~");
+    EXPECT_EQ(boxes[1].text, "验潮文件已经被修改，是否保存");
+    EXPECT_EQ(Read("Pier.tid").substr(0, 22), "3456789.12,512345.67\r\n");  // unchanged
+}
+
+}  // namespace
