@@ -355,6 +355,10 @@ private:
     int RowTop(int nRow) const;
     int ColumnLeft(int nCol) const;
     void UpdateScrollBars();
+    // Scroll bars and scroll positions follow changes of the table once, when next needed.
+    void EnsureLayout() const;
+    // The cell's rectangle when some of it is in sight (cheap for cells far out of sight).
+    bool VisibleCellRect(int nRow, int nCol, CRect* rect) const;
     int MaxScroll(bool vertical) const;
     void ScrollTo(bool vertical, int pos);
     void DrawCell(CDC& dc, int nRow, int nCol, const CRect& rect);
@@ -398,6 +402,7 @@ private:
     int m_nSizingStart = 0;
     bool m_bFreshFocus = false;
     bool m_bDestroying = false;
+    mutable bool m_bLayoutDirty = false;
     bool m_bVBar = false;
     bool m_bHBar = false;
     std::unique_ptr<CScrollBar> m_pVScroll;

@@ -121,7 +121,7 @@ void CGridCtrl::ClampFocusAndSelection() {
 void CGridCtrl::AfterStructureChange() {
     ClampFocusAndSelection();
     if (!m_hWnd) return;
-    UpdateScrollBars();
+    m_bLayoutDirty = true;
     Invalidate();
 }
 

@@ -94,8 +94,12 @@ int CGridCtrl::GetColumnWidth(int nCol) const {
 
 void CGridCtrl::AfterSizeChange() {
     if (!m_hWnd) return;
-    UpdateScrollBars();
+    m_bLayoutDirty = true;
     Invalidate();
+}
+
+void CGridCtrl::EnsureLayout() const {
+    if (m_bLayoutDirty && m_hWnd) const_cast<CGridCtrl*>(this)->UpdateScrollBars();
 }
 
 BOOL CGridCtrl::SetRowHeight(int nRow, int height) {
@@ -206,6 +210,7 @@ void CGridCtrl::AutoSize() {
 CRect CGridCtrl::DataArea() const {
     CRect r(0, 0, 0, 0);
     if (!m_hWnd) return r;
+    EnsureLayout();
     GetClientRect(&r);
     if (m_bVBar) r.right = std::max(r.left, r.right - GetSystemMetrics(SM_CXVSCROLL));
     if (m_bHBar) r.bottom = std::max(r.top, r.bottom - GetSystemMetrics(SM_CYHSCROLL));
@@ -213,6 +218,7 @@ CRect CGridCtrl::DataArea() const {
 }
 
 int CGridCtrl::RowTop(int nRow) const {
+    EnsureLayout();
     int y = 0;
     if (nRow < m_nFixedRows) {
         for (int r = 0; r < nRow; ++r) y += GetRowHeight(r);
@@ -226,6 +232,7 @@ int CGridCtrl::RowTop(int nRow) const {
 }
 
 int CGridCtrl::ColumnLeft(int nCol) const {
+    EnsureLayout();
     int x = 0;
     if (nCol < m_nFixedCols) {
         for (int c = 0; c < nCol; ++c) x += GetColumnWidth(c);
@@ -246,11 +253,35 @@ BOOL CGridCtrl::GetCellRect(int nRow, int nCol, LPRECT pRect) const {
     return TRUE;
 }
 
+bool CGridCtrl::VisibleCellRect(int nRow, int nCol, CRect* rect) const {
+    if (!m_hWnd || !IsValid(nRow, nCol)) return false;
+    CRect area = DataArea();
+    // Walk only as far as the area reaches.
+    auto edge = [](int index, int fixed, int first, int limit, auto sizeOf, int* pos) {
+        int p = 0;
+        if (index < fixed) {
+            for (int i = 0; i < index; ++i) p += sizeOf(i);
+        } else {
+            if (index < first) return false;
+            for (int i = 0; i < fixed; ++i) p += sizeOf(i);
+            for (int i = first; i < index && p < limit; ++i) p += sizeOf(i);
+        }
+        *pos = p;
+        return p < limit;
+    };
+    int top = 0, left = 0;
+    if (!edge(nRow, m_nFixedRows, m_nFixedRows + m_nVScroll, area.bottom, [this](int r) { return GetRowHeight(r); },
+              &top) ||
+        !edge(nCol, m_nFixedCols, m_nFixedCols + m_nHScroll, area.right, [this](int c) { return GetColumnWidth(c); },
+              &left))
+        return false;
+    *rect = CRect(left, top, left + GetColumnWidth(nCol), top + GetRowHeight(nRow));
+    return rect->right > area.left && rect->bottom > area.top;
+}
+
 BOOL CGridCtrl::IsCellVisible(int nRow, int nCol) const {
     CRect cell;
-    if (!GetCellRect(nRow, nCol, &cell)) return FALSE;
-    CRect area = DataArea();
-    return cell.left < area.right && cell.top < area.bottom && cell.right > area.left && cell.bottom > area.top;
+    return VisibleCellRect(nRow, nCol, &cell);
 }
 
 CCellID CGridCtrl::GetCellFromPt(CPoint point) const {
@@ -327,6 +358,7 @@ int CGridCtrl::MaxScroll(bool vertical) const {
 
 void CGridCtrl::UpdateScrollBars() {
     if (!m_hWnd || !m_pVScroll || !m_pVScroll->GetSafeHwnd() || !m_pHScroll || !m_pHScroll->GetSafeHwnd()) return;
+    m_bLayoutDirty = false;
     CRect client;
     GetClientRect(&client);
     int sbw = GetSystemMetrics(SM_CXVSCROLL), sbh = GetSystemMetrics(SM_CYHSCROLL);
@@ -465,32 +497,39 @@ void CGridCtrl::Refresh() {
 }
 
 BOOL CGridCtrl::RedrawCell(int nRow, int nCol) {
-    if (!m_hWnd) return FALSE;
+    // A change of the table waiting to be laid out repaints everything anyway.
+    if (m_bLayoutDirty) return m_hWnd && IsValid(nRow, nCol);
     CRect rect;
-    if (!GetCellRect(nRow, nCol, &rect)) return FALSE;
+    if (!VisibleCellRect(nRow, nCol, &rect)) return FALSE;
     InvalidateRect(&rect, FALSE);
     return TRUE;
 }
 
 BOOL CGridCtrl::RedrawRow(int nRow) {
-    if (!m_hWnd || nRow < 0 || nRow >= GetRowCount()) return FALSE;
-    int top = RowTop(nRow);
-    if (top == INT_MIN) return FALSE;
+    if (m_bLayoutDirty) return m_hWnd && nRow >= 0 && nRow < GetRowCount();
+    CRect rect;
+    if (m_nCols == 0 || !VisibleCellRect(nRow, 0, &rect)) {
+        if (!IsValid(nRow, m_nFixedCols + m_nHScroll) || !VisibleCellRect(nRow, m_nFixedCols + m_nHScroll, &rect))
+            return FALSE;
+    }
     CRect client;
     GetClientRect(&client);
-    CRect rect(client.left, top, client.right, top + GetRowHeight(nRow));
-    InvalidateRect(&rect, FALSE);
+    CRect row(client.left, rect.top, client.right, rect.bottom);
+    InvalidateRect(&row, FALSE);
     return TRUE;
 }
 
 BOOL CGridCtrl::RedrawColumn(int nCol) {
-    if (!m_hWnd || nCol < 0 || nCol >= m_nCols) return FALSE;
-    int left = ColumnLeft(nCol);
-    if (left == INT_MIN) return FALSE;
+    if (m_bLayoutDirty) return m_hWnd && nCol >= 0 && nCol < m_nCols;
+    CRect rect;
+    if (GetRowCount() == 0 || !VisibleCellRect(0, nCol, &rect)) {
+        if (!IsValid(m_nFixedRows + m_nVScroll, nCol) || !VisibleCellRect(m_nFixedRows + m_nVScroll, nCol, &rect))
+            return FALSE;
+    }
     CRect client;
     GetClientRect(&client);
-    CRect rect(left, client.top, left + GetColumnWidth(nCol), client.bottom);
-    InvalidateRect(&rect, FALSE);
+    CRect column(rect.left, client.top, rect.right, client.bottom);
+    InvalidateRect(&column, FALSE);
     return TRUE;
 }
 
