@@ -1,6 +1,7 @@
 #include "AngleFields.h"
 
 #include "AppUtilities.h"
+#include "DmsEdit.h"
 #include "MainGeodesy.h"
 
 #include <cstdlib>
@@ -13,9 +14,15 @@ CString SignedDmsFieldText(double radians) {
     return ConvertAngleText(dms.strOut(0, 5), 1);
 }
 
+CString FieldTextToColonForm(const CString& text) {
+    const bool shown = text.Find(kDegreeSign) >= 0 || text.Find(kMinuteSign) >= 0 || text.Find(kSecondSign) >= 0;
+    if (!shown && text != "0") return ConvertAngleText(CDmsEdit::ConvertTypedAngle(text), 0);
+    return ConvertAngleText(text, 0);
+}
+
 double FieldTextToRadians(const CString& text) {
     DMS dms;  // cleared, so an unreadable text gives 0
-    dms.iGet(ConvertAngleText(text, 0));
+    dms.iGet(FieldTextToColonForm(text));
     return dms.dRadian();
 }
 
@@ -25,12 +32,12 @@ CString LongitudeFieldText(double radians) { return ConvertAngleText(LONGITUDE(r
 
 double FieldTextToLatitude(const CString& text) {
     LATITUDE latitude;
-    return latitude.dGet(ConvertAngleText(text, 0));
+    return latitude.dGet(FieldTextToColonForm(text));
 }
 
 double FieldTextToLongitude(const CString& text) {
     LONGITUDE longitude;
-    return longitude.dGet(ConvertAngleText(text, 0));
+    return longitude.dGet(FieldTextToColonForm(text));
 }
 
 double TextToDouble(const CString& text) { return std::atof(text); }

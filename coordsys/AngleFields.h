@@ -7,7 +7,10 @@
 // A rotation or azimuth as an angle field shows it: DMS of the radians, five decimals of
 // seconds, a leading "-" when negative, in the sign form.
 CString RadiansToFieldText(double radians);
-// The field's text (sign form) in radians; 0 when it cannot be read.
+// An angle field's text in the colon form. A text still as typed (no signs yet, because the
+// field kept the focus until the value was read) is converted as the angle entry converts it.
+CString FieldTextToColonForm(const CString& text);
+// The field's text in radians; 0 when it cannot be read.
 double FieldTextToRadians(const CString& text);
 
 // Latitude and longitude results with their hemisphere letter ("%3d:%02d:%08.5lf" and N/S or

@@ -1,5 +1,6 @@
 #include "TaskProjPage.h"
 
+#include "AngleFields.h"
 #include "AppUtilities.h"
 #include "BrelmontApp.h"
 #include "CoordSysUi.h"
@@ -81,10 +82,22 @@ void CTaskProjPage::OnEditChange(UINT id) {
     ShowControls();
 }
 
+namespace {
+
+// A record's angle text in the form the angle entry shows. A text of whole degrees without
+// colons (the record's defaults "0" and "120") is read as D:00:00, so that it shows and is stored
+// back as the same angle.
+CString RecordAngleToField(const CString& text) {
+    if (text.Find(':') < 0 && !text.IsEmpty()) return ConvertAngleText(text + ":00:00", 1);
+    return ConvertAngleText(text, 1);
+}
+
+}  // namespace
+
 void CTaskProjPage::LoadParam() {
     const CDatum& d = m_pParam->m_datum;
-    m_strB0 = ConvertAngleText(d.m_strB0, 1);
-    m_strL0 = ConvertAngleText(d.m_strL0, 1);
+    m_strB0 = RecordAngleToField(d.m_strB0);
+    m_strL0 = RecordAngleToField(d.m_strL0);
     m_strScale = FormatValue("%lf", d.m_dM);
     m_strN0 = FormatValue("%lf", d.m_dN0);
     m_strE0 = FormatValue("%lf", d.m_dE0);
@@ -93,9 +106,9 @@ void CTaskProjPage::LoadParam() {
 
 void CTaskProjPage::StoreParam() {
     CDatum& d = m_pParam->m_datum;
-    d.m_strB0 = ConvertAngleText(m_strB0, 0);
-    d.m_strL0 = ConvertAngleText(m_strL0, 0);
-    d.m_strBm = ConvertAngleText(m_strB0, 0);  // the mean latitude is the origin latitude
+    d.m_strB0 = FieldTextToColonForm(m_strB0);
+    d.m_strL0 = FieldTextToColonForm(m_strL0);
+    d.m_strBm = d.m_strB0;  // the mean latitude is the origin latitude
     d.m_dM = std::atof(m_strScale);
     d.m_dN0 = std::atof(m_strN0);
     d.m_dE0 = std::atof(m_strE0);
