@@ -1,16 +1,172 @@
-// Ids of the main program's resources, shared by its Chinese set here and the English set.
+// Ids of the main program's resources, shared by its Chinese set here and the English set of
+// the resource library (resources/en/ is built against this same file). Code includes it; the
+// class library's own ids are in FrameworkIds.h, for the scripts.
 #pragma once
 
-// Refusals of the class library's data exchange (its own string ids).
-#define AFX_IDP_PARSE_INT               0xF110
-#define AFX_IDP_PARSE_REAL              0xF111
-#define AFX_IDP_PARSE_INT_RANGE         0xF112
-#define AFX_IDP_PARSE_REAL_RANGE        0xF113
-#define AFX_IDP_PARSE_STRING_SIZE       0xF114
-#define AFX_IDP_PARSE_RADIO_BUTTON      0xF115
-#define AFX_IDP_PARSE_BYTE              0xF116
-#define AFX_IDP_PARSE_UINT              0xF117
-#define AFX_IDP_PARSE_DATETIME          0xF118
+// ---------------------------------------------------------------- dialogs
+#define IDD_ABOUTBOX                    100
+#define IDD_TIP                         166
+#define IDD_RECORD_SET                  332
+
+// ---------------------------------------------------------------- menus, tool bars, bitmaps
+#define IDR_MAINFRAME                   128     // full menu, tool bar "File", accelerators, document string
+#define IDR_MENU_SHORT                  129     // menu while no project is open
+#define IDR_TOOLBAR_DRAW                134
+#define IDR_TOOLBAR_CONTROL             138
+#define IDR_TOOLBAR_VIEW                170
+#define IDR_TOOLBAR_TOOLS               324
+#define IDB_SPLASH                      159
+#define IDB_LIGHTBULB                   167
+#define IDB_ABOUT                       183
+
+// ---------------------------------------------------------------- strings
+#define IDS_TIP_DIDYOUKNOW              106
+#define IDS_TIP_FILE_ABSENT             107
+#define IDS_TIP_FILE_CORRUPT            108
+#define IDP_OLE_INIT_FAILED             129
+#define IDS_SYSTEM_SETTINGS             43296
+#define IDS_DOUBLE_GPS_MODE             43312
+#define IDS_DATA_FORMAT                 43313
+#define IDS_SET_COMM_PORT               43314
+#define IDS_YAW_INFO_WINDOW             43601
+#define IDS_NAV_INFO_WINDOW             43602
+#define IDS_CONTROL_REGISTER_FAIL       65125
+#define IDS_CREATE_CONFIG_FAIL          65126
+#define IDS_COM_SHARED                  65137
+#define IDS_CANT_CLOSE_WORKING          65138
+
+// ---------------------------------------------------------------- status-bar panes
+#define ID_INDICATOR_XY                 61448
+#define ID_INDICATOR_DISTANCE           61449
+
+// ---------------------------------------------------------------- controls
+#define IDC_REC_BYTIME                  1065
+#define IDC_REC_BYDIS                   1066
+#define IDC_REC_MANUAL                  1067
+#define IDC_REC_TIME                    1070
+#define IDC_REC_DIS                     1071
+#define IDC_TIP_NEXT                    1107
+#define IDC_TIP_STARTUP                 1108
+#define IDC_TIP_STRING                  1109
+#define IDC_TIP_BULB                    1110
+#define IDC_TIP_FRAME                   1111
+
+// ---------------------------------------------------------------- commands
+// Project
+#define ID_PROJECT_MODIFY               32845
+#define ID_PROJECT_REUSE_TEMPLATE       33279
+// View
+#define ID_VIEW_ZOOMIN                  32773
+#define ID_VIEW_ZOOMOUT                 32774
+#define ID_VIEW_ZOOMWINDOW              32775
+#define ID_VIEW_ZOOMALL                 32776
+#define ID_VIEW_REFRESH                 32816
+#define ID_VIEW_PAN                     32822
+#define ID_VIEW_SCALE                   32857
+#define ID_VIEW_GRID                    32858
+#define ID_VIEW_INFOVIEW                32894
+#define ID_VIEW_CONTROLBAR              32898
+#define ID_VIEW_DRAWBAR                 32899
+#define ID_VIEW_BROWSEBAR               32929
+#define ID_VIEW_YAW                     32932
+#define ID_VIEW_ZOOMMAP                 33003
+#define ID_VIEW_SHOWBOAT                33246
+#define ID_VIEW_ASSISTBAR               33364
+#define ID_VIEW_INFOLEFT                33388
+#define ID_VIEW_INFORIGHT               33389
+// Settings
+#define ID_SET_COM                      32848
+#define ID_SET_DATAFORMAT               32849
+#define ID_SELECT_BOAT                  32851
+#define ID_SET_RECLIMIT                 32855
+#define ID_SET_RECORD                   32856
+#define ID_MONITOR_SOUNDER              32872
+#define ID_MONITOR_POSE                 32873
+#define ID_MONITOR_GPS                  32874
+#define ID_REVISE_ANTENNA               32887
+#define ID_CUSTOM_BOAT                  32888
+#define ID_REVISE_FIXED                 32900
+#define ID_REVISE_DELAY                 32903
+#define ID_SET_YAW                      33050
+#define ID_SET_OTHER                    33052
+#define ID_SET_DOUBLEGPS                33236
+#define ID_LANGUAGE_CHINESE             33336
+#define ID_LANGUAGE_ENGLISH             33337
+#define ID_SET_DGPS_VIEW                33369
+#define ID_SHOW_POINTNUM                33383
+#define ID_HIDE_POINTNUM                33385
+#define ID_SET_DGPS                     33390
+#define ID_SET_CUSTOMVIEW               33391
+#define ID_SET_VIEW                     33392
+// Edit
+#define ID_EDIT_BATCH_LABELS            33083
+#define ID_EDIT_BATCH_LINES             33086
+#define ID_EDIT_BATCH_POINTS            33087
+#define ID_POINT_NUM_TO_NAME            33270
+// Work mode
+#define ID_MODE_MEASURE                 32834
+#define ID_MODE_DRAW                    32835
+#define ID_MODE_DEMO                    32836
+#define ID_OPEN_SOUNDER                 33374
+#define ID_MINIATURE_VIEW               33379
+#define ID_RESTORE_VIEW                 33381
+// Control
+#define ID_RECORD_START                 32837
+#define ID_RECORD_STOP                  32839
+#define ID_RECORD_SWITCH                32852
+#define ID_NAV_POINT                    33262
+#define ID_NAV_STOP                     33266
+#define ID_NAV_SHOWINFO                 33272
+#define ID_NAV_SETTINGS                 33284
+#define ID_CONTROL_HEADING              33325
+// Draw
+#define ID_TOOL_LINE                    32799
+#define ID_TOOL_POINT                   32800
+#define ID_TOOL_LABEL                   32801
+#define ID_LINES_MAP                    32804
+#define ID_LINES_REGION                 32805
+#define ID_EDIT_CHART                   32806
+#define ID_EDIT_ADDPOINT                32809
+#define ID_EDIT_DELALL                  32810
+#define ID_TOOL_NONE                    32811
+#define ID_EDIT_MOVEPOINT               32840
+#define ID_COORD_LIBRARY                32956
+#define ID_EDIT_DELPOINT                32977
+#define ID_EDIT_DELLINE                 32978
+#define ID_CHART_PROPERTY               33055
+#define ID_COORD_DRAWING                33073
+#define ID_IMAGE_IMPORT                 33080
+#define ID_IMAGE_INTERACT               33250
+#define ID_DRAW_DEPTHFILE               33333
+#define ID_LINES_MANAGER                33367
+#define ID_DRAW_AXES                    33372
+// Tool
+#define ID_CALC_DISTANCE                32907
+#define ID_CALC_AREA                    32908
+#define ID_TOOL_NOTEPAD                 33133
+#define ID_TOOL_CALCULATOR              33134
+#define ID_CONTROL_POINT_ADJUST         33339
+// Dispose
+#define ID_DEAL_EDIT_DEPTH              32992
+#define ID_DEAL_REVISE_DEPTH            32994
+#define ID_DEAL_REVISE_SAMPLE           32996
+#define ID_DEAL_REVISE_POS              32997
+#define ID_DEAL_EDIT_POS                32998
+#define ID_DEAL_SOUNDER_ADJUST          33098
+#define ID_DEAL_WATERLINE_ADJUST        33099
+#define ID_DEAL_SAMPLE                  33140
+#define ID_DEAL_PRINT_POS               33141
+#define ID_DEAL_TIDE_ADJUST             33251
+#define ID_DEAL_TIDE_EDIT               33252
+#define ID_DEAL_SECTION                 33254
+#define ID_DEAL_SECTION_DATA            33286
+#define ID_DEAL_SPARSE                  33294
+#define ID_DEAL_CUBAGE                  33309
+#define ID_DEAL_FILE_CONVERT            33327
+// Help
+#define ID_TECH_SUPPORT                 32914
+#define ID_TIP_OF_THE_DAY               32927
+#define ID_HELP_SUBJECT                 32931
 
 // ---------------------------------------------------------------- post-processing: file editors,
 // printing, conversions, correction tables, system-error shifts and tide

@@ -122,7 +122,9 @@ bool BuildDialogWindow(CWnd* self, const platform::res::DialogTemplate& tmpl, HI
         CWnd* obj = registered && wc.lpfnWndProc ? new RawProcWnd : kind == Kind::Generic ? new CWnd : NewStandIn(kind);
         CString text = item.text;
         bool iconStatic = kind == Kind::Static && (item.style & SS_TYPEMASK) == SS_ICON;
-        if (!obj->CreateEx(item.exStyle, item.className, iconStatic ? "" : text.GetString(), item.style, dx(item.x),
+        bool bitmapStatic = kind == Kind::Static && (item.style & SS_TYPEMASK) == SS_BITMAP;
+        const char* itemText = iconStatic || bitmapStatic ? "" : text.GetString();
+        if (!obj->CreateEx(item.exStyle, item.className, itemText, item.style, dx(item.x),
                            dy(item.y), dx(item.cx), dy(item.cy), hSelf,
                            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(static_cast<UINT>(item.id))), nullptr)) {
             delete obj;
@@ -133,6 +135,10 @@ bool BuildDialogWindow(CWnd* self, const platform::res::DialogTemplate& tmpl, HI
         if (iconStatic && !text.IsEmpty()) {
             LPCSTR iconName = text[0] == '#' ? MAKEINTRESOURCE(std::atoi(text.GetString() + 1)) : text.GetString();
             if (HICON icon = ::LoadIcon(module, iconName)) static_cast<CStatic*>(obj)->SetIcon(icon);
+        }
+        if (bitmapStatic && !text.IsEmpty()) {
+            LPCSTR bitmapName = text[0] == '#' ? MAKEINTRESOURCE(std::atoi(text.GetString() + 1)) : text.GetString();
+            if (HBITMAP bitmap = ::LoadBitmap(module, bitmapName)) static_cast<CStatic*>(obj)->SetBitmap(bitmap);
         }
         if ((item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && kind == Kind::PushButton && !out->defId)
             out->defId = static_cast<UINT>(item.id);

@@ -1,0 +1,181 @@
+#include "BrelmontApp.h"
+
+#include "AboutDlg.h"
+#include "AppUtilities.h"
+#include "MySplashWnd.h"
+#include "TipDlg.h"
+#include "resource.h"
+
+#include <cstdlib>
+
+CBrelmontApp theApp;
+
+namespace {
+
+using RegisterServerEntry = LONG (*)();
+
+const char* const kControlLibrary = "Falcrest.ocx";
+const char* const kResourceLibrary = "Ostrelle.dll";
+constexpr UINT kAppAboutCommand = 0xE140;  // the class library's "About" command
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CBrelmontApp, CWinApp)
+    ON_COMMAND(kAppAboutCommand, &CBrelmontApp::OnAppAbout)
+    ON_COMMAND(ID_TIP_OF_THE_DAY, &CBrelmontApp::OnTipOfTheDay)
+    ON_COMMAND(ID_LANGUAGE_CHINESE, &CBrelmontApp::OnLanguageChinese)
+    ON_COMMAND(ID_LANGUAGE_ENGLISH, &CBrelmontApp::OnLanguageEnglish)
+END_MESSAGE_MAP()
+
+CBrelmontApp::CBrelmontApp() = default;
+CBrelmontApp::~CBrelmontApp() = default;
+
+// ------------------------------------------------------------------ data files
+
+CString CBrelmontApp::PrepareDataFile(const char* fileName) {
+    CString path = ::GetProgramDir() + fileName;
+    if (!PathFileExists(path)) {
+        CFile file;
+        if (file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite)) file.Close();
+        else MessageBoxById(nullptr, IDS_CREATE_CONFIG_FAIL, MB_OK);
+    }
+    return path;
+}
+
+void CBrelmontApp::PrepareIniFile() { m_strIniFile = PrepareDataFile("Quorvane.ini"); }
+void CBrelmontApp::PrepareParFile() { m_strParFile = PrepareDataFile("Quorvane.par"); }
+void CBrelmontApp::PrepareSoundFmtFile() { m_strSoundFmtFile = PrepareDataFile("Orlith.dev"); }
+void CBrelmontApp::PrepareDatumFile() { m_strDatumFile = PrepareDataFile("Cavrel.dat"); }
+void CBrelmontApp::PrepareSectionIniFile() { m_strSectionIniFile = PrepareDataFile("Section.ini"); }
+void CBrelmontApp::PrepareShipFile() { m_strShipFile = PrepareDataFile("Keelmark.dat"); }
+
+// ------------------------------------------------------------------ settings
+
+void CBrelmontApp::ReadLanguage(const CString& path) {
+    if (!PathFileExists(path)) return;
+    char buffer[260] = {};
+    GetPrivateProfileString("MainApp", "Language", "0", buffer, sizeof buffer, path);
+    m_nLanguage = std::atoi(buffer);
+}
+
+void CBrelmontApp::WriteAppInfo(const CString& path) {
+    if (!PathFileExists(path)) return;
+    WritePrivateProfileString("MainApp", "AppName", "Quorvane", path);
+    WritePrivateProfileString("MainApp", "AppVer", "2.0", path);
+    CString language;
+    language.Format("%d", m_nLanguage);
+    WritePrivateProfileString("MainApp", "Language", language, path);
+}
+
+// ------------------------------------------------------------------ utilities
+
+int CBrelmontApp::MessageBoxById(HWND owner, UINT nID, UINT nType) {
+    char text[260] = {};
+    ::LoadString(m_hResDll, nID, text, sizeof text);
+    return ::MessageBox(owner, text, "Altmere", nType);
+}
+
+CString CBrelmontApp::GetFileFilter(int kind) { return m_FileFilter.GetFilter(kind); }
+
+CString CBrelmontApp::GetProgramDir() { return ::GetProgramDir(); }
+
+// ------------------------------------------------------------------ start and end
+
+void CBrelmontApp::ShowSplash() {
+    char buffer[260] = {};
+    GetPrivateProfileString("Global Setting", "Start", "1", buffer, sizeof buffer, m_strIniFile);
+    if (std::atoi(buffer) == 0) return;
+    auto* splash = new CMySplashWnd;
+    if (splash->CreateSplash(nullptr)) {
+        splash->ShowWindow(SW_SHOW);
+        splash->UpdateWindow();
+        // The wait keeps the window's events flowing, so the splash is really on screen.
+        DWORD start = GetTickCount();
+        while (GetTickCount() - start < 1400) {
+            AfxPumpPendingMessages();
+            Sleep(10);
+        }
+        splash->SendMessage(WM_CLOSE);
+    }
+    delete splash;
+}
+
+void CBrelmontApp::ShowTipAtStartup() {
+    if (!m_bShowSplashByCommandLine) return;
+    CTipDlg dlg;
+    dlg.m_strIniFile = m_strIniFile;
+    if (dlg.m_bStartup) dlg.DoModal();
+}
+
+BOOL CBrelmontApp::InitInstance() {
+    PrepareIniFile();
+    PrepareParFile();
+    PrepareSoundFmtFile();
+    PrepareDatumFile();
+    PrepareSectionIniFile();
+    PrepareShipFile();
+
+    ShowSplash();
+
+    // The control library registers itself at every start and stays loaded.
+    HMODULE control = LoadLibrary(kControlLibrary);
+    auto registerServer =
+        control ? reinterpret_cast<RegisterServerEntry>(GetProcAddress(control, "DllRegisterServer")) : nullptr;
+    if (!registerServer || registerServer() < 0) {
+        if (registerServer) FreeLibrary(control);
+        MessageBoxById(nullptr, IDS_CONTROL_REGISTER_FAIL, MB_OK);
+        return FALSE;
+    }
+
+    ReadLanguage(m_strIniFile);
+    if (m_nLanguage == 1) {
+        m_hResDll = LoadLibrary(kResourceLibrary);
+        if (m_hResDll) AfxSetResourceHandle(m_hResDll);
+    }
+
+    CWinApp::InitInstance();
+    return FALSE;
+}
+
+int CBrelmontApp::ExitInstance() {
+    WriteAppInfo(m_strIniFile);
+    if (HMODULE control = LoadLibrary(kControlLibrary)) {
+        auto unregisterServer = reinterpret_cast<RegisterServerEntry>(GetProcAddress(control, "DllUnregisterServer"));
+        if (unregisterServer && unregisterServer() < 0) FreeLibrary(control);
+    }
+    if (m_hResDll) {
+        AfxSetResourceHandle(AfxGetInstanceHandle());
+        FreeLibrary(m_hResDll);
+        m_hResDll = nullptr;
+    }
+    return CWinApp::ExitInstance();
+}
+
+// ------------------------------------------------------------------ commands
+
+void CBrelmontApp::OnAppAbout() {
+    CAboutDlg dlg;
+    dlg.DoModal();
+}
+
+void CBrelmontApp::OnTipOfTheDay() {
+    CTipDlg dlg;
+    dlg.m_strIniFile = m_strIniFile;
+    dlg.DoModal();
+}
+
+void CBrelmontApp::ShowRestartNote() {
+    CString note;
+    note.Format("You will need to exit and restart %s applications before changes will take effect.", "Altmere");
+    AfxMessageBox(note, MB_OK);
+}
+
+void CBrelmontApp::OnLanguageChinese() {
+    m_nLanguage = 0;
+    ShowRestartNote();
+}
+
+void CBrelmontApp::OnLanguageEnglish() {
+    m_nLanguage = 1;
+    ShowRestartNote();
+}
