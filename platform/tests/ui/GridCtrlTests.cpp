@@ -88,6 +88,16 @@ public:
     std::vector<EditRecord> begins, ends;
     std::vector<CCellID> selections;
     CString refusedText;  // an end-edit text this owner refuses
+    int cancels = 0, oks = 0;
+
+    void OnOK() override {
+        ++oks;
+        CDialog::OnOK();
+    }
+    void OnCancel() override {
+        ++cancels;
+        CDialog::OnCancel();
+    }
 
     void DoDataExchange(CDataExchange* pDX) override {
         CDialog::DoDataExchange(pDX);
@@ -314,8 +324,8 @@ TEST_F(GridTest, TypedKeysEditACellAndTheOwnerHearsTheNewText) {
         EXPECT_EQ(dlg.begins[0], (EditRecord{1, 1, "r1c1"}));
         platform::test::KeyPress(VK_RETURN);  // ends the edit, not the dialog
         EXPECT_FALSE(g.IsEditing());
-        EXPECT_TRUE(d.Dialog()->IsWindowVisible());
         EXPECT_EQ(g.GetItemText(1, 1), "12.5");
+        EXPECT_EQ(dlg.oks, 0);
         EXPECT_EQ(dlg.ends, (std::vector<EditRecord>{{1, 1, "12.5"}}));
         EXPECT_TRUE(g.GetModified(1, 1));
         EXPECT_FALSE(g.GetModified(2, 1));
@@ -325,7 +335,7 @@ TEST_F(GridTest, TypedKeysEditACellAndTheOwnerHearsTheNewText) {
         platform::test::TypeText("99");
         platform::test::KeyPress(VK_ESCAPE);  // cancels the edit, not the dialog
         EXPECT_FALSE(g.IsEditing());
-        EXPECT_TRUE(d.Dialog()->IsWindowVisible());
+        EXPECT_EQ(dlg.cancels, 0);
         EXPECT_EQ(g.GetItemText(2, 1), "r2c1");
         EXPECT_EQ(dlg.ends.size(), 1u);
         EXPECT_EQ(g.GetFocusCell(), CCellID(2, 1));
@@ -361,6 +371,11 @@ TEST_F(GridTest, TypedKeysEditACellAndTheOwnerHearsTheNewText) {
         EXPECT_EQ(g.GetItemText(2, 2), "kept");
         EXPECT_EQ(g.GetFocusCell(), CCellID(4, 0));
 
+        platform::test::TypeText("水深");  // the first character begins the edit as UTF-8 text
+        platform::test::KeyPress(VK_RETURN);
+        EXPECT_EQ(g.GetItemText(4, 0), "水深");
+        EXPECT_EQ(g.GetFocusCell(), CCellID(4, 0));  // the last row: Enter stays
+
         // Read-only cells, header cells and a grid that is not editable take no edit.
         g.SetItemState(4, 0, GVIS_READONLY);
         platform::test::TypeText("z");
@@ -368,7 +383,7 @@ TEST_F(GridTest, TypedKeysEditACellAndTheOwnerHearsTheNewText) {
         EXPECT_FALSE(g.EditCell(0, 1));
         g.SetEditable(FALSE);
         EXPECT_FALSE(g.EditCell(1, 1));
-        EXPECT_EQ(g.GetItemText(4, 0), "r4c0");
+        EXPECT_EQ(g.GetItemText(4, 0), "水深");
         d.Ok();
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
@@ -394,6 +409,16 @@ TEST_F(GridTest, KeysMoveTheFocusCellAndTheOwnerHearsOfIt) {
         platform::test::KeyPress(VK_END);
         EXPECT_EQ(g.GetFocusCell(), CCellID(1, 3));
         EXPECT_EQ(g.GetSelectedCellRange(), CCellRange(1, 3, 1, 3));
+
+        // A click on the focus cell, or a double click on any cell, begins an edit.
+        platform::test::MouseClick(CellPoint(g, 1, 3));
+        EXPECT_TRUE(g.IsEditing());
+        platform::test::KeyPress(VK_ESCAPE);
+        platform::test::MouseDoubleClick(CellPoint(g, 3, 2));
+        EXPECT_TRUE(g.IsEditing());
+        EXPECT_EQ(g.GetFocusCell(), CCellID(3, 2));
+        platform::test::KeyPress(VK_ESCAPE);
+        EXPECT_EQ(dlg.cancels, 0);
         d.Ok();
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
@@ -588,6 +613,16 @@ class CTablePage : public CPropertyPage {
 public:
     CTablePage() : CPropertyPage(321) {}
     CGridCtrl m_grid;
+    int cancelQueries = 0;
+    int applies = 0;
+    BOOL OnQueryCancel() override {
+        ++cancelQueries;
+        return CPropertyPage::OnQueryCancel();
+    }
+    BOOL OnApply() override {
+        ++applies;
+        return CPropertyPage::OnApply();
+    }
     BOOL OnInitDialog() override {
         CPropertyPage::OnInitDialog();
         CRect rect;
@@ -621,11 +656,14 @@ TEST_F(GridTest, GridMadeOverAFrameOfASheetPageKeepsEnterAndEscapeWhileEditing) 
         EXPECT_TRUE(g.IsEditing());
         platform::test::KeyPress(VK_RETURN);
         EXPECT_EQ(g.GetItemText(2, 1), "0.35");
+        EXPECT_EQ(page.applies, 0);
         platform::test::TypeText("1");
         platform::test::KeyPress(VK_ESCAPE);
-        EXPECT_TRUE(d.Dialog()->IsWindowVisible());
+        EXPECT_EQ(page.cancelQueries, 0);
         EXPECT_EQ(g.GetItemText(3, 1), "r3c1");
         platform::test::KeyPress(VK_ESCAPE);  // with no edit open Escape is the sheet's again
+        EXPECT_EQ(page.cancelQueries, 1);
+        (void)d;
     });
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
     EXPECT_EQ(platform::test::DialogsLeftOpenByScripts(), 0);
