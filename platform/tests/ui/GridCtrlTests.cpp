@@ -389,6 +389,19 @@ TEST_F(GridTest, TypedKeysEditACellAndTheOwnerHearsTheNewText) {
     EXPECT_EQ(dlg.DoModal(), IDOK);
 }
 
+TEST_F(GridTest, ClosingTheDialogDuringAnEditKeepsTheTypedText) {
+    CGridDlg dlg;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        FillTable(dlg.m_grid, 3, 2);
+        platform::test::MouseClick(CellPoint(dlg.m_grid, 2, 1));
+        platform::test::TypeText("4.75");
+        ASSERT_TRUE(dlg.m_grid.IsEditing());
+        d.Ok();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_grid.GetItemText(2, 1), "4.75");
+}
+
 // ------------------------------------------------------------------ focus, selection, sizes
 
 TEST_F(GridTest, KeysMoveTheFocusCellAndTheOwnerHearsOfIt) {
