@@ -2,6 +2,7 @@
 
 #include "CommaField.h"
 #include "DepthRecordText.h"
+#include "PostFileLines.h"
 
 #include <algorithm>
 
@@ -134,6 +135,32 @@ void DrawHeaderAndFooter(CDC* pDC, const FilePrintLayout& lay, int page, int pag
 }
 
 }  // namespace
+
+CString FileAttributeText(BYTE attribute) {
+    switch (attribute) {
+        case CFile::readOnly: return "只读";
+        case CFile::archive: return "存档";
+        case CFile::hidden: return "隐藏";
+        default: return CString();
+    }
+}
+
+CString FileInformationText(const CString& path) {
+    CFileStatus status;
+    if (!CFile::GetStatus(path, status)) return CString();
+    CString info;
+    info += "文件名称   :   " + postfile::FileNameOfPath(path) + "\r\n";
+    info.AppendFormat("文件大小   :   %llu (字节)\r\n", static_cast<unsigned long long>(status.m_size));
+    const CTime created(status.m_ctime), modified(status.m_mtime), accessed(status.m_atime);
+    info.AppendFormat("创建时间   :   %d-%.2d-%.2d , %.2d:%.2d:%.2d\r\n", created.GetYear(), created.GetMonth(),
+                      created.GetDay(), created.GetHour(), created.GetMinute(), created.GetSecond());
+    info.AppendFormat("修改时间   :   %d-%.2d-%.2d , %.2d:%.2d:%.2d\r\n", modified.GetYear(), modified.GetMonth(),
+                      modified.GetDay(), modified.GetHour(), modified.GetMinute(), modified.GetSecond());
+    info.AppendFormat("最近访问   :   %d-%.2d-%.2d\r\n", accessed.GetYear(), accessed.GetMonth(), accessed.GetDay());
+    info += "文件属性   :   " + FileAttributeText(status.m_attribute) + "\r\n";
+    info += "保存路径   :   " + path + "\r\n";
+    return info;
+}
 
 int PositionColumnX(int field, int c) {
     if (field == 1) return c - 50;

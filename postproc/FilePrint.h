@@ -37,5 +37,12 @@ struct FilePrintLayout {
 void DrawFilePrintPage(CDC* pDC, const FilePrintLayout& layout, const std::vector<CString>& lines, int page,
                        int pageCount);
 
+// The description of a file the print dialog shows: name, size, creation, change and access times
+// (local time), the attribute word and the full path, one per line ending in CR LF. Empty when the
+// file does not exist.
+CString FileInformationText(const CString& path);
+// The attribute word as a text: only exactly read-only, archive or hidden has a name.
+CString FileAttributeText(BYTE attribute);
+
 // The x positions (relative to the left margin) of the nine columns of mode 0 for a column unit c.
 int PositionColumnX(int field, int c);

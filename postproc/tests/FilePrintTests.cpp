@@ -2,6 +2,7 @@
 #include "FilePrint.h"
 
 #include "PlatformUi.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,35 @@ TEST(FilePrintDrawing, DepthPageTwoContinuesWhereTheFirstStopped) {
     const int row1 = T + 3 * H / 2;  // below the rule under the column titles
     EXPECT_GT(DarkIn(img, lay.left + 5 * c + 110, row1 + 2, lay.left + 8 * c, row1 + H), 0);
     EXPECT_EQ(DarkIn(img, lay.left + 5 * c + 110, row1 + H + 2, lay.left + 8 * c, row1 + 2 * H), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FilePrintInformation, DescribesTheFileLineByLine) {
+    testing_support::TempDir dir;
+    std::string path = dir.file("line.pos");
+    testing_support::WriteBytes(path, "0123456789");
+    CString info = FileInformationText(path.c_str());
+    EXPECT_EQ(info.Left(info.Find("\r\n")), "文件名称   :   line.pos");
+    EXPECT_GE(info.Find("文件大小   :   10 (字节)\r\n"), 0);
+    CTime now = CTime::GetCurrentTime();
+    CString today;
+    today.Format("修改时间   :   %d-%.2d-%.2d , ", now.GetYear(), now.GetMonth(), now.GetDay());
+    EXPECT_GE(info.Find(today), 0);
+    EXPECT_GE(info.Find("最近访问   :   "), 0);
+    EXPECT_GE(info.Find("文件属性   :   \r\n"), 0);
+    EXPECT_EQ(info.Right(static_cast<int>(path.size()) + 2), CString(path.c_str()) + "\r\n");
+    EXPECT_EQ(FileInformationText(dir.file("missing").c_str()), "");
+
+    struct Case {
+        BYTE attribute;
+        const char* text;
+    };
+    const Case cases[] = {{CFile::readOnly, "只读"}, {CFile::archive, "存档"}, {CFile::hidden, "隐藏"},
+                          {CFile::readOnly | CFile::archive, ""}, {CFile::normal, ""}};
+    for (const Case& c : cases) EXPECT_EQ(FileAttributeText(c.attribute), c.text) << int(c.attribute);
 }
 
 }  // namespace
