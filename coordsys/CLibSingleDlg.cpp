@@ -1,0 +1,44 @@
+#include "CLibSingleDlg.h"
+
+#include "CoordSysUi.h"
+
+BEGIN_MESSAGE_MAP(CCLibSingleDlg, CDialog)
+    ON_CBN_SELCHANGE(IDC_OPERATION, &CCLibSingleDlg::OnSelChangeOperation)
+END_MESSAGE_MAP()
+
+CCLibSingleDlg::CCLibSingleDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
+
+void CCLibSingleDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_OPERATION, m_OperationList);
+    DDX_Text(pDX, IDC_POINT_NUMBER, m_strNumber);
+    DDX_Text(pDX, IDC_POINT_X, m_strX);
+    DDX_Text(pDX, IDC_POINT_Y, m_strY);
+    DDX_Text(pDX, IDC_POINT_H, m_strH);
+    DDX_Text(pDX, IDC_POINT_REMARK, m_strRemark);
+    DDX_Text(pDX, IDC_VALUE_1, m_strValue1);
+    DDX_Text(pDX, IDC_VALUE_2, m_strValue2);
+    DDX_Text(pDX, IDC_VALUE_3, m_strValue3);
+    DDX_Text(pDX, IDC_LABEL_1, m_strLabel1);
+}
+
+void CCLibSingleDlg::ShowByOperation() {
+    if (m_nOperation == Copy) m_strLabel1 = "指定行";
+    if (m_nOperation == Correct) m_strLabel1 = "△X";
+    SetDlgItemText(IDC_LABEL_1, m_strLabel1);
+    ShowDlgItems(this, {IDC_LABEL_1, IDC_VALUE_1}, m_nOperation == Copy || m_nOperation == Correct);
+    ShowDlgItems(this, {IDC_LABEL_2, IDC_LABEL_3, IDC_VALUE_2, IDC_VALUE_3}, m_nOperation == Correct);
+}
+
+BOOL CCLibSingleDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    m_OperationList.SetCurSel(m_nOperation);
+    ShowByOperation();
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CCLibSingleDlg::OnSelChangeOperation() {
+    m_nOperation = m_OperationList.GetCurSel();
+    ShowByOperation();
+}
