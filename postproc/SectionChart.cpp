@@ -238,3 +238,17 @@ void SectionChart::DrawTitle(const CRect& plot) {
     ChartText text(m_pDC, 16, FW_BOLD, TA_CENTER | TA_TOP);
     m_pDC->TextOut((plot.left + plot.right) / 2, plot.top - 24, m_strTitle);
 }
+
+BEGIN_MESSAGE_MAP(CSectionChartFrame, CStatic)
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+void CSectionChartFrame::OnPaint() {
+    CPaintDC dc(this);
+    if (!m_pChart || !m_pChart->GetDC()) return;
+    m_pChart->Fill(RGB(255, 255, 255));
+    m_pChart->Paint();
+}
+
+BOOL CSectionChartFrame::OnEraseBkgnd(CDC* /*pDC*/) { return TRUE; }

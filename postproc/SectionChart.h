@@ -66,3 +66,16 @@ private:
     int m_nXDiv = 10, m_nYDiv = 30;
     std::vector<std::pair<double, double>> m_points;
 };
+
+// The window a section chart is shown in: it fills the chart white and paints it whenever the
+// window itself is painted, so the chart stays on screen over the window's own drawing.
+class CSectionChartFrame : public CStatic {
+public:
+    void SetChart(SectionChart* chart) { m_pChart = chart; }
+
+protected:
+    afx_msg void OnPaint();
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    SectionChart* m_pChart = nullptr;
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,135 @@
+// The section line table editor driven through the harness.
+#include "SectionLineDlg.h"
+
+#include "DialogTestSupport.h"
+#include "resource.h"
+
+namespace {
+
+using platform::test::DialogDriver;
+using postproc_test::DialogTest;
+using postproc_test::MessageTexts;
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
+
+class SectionLineDlgTest : public DialogTest {};
+
+void Command(DialogDriver& d, UINT id) { d.Dialog()->SendMessage(WM_COMMAND, id, 0); }
+
+std::vector<CString> Serials(CGridCtrl& grid) {
+    std::vector<CString> serials;
+    for (int row = 1; row < grid.GetRowCount(); ++row) serials.push_back(grid.GetItemText(row, 0));
+    return serials;
+}
+
+TEST_F(SectionLineDlgTest, RowsTypedInSaveAsLinesAndReadBackAfterTheRowsShown) {
+    CSectionLineDlg dlg;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        CGridCtrl& grid = dlg.Grid();
+        ASSERT_TRUE(grid.GetSafeHwnd());
+        EXPECT_EQ(grid.GetRowCount(), 1);
+        EXPECT_EQ(grid.GetColumnCount(), 10);
+        EXPECT_EQ(grid.GetItemText(0, 0), CString("序号"));
+        EXPECT_EQ(grid.GetItemText(0, 1), CString("断面名称"));
+        EXPECT_EQ(grid.GetItemText(0, 9), CString("邻断面"));
+        for (int r = 0; r < 3; ++r) d.Click(IDC_SDB_ADD);
+        EXPECT_EQ(Serials(grid), (std::vector<CString>{"1", "2", "3"}));
+        for (int r = 1; r <= 3; ++r)
+            for (int c = 1; c <= 9; ++c) {
+                CString text;
+                text.Format("r%dc%d", r, c);
+                grid.SetItemText(r, c, text);
+            }
+        platform::test::QueueFileDialogAnswer(File("a.sdb"));
+        d.Click(IDC_SDB_SAVE);
+        EXPECT_FALSE(dlg.m_bModified);
+        CString caption;
+        d.Dialog()->GetWindowText(caption);
+        EXPECT_EQ(caption, CString("断面资料 :: ") + File("a.sdb").c_str());
+        // Open reads the file in after the rows present, numbering from 1 again.
+        platform::test::QueueFileDialogAnswer(File("a.sdb"));
+        Command(d, ID_SDB_OPEN);
+        EXPECT_EQ(Serials(grid), (std::vector<CString>{"1", "2", "3", "1", "2", "3"}));
+        EXPECT_EQ(grid.GetItemText(6, 9), CString("r3c9"));
+        d.Cancel();
+    });
+    dlg.DoModal();
+    EXPECT_EQ(ReadBytes(File("a.sdb")),
+              "r1c1,r1c2,r1c3,r1c4,r1c5,r1c6,r1c7,r1c8,r1c9\r\n"
+              "r2c1,r2c2,r2c3,r2c4,r2c5,r2c6,r2c7,r2c8,r2c9\r\n"
+              "r3c1,r3c2,r3c3,r3c4,r3c5,r3c6,r3c7,r3c8,r3c9\r\n");
+    const auto& dialogs = platform::test::CommonDialogs();
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[0].kind, platform::test::CommonDialogKind::FileSave);
+    EXPECT_EQ(dialogs[0].defaultExt, "sdb");
+    EXPECT_EQ(dialogs[0].filter, theApp.GetFileFilter(5));
+}
+
+TEST_F(SectionLineDlgTest, InsertTakesTheFirstFreeSerialAndDeleteKeepsTheOthers) {
+    CSectionLineDlg dlg;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        CGridCtrl& grid = dlg.Grid();
+        d.Click(IDC_SDB_INSERT);  // no focus cell: nothing
+        EXPECT_EQ(grid.GetRowCount(), 1);
+        for (int r = 0; r < 3; ++r) d.Click(IDC_SDB_ADD);
+        grid.SetFocusCell(2, 1);
+        d.Click(IDC_SDB_INSERT);
+        EXPECT_EQ(Serials(grid), (std::vector<CString>{"1", "4", "2", "3"}));
+        grid.SetFocusCell(3, 1);  // the row numbered 2
+        d.Click(IDC_SDB_DELETE);
+        EXPECT_EQ(Serials(grid), (std::vector<CString>{"1", "4", "3"}));
+        grid.SetFocusCell(1, 1);
+        d.Click(IDC_SDB_INSERT);
+        d.Click(IDC_SDB_ADD);  // four rows below the header: serial 5
+        EXPECT_EQ(Serials(grid), (std::vector<CString>{"2", "1", "4", "3", "5"}));
+        grid.SetFocusCell(0, 1);  // the header row is not a data row
+        d.Click(IDC_SDB_DELETE);
+        EXPECT_EQ(grid.GetRowCount(), 6);
+        d.Cancel();
+    });
+    dlg.DoModal();
+}
+
+TEST_F(SectionLineDlgTest, ExitAsksToSaveAChangedTableAndStaysWithoutAPath) {
+    CSectionLineDlg dlg;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        d.Click(IDC_SDB_ADD);
+        platform::test::QueueMessageBoxAnswer(IDYES);
+        Command(d, ID_SDB_EXIT);
+        EXPECT_TRUE(d.Dialog()->IsWindowVisible());  // Yes without a path ends the command
+        platform::test::QueueMessageBoxAnswer(IDNO);
+        Command(d, ID_SDB_EXIT);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"文件已经被更改,是否保存?", "文件已经被更改,是否保存?"}));
+}
+
+TEST_F(SectionLineDlgTest, NewEmptiesTheTableAndAnEmptyTableSavesAnEmptyFile) {
+    WriteBytes(File("old.sdb"), "A,1,2,3,4,5,6,7,B\r\n");
+    CSectionLineDlg dlg;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        platform::test::QueueFileDialogAnswer(File("old.sdb"));
+        Command(d, ID_SDB_OPEN);
+        EXPECT_EQ(dlg.Grid().GetRowCount(), 2);
+        EXPECT_FALSE(dlg.m_bModified);  // reading a file is no change
+        // Typing into a cell is one.
+        ASSERT_TRUE(dlg.Grid().EditCell(1, 2));
+        dlg.Grid().GetInPlaceEdit()->SetWindowText("9.5");
+        dlg.Grid().EndEditing();
+        EXPECT_EQ(dlg.Grid().GetItemText(1, 2), CString("9.5"));
+        EXPECT_TRUE(dlg.m_bModified);
+        platform::test::QueueMessageBoxAnswer(IDNO);
+        platform::test::QueueFileDialogAnswer(File("new.sdb"));
+        Command(d, ID_SDB_NEW);
+        EXPECT_EQ(dlg.Grid().GetRowCount(), 1);
+        EXPECT_FALSE(PathFileExists(File("new.sdb").c_str()));  // made by Save only
+        d.Click(IDC_SDB_SAVE);
+        d.Cancel();
+    });
+    dlg.DoModal();
+    EXPECT_EQ(MessageTexts().size(), 1u);
+    EXPECT_EQ(ReadBytes(File("new.sdb")), "");
+    EXPECT_EQ(ReadBytes(File("old.sdb")), "A,1,2,3,4,5,6,7,B\r\n");
+}
+
+}  // namespace
