@@ -1,0 +1,12 @@
+#include "TextParaDlg.h"
+
+#include "resource.h"
+
+CTextParaDlg::CTextParaDlg(CWnd* pParent) : CLabelStyleDlg(IDD_TEXT_PARA, pParent, "宋体") {}
+
+void CTextParaDlg::DoDataExchange(CDataExchange* pDX) {
+    CLabelStyleDlg::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_CHART_TEXT_X, m_strX);
+    DDX_Text(pDX, IDC_CHART_TEXT_Y, m_strY);
+    DDX_Text(pDX, IDC_CHART_TEXT, m_strText);
+}
