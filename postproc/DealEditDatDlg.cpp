@@ -2,6 +2,7 @@
 
 #include "BrelmontApp.h"
 #include "CommaField.h"
+#include "EditorBars.h"
 
 namespace {
 
@@ -45,6 +46,10 @@ END_MESSAGE_MAP()
 
 BOOL CDealEditDatDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    if (!CreateEditorBars(this, m_menu, m_toolBar, m_statusBar, 120)) {
+        EndDialog(IDCANCEL);
+        return FALSE;
+    }
     SetPaneText(0, kPaneFile);
     SetPaneText(1, kPaneCount);
     return TRUE;
@@ -53,7 +58,10 @@ BOOL CDealEditDatDlg::OnInitDialog() {
 // Enter in an edit must not close the editor and lose the changes.
 void CDealEditDatDlg::OnOK() {}
 
-void CDealEditDatDlg::SetPaneText(int pane, const CString& text) { m_strPane[pane & 1] = text; }
+void CDealEditDatDlg::SetPaneText(int pane, const CString& text) {
+    m_strPane[pane & 1] = text;
+    if (m_statusBar.GetSafeHwnd()) m_statusBar.SetPaneText(pane & 1, text);
+}
 
 void CDealEditDatDlg::ShowPathPane() { SetPaneText(0, kPaneFile + m_strPath); }
 

@@ -59,6 +59,9 @@ protected:
 
 private:
     void SetEditText(int id, const CString& text);
+    CMenu m_menu;
+    CToolBar m_toolBar;
+    CStatusBar m_statusBar;
     CString m_strPane[2];
     BOOL m_bSettingEdits = FALSE;  // the dialog itself is filling the edits
 };

@@ -3,6 +3,7 @@
 #include "AppUtilities.h"
 #include "BrelmontApp.h"
 #include "DepthRecordText.h"
+#include "EditorBars.h"
 #include "PostFileLines.h"
 
 namespace {
@@ -33,6 +34,10 @@ END_MESSAGE_MAP()
 
 BOOL CDealEditSSDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    if (!CreateEditorBars(this, m_menu, m_toolBar, m_statusBar, 100)) {
+        EndDialog(IDCANCEL);
+        return FALSE;
+    }
     SetPaneText(0, kPaneFile);
     SetPaneText(1, kPaneCount);
     CRect rect;
@@ -43,6 +48,11 @@ BOOL CDealEditSSDlg::OnInitDialog() {
     m_Grid.Create(rect, this, kGridId, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP);
     InitGrid();
     return TRUE;
+}
+
+void CDealEditSSDlg::SetPaneText(int pane, const CString& text) {
+    m_strPane[pane & 1] = text;
+    if (m_statusBar.GetSafeHwnd()) m_statusBar.SetPaneText(pane & 1, text);
 }
 
 void CDealEditSSDlg::InitGrid() {

@@ -28,7 +28,7 @@ protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
-    void SetPaneText(int pane, const CString& text) { m_strPane[pane & 1] = text; }
+    void SetPaneText(int pane, const CString& text);
     void InitGrid();
     int DataRowOfFocus() const;
 
@@ -43,5 +43,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    CMenu m_menu;
+    CToolBar m_toolBar;
+    CStatusBar m_statusBar;
     CString m_strPane[2];
 };

@@ -168,6 +168,59 @@
 #define ID_TIP_OF_THE_DAY               32927
 #define ID_HELP_SUBJECT                 32931
 
+// ---------------------------------------------------------------- coordinate-system management
+#define IDD_TASK_NEW                    144
+#define IDD_TASK_FRAME                  145
+#define IDD_TASK_PROJ                   146
+#define IDD_TASK_CONV                   148
+#define IDD_COORLIB                     174
+#define IDD_CLIB_SINGLE                 180
+#define IDD_CLIB_CAL                    181
+#define IDD_TOOL_COOR                   187
+#define IDD_TASK_LOCAL                  203
+#define IDD_COOR_DRAW                   210
+#define IDD_TOOL_CAL                    220
+#define IDD_TOOL_ANG                    221
+#define IDD_TOOL_PRJ                    222
+#define IDD_TASK_ELEV                   239
+#define IDD_COORMGR                     249
+#define IDD_COORMGR_FIRST               250
+#define IDD_COORMGR_LAST                251
+#define IDD_POINT_CHECK                 297
+#define IDD_PARAM_IMPORT                304
+#define IDD_REVISE_RESET                306
+#define IDR_COORLIB                     175     // menu of the coordinate library
+#define IDR_TOOLBAR_COORLIB             178     // its tool bar and bitmap
+#define IDR_CONTEXT_MENUS               234     // context menus; popup 7 "Template" of the parameter manager
+#define IDS_FILE_MODIFIED_SAVE          65002
+#define IDS_PROJECT_NAME_EMPTY          65100
+#define IDS_PROJECT_DIR_EMPTY           65101
+#define IDS_CLEAR_ALL_COORDS            65105
+#define IDS_CHOOSE_DATA_TO_OPERATE      65107
+#define IDS_CANT_COPY_TO_LINE           65108
+#define IDS_CHOOSE_CALC_START           65109
+#define IDS_CREATE_LIB_FIRST            65110
+#define IDS_CONFIRM_LIB_TO_EXPORT       65111
+#define IDS_SELECT_PARAM_TO_DELETE      65112
+#define IDS_CONFIRM_DELETE_PARAM        65113
+#define IDS_SELECT_PARAM_TO_EDIT        65114
+#define IDS_SELECT_PARAM_TO_USE         65115
+#define IDS_PARAM_NAME_EMPTY            65116
+#define ID_LIB_NEW                      32943
+#define ID_LIB_OPEN                     32944
+#define ID_LIB_SAVE                     32945
+#define ID_LIB_SAVEAS                   32946
+#define ID_LIB_DELETE                   32947
+#define ID_LIB_CALCULATE                32950
+#define ID_LIB_SINGLE_POINT             33092
+#define ID_LIB_TOOL_NONE                33093
+#define ID_LIB_IMPORT_TXT               33221
+#define ID_LIB_EXPORT_TXT               33223
+#define ID_LIB_IMPORT_CSV               33224
+#define ID_LIB_EXPORT_CSV               33225
+#define ID_PARAM_NEW                    33352
+#define ID_PARAM_IMPORT                 33353
+
 // ---------------------------------------------------------------- post-processing: file editors,
 // printing, conversions, correction tables, system-error shifts and tide
 #define IDD_DEAL_REVI                   184
@@ -314,59 +367,6 @@
 #define IDC_TIDEPROC_BROWSEFOLDER       1017
 #define IDC_TIDEPROC_PROGRESS           1268
 #define IDC_TIDEPROC_START              1393
-
-// ---------------------------------------------------------------- coordinate-system management
-#define IDD_TASK_NEW                    144
-#define IDD_TASK_FRAME                  145
-#define IDD_TASK_PROJ                   146
-#define IDD_TASK_CONV                   148
-#define IDD_COORLIB                     174
-#define IDD_CLIB_SINGLE                 180
-#define IDD_CLIB_CAL                    181
-#define IDD_TOOL_COOR                   187
-#define IDD_TASK_LOCAL                  203
-#define IDD_COOR_DRAW                   210
-#define IDD_TOOL_CAL                    220
-#define IDD_TOOL_ANG                    221
-#define IDD_TOOL_PRJ                    222
-#define IDD_TASK_ELEV                   239
-#define IDD_COORMGR                     249
-#define IDD_COORMGR_FIRST               250
-#define IDD_COORMGR_LAST                251
-#define IDD_POINT_CHECK                 297
-#define IDD_PARAM_IMPORT                304
-#define IDD_REVISE_RESET                306
-#define IDR_COORLIB                     175     // menu of the coordinate library
-#define IDR_TOOLBAR_COORLIB             178     // its tool bar and bitmap
-#define IDR_CONTEXT_MENUS               234     // context menus; popup 7 "Template" of the parameter manager
-#define IDS_FILE_MODIFIED_SAVE          65002
-#define IDS_PROJECT_NAME_EMPTY          65100
-#define IDS_PROJECT_DIR_EMPTY           65101
-#define IDS_CLEAR_ALL_COORDS            65105
-#define IDS_CHOOSE_DATA_TO_OPERATE      65107
-#define IDS_CANT_COPY_TO_LINE           65108
-#define IDS_CHOOSE_CALC_START           65109
-#define IDS_CREATE_LIB_FIRST            65110
-#define IDS_CONFIRM_LIB_TO_EXPORT       65111
-#define IDS_SELECT_PARAM_TO_DELETE      65112
-#define IDS_CONFIRM_DELETE_PARAM        65113
-#define IDS_SELECT_PARAM_TO_EDIT        65114
-#define IDS_SELECT_PARAM_TO_USE         65115
-#define IDS_PARAM_NAME_EMPTY            65116
-#define ID_LIB_NEW                      32943
-#define ID_LIB_OPEN                     32944
-#define ID_LIB_SAVE                     32945
-#define ID_LIB_SAVEAS                   32946
-#define ID_LIB_DELETE                   32947
-#define ID_LIB_CALCULATE                32950
-#define ID_LIB_SINGLE_POINT             33092
-#define ID_LIB_TOOL_NONE                33093
-#define ID_LIB_IMPORT_TXT               33221
-#define ID_LIB_EXPORT_TXT               33223
-#define ID_LIB_IMPORT_CSV               33224
-#define ID_LIB_EXPORT_CSV               33225
-#define ID_PARAM_NEW                    33352
-#define ID_PARAM_IMPORT                 33353
 
 // ---------------------------------------------------------------- cross-sections, volumes, sampling, conversion
 #define IDD_DEAL_SAMP                   227

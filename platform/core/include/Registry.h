@@ -93,4 +93,20 @@ inline LONG RegDeleteValueA(HKEY k, LPCSTR n) { return RegDeleteValue(k, n); }
 namespace platform {
 // The registry file of the current configuration folder.
 CString RegistryFilePath();
+
+// While one lives, the registry calls of this thread work on one reading of the file, which is
+// written once, by Commit (or at the end of the batch); other threads and processes wait for it.
+// Commit reports whether everything could be read and written. Batches nest: the outermost
+// one writes.
+class RegistryBatch {
+public:
+    RegistryBatch();
+    ~RegistryBatch();
+    RegistryBatch(const RegistryBatch&) = delete;
+    RegistryBatch& operator=(const RegistryBatch&) = delete;
+    bool Commit();
+
+private:
+    bool m_committed = false;
+};
 }  // namespace platform

@@ -370,6 +370,7 @@ DWORD g_nextCookie = 1;
 
 bool platform::com::RegisterClass(const ClassRegistration& reg) {
     if (reg.clsid == GUID_NULL || reg.modulePath.IsEmpty()) return false;
+    RegistryBatch batch;  // one writing of the file for all the keys
     CString key = "CLSID\\" + GuidToString(reg.clsid);
     bool ok = SetDefault(HKEY_CLASSES_ROOT, key, reg.userTypeName);
     ok = ok && SetDefault(HKEY_CLASSES_ROOT, key + "\\InprocServer32", reg.modulePath);
@@ -393,10 +394,11 @@ bool platform::com::RegisterClass(const ClassRegistration& reg) {
              SetDefault(HKEY_CLASSES_ROOT, key + "\\Version", version);
         if (ok && reg.typeLib != GUID_NULL) ok = SetDefault(HKEY_CLASSES_ROOT, key + "\\TypeLib", GuidToString(reg.typeLib));
     }
-    return ok;
+    return batch.Commit() && ok;
 }
 
 bool platform::com::UnregisterClass(REFCLSID clsid, const char* progId) {
+    RegistryBatch batch;
     bool ok = DeleteTree(HKEY_CLASSES_ROOT, "CLSID\\" + GuidToString(clsid));
     if (progId && *progId) {
         // Another class may have taken the ProgID since; its entry stays.
@@ -405,11 +407,12 @@ bool platform::com::UnregisterClass(REFCLSID clsid, const char* progId) {
         if (named.IsEmpty() || (SUCCEEDED(CLSIDFromString(named, &other)) && other == clsid))
             ok = DeleteTree(HKEY_CLASSES_ROOT, progId) && ok;
     }
-    return ok;
+    return batch.Commit() && ok;
 }
 
 bool platform::com::RegisterTypeLib(const TypeLibInfo& lib, const char* modulePath) {
     if (!modulePath || !*modulePath) return false;
+    RegistryBatch batch;
     CString libid = GuidToString(lib.libid);
     CString version;
     version.Format("%x.%x", lib.versionMajor, lib.versionMinor);
@@ -431,10 +434,11 @@ bool platform::com::RegisterTypeLib(const TypeLibInfo& lib, const char* modulePa
              SetDefault(HKEY_CLASSES_ROOT, ikey + "\\TypeLib", version, "Version");
         if (ok && itf.helpString) ok = SetDefault(HKEY_CLASSES_ROOT, ikey, itf.helpString, "HelpString");
     }
-    return ok;
+    return batch.Commit() && ok;
 }
 
 bool platform::com::UnregisterTypeLib(const TypeLibInfo& lib) {
+    RegistryBatch batch;
     CString libid = GuidToString(lib.libid);
     CString version;
     version.Format("%x.%x", lib.versionMajor, lib.versionMinor);
@@ -450,7 +454,7 @@ bool platform::com::UnregisterTypeLib(const TypeLibInfo& lib) {
     }
     for (int i = 0; i < lib.interfaceCount; ++i)
         ok = DeleteTree(HKEY_CLASSES_ROOT, "Interface\\" + GuidToString(lib.interfaces[i].iid)) && ok;
-    return ok;
+    return batch.Commit() && ok;
 }
 
 CString platform::com::InprocServerPath(REFCLSID clsid) {

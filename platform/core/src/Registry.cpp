@@ -64,7 +64,8 @@ struct OpenKey {
     std::vector<std::string> path;
 };
 
-std::mutex g_lock;                 // the file, within this process
+std::mutex g_handleLock;                 // the open keys
+std::recursive_mutex g_fileLock;         // the file, within this process (a batch holds it)
 std::set<HKEY__*> g_handles;       // open keys (OpenKey objects)
 
 int RootIndex(HKEY k) {
@@ -363,13 +364,32 @@ private:
     int m_fd = -1;
 };
 
+// The changes of a batch: the store read once under the file's lock, written once at its end.
+struct Batch {
+    std::string file;
+    std::unique_ptr<FileLock> lock;
+    Store store;
+    LONG error = ERROR_SUCCESS;  // the file could not be locked or read
+    bool dirty = false;
+    int depth = 0;
+};
+thread_local Batch* t_batch = nullptr;
+
 // Runs f on the store read from the file; when f changes it (returns ERROR_SUCCESS with
 // *changed set) the file is written back. Reads of a missing folder or file see an empty store.
+// Inside a batch, f works on the batch's store and the file is written when the batch ends.
 template <typename F>
 LONG Transact(bool forWriting, F&& f) {
-    std::lock_guard<std::mutex> l(g_lock);
+    std::lock_guard<std::recursive_mutex> l(g_fileLock);
     std::string dir = platform::ConfigDir().str();
     std::string file = platform::RegistryFilePath().str();
+    if (t_batch && t_batch->file == file) {
+        if (t_batch->error != ERROR_SUCCESS) return t_batch->error;
+        bool changed = false;
+        LONG r = f(t_batch->store, changed);
+        if (r == ERROR_SUCCESS && changed) t_batch->dirty = true;
+        return r;
+    }
     if (forWriting && !PathFileExists(dir.c_str()) && !CreateFolderPath(dir.c_str())) return ERROR_CANTWRITE;
     FileLock lock(file + ".lock");
     if (forWriting && !lock.held()) return ERROR_CANTWRITE;
@@ -397,7 +417,7 @@ LONG DeleteKeyImpl(HKEY hKey, LPCSTR lpSubKey, bool tree) {
     OpenKey base;
     std::vector<std::string> sub;
     {
-        std::lock_guard<std::mutex> l(g_lock);
+        std::lock_guard<std::mutex> l(g_handleLock);
         if (!Resolve(hKey, base)) return ERROR_INVALID_HANDLE;
     }
     if (!SplitPath(lpSubKey, sub)) return ERROR_INVALID_PARAMETER;
@@ -435,13 +455,59 @@ LONG DeleteKeyImpl(HKEY hKey, LPCSTR lpSubKey, bool tree) {
 
 CString platform::RegistryFilePath() { return platform::ConfigDir() + "Registry.txt"; }
 
+platform::RegistryBatch::RegistryBatch() {
+    g_fileLock.lock();
+    if (t_batch) {
+        ++t_batch->depth;
+        return;
+    }
+    auto* b = new Batch;
+    b->file = RegistryFilePath().str();
+    std::string dir = ConfigDir().str();
+    if (!PathFileExists(dir.c_str()) && !CreateFolderPath(dir.c_str())) {
+        b->error = ERROR_CANTWRITE;
+    } else {
+        b->lock = std::make_unique<FileLock>(b->file + ".lock");
+        std::string text;
+        if (!b->lock->held()) b->error = ERROR_CANTWRITE;
+        else if (PathFileExists(b->file.c_str()) && !ReadWholeFile(b->file.c_str(), text)) b->error = ERROR_CANTREAD;
+        else if (!Parse(text, b->store)) b->error = ERROR_BADDB;
+    }
+    t_batch = b;
+}
+
+bool platform::RegistryBatch::Commit() {
+    Batch* b = t_batch;
+    if (!b || m_committed) return !b || b->error == ERROR_SUCCESS;
+    m_committed = true;
+    if (b->depth > 0) return b->error == ERROR_SUCCESS;  // the outermost batch writes
+    if (b->error != ERROR_SUCCESS) return false;
+    if (!b->dirty) return true;
+    b->dirty = false;
+    if (WriteFileAtomically(b->file.c_str(), Serialize(b->store))) return true;
+    b->error = ERROR_CANTWRITE;
+    return false;
+}
+
+platform::RegistryBatch::~RegistryBatch() {
+    Commit();
+    Batch* b = t_batch;
+    if (b && b->depth > 0) {
+        --b->depth;
+    } else if (b) {
+        t_batch = nullptr;
+        delete b;
+    }
+    g_fileLock.unlock();
+}
+
 LONG RegCreateKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, REGSAM, const void*, PHKEY phkResult,
                     LPDWORD lpdwDisposition) {
     if (!phkResult) return ERROR_INVALID_PARAMETER;
     *phkResult = nullptr;
     OpenKey base;
     {
-        std::lock_guard<std::mutex> l(g_lock);
+        std::lock_guard<std::mutex> l(g_handleLock);
         if (!Resolve(hKey, base)) return ERROR_INVALID_HANDLE;
     }
     std::vector<std::string> sub;
@@ -466,7 +532,7 @@ LONG RegCreateKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, REGSAM, con
     if (r != ERROR_SUCCESS) return r;
     OpenKey k = base;
     k.path.insert(k.path.end(), sub.begin(), sub.end());
-    std::lock_guard<std::mutex> l(g_lock);
+    std::lock_guard<std::mutex> l(g_handleLock);
     *phkResult = NewHandle(k);
     if (lpdwDisposition) *lpdwDisposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
     return ERROR_SUCCESS;
@@ -482,7 +548,7 @@ LONG RegOpenKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM, PHKEY phkResult) {
     *phkResult = nullptr;
     OpenKey base;
     {
-        std::lock_guard<std::mutex> l(g_lock);
+        std::lock_guard<std::mutex> l(g_handleLock);
         if (!Resolve(hKey, base)) return ERROR_INVALID_HANDLE;
     }
     std::vector<std::string> sub;
@@ -494,7 +560,7 @@ LONG RegOpenKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM, PHKEY phkResult) {
         return Walk(st, k) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
     });
     if (r != ERROR_SUCCESS) return r;
-    std::lock_guard<std::mutex> l(g_lock);
+    std::lock_guard<std::mutex> l(g_handleLock);
     *phkResult = NewHandle(k);
     return ERROR_SUCCESS;
 }
@@ -505,7 +571,7 @@ LONG RegOpenKey(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult) {
 
 LONG RegCloseKey(HKEY hKey) {
     if (RootIndex(hKey) >= 0) return ERROR_SUCCESS;
-    std::lock_guard<std::mutex> l(g_lock);
+    std::lock_guard<std::mutex> l(g_handleLock);
     if (!hKey || !g_handles.erase(hKey)) return ERROR_INVALID_HANDLE;
     delete reinterpret_cast<OpenKey*>(hKey);
     return ERROR_SUCCESS;
@@ -514,7 +580,7 @@ LONG RegCloseKey(HKEY hKey) {
 LONG RegSetValueEx(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData, DWORD cbData) {
     OpenKey k;
     {
-        std::lock_guard<std::mutex> l(g_lock);
+        std::lock_guard<std::mutex> l(g_handleLock);
         if (!Resolve(hKey, k)) return ERROR_INVALID_HANDLE;
     }
     if (!lpData && cbData) return ERROR_INVALID_PARAMETER;
@@ -544,7 +610,7 @@ LONG RegSetValueEx(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const BYT
 LONG RegQueryValueEx(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
     OpenKey k;
     {
-        std::lock_guard<std::mutex> l(g_lock);
+        std::lock_guard<std::mutex> l(g_handleLock);
         if (!Resolve(hKey, k)) return ERROR_INVALID_HANDLE;
     }
     if (lpData && !lpcbData) return ERROR_INVALID_PARAMETER;
@@ -578,7 +644,7 @@ LONG RegQueryValueEx(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD lpType, LPB
 LONG RegDeleteValue(HKEY hKey, LPCSTR lpValueName) {
     OpenKey k;
     {
-        std::lock_guard<std::mutex> l(g_lock);
+        std::lock_guard<std::mutex> l(g_handleLock);
         if (!Resolve(hKey, k)) return ERROR_INVALID_HANDLE;
     }
     std::string name = Lower(lpValueName ? lpValueName : "");
@@ -602,7 +668,7 @@ LONG RegEnumKeyEx(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LPD
     if (!lpName || !lpcchName) return ERROR_INVALID_PARAMETER;
     OpenKey k;
     {
-        std::lock_guard<std::mutex> l(g_lock);
+        std::lock_guard<std::mutex> l(g_handleLock);
         if (!Resolve(hKey, k)) return ERROR_INVALID_HANDLE;
     }
     std::string name;

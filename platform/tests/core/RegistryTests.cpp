@@ -154,6 +154,40 @@ TEST_F(RegistryTest, AConfigurationFolderThatCannotBeMadeFailsWrites) {
     EXPECT_EQ(RegOpenKey(HKEY_CURRENT_USER, "Software", &key), ERROR_FILE_NOT_FOUND);
 }
 
+TEST_F(RegistryTest, ABatchWritesTheFileOnceWhenItEnds) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Before", &key), ERROR_SUCCESS);
+    RegCloseKey(key);
+    const std::string file = tmp.file("Registry.txt");
+    const std::string before = testing_support::ReadBytes(file);
+    {
+        platform::RegistryBatch batch;
+        {
+            platform::RegistryBatch inner;  // joins the outer batch
+            ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "A\\B", &key), ERROR_SUCCESS);
+            ASSERT_EQ(SetString(key, "v", "1"), ERROR_SUCCESS);
+            RegCloseKey(key);
+            EXPECT_TRUE(inner.Commit());
+        }
+        EXPECT_EQ(testing_support::ReadBytes(file), before);
+        ASSERT_EQ(RegOpenKey(HKEY_CURRENT_USER, "A\\B", &key), ERROR_SUCCESS);  // seen within the batch
+        EXPECT_EQ(QueryString(key, "v"), "1");
+        RegCloseKey(key);
+        EXPECT_EQ(RegDeleteTree(HKEY_CURRENT_USER, "Before"), ERROR_SUCCESS);
+        EXPECT_TRUE(batch.Commit());
+    }
+    const std::string after = testing_support::ReadBytes(file);
+    EXPECT_NE(after.find("[HKEY_CURRENT_USER\\A\\B]"), std::string::npos);
+    EXPECT_EQ(after.find("Before"), std::string::npos);
+
+    // A batch that cannot write says so when it commits.
+    testing_support::WriteBytes(tmp.file("plainfile"), "x");
+    platform::SetConfigDir(tmp.file("plainfile/inside").c_str());
+    platform::RegistryBatch failing;
+    EXPECT_EQ(RegCreateKey(HKEY_CURRENT_USER, "C", &key), ERROR_CANTWRITE);
+    EXPECT_FALSE(failing.Commit());
+}
+
 // Two processes writing at once lose nothing of each other's.
 TEST_F(RegistryTest, ConcurrentWritersOfTwoProcessesKeepEveryValue) {
     constexpr int kEach = 40;

@@ -161,6 +161,20 @@ TEST_F(WindowLinkTest, ATitlesSocketServesItsWindowAndPassesToTheNextWindowOfTha
     EXPECT_EQ(SendFromOutside("Other", "x", &result), platform::link::SendStatus::Ok);
 }
 
+TEST_F(WindowLinkTest, AWindowTakesItsTitleOverWhenTheProgramHoldingItEnds) {
+    platform::link::Listener other;  // another program's window of the same title
+    ASSERT_TRUE(other.Listen("Altmere"));
+    TitledWnd w;
+    ASSERT_TRUE(w.CreateTitled("Altmere"));
+    EXPECT_EQ(::FindWindow(nullptr, "Altmere"), w.m_hWnd);  // this program's own comes first
+    other.Close();
+    LONGLONG result = 0;
+    ASSERT_TRUE(platform::test::PumpUntil([] { return platform::link::Probe("Altmere"); }, 3000));
+    EXPECT_EQ(SendFromOutside("Altmere", "DT 000100\r\n", &result), platform::link::SendStatus::Ok);
+    ASSERT_EQ(w.received.size(), 1u);
+    EXPECT_EQ(result, 12);
+}
+
 TEST_F(WindowLinkTest, AStaleSocketOfTheTitleIsReplacedByTheNewWindow) {
     std::string path = platform::link::SocketPathForTitle("Fennick").str();
     int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);

@@ -1,7 +1,16 @@
 // The application object and its thread: start-up, the event loop and the end of the program.
 #pragma once
 
+#include "Collections.h"
 #include "Wnd.h"
+
+class CDocTemplate;
+class CDocument;
+class CCommandLineInfo;
+class CRecentFileList;
+class CPrintDialog;
+class CDC;
+struct PRINTDLG;
 
 class CWinThread : public CCmdTarget {
     DECLARE_DYNAMIC(CWinThread)
@@ -64,7 +73,48 @@ public:
     BOOL WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue);
     BOOL WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue);
 
+    // Documents: the templates, new and open, the recent-file list (in the application's
+    // settings, section "Recent File List"), the shell command line and the printer.
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    POSITION GetFirstDocTemplatePosition() const;
+    CDocTemplate* GetNextDocTemplate(POSITION& pos) const;
+    virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName);
+    virtual void AddToRecentFileList(LPCTSTR lpszPathName);
+    // Reads the recent-file list of nMaxMRU entries (0: none).
+    void LoadStdProfileSettings(UINT nMaxMRU = 4);
+    void SaveStdProfileSettings();
+    // The program's arguments as the shell command line: a file to open, /p or /pt to print it.
+    void ParseCommandLine(CCommandLineInfo& rCmdInfo);
+    BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
+    void EnableShellOpen();
+    // The document types of the templates in the layer's registry (file extension and opener).
+    void RegisterShellFileTypes(BOOL bCompat = FALSE);
+    void UnregisterShellFileTypes();
+    virtual BOOL SaveAllModified();
+    void CloseAllDocuments(BOOL bEndSession);
+    virtual void HideApplication();
+    BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                          CDocTemplate* pTemplate);
+    virtual int DoPrintDialog(CPrintDialog* pPD);
+    BOOL GetPrinterDeviceDefaults(PRINTDLG* pPrintDlg);
+    BOOL CreatePrinterDC(CDC& dc);
+    BOOL OnIdle(LONG lCount) override;
+
+    afx_msg void OnFileNew();
+    afx_msg void OnFileOpen();
+    afx_msg void OnFilePrintSetup();
+    afx_msg void OnAppExit();
+    afx_msg BOOL OnOpenRecentFile(UINT nID);
+    afx_msg void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+
+    CRecentFileList* m_pRecentFileList = nullptr;
+    UINT m_nNumPreviewPages = 0;
+
+    static const platform::MessageMap* GetThisMessageMap();
+    const platform::MessageMap* GetMessageMap() const override;
+
 private:
+    CPtrList m_templateList;
     CString m_strAppName;
     CString m_strExeName;
     CString m_strCmdLine;

@@ -254,10 +254,20 @@ public:
     // A top-level window by title, also of another program (WindowLink.h).
     static CWnd* FindWindow(LPCTSTR lpszClassName, LPCTSTR lpszWindowName);
 
-    // Menus of a top-level window (kept by the layer; frames draw them).
+    // Menus of a top-level window: its menu bar (see Menu.h).
     CMenu* GetMenu() const;
     BOOL SetMenu(CMenu* pMenu);
     void DrawMenuBar();
+
+    // Control bars among the children with ids nIDFirst..nIDLast take their places along the
+    // client area's edges (see Bars.h); the child nIDLeftOver gets what is left. With reposQuery
+    // nothing moves and the rectangle left is given back.
+    enum RepositionFlags { reposDefault = 0, reposQuery = 1, reposExtra = 2, reposNoPosLeftOver = 0x8000 };
+    void RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nFlag = reposDefault,
+                        LPRECT lpRectParam = nullptr, LPCRECT lpRectClient = nullptr, BOOL bStretch = TRUE);
+    // Runs the update handlers of the child controls (by their ids) against the target; push
+    // buttons without any handler are disabled when bDisableIfNoHndler is set.
+    void UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
 
     // Handlers of the window messages; the defaults do what the platform does with the message.
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -11,6 +11,10 @@
 namespace platform::ui {
 bool QuitPosted(int* code);
 void ClearQuit();
+// Frames and documents (Frame.cpp, AppDocs.cpp).
+void IdleUpdateFrames();
+void ReleaseAppDocuments(CWinApp* app);
+void SetShellArguments(int argc, char** argv);
 }  // namespace platform::ui
 
 using namespace platform::ui;
@@ -57,7 +61,11 @@ BOOL CWinThread::PreTranslateMessage(MSG* pMsg) {
     return FALSE;
 }
 
-BOOL CWinThread::OnIdle(LONG) { return FALSE; }
+BOOL CWinThread::OnIdle(LONG lCount) {
+    // The first idle pass brings the frames' menus, bars and panes up to date.
+    if (lCount <= 0) IdleUpdateFrames();
+    return FALSE;
+}
 CWnd* CWinThread::GetMainWnd() { return m_pMainWnd; }
 void CWinThread::OnThreadMessage(MSG*) {}
 
@@ -71,13 +79,17 @@ CWinApp::CWinApp(LPCTSTR lpszAppName) {
 }
 
 CWinApp::~CWinApp() {
+    ReleaseAppDocuments(this);
     if (g_app == this) g_app = nullptr;
 }
 
 BOOL CWinApp::InitApplication() { return TRUE; }
 BOOL CWinApp::InitInstance() { return TRUE; }
 
-int CWinApp::ExitInstance() { return m_nExitCode; }
+int CWinApp::ExitInstance() {
+    if (m_pRecentFileList) SaveStdProfileSettings();
+    return m_nExitCode;
+}
 
 int CWinApp::Run() { return CWinThread::Run(); }
 
@@ -136,6 +148,7 @@ int AfxWinMain(int argc, char** argv) {
         app->m_pszExeName = app->m_strExeName.GetString();
         if (!app->m_pszAppName) app->m_pszAppName = app->m_pszExeName;
     }
+    SetShellArguments(argc, argv);
     CString cmd;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) cmd += ' ';

@@ -159,15 +159,22 @@ QWidget* CreateListKindWidget(WndState* st, QWidget* parent, const CREATESTRUCT&
         c->setFocusPolicy(Qt::StrongFocus);
         if (editable) {
             c->setCompleter(nullptr);
-            QObject::connect(c->lineEdit(), &QLineEdit::textEdited, [st](const QString&) {
+            QObject::connect(c->lineEdit(), &QLineEdit::textEdited, [st, c](const QString&) {
+                if (!c->view()->isVisible()) EnsureData<ComboData>(st)->typedAway = true;
                 NotifyParent(st, CBN_EDITUPDATE);
                 NotifyParent(st, CBN_EDITCHANGE);
             });
         }
         if (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE))
             c->setItemDelegate(new OwnerDrawDelegate(st, ODT_COMBOBOX, (style & CBS_OWNERDRAWVARIABLE) != 0, c));
-        QObject::connect(c, &QComboBox::currentIndexChanged, [st](int) { NotifyParent(st, CBN_SELCHANGE); });
-        QObject::connect(c, &QComboBox::activated, [st](int) { NotifyParent(st, CBN_SELENDOK); });
+        QObject::connect(c, &QComboBox::currentIndexChanged, [st](int) {
+            EnsureData<ComboData>(st)->typedAway = false;
+            NotifyParent(st, CBN_SELCHANGE);
+        });
+        QObject::connect(c, &QComboBox::activated, [st](int) {
+            EnsureData<ComboData>(st)->typedAway = false;
+            NotifyParent(st, CBN_SELENDOK);
+        });
         EnsureData<ComboData>(st);
         return c;
     }
@@ -329,6 +336,7 @@ int CComboBox::GetCount() const {
 
 int CComboBox::GetCurSel() const {
     auto* c = WidgetOf<QComboBox>(this);
+    if (auto* d = DataOf<ComboData>(m_pState); d && d->typedAway) return CB_ERR;
     return c && c->currentIndex() >= 0 ? c->currentIndex() : CB_ERR;
 }
 
@@ -336,6 +344,7 @@ int CComboBox::SetCurSel(int nSelect) {
     auto* c = WidgetOf<QComboBox>(this);
     if (!c) return CB_ERR;
     Quiet q(m_pState);
+    if (auto* d = DataOf<ComboData>(m_pState)) d->typedAway = false;
     if (nSelect < 0 || nSelect >= c->count()) {
         c->setCurrentIndex(-1);
         if (c->isEditable()) c->setEditText(QString());

@@ -82,6 +82,8 @@ struct StaticData {
 struct ComboData {
     int droppedHeight = 0;
     int droppedWidth = 0;
+    // Typing into the edit of a closed list leaves no item selected until one is chosen again.
+    bool typedAway = false;
 };
 
 struct SpinData {

@@ -385,6 +385,7 @@ BOOL DeleteDC(HDC h) {
         delete dc->temporary;
     }
     if (dc->permanent) dc->permanent->m_hDC = dc->permanent->m_hAttribDC = nullptr;
+    if (dc->releaseDevice) dc->releaseDevice(dc->releaseData);
     delete dc;
     return TRUE;
 }

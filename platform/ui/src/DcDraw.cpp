@@ -1,5 +1,6 @@
 // Lines, curves, shapes, filled areas and single pixels.
 #include "DcPrivate.h"
+#include "WndState.h"
 
 #include <QPainterPath>
 #include <QVarLengthArray>
@@ -510,6 +511,14 @@ COLORREF GetPixel(HDC h, int x, int y) {
     DC_ENTRY(h, CLR_INVALID);
     QPoint d = dc->ToDevice(x, y);
     if (!dc->InImage(d) || !dc->ClipContains(d)) return CLR_INVALID;
+    // A window's context reads what shows on the screen, child windows included.
+    if ((dc->kind == DcKind::Window || dc->kind == DcKind::Paint) && dc->wnd && dc->wnd->m_pState) {
+        QWidget* client = dc->wnd->m_pState->widget;
+        if (QWidget* child = client ? client->childAt(d) : nullptr) {
+            QImage one = child->grab(QRect(child->mapFrom(client, d), QSize(1, 1))).toImage();
+            if (!one.isNull()) return FromQRgb(one.pixel(0, 0));
+        }
+    }
     return FromQRgb(reinterpret_cast<const QRgb*>(dc->image->constScanLine(d.y()))[d.x()]);
 }
 

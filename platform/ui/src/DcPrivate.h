@@ -98,6 +98,9 @@ struct HDC__ {
     platform::ui::PainterApplied applied;
     CDC* permanent = nullptr;
     CDC* temporary = nullptr;
+    // Whatever owns the device (a printer job) is released with the context.
+    void (*releaseDevice)(void* data) = nullptr;
+    void* releaseData = nullptr;
 
     // Mapping derived from the state: device = (logical - windowOrg) * scale + viewportOrg.
     bool unitScale = true;

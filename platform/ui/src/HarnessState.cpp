@@ -59,6 +59,10 @@ bool TakeCommonAnswer(CommonDialogKind kind, QueuedCommonAnswer* out) {
 
 void RecordCommonDialog(const CommonDialogRecord& rec) { g_commonRecords.push_back(rec); }
 
+void QueueCommonAnswer(const QueuedCommonAnswer& answer) { g_common.push_back(answer); }
+
+void ResetFrameHarness();
+
 bool TakeDialogScript(DialogScript* script, bool* setupOnly) {
     if (g_scripts.empty()) return false;
     *script = std::move(g_scripts.front().fn);
@@ -130,6 +134,7 @@ void Reset() {
     g_leftOpen = 0;
     g_unscripted.clear();
     g_modal.clear();
+    platform::ui::ResetFrameHarness();
 }
 
 }  // namespace platform::test

@@ -20,9 +20,12 @@ struct QueuedCommonAnswer {
     int height = 0;
     int weight = 400;
     bool italic = false;
+    int fromPage = 0;  // print dialogs: the page range (0: all pages)
+    int toPage = 0;
 };
 // The next queued answer for a dialog of the kind (file open and save share one queue).
 bool TakeCommonAnswer(platform::test::CommonDialogKind kind, QueuedCommonAnswer* out);
+void QueueCommonAnswer(const QueuedCommonAnswer& answer);
 void RecordCommonDialog(const platform::test::CommonDialogRecord& rec);
 
 bool TakeDialogScript(platform::test::DialogScript* script, bool* setupOnly);

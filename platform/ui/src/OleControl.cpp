@@ -393,11 +393,12 @@ BOOL COleObjectFactory::UpdateRegistryAll(BOOL bRegister) {
     std::vector<COleObjectFactory*> mine;
     for (COleObjectFactory* f : Factories())
         if (f->m_module == module) mine.push_back(f);
+    platform::RegistryBatch batch;
     for (COleObjectFactory* f : mine) {
         platform::ModuleScope scope(f);
         if (!f->UpdateRegistry(bRegister)) ok = FALSE;
     }
-    return ok;
+    return batch.Commit() && ok;
 }
 
 HRESULT COleObjectFactory::QueryInterface(REFIID riid, void** ppvObject) {

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <poll.h>
 
@@ -15,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,10 @@ struct Conn {
 };
 std::map<std::string, Served> g_served;
 std::map<int, Conn*> g_conns;
+// Titles of windows here whose socket another program holds: tried again every second, so a
+// window takes its title over once that program has ended.
+std::set<std::string> g_pending;
+QTimer* g_retry = nullptr;
 
 void DropNotifier(QSocketNotifier*& n) {
     if (!n) return;
@@ -133,18 +139,35 @@ void StopServing(const std::string& title) {
     g_served.erase(it);
 }
 
+HWND FirstLocal(const std::string& title) {
+    std::lock_guard<std::mutex> l(g_lock);
+    for (const LocalTop& t : g_tops)
+        if (t.title == title) return t.hwnd;
+    return nullptr;
+}
+
+void RetryPending() {
+    std::set<std::string> titles = g_pending;
+    for (const std::string& title : titles) {
+        HWND first = g_served.count(title) ? nullptr : FirstLocal(title);
+        if (!first || StartServing(title, first)) g_pending.erase(title);
+    }
+    if (g_pending.empty() && g_retry) g_retry->stop();
+}
+
+void Serve(const std::string& title, HWND hwnd) {
+    if (StartServing(title, hwnd) || !qApp) return;
+    g_pending.insert(title);
+    if (!g_retry) {
+        g_retry = new QTimer(qApp);
+        QObject::connect(g_retry, &QTimer::timeout, [] { RetryPending(); });
+    }
+    if (!g_retry->isActive()) g_retry->start(1000);
+}
+
 // The next window of this program with the title takes over its socket.
 void HandOver(const std::string& title) {
-    HWND next = nullptr;
-    {
-        std::lock_guard<std::mutex> l(g_lock);
-        for (const LocalTop& t : g_tops)
-            if (t.title == title) {
-                next = t.hwnd;
-                break;
-            }
-    }
-    if (next) StartServing(title, next);
+    if (HWND next = FirstLocal(title)) Serve(title, next);
 }
 
 // Serves copy-data messages that wait while this thread itself waits for an answer.
@@ -206,7 +229,7 @@ void platform::ui::TopLevelTitleChanged(HWND hWnd, const CString& title) {
             HandOver(old);
         }
     }
-    if (!title.IsEmpty() && !g_served.count(title.str())) StartServing(title.str(), hWnd);
+    if (!title.IsEmpty() && !g_served.count(title.str())) Serve(title.str(), hWnd);
 }
 
 void platform::ui::TopLevelDestroyed(HWND hWnd) {

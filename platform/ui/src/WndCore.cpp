@@ -1,5 +1,6 @@
 // Handles, message dispatch, message maps and command routing.
 #include "ControlHooks.h"
+#include "MenuPrivate.h"
 #include "WndState.h"
 #include "App.h"
 #include "Dc.h"
@@ -31,10 +32,12 @@ HWND g_lockout = nullptr;
 HWND& LockoutNotifyWindow() { return g_lockout; }
 
 void InstallInputFilter();
+void InstallFrameHooks();
 void EnsureRuntime() {
     platform::EnsureUiRuntime();
     InstallInputFilter();
     InstallResourceHooks();
+    InstallFrameHooks();
 }
 
 WndState* StateOf(HWND hWnd) {
@@ -101,6 +104,8 @@ bool RunQtDefault(HWND hWnd, UINT message) {
     return false;
 }
 
+const MSG* LastDispatchedMessage() { return t_contexts.empty() ? nullptr : &t_contexts.back()->msg; }
+
 const MSG* CurrentMessageOf(HWND hWnd) {
     for (auto it = t_contexts.rbegin(); it != t_contexts.rend(); ++it)
         if ((*it)->msg.hwnd == hWnd) return &(*it)->msg;
@@ -149,13 +154,18 @@ const platform::MessageMap* CCmdTarget::GetThisMessageMap() {
 const platform::MessageMap* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
-    (void)pHandlerInfo;
     if (static_cast<UINT>(nCode) == CN_UPDATE_COMMAND_UI) {
         for (const platform::MessageMap* map = GetMessageMap(); map; map = map->base)
             for (const auto& e : map->entries)
                 if (e.kind == platform::EntryKind::UpdateUI && nID >= e.firstId && nID <= e.lastId) {
+                    // A handler that calls ContinueRouting lets the next target decide.
+                    auto* ui = static_cast<CCmdUI*>(pExtra);
+                    if (ui) ui->m_bContinueRouting = FALSE;
                     e.call(this, nID, reinterpret_cast<LPARAM>(pExtra));
-                    return TRUE;
+                    if (!ui) return TRUE;
+                    BOOL decided = !ui->m_bContinueRouting;
+                    ui->m_bContinueRouting = FALSE;
+                    return decided;
                 }
         return FALSE;
     }
@@ -166,6 +176,8 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
         for (const auto& e : map->entries) {
             if (e.kind != platform::EntryKind::Command && e.kind != platform::EntryKind::CommandEx) continue;
             if (e.message != message || e.code != code || nID < e.firstId || nID > e.lastId) continue;
+            // With handler information asked for, the handler is only looked up, not run.
+            if (pHandlerInfo) return TRUE;
             LRESULT r = e.call(this, nID, reinterpret_cast<LPARAM>(pExtra));
             return e.kind == platform::EntryKind::Command ? TRUE : static_cast<BOOL>(r != 0);
         }
@@ -181,22 +193,63 @@ void CCmdTarget::RestoreWaitCursor() {}
 // ------------------------------------------------------------------ CCmdUI
 
 void CCmdUI::Enable(BOOL bOn) {
-    if (m_pOther) m_pOther->EnableWindow(bOn);
+    if (m_pMenu) {
+        // A pop-up is not enabled through the item that opens it.
+        if (m_pSubMenu) return;
+        m_pMenu->EnableMenuItem(m_nIndex, MF_BYPOSITION | (bOn ? MF_ENABLED : (MF_DISABLED | MF_GRAYED)));
+    } else if (m_pOther) {
+        // A control that loses its enabling gives the focus on first.
+        if (!bOn && CWnd::GetFocus() == m_pOther)
+            if (CWnd* parent = m_pOther->GetParent())
+                if (CWnd* next = parent->GetNextDlgTabItem(m_pOther); next && next != m_pOther) next->SetFocus();
+        m_pOther->EnableWindow(bOn);
+    }
     m_bEnableChanged = TRUE;
 }
 void CCmdUI::SetCheck(int nCheck) {
-    if (m_pOther) m_pOther->SendMessage(BM_SETCHECK, static_cast<WPARAM>(nCheck));
+    if (m_pMenu) {
+        if (m_pSubMenu) return;
+        m_pMenu->CheckMenuItem(m_nIndex, MF_BYPOSITION | (nCheck ? MF_CHECKED : MF_UNCHECKED));
+    } else if (m_pOther) {
+        WndState* st = m_pOther->m_pState;
+        if (st && (st->kind == Kind::CheckBox || st->kind == Kind::RadioButton || st->kind == Kind::PushButton ||
+                   st->kind == Kind::OwnerDrawButton))
+            m_pOther->SendMessage(BM_SETCHECK, static_cast<WPARAM>(nCheck));
+    }
 }
-void CCmdUI::SetRadio(BOOL bOn) { SetCheck(bOn ? 1 : 0); }
+void CCmdUI::SetRadio(BOOL bOn) {
+    if (m_pMenu) {
+        if (m_pSubMenu) return;
+        HMENU owner = nullptr;
+        int index = 0;
+        if (FindMenuItem(m_pMenu->m_hMenu, m_nIndex, MF_BYPOSITION, &owner, &index)) {
+            MenuItemRec& item = MenuOf(owner)->items[static_cast<size_t>(index)];
+            item.type |= MFT_RADIOCHECK;
+        }
+    }
+    SetCheck(bOn ? 1 : 0);
+}
 void CCmdUI::SetText(LPCTSTR lpszText) {
-    if (m_pOther) m_pOther->SetWindowText(lpszText);
+    if (m_pMenu) {
+        if (m_pSubMenu) return;
+        UINT state = m_pMenu->GetMenuState(m_nIndex, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED | MF_CHECKED);
+        m_pMenu->ModifyMenu(m_nIndex, MF_BYPOSITION | MF_STRING | state, m_nID, lpszText);
+    } else if (m_pOther) {
+        CString now;
+        m_pOther->GetWindowText(now);
+        if (now != (lpszText ? lpszText : "")) m_pOther->SetWindowText(lpszText);
+    }
 }
 BOOL CCmdUI::DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHndler) {
+    if (m_nID == 0 || LOWORD(m_nID) == 0xFFFF) return TRUE;
     m_bEnableChanged = FALSE;
     BOOL handled = pTarget->OnCmdMsg(m_nID, static_cast<int>(CN_UPDATE_COMMAND_UI), this, nullptr);
-    if (!handled && bDisableIfNoHndler && !m_bEnableChanged) {
-        BOOL hasCommand = pTarget->OnCmdMsg(m_nID, CN_COMMAND, nullptr, reinterpret_cast<void*>(1));
-        (void)hasCommand;
+    // Without an update handler that decided it, an item is enabled exactly when some target
+    // along the route has a handler for its command.
+    if (bDisableIfNoHndler && !m_bEnableChanged) {
+        int query = 0;
+        BOOL hasCommand = pTarget->OnCmdMsg(m_nID, CN_COMMAND, this, &query);
+        Enable(hasCommand);
     }
     return handled;
 }

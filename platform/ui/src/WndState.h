@@ -119,6 +119,8 @@ std::vector<WndState*> TopLevelWindows();  // in z-order from the top
 // Qt event the message came from, run when the message reaches DefWindowProc.
 LRESULT Dispatch(WndState* st, UINT message, WPARAM wParam, LPARAM lParam,
                  const std::function<void()>* qtDefault = nullptr);
+// The message being dispatched on this thread (the innermost one); null outside dispatch.
+const MSG* LastDispatchedMessage();
 // Runs the Qt default of the message being dispatched to hWnd, if it has one and it has not run.
 bool RunQtDefault(HWND hWnd, UINT message);
 // Input messages pass the pre-translation chain first (dialog keys, accelerators).

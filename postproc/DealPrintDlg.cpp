@@ -1,0 +1,110 @@
+#include "DealPrintDlg.h"
+
+#include "AppUtilities.h"
+#include "BrelmontApp.h"
+#include "PostFileLines.h"
+
+CDealPrintDlg::CDealPrintDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
+
+CDealPrintDlg::~CDealPrintDlg() { delete m_pMeasureFont; }
+
+void CDealPrintDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_PRINT_PATH, m_strPath);
+    DDX_Text(pDX, IDC_PRINT_INFO, m_strInfo);
+}
+
+BEGIN_MESSAGE_MAP(CDealPrintDlg, CDialog)
+    ON_BN_CLICKED(IDC_PRINT_BROWSE, &CDealPrintDlg::OnBrowse)
+    ON_BN_CLICKED(IDC_PRINT_PRINT, &CDealPrintDlg::OnPrintButton)
+    ON_BN_CLICKED(IDC_PRINT_PREVIEW, &CDealPrintDlg::OnPreviewButton)
+    ON_MESSAGE(WM_BEGIN_PRINT, &CDealPrintDlg::OnBeginPrint)
+    ON_MESSAGE(WM_PRINT_PAGE, &CDealPrintDlg::OnPrintPage)
+    ON_MESSAGE(WM_END_PRINT, &CDealPrintDlg::OnEndPrint)
+END_MESSAGE_MAP()
+
+BOOL CDealPrintDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SetWindowText(m_nMode == PrintPositionFile ? "定位文件打印" : "水深采样文件打印");
+    return TRUE;
+}
+
+BOOL CDealPrintDlg::ReadLines(const CString& path) {
+    std::vector<CString> lines;
+    if (!postfile::ReadTextLines(path, lines)) return FALSE;
+    m_lines = std::move(lines);
+    m_nLines = static_cast<int>(m_lines.size());
+    return TRUE;
+}
+
+void CDealPrintDlg::OnBrowse() {
+    UpdateData(TRUE);
+    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                    theApp.GetFileFilter(m_nMode == PrintPositionFile ? 1 : 2), this);
+    if (dlg.DoModal() != IDOK) return;
+    m_strPath = dlg.GetPathName();
+    m_strInfo = FileInformationText(m_strPath);
+    ReadLines(m_strPath);
+    UpdateData(FALSE);
+}
+
+BOOL CDealPrintDlg::CheckPath() {
+    UpdateData(TRUE);
+    if (!m_strPath.IsEmpty()) return TRUE;
+    MessageBoxById(m_hWnd, m_nMode == PrintPositionFile ? IDS_CHOOSE_POSITION_FILE : IDS_CHOOSE_DEPTH_FILE, MB_OK);
+    return FALSE;
+}
+
+BOOL CDealPrintDlg::BeginPrint(CDC* pDC, CPrintInfo* pInfo) {
+    if (!pDC || !pInfo) return FALSE;
+    m_nSavedMapMode = pDC->SetMapMode(MM_TEXT);
+    if (!m_pMeasureFont) {
+        m_pMeasureFont = new CFont;
+        m_pMeasureFont->CreatePointFont(120, "FixedSys", pDC);
+    }
+    CFont* old = pDC->SelectObject(m_pMeasureFont);
+    TEXTMETRIC tm{};
+    pDC->GetTextMetrics(&tm);
+    pDC->SelectObject(old);
+    m_layout.mode = m_nMode;
+    m_layout.deviceWidth = pDC->GetDeviceCaps(HORZRES);
+    m_layout.deviceHeight = pDC->GetDeviceCaps(VERTRES);
+    m_layout.lineHeight = std::max(1, static_cast<int>(tm.tmHeight + tm.tmExternalLeading));
+    pInfo->SetMaxPage(m_layout.PageCount(m_nLines));
+    pInfo->m_nCurPage = pInfo->GetMinPage() ? pInfo->GetMinPage() : 1;
+    return TRUE;
+}
+
+void CDealPrintDlg::PrintPage(CDC* pDC, CPrintInfo* pInfo) {
+    if (!pDC || !pInfo) return;
+    DrawFilePrintPage(pDC, m_layout, m_lines, static_cast<int>(pInfo->m_nCurPage),
+                      static_cast<int>(pInfo->GetMaxPage()));
+}
+
+void CDealPrintDlg::EndPrint(CDC* pDC) {
+    if (pDC) pDC->SetMapMode(m_nSavedMapMode);
+    delete m_pMeasureFont;
+    m_pMeasureFont = nullptr;
+}
+
+LRESULT CDealPrintDlg::OnBeginPrint(WPARAM wParam, LPARAM lParam) {
+    return BeginPrint(reinterpret_cast<CDC*>(wParam), reinterpret_cast<CPrintInfo*>(lParam)) ? 1 : 0;
+}
+
+LRESULT CDealPrintDlg::OnPrintPage(WPARAM wParam, LPARAM lParam) {
+    PrintPage(reinterpret_cast<CDC*>(wParam), reinterpret_cast<CPrintInfo*>(lParam));
+    return 1;
+}
+
+LRESULT CDealPrintDlg::OnEndPrint(WPARAM wParam, LPARAM) {
+    EndPrint(reinterpret_cast<CDC*>(wParam));
+    return 1;
+}
+
+void CDealPrintDlg::OnPrintButton() {
+    if (!CheckPath()) return;
+}
+
+void CDealPrintDlg::OnPreviewButton() {
+    if (!CheckPath()) return;
+}
