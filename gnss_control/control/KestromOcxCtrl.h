@@ -14,6 +14,10 @@ public:
     void FireOnUpdate() { FireEvent(eventidOnUpdate, EVENT_PARAM(VTS_NONE)); }
     void FireOnUpdateSat() { FireEvent(eventidOnUpdateSat, EVENT_PARAM(VTS_NONE)); }
 
+    // Dispatch methods
+    // (declared by the dispatch interface's own files; the dispatch map is in KestromOcxDispatch.cpp)
+    // End of dispatch methods
+
 protected:
     ~CKestromOcxCtrl() override;
 
