@@ -1,0 +1,9 @@
+// The about box.
+#pragma once
+
+#include "PlatformUi.h"
+
+class CAboutDlg : public CDialog {
+public:
+    CAboutDlg();
+};

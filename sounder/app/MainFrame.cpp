@@ -1,0 +1,723 @@
+#include "MainFrame.h"
+
+#include "Color.h"
+#include "DepthTelegram.h"
+#include "Search.h"
+#include "See.h"
+#include "SET.h"
+#include "SetCom.h"
+#include "SetDisturb.h"
+#include "SetEatWT.h"
+#include "SetMeasure.h"
+#include "SetPlus.h"
+#include "SetSpeed.h"
+#include "SounderGlobals.h"
+#include "SounderView.h"
+#include "resource.h"
+
+#include "Process.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+    ON_WM_CREATE()
+    ON_WM_TIMER()
+    ON_WM_CLOSE()
+    ON_WM_DESTROY()
+    ON_WM_COPYDATA()
+    ON_MESSAGE(WM_SERIAL_DATA_ARRIVED, &CMainFrame::OnSerialData)
+    ON_MESSAGE(WM_SOUNDER_SHOWDEPTH, &CMainFrame::OnShowDepthMessage)
+    ON_MESSAGE(WM_SOUNDER_REFRESH, &CMainFrame::OnRefreshMessage)
+    ON_MESSAGE(WM_SOUNDER_MESSAGE, &CMainFrame::OnSounderMessage)
+    ON_COMMAND(ID_CONNECT, &CMainFrame::OnConnect)
+    ON_COMMAND(ID_DISCONNECT, &CMainFrame::OnDisconnect)
+    ON_COMMAND(ID_MARK, &CMainFrame::OnMark)
+    ON_COMMAND(ID_COMPACT_VIEW, &CMainFrame::OnCompactView)
+    ON_COMMAND(ID_MONITOR, &CMainFrame::OnMonitor)
+    ON_COMMAND(ID_LANGUAGE_CHINESE, &CMainFrame::OnLanguageChinese)
+    ON_COMMAND(ID_LANGUAGE_ENGLISH, &CMainFrame::OnLanguageEnglish)
+    ON_COMMAND(ID_DEPTH_DEMO, &CMainFrame::OnDepthOutputDemo)
+    ON_COMMAND(ID_OPEN_TEXT, &CMainFrame::OnOpenTextData)
+    ON_COMMAND(ID_RECORD_START, &CMainFrame::OnStartRecording)
+    ON_COMMAND(ID_RECORD_STOP, &CMainFrame::OnStopRecording)
+    ON_COMMAND(ID_PLAY_OPEN, &CMainFrame::OnOpenPlayback)
+    ON_COMMAND(ID_PLAY_END, &CMainFrame::OnEndPlayback)
+    ON_COMMAND(ID_PLAY_FASTER, &CMainFrame::OnPlayFaster)
+    ON_COMMAND(ID_PLAY_SLOWER, &CMainFrame::OnPlaySlower)
+    ON_COMMAND(ID_PLAY_PAUSE, &CMainFrame::OnPlayPause)
+    ON_COMMAND(ID_PLAY_DIRECTION, &CMainFrame::OnPlayDirection)
+    ON_COMMAND(ID_TIME_SEARCH, &CMainFrame::OnTimeSearch)
+    ON_COMMAND(ID_SET_PARAM, &CMainFrame::OnSetParam)
+    ON_COMMAND(ID_SET_COM, &CMainFrame::OnSetCom)
+    ON_COMMAND(ID_SET_COLOR, &CMainFrame::OnSetColor)
+    ON_COMMAND(ID_SET_EATWATER, &CMainFrame::OnSetEatWater)
+    ON_COMMAND(ID_SET_SPEED, &CMainFrame::OnSetSpeed)
+    ON_COMMAND(ID_SET_PLUS, &CMainFrame::OnSetPlus)
+    ON_COMMAND(ID_SET_MEASURE, &CMainFrame::OnSetMeasure)
+    ON_COMMAND(ID_SET_DISTURB, &CMainFrame::OnSetDisturb)
+    ON_UPDATE_COMMAND_UI(ID_CONNECT, &CMainFrame::OnUpdateConnect)
+    ON_UPDATE_COMMAND_UI(ID_DISCONNECT, &CMainFrame::OnUpdateDisconnect)
+    ON_UPDATE_COMMAND_UI(ID_RECORD_START, &CMainFrame::OnUpdateStartRecording)
+    ON_UPDATE_COMMAND_UI(ID_RECORD_STOP, &CMainFrame::OnUpdateStopRecording)
+    ON_UPDATE_COMMAND_UI(ID_MARK, &CMainFrame::OnUpdateLive)
+    ON_UPDATE_COMMAND_UI(ID_PLAY_OPEN, &CMainFrame::OnUpdateOpenPlayback)
+    ON_UPDATE_COMMAND_UI(ID_PLAY_END, &CMainFrame::OnUpdateEndPlayback)
+    ON_UPDATE_COMMAND_UI(ID_PLAY_FASTER, &CMainFrame::OnUpdatePlayFaster)
+    ON_UPDATE_COMMAND_UI(ID_PLAY_SLOWER, &CMainFrame::OnUpdatePlaySlower)
+    ON_UPDATE_COMMAND_UI(ID_PLAY_PAUSE, &CMainFrame::OnUpdateReplaying)
+    ON_UPDATE_COMMAND_UI(ID_TIME_SEARCH, &CMainFrame::OnUpdateReplaying)
+    ON_UPDATE_COMMAND_UI(ID_PLAY_DIRECTION, &CMainFrame::OnUpdatePlayDirection)
+    ON_UPDATE_COMMAND_UI(ID_LANGUAGE_CHINESE, &CMainFrame::OnUpdateLanguageChinese)
+    ON_UPDATE_COMMAND_UI(ID_LANGUAGE_ENGLISH, &CMainFrame::OnUpdateLanguageEnglish)
+    ON_UPDATE_COMMAND_UI(ID_DEPTH_DEMO, &CMainFrame::OnUpdateDepthOutputDemo)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr UINT kIndicators[] = {ID_INDICATOR_RANGE,    ID_INDICATOR_PLUS,    ID_INDICATOR_EATWATER,
+                                ID_INDICATOR_SPEED,    ID_INDICATOR_DISTURB, ID_INDICATOR_DEPOUT};
+constexpr const char* kMainTitle = "Altmere";
+constexpr const char* kPortFailed = "打开串口失败";
+constexpr const char* kStopRecordingFirst = "请先结束存储";
+constexpr const char* kRecordingFailed = "无法打开存储文件";
+constexpr const char* kMenuFile = "文件(&F)";
+constexpr const char* kMenuView = "查看(&V)";
+constexpr const char* kMenuHelp = "帮助(&H)";
+
+constexpr UINT_PTR kStatusTimer = 1, kIdleTimer = 2, kMarkTimer = 3;
+constexpr int kIdleLimit = 5;         // 400 ms ticks: 2 s without a complete frame
+constexpr int kFlushEvery = 500;      // 400 ms ticks between index flushes
+constexpr int kMarkDebounceMax = 100;
+
+bool IsLive() { return TheSound().m_nPlayState == XSound::playLive; }
+bool IsReplaying() {
+    int st = TheSound().m_nPlayState;
+    return st == XSound::playReplaying || st == XSound::playPaused;
+}
+
+// A profile value read as text with the default "0", as every key of the file is.
+CString IniText(const char* section, const char* key, const CString& path) {
+    char buf[260] = {};
+    GetPrivateProfileString(section, key, "0", buf, sizeof buf, path);
+    return buf;
+}
+int IniInt(const char* section, const char* key, const CString& path) {
+    return std::atoi(IniText(section, key, path));
+}
+double IniReal(const char* section, const char* key, const CString& path) {
+    return std::atof(IniText(section, key, path));
+}
+void IniWrite(const char* section, const char* key, const CString& value, const CString& path) {
+    WritePrivateProfileString(section, key, value, path);
+}
+CString Fmt(const char* format, double v) {
+    CString s;
+    s.Format(format, v);
+    return s;
+}
+CString Fmt(const char* format, int v) {
+    CString s;
+    s.Format(format, v);
+    return s;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame() {
+    XSound& s = TheSound();
+    s.m_dDraft = 0.5;
+    s.m_dSoundSpeed = 1500;
+    s.m_dFixDepth = 0;
+    s.m_bAutoRange = 1;
+    s.m_nRange = s.m_nRangeReq = 0;
+    s.m_nShift = s.m_nShiftReq = 0;
+    s.m_bAutoGain = 1;
+    s.m_nGain = -15;
+    s.m_nBottomMode = 0;
+    s.SetDefaultColours();
+    s.m_nDisplayWidth = kNormalWidth;
+    g_nLanguage = 0;
+    g_nComNumIdx = 0;
+    g_nComBaudIdx = 0;
+    g_nDepType = 0;
+    g_bDepthDemo = FALSE;
+}
+
+CMainFrame::~CMainFrame() {
+    if (TheSound().Host() == this) TheSound().SetHost(nullptr);
+}
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+    if (!m_bIniLoaded) {
+        m_bIniLoaded = true;
+        CString path = SounderIniPath();
+        if (PathFileExists(path)) {
+            LoadSounderIni();
+        } else {
+            // Created empty; it is filled at the first normal exit.
+            platform::WriteFileAtomically(path, std::string());
+        }
+        TheSound().SetHost(this);
+        TheSound().StartProcessingThread();
+    }
+    return CFrameWnd::PreCreateWindow(cs);
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (CFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
+    if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT,
+                               WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY |
+                                   CBRS_SIZE_DYNAMIC) ||
+        !m_wndToolBar.LoadToolBar(IDR_MAINFRAME))
+        return -1;
+    m_wndToolBar.LoadImageLists(30, IDB_TOOLBAR_NORMAL, IDB_TOOLBAR_NORMAL, IDB_TOOLBAR_DISABLED);
+    if (!m_wndStatusBar.Create(this) ||
+        !m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(sizeof kIndicators / sizeof kIndicators[0])))
+        return -1;
+    m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
+    EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndToolBar);
+    SetTimer(kStatusTimer, 100, nullptr);
+    SetTimer(kIdleTimer, 400, nullptr);
+    SetTimer(kMarkTimer, 100, nullptr);
+    return 0;
+}
+
+CSounderView* CMainFrame::GetSounderView() const { return dynamic_cast<CSounderView*>(GetActiveView()); }
+
+// ---------------------------------------------------------------- settings file
+
+void CMainFrame::LoadSounderIni() {
+    XSound& s = TheSound();
+    const CString path = SounderIniPath();
+    s.m_dDraft = IniReal("SET_A", "EatWater", path);
+    // A speed of zero or below cannot be processed: the engine keeps the one it has.
+    s.SetSoundSpeed(IniReal("SET_A", "Speed", path));
+    s.m_bAutoGain = static_cast<BYTE>(IniInt("SET_A", "PlusMod", path));
+    s.m_nGain = static_cast<signed char>(IniInt("SET_A", "Plus", path) & 0xFF);
+    s.m_bAutoRange = static_cast<BYTE>(IniInt("SET_A", "RangeMod", path));
+    int range = std::clamp(IniInt("SET_A", "RangIdx", path), 0, XSound::kRangeCount - 1);
+    s.m_nRange = s.m_nRangeReq = static_cast<BYTE>(range);
+    int shift = std::clamp(IniInt("SET_A", "RangeOffset", path), 0, XSound::kShiftCount - 1);
+    s.m_nShift = s.m_nShiftReq = static_cast<BYTE>(shift);
+    s.m_nBottomMode = static_cast<BYTE>(IniInt("SET_A", "DisturbMod", path));
+    s.m_dFixDepth = IniReal("SET_A", "FixDep", path);
+    s.m_crBack = static_cast<COLORREF>(IniInt("SET_C", "Back", path));
+    s.m_crWaveL1 = static_cast<COLORREF>(IniInt("SET_C", "WaveL1", path));
+    s.m_crDesk = static_cast<COLORREF>(IniInt("SET_C", "Desk", path));
+    s.m_crLine1 = static_cast<COLORREF>(IniInt("SET_C", "Line1", path));
+    s.m_crLine2 = static_cast<COLORREF>(IniInt("SET_C", "Line2", path));
+    s.m_crSeeBack = static_cast<COLORREF>(IniInt("SET_C", "SeeBack", path));
+    s.m_crSeeEdit = static_cast<COLORREF>(IniInt("SET_C", "SeeEdit", path));
+    g_nLanguage = IniInt("Other", "Language", path);
+    g_nComNumIdx = IniInt("Other", "ComNumIdx", path);
+    g_nComBaudIdx = IniInt("Other", "ComBaudIdx", path);
+    g_nDepType = IniInt("Other", "DepType", path);
+}
+
+void CMainFrame::SaveSounderIni() {
+    const CString path = SounderIniPath();
+    if (!PathFileExists(path)) return;
+    const XSound& s = TheSound();
+    IniWrite("SET_A", "EatWater", Fmt("%.2f", s.m_dDraft), path);
+    IniWrite("SET_A", "Speed", Fmt("%f", s.m_dSoundSpeed), path);
+    IniWrite("SET_A", "PlusMod", Fmt("%d", s.m_bAutoGain), path);
+    IniWrite("SET_A", "Plus", Fmt("%d", s.m_nGain), path);
+    IniWrite("SET_A", "RangeMod", Fmt("%d", s.m_bAutoRange), path);
+    IniWrite("SET_A", "RangIdx", Fmt("%d", s.m_nRange), path);
+    IniWrite("SET_A", "RangeOffset", Fmt("%d", s.m_nShift), path);
+    IniWrite("SET_A", "DisturbMod", Fmt("%d", s.m_nBottomMode), path);
+    IniWrite("SET_A", "FixDep", Fmt("%.1f", s.m_dFixDepth), path);
+    IniWrite("SET_C", "Back", Fmt("%d", static_cast<int>(s.m_crBack)), path);
+    IniWrite("SET_C", "WaveL1", Fmt("%d", static_cast<int>(s.m_crWaveL1)), path);
+    IniWrite("SET_C", "Desk", Fmt("%d", static_cast<int>(s.m_crDesk)), path);
+    IniWrite("SET_C", "Line1", Fmt("%d", static_cast<int>(s.m_crLine1)), path);
+    IniWrite("SET_C", "Line2", Fmt("%d", static_cast<int>(s.m_crLine2)), path);
+    IniWrite("SET_C", "SeeBack", Fmt("%d", static_cast<int>(s.m_crSeeBack)), path);
+    IniWrite("SET_C", "SeeEdit", Fmt("%d", static_cast<int>(s.m_crSeeEdit)), path);
+    IniWrite("Other", "Language", Fmt("%d", g_nLanguage), path);
+    IniWrite("Other", "ComNumIdx", Fmt("%d", g_nComNumIdx), path);
+    IniWrite("Other", "ComBaudIdx", Fmt("%d", g_nComBaudIdx), path);
+    IniWrite("Other", "DepType", Fmt("%d", g_nDepType), path);
+}
+
+// ---------------------------------------------------------------- timers
+
+void CMainFrame::UpdateStatusPanes() {
+    const XSound& s = TheSound();
+    auto set = [this](UINT id, const CString& text) {
+        int index = m_wndStatusBar.CommandToIndex(id);
+        if (index >= 0 && m_wndStatusBar.GetPaneText(index) != text) m_wndStatusBar.SetPaneText(index, text);
+    };
+    set(ID_INDICATOR_PLUS, s.m_bAutoGain ? "增益:自动" : "增益:手动");
+    set(ID_INDICATOR_RANGE, s.m_bAutoRange ? "量程:自动" : "量程:手动");
+    set(ID_INDICATOR_EATWATER, Fmt("吃水:%.2f", s.m_dDraft));
+    set(ID_INDICATOR_SPEED, Fmt("声速:%.1f", s.m_dSoundSpeed));
+    CString disturb = "抗干扰:普通";
+    if (s.m_nBottomMode == 1) disturb = Fmt("抗干扰:定深%.1fm", s.m_dFixDepth);
+    else if (s.m_nBottomMode == 2) disturb = "抗干扰:跟踪";
+    set(ID_INDICATOR_DISTURB, disturb);
+    set(ID_INDICATOR_DEPOUT, g_pOutPort ? "水深输出：打开" : "水深输出：关闭");
+}
+
+void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
+    XSound& s = TheSound();
+    switch (nIDEvent) {
+    case kStatusTimer:
+        if (s.m_bProcessEnable) UpdateStatusPanes();
+        break;
+    case kIdleTimer:
+        if (s.m_bRecording) {
+            if (++m_nFlushTicks >= kFlushEvery) {
+                m_nFlushTicks = 0;
+                s.FlushRecordIndex();
+            }
+        }
+        s.m_nIdleTicks = static_cast<BYTE>(s.m_nIdleTicks + 1);
+        if (s.m_nIdleTicks >= kIdleLimit) {
+            s.m_nIdleTicks = 0;
+            s.SounderControlMessage();
+            if (g_bDepthDemo) {
+                s.m_dAvgDepth = 1.234;
+                SendDepthTelegram();
+            }
+        }
+        break;
+    case kMarkTimer:
+        if (s.m_nMarkDebounce < kMarkDebounceMax) ++s.m_nMarkDebounce;
+        break;
+    default:
+        CFrameWnd::OnTimer(nIDEvent);
+    }
+}
+
+// ---------------------------------------------------------------- closing
+
+void CMainFrame::OnClose() {
+    if (TheSound().m_bRecording) {
+        SounderMessageBox(kStopRecordingFirst);
+        return;
+    }
+    KillTimer(kStatusTimer);
+    KillTimer(kIdleTimer);
+    KillTimer(kMarkTimer);
+    CFrameWnd::OnClose();
+}
+
+void CMainFrame::StopEngineThread() {
+    // The thread may be waiting for this thread (a telegram to a window of this program), so the
+    // messages are served while it ends.
+    XSound& s = TheSound();
+    s.SetHost(nullptr);
+    std::atomic<bool> done {false};
+    std::thread stopper([&] {
+        s.StopProcessingThread();
+        done = true;
+    });
+    while (!done) {
+        AfxPumpPendingMessages();
+        Sleep(1);
+    }
+    stopper.join();
+}
+
+void CMainFrame::OnDestroy() {
+    StopEngineThread();
+    delete g_pSounderPort;
+    g_pSounderPort = nullptr;
+    if (m_pDisturbDlg) {
+        m_pDisturbDlg->DestroyWindow();
+        delete m_pDisturbDlg;
+        m_pDisturbDlg = nullptr;
+    }
+    if (g_pSeeDlg) g_pSeeDlg->DestroyWindow();  // deletes itself
+    if (g_pPlusDlg) g_pPlusDlg->DestroyWindow();
+    if (g_pMeasureDlg) g_pMeasureDlg->DestroyWindow();
+    if (g_pSetDlg) g_pSetDlg->DestroyWindow();
+    // A replay's settings are never saved.
+    if (IsLive()) SaveSounderIni();
+    CFrameWnd::OnDestroy();
+}
+
+// ---------------------------------------------------------------- ports
+
+void CMainFrame::PostSerialMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    PostMessage(message, wParam, lParam);
+}
+
+void CMainFrame::ShowSerialError(const char* text) { ShowMessageLater(text); }
+
+void CMainFrame::OnConnect() {
+    XSound& s = TheSound();
+    if (!g_pSounderPort) {
+        auto* port = new CSerialPort;
+        if (port->InitPort(this, 1, 9600, 'N', 8, 1, EV_RXCHAR | EV_CTS, 512)) {
+            g_pSounderPort = port;
+            port->StartMonitoring();
+            port->SetBaud(115200);
+        } else {
+            delete port;
+            SounderMessageBox(kPortFailed);
+        }
+    }
+    s.SounderControlMessage();
+    s.m_nIdleTicks = 0;
+}
+
+void CMainFrame::OnDisconnect() {
+    delete g_pSounderPort;
+    g_pSounderPort = nullptr;
+}
+
+LRESULT CMainFrame::OnSerialData(WPARAM, LPARAM lParam) {
+    if (lParam < 1 || lParam > 9) return -1;
+    if (g_pSounderPort) {
+        BYTE buf[CSerialPort::kRingSize + 1];
+        int n = g_pSounderPort->ReadBuffer(buf);
+        if (n > 0 && IsLive()) TheSound().SounderFrameParser(buf, n);
+    }
+    return 0;
+}
+
+void CMainFrame::WriteToSounder(const BYTE* bytes, int count) {
+    if (CSerialPort* port = g_pSounderPort) port->WriteToPort(bytes, count);
+}
+
+void CMainFrame::SendDepthTelegram() {
+    char text[DepthTelegram::kMaxText];
+    int length = DepthTelegram::Format(TheSound().m_dAvgDepth, g_nDepType, text);
+    if (CSerialPort* port = g_pOutPort) port->WriteToPort(text, length);
+    if (HWND main = ::FindWindowA(nullptr, kMainTitle)) {
+        COPYDATASTRUCT cds {0, static_cast<DWORD>(length), text};
+        ::SendMessage(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds));
+    }
+}
+
+// ---------------------------------------------------------------- engine host
+
+void CMainFrame::ShowDepth(double depth) {
+    WPARAM bits = 0;
+    static_assert(sizeof bits >= sizeof depth);
+    std::memcpy(&bits, &depth, sizeof depth);
+    PostMessage(WM_SOUNDER_SHOWDEPTH, bits, 0);
+}
+
+void CMainFrame::RefreshRange() { PostMessage(WM_SOUNDER_REFRESH, 1, 0); }
+void CMainFrame::RefreshGain() { PostMessage(WM_SOUNDER_REFRESH, 2, 0); }
+
+void CMainFrame::DrawPing() {
+    if (CSounderView* view = GetSounderView()) view->DrawEchogramColumn();
+}
+
+void CMainFrame::ClearEchogram() {
+    if (CSounderView* view = GetSounderView()) view->ClearEchogram();
+}
+
+void CMainFrame::ShowMessage(const char* text) { SounderMessageBox(text); }
+
+void CMainFrame::ShowMessageLater(const char* text) {
+    auto* message = new CString(text);
+    if (!PostMessage(WM_SOUNDER_MESSAGE, 0, reinterpret_cast<LPARAM>(message))) delete message;
+}
+
+LRESULT CMainFrame::OnShowDepthMessage(WPARAM wParam, LPARAM) {
+    double depth = 0;
+    std::memcpy(&depth, &wParam, sizeof depth);
+    if (g_pSeeDlg) g_pSeeDlg->ShowDepth(depth);
+    return 0;
+}
+
+LRESULT CMainFrame::OnRefreshMessage(WPARAM wParam, LPARAM) {
+    if (wParam == 1) {
+        if (g_pMeasureDlg) g_pMeasureDlg->RefreshFromEngine();
+        if (g_pSetDlg) g_pSetDlg->RefreshRange();
+    } else {
+        if (g_pPlusDlg) g_pPlusDlg->RefreshGain();
+        if (g_pSetDlg) g_pSetDlg->RefreshGain();
+    }
+    return 0;
+}
+
+LRESULT CMainFrame::OnSounderMessage(WPARAM, LPARAM lParam) {
+    auto* message = reinterpret_cast<CString*>(lParam);
+    if (message) {
+        SounderMessageBox(*message);
+        delete message;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------- marks and the link
+
+void CMainFrame::OnMark() {
+    if (!IsLive()) return;
+    XSound& s = TheSound();
+    s.m_nMarkNo = s.m_nMarkNo + 1;
+    s.m_bMark = 1;
+}
+
+BOOL CMainFrame::OnCopyData(CWnd*, COPYDATASTRUCT* cds) {
+    if (cds && cds->lpData) {
+        const char* data = static_cast<const char*>(cds->lpData);
+        size_t n = 0;
+        while (n < cds->cbData && data[n] != '\0') ++n;
+        std::string text(data, n);
+        XSound& s = TheSound();
+        if (text == "ZV-Simple") {
+            if (s.m_nDisplayWidth == kNormalWidth) SetCompactLayout();
+        } else if (text == "ZV-Usual") {
+            if (s.m_nDisplayWidth == kCompactWidth) SetNormalLayout();
+        } else if (text.compare(0, 9, "ZV-Piling") == 0 && text.size() >= 9 && IsLive()) {
+            s.m_bMark = 1;
+            std::string last = text.size() >= 5 ? text.substr(text.size() - 5) : text;
+            s.m_nMarkNo = static_cast<DWORD>(std::atoi(last.c_str()));
+        }
+    }
+    return static_cast<BOOL>(Default());
+}
+
+// ---------------------------------------------------------------- layouts
+
+void CMainFrame::SetCompactLayout() {
+    XSound& s = TheSound();
+    if (CMenu* menu = GetMenu()) {
+        for (int i = static_cast<int>(menu->GetMenuItemCount()) - 1; i >= 0; --i) {
+            CString text;
+            menu->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+            if (text == kMenuFile || text == kMenuView || text == kMenuHelp) menu->DeleteMenu(static_cast<UINT>(i), MF_BYPOSITION);
+        }
+        DrawMenuBar();
+    }
+    s.m_nDisplayWidth = kCompactWidth;
+    ShowWindow(SW_SHOWMAXIMIZED);
+    UpdateWindow();
+    SetWindowPos(nullptr, 640, 0, 160, 585, SWP_NOZORDER);
+    if (CSounderView* view = GetSounderView()) view->CreateEchogramImages();
+    if (g_pSeeDlg) g_pSeeDlg->DestroyWindow();
+}
+
+void CMainFrame::SetNormalLayout() {
+    XSound& s = TheSound();
+    CMenu loaded;
+    if (!loaded.LoadMenu(IDR_MAINFRAME)) return;
+    CMenu* menu = GetMenu();
+    if (menu) {
+        HMENU file = ::GetSubMenu(loaded.GetSafeHmenu(), 0);
+        HMENU view = ::GetSubMenu(loaded.GetSafeHmenu(), 1);
+        HMENU help = ::GetSubMenu(loaded.GetSafeHmenu(), 4);
+        // The pop-ups move into the frame's menu; the rest of the loaded menu goes.
+        loaded.RemoveMenu(4, MF_BYPOSITION);
+        loaded.RemoveMenu(1, MF_BYPOSITION);
+        loaded.RemoveMenu(0, MF_BYPOSITION);
+        menu->InsertMenu(0, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(file), kMenuFile);
+        menu->InsertMenu(1, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(view), kMenuView);
+        menu->InsertMenu(4, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(help), kMenuHelp);
+        DrawMenuBar();
+    }
+    s.m_nDisplayWidth = kNormalWidth;
+    SetWindowPos(nullptr, -4, -4, 808, 608, SWP_NOZORDER);
+    if (CSounderView* v = GetSounderView()) v->CreateEchogramImages();
+    ShowMonitor();
+}
+
+void CMainFrame::OnCompactView() {
+    int width = TheSound().m_nDisplayWidth;
+    if (width == kNormalWidth) SetCompactLayout();
+    else if (width == kCompactWidth) SetNormalLayout();
+}
+
+void CMainFrame::ShowMonitor() {
+    if (!g_pSeeDlg) {
+        auto* see = new CSee;
+        if (!see->Create(IDD_SEE, this)) {
+            delete see;
+            return;
+        }
+        g_pSeeDlg = see;
+    }
+    g_pSeeDlg->ShowWindow(SW_SHOW);
+}
+
+void CMainFrame::OnMonitor() { ShowMonitor(); }
+
+// ---------------------------------------------------------------- options
+
+void CMainFrame::OnLanguageChinese() {
+    SounderMessageBox(g_nLanguage == 1 ? "Please restart the software!" : "请重启软件");
+    g_nLanguage = 0;
+}
+
+void CMainFrame::OnLanguageEnglish() {
+    SounderMessageBox(g_nLanguage == 1 ? "Please restart the software!" : "请重启软件");
+    g_nLanguage = 1;
+}
+
+void CMainFrame::OnDepthOutputDemo() { g_bDepthDemo = !g_bDepthDemo; }
+
+void CMainFrame::OnOpenTextData() {
+    CFileDialog dlg(TRUE, "txt", nullptr, OFN_HIDEREADONLY, "测深仪数据文件(*.txt)|*.txt||", this);
+    if (dlg.DoModal() != IDOK) return;
+    CString path = dlg.GetPathName();
+    SHELLEXECUTEINFOA info {};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_DEFAULT;
+    info.lpVerb = nullptr;
+    info.lpFile = path;
+    info.lpParameters = "";
+    info.nShow = SW_SHOWNORMAL;
+    ShellExecuteExA(&info);
+}
+
+// ---------------------------------------------------------------- recording and replay
+
+void CMainFrame::OnStartRecording() {
+    XSound& s = TheSound();
+    if (s.m_bRecording || !IsLive()) return;
+    CString folder = RecordingFolder();
+    if (!PathFileExists(folder)) CreateFolderPath(folder);
+    CString name = folder + CTime::GetCurrentTime().Format("%Y%m%d");
+    CFileDialog dlg(TRUE, "sd", name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "测深仪数据文件(*.sd)|*.sd||", this);
+    if (dlg.DoModal() != IDOK) return;
+    if (!s.StartRecording(dlg.GetPathName())) {
+        SounderMessageBox(kRecordingFailed);
+        return;
+    }
+    m_nFlushTicks = 0;
+    s.m_nMarkNo = 0;
+}
+
+void CMainFrame::OnStopRecording() { TheSound().StopRecording(); }
+
+void CMainFrame::OnOpenPlayback() {
+    XSound& s = TheSound();
+    if (!IsLive() || s.m_bRecording || g_pSounderPort) return;
+    s.m_nPlayState = XSound::playPaused;
+    CFileDialog dlg(TRUE, "sd", nullptr, OFN_HIDEREADONLY, "测深仪数据文件(*.sd)|*.sd||", this);
+    if (dlg.DoModal() != IDOK) {
+        s.m_nPlayState = XSound::playLive;
+        return;
+    }
+    if (s.OpenPlayback(dlg.GetPathName()) != XSound::openOk) return;
+    CSearch search(this);
+    search.DoModal();
+}
+
+void CMainFrame::OnEndPlayback() { TheSound().EndPlayback(); }
+void CMainFrame::OnPlayFaster() { TheSound().ReplayFaster(); }
+void CMainFrame::OnPlaySlower() { TheSound().ReplaySlower(); }
+void CMainFrame::OnPlayPause() { TheSound().TogglePause(); }
+void CMainFrame::OnPlayDirection() { TheSound().ToggleDirection(); }
+
+void CMainFrame::OnTimeSearch() {
+    if (!IsReplaying()) return;
+    CSearch search(this);
+    search.DoModal();
+}
+
+// ---------------------------------------------------------------- settings dialogs
+
+void CMainFrame::OnSetParam() {
+    if (!g_pSetDlg) {
+        auto* dlg = new CSET;
+        if (!dlg->Create(IDD_SET, this)) {
+            delete dlg;
+            return;
+        }
+        g_pSetDlg = dlg;
+    }
+    g_pSetDlg->ShowWindow(SW_SHOW);
+}
+
+void CMainFrame::OnSetCom() {
+    CSetCom dlg(this);
+    dlg.DoModal();
+}
+
+void CMainFrame::OnSetColor() {
+    CColor dlg(this);
+    dlg.DoModal();
+}
+
+void CMainFrame::OnSetEatWater() {
+    if (!IsLive()) return;
+    CSetEatWT dlg(this);
+    if (dlg.DoModal() == IDOK && dlg.m_bChanged)
+        if (CSounderView* view = GetSounderView()) view->SetHeaderPending();
+}
+
+void CMainFrame::OnSetSpeed() {
+    if (!IsLive()) return;
+    CSetSpeed dlg(this);
+    if (dlg.DoModal() == IDOK && dlg.m_bChanged)
+        if (CSounderView* view = GetSounderView()) view->SetHeaderPending();
+}
+
+void CMainFrame::OnSetPlus() {
+    if (!g_pPlusDlg) {
+        auto* dlg = new CSetPlus;
+        if (!dlg->Create(IDD_SET_PLUS, this)) {
+            delete dlg;
+            return;
+        }
+        g_pPlusDlg = dlg;
+    }
+    g_pPlusDlg->ShowWindow(SW_SHOW);
+}
+
+void CMainFrame::OnSetMeasure() {
+    if (!IsLive()) return;
+    if (!g_pMeasureDlg) {
+        auto* dlg = new CSetMeasure;
+        if (!dlg->Create(IDD_SET_MEASURE, this)) {
+            delete dlg;
+            return;
+        }
+        g_pMeasureDlg = dlg;
+    }
+    g_pMeasureDlg->ShowWindow(SW_SHOW);
+}
+
+void CMainFrame::OnSetDisturb() {
+    if (!IsLive()) return;
+    if (!m_pDisturbDlg) {
+        auto* dlg = new CSetDisturb;
+        if (!dlg->Create(IDD_SET_DISTURB, this)) {
+            delete dlg;
+            return;
+        }
+        m_pDisturbDlg = dlg;
+    } else {
+        m_pDisturbDlg->LoadFromEngine();
+    }
+    m_pDisturbDlg->ShowWindow(SW_SHOW);
+}
+
+// ---------------------------------------------------------------- enabling
+
+void CMainFrame::OnUpdateConnect(CCmdUI* pCmdUI) { pCmdUI->Enable(!g_pSounderPort && IsLive()); }
+void CMainFrame::OnUpdateDisconnect(CCmdUI* pCmdUI) { pCmdUI->Enable(g_pSounderPort && IsLive()); }
+void CMainFrame::OnUpdateStartRecording(CCmdUI* pCmdUI) { pCmdUI->Enable(!TheSound().m_bRecording && IsLive()); }
+void CMainFrame::OnUpdateStopRecording(CCmdUI* pCmdUI) { pCmdUI->Enable(TheSound().m_bRecording && IsLive()); }
+void CMainFrame::OnUpdateLive(CCmdUI* pCmdUI) { pCmdUI->Enable(IsLive()); }
+void CMainFrame::OnUpdateOpenPlayback(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(IsLive() && !TheSound().m_bRecording && !g_pSounderPort);
+}
+void CMainFrame::OnUpdateEndPlayback(CCmdUI* pCmdUI) { pCmdUI->Enable(!IsLive()); }
+void CMainFrame::OnUpdatePlayFaster(CCmdUI* pCmdUI) { pCmdUI->Enable(IsReplaying() && TheSound().m_nSpeedIdx > 0); }
+void CMainFrame::OnUpdatePlaySlower(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(IsReplaying() && TheSound().m_nSpeedIdx < XSound::kSpeedSteps - 1);
+}
+void CMainFrame::OnUpdateReplaying(CCmdUI* pCmdUI) { pCmdUI->Enable(IsReplaying()); }
+void CMainFrame::OnUpdatePlayDirection(CCmdUI* pCmdUI) {
+    const XSound& s = TheSound();
+    bool room = static_cast<int>(s.m_nCursor.load()) > s.m_nDisplayWidth - 30 || s.m_bBackward;
+    pCmdUI->Enable(IsReplaying() && room);
+}
+void CMainFrame::OnUpdateLanguageChinese(CCmdUI* pCmdUI) { pCmdUI->SetCheck(g_nLanguage == 0); }
+void CMainFrame::OnUpdateLanguageEnglish(CCmdUI* pCmdUI) { pCmdUI->SetCheck(g_nLanguage == 1); }
+void CMainFrame::OnUpdateDepthOutputDemo(CCmdUI* pCmdUI) { pCmdUI->SetCheck(g_bDepthDemo ? 1 : 0); }

@@ -1,0 +1,17 @@
+// The draft dialog: the transducer depth below the surface. OK sets the typed value; a change makes the echogram print header pending.
+#pragma once
+
+#include "PlatformUi.h"
+
+class CSetEatWT : public CDialog {
+public:
+    explicit CSetEatWT(CWnd* pParent = nullptr);
+    BOOL m_bChanged = FALSE;  // OK gave the engine another value
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+private:
+    double m_dOld = 0;
+};

@@ -1,0 +1,17 @@
+// The sound-speed dialog. OK sets the typed value; a change makes the echogram print header pending.
+#pragma once
+
+#include "PlatformUi.h"
+
+class CSetSpeed : public CDialog {
+public:
+    explicit CSetSpeed(CWnd* pParent = nullptr);
+    BOOL m_bChanged = FALSE;  // OK gave the engine another value
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+private:
+    double m_dOld = 0;
+};

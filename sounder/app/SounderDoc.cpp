@@ -1,0 +1,5 @@
+#include "SounderDoc.h"
+
+IMPLEMENT_DYNCREATE(CSounderDoc, CDocument)
+
+void CSounderDoc::Serialize(CArchive&) {}

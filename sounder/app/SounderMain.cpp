@@ -1,0 +1,8 @@
+// The program's entry and its application object.
+#include "SounderApp.h"
+
+namespace {
+CSounderApp theApp;
+}
+
+int main(int argc, char** argv) { return AfxWinMain(argc, argv); }

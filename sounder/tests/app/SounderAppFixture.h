@@ -1,0 +1,83 @@
+// The echo-sounder program running in the test: its application object, frame, view and monitor
+// window made as at start, with the program folder, configuration and runtime folders in a
+// temporary folder, and everything closed again at the end.
+#pragma once
+
+#include "MainFrame.h"
+#include "SounderApp.h"
+#include "SounderGlobals.h"
+#include "See.h"
+#include "SounderView.h"
+#include "resource.h"
+
+#include "PlatformUi.h"
+#include "TestHarness.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+class SounderAppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::EnsureUiRuntime();
+        platform::test::Reset();
+        m_oldProgram = platform::ProgramDir();
+        m_oldConfig = platform::ConfigDir();
+        m_oldRuntime = platform::RuntimeDir();
+        platform::SetProgramDir((m_dir.dir() + "/").c_str());
+        platform::SetConfigDir(m_dir.dir().c_str());
+        platform::SetRuntimeDir(m_dir.dir().c_str());
+    }
+
+    void TearDown() override {
+        CloseProgram();
+        platform::SetProgramDir(m_oldProgram);
+        platform::SetConfigDir(m_oldConfig);
+        platform::SetRuntimeDir(m_oldRuntime);
+        EXPECT_EQ(platform::test::DialogsLeftOpenByScripts(), 0);
+    }
+
+    // Starts the program as its entry does.
+    void StartProgram() {
+        m_app = std::make_unique<CSounderApp>();
+        ASSERT_TRUE(m_app->InitInstance());
+        ASSERT_NE(Frame(), nullptr);
+        ASSERT_NE(View(), nullptr);
+        platform::test::Pump();
+    }
+
+    // Ends the program's windows the way closing the main window does (without the quit).
+    void CloseProgram() {
+        platform::test::Pump();
+        if (m_app) {
+            CWnd* main = m_app->m_pMainWnd;
+            m_app->m_pMainWnd = nullptr;
+            if (main && main->IsWindow()) main->DestroyWindow();
+            platform::test::Pump();
+            m_app->ExitInstance();
+            m_app.reset();
+        }
+        platform::test::Pump();
+    }
+
+    CMainFrame* Frame() const { return m_app ? static_cast<CMainFrame*>(m_app->m_pMainWnd) : nullptr; }
+    CSounderView* View() const { return Frame() ? Frame()->GetSounderView() : nullptr; }
+    void Command(UINT id) { Frame()->SendMessage(WM_COMMAND, id, 0); }
+    std::string Ini() const { return m_dir.file("Sounder.ini"); }
+    CString IniValue(const char* section, const char* key) const {
+        char buf[260] = {};
+        GetPrivateProfileString(section, key, "<none>", buf, sizeof buf, Ini().c_str());
+        return buf;
+    }
+    CString PaneText(UINT id) {
+        CStatusBar& bar = Frame()->StatusBar();
+        return bar.GetPaneText(bar.CommandToIndex(id));
+    }
+
+    testing_support::TempDir m_dir;
+    std::unique_ptr<CSounderApp> m_app;
+    CString m_oldProgram, m_oldConfig, m_oldRuntime;
+};

@@ -1,0 +1,325 @@
+// The program's frame and view: the settings file, the status panes, the messages of the main
+// program, the layouts, the live echogram from a simulated sounder on a pseudo-terminal with its
+// depth telegrams reaching a second program, and the echogram printed from a replay.
+#include "SounderAppFixture.h"
+
+#include "EchoSimPty.h"
+#include "EchoSimulator.h"
+#include "SoundRecord.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using platform::test::MessageBoxes;
+using platform::test::PumpUntil;
+
+CString TopMenuText(CWnd* frame, int index) {
+    CString text;
+    frame->GetMenu()->GetMenuString(static_cast<UINT>(index), text, MF_BYPOSITION);
+    return text;
+}
+
+TEST_F(SounderAppTest, AFreshStartUsesTheDefaultsAndWritesThemAllAtExit) {
+    StartProgram();
+    // The settings file is made empty at start.
+    ASSERT_TRUE(std::filesystem::exists(Ini()));
+    EXPECT_EQ(std::filesystem::file_size(Ini()), 0u);
+    CString title;
+    Frame()->GetWindowText(title);
+    EXPECT_EQ(title, "Fennick");
+    EXPECT_NE(g_pSeeDlg, nullptr);
+    EXPECT_EQ(Frame()->GetMenu()->GetMenuItemCount(), 5u);
+
+    // The status panes start from the string table and then follow the settings every 100 ms,
+    // with the same Chinese texts in either language.
+    EXPECT_EQ(PaneText(ID_INDICATOR_SPEED), "声速：1800.0");
+    TheSound().m_nBottomMode = 1;
+    TheSound().m_dFixDepth = 12.5;
+    ASSERT_TRUE(PumpUntil([&] { return PaneText(ID_INDICATOR_SPEED) == "声速:1500.0"; }));
+    EXPECT_EQ(PaneText(ID_INDICATOR_PLUS), "增益:自动");
+    EXPECT_EQ(PaneText(ID_INDICATOR_RANGE), "量程:自动");
+    EXPECT_EQ(PaneText(ID_INDICATOR_EATWATER), "吃水:0.50");
+    EXPECT_EQ(PaneText(ID_INDICATOR_DISTURB), "抗干扰:定深12.5m");
+    EXPECT_EQ(PaneText(ID_INDICATOR_DEPOUT), "水深输出：关闭");
+    TheSound().m_nBottomMode = 0;
+
+    CloseProgram();
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } expected[] = {
+        {"SET_A", "EatWater", "0.50"}, {"SET_A", "Speed", "1500.000000"}, {"SET_A", "PlusMod", "1"},
+        {"SET_A", "Plus", "-15"},      {"SET_A", "RangeMod", "1"},        {"SET_A", "RangIdx", "0"},
+        {"SET_A", "RangeOffset", "0"}, {"SET_A", "DisturbMod", "0"},      {"SET_A", "FixDep", "12.5"},
+        {"SET_C", "Back", "12412928"}, {"SET_C", "WaveL1", "255"},        {"SET_C", "Desk", "6566450"},
+        {"SET_C", "Line1", "3340900"}, {"SET_C", "Line2", "3328050"},     {"SET_C", "SeeBack", "9868950"},
+        {"SET_C", "SeeEdit", "2631880"}, {"Other", "Language", "0"},      {"Other", "ComNumIdx", "0"},
+        {"Other", "ComBaudIdx", "0"},  {"Other", "DepType", "0"},
+    };
+    for (const auto& e : expected) EXPECT_EQ(IniValue(e.section, e.key), e.value) << e.section << " " << e.key;
+}
+
+TEST_F(SounderAppTest, AnExistingSettingsFileIsReadAndMissingKeysReadAsZero) {
+    const std::string ini = Ini();
+    WritePrivateProfileString("SET_A", "EatWater", "1.25", ini.c_str());
+    WritePrivateProfileString("SET_A", "Plus", "236", ini.c_str());  // low byte: -20
+    WritePrivateProfileString("SET_A", "RangIdx", "3", ini.c_str());
+    WritePrivateProfileString("SET_A", "RangeOffset", "1", ini.c_str());
+    WritePrivateProfileString("SET_A", "DisturbMod", "2", ini.c_str());
+    WritePrivateProfileString("SET_C", "WaveL1", "65280", ini.c_str());
+    WritePrivateProfileString("Other", "DepType", "2", ini.c_str());
+    StartProgram();
+    const XSound& s = TheSound();
+    EXPECT_DOUBLE_EQ(s.m_dDraft, 1.25);
+    EXPECT_EQ(s.m_nGain, -20);
+    EXPECT_EQ(s.m_nRange, 3);
+    EXPECT_EQ(s.m_nRangeReq, 3);
+    EXPECT_EQ(s.m_nShiftReq, 1);
+    EXPECT_EQ(s.m_nBottomMode, 2);
+    EXPECT_EQ(s.m_crWaveL1, 65280u);
+    EXPECT_EQ(g_nDepType, 2);
+    // Missing keys read as 0, but a sound speed of 0 cannot be processed: the default stays.
+    EXPECT_EQ(s.m_bAutoGain, 0);
+    EXPECT_EQ(s.m_bAutoRange, 0);
+    EXPECT_EQ(s.m_crBack, 0u);
+    EXPECT_DOUBLE_EQ(s.m_dSoundSpeed, 1500);
+}
+
+TEST_F(SounderAppTest, TheMainProgramsMessagesMarkAndSwitchTheLayout) {
+    StartProgram();
+    HWND self = ::FindWindowA(nullptr, kSounderTitle);
+    ASSERT_EQ(self, Frame()->GetSafeHwnd());
+    auto send = [&](const std::string& text) {
+        COPYDATASTRUCT cds{0, static_cast<DWORD>(text.size()), const_cast<char*>(text.data())};
+        ::SendMessage(self, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds));
+    };
+    XSound& s = TheSound();
+
+    send("ZV-Piling-00042");
+    EXPECT_EQ(s.m_nMarkNo, 42u);
+    EXPECT_EQ(s.m_bMark, 1);
+    // During a replay a fix mark is ignored.
+    s.m_bMark = 0;
+    s.m_nPlayState = XSound::playReplaying;
+    send("ZV-Piling-00043");
+    s.m_nPlayState = XSound::playLive;
+    EXPECT_EQ(s.m_nMarkNo, 42u);
+    EXPECT_EQ(s.m_bMark, 0);
+
+    // Compact: the file, view and help menus go, the monitor window closes.
+    send("ZV-Usual");  // already normal: nothing changes
+    EXPECT_EQ(s.m_nDisplayWidth, 800);
+    send("ZV-Simple");
+    EXPECT_EQ(s.m_nDisplayWidth, 150);
+    ASSERT_EQ(Frame()->GetMenu()->GetMenuItemCount(), 2u);
+    EXPECT_EQ(TopMenuText(Frame(), 0), "控制[&C]");
+    platform::test::Pump();
+    EXPECT_EQ(g_pSeeDlg, nullptr);
+    CRect r;
+    Frame()->GetWindowRect(&r);
+    EXPECT_EQ(r.Width(), 160);
+    EXPECT_EQ(s.m_nWriteColumn, 150);
+    send("ZV-Simple");  // already compact
+    EXPECT_EQ(Frame()->GetMenu()->GetMenuItemCount(), 2u);
+
+    // Normal again: the three menus come back in their places, and the monitor window.
+    send("ZV-Usual");
+    EXPECT_EQ(s.m_nDisplayWidth, 800);
+    ASSERT_EQ(Frame()->GetMenu()->GetMenuItemCount(), 5u);
+    const char* tops[] = {"文件(&F)", "查看(&V)", "控制[&C]", "设置[&S]", "帮助(&H)"};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(TopMenuText(Frame(), i), tops[i]);
+    EXPECT_NE(g_pSeeDlg, nullptr);
+
+    // The menu command toggles the same way.
+    Command(ID_COMPACT_VIEW);
+    EXPECT_EQ(s.m_nDisplayWidth, 150);
+    Command(ID_COMPACT_VIEW);
+    EXPECT_EQ(s.m_nDisplayWidth, 800);
+}
+
+TEST_F(SounderAppTest, ClosingIsRefusedWhileRecordingAndTheLanguageChoiceWaitsForARestart) {
+    StartProgram();
+    const std::string base = m_dir.file("survey");
+    platform::test::QueueFileDialogAnswer(base + ".sd");
+    Command(ID_RECORD_START);
+    ASSERT_TRUE(TheSound().m_bRecording);
+    Frame()->SendMessage(WM_CLOSE);
+    ASSERT_EQ(MessageBoxes().size(), 1u);
+    EXPECT_EQ(MessageBoxes()[0].text, "请先结束存储");
+    EXPECT_TRUE(Frame()->IsWindow());
+    Command(ID_RECORD_STOP);
+    EXPECT_FALSE(TheSound().m_bRecording);
+
+    Command(ID_LANGUAGE_ENGLISH);
+    EXPECT_EQ(MessageBoxes().back().text, "请重启软件");
+    EXPECT_EQ(g_nLanguage, 1);
+    Command(ID_LANGUAGE_CHINESE);
+    EXPECT_EQ(MessageBoxes().back().text, "Please restart the software!");
+    EXPECT_EQ(g_nLanguage, 0);
+}
+
+// A second program with a window titled "Altmere" that writes each copy-data text it gets.
+class MainProgramPeer {
+public:
+    MainProgramPeer(const std::string& runtimeDir, const std::string& outFile) : m_out(outFile) {
+        std::string peer = std::string(SUITE_BIN_DIR) + "/../tools/copydata_peer";
+        m_pid = fork();
+        if (m_pid == 0) {
+            execl(peer.c_str(), peer.c_str(), runtimeDir.c_str(), "serve", "Altmere", outFile.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~MainProgramPeer() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    bool Started() const { return m_pid > 0; }
+
+private:
+    std::string m_out;
+    pid_t m_pid = -1;
+};
+
+TEST_F(SounderAppTest, LivePingsDrawTheBottomAndTheirDepthsReachTheMainProgram) {
+    EchoSimSettings cfg;
+    cfg.depth = 3.0;
+    EchoSimulator sim(cfg);
+    EchoSimPty line(sim);
+    ASSERT_TRUE(line.Open());
+    WritePrivateProfileString("Serial Devices", "COM1", line.SlavePath().c_str(), m_dir.file("Platform.ini").c_str());
+    const std::string telegrams = m_dir.file("telegram.txt");
+    MainProgramPeer peer(m_dir.dir(), telegrams);
+    ASSERT_TRUE(peer.Started());
+    ASSERT_TRUE(PumpUntil([] { return ::FindWindowA(nullptr, "Altmere") != nullptr; }, 10000));
+
+    StartProgram();
+    Command(ID_CONNECT);
+    ASSERT_NE(g_pSounderPort, nullptr);
+    std::thread sounder([&] { line.Run(30, 60); });
+    const bool drawn = PumpUntil([&] { return TheSound().m_nWriteColumn >= 800 + 40; }, 15000);
+    bool told = PumpUntil([&] { return std::filesystem::exists(telegrams); }, 5000);
+    line.Stop();
+    sounder.join();
+    ASSERT_TRUE(drawn);
+    ASSERT_TRUE(told);
+
+    // The column last drawn: water above, the bottom echo from 3 m down (row 3 / 5 * 475 = 285).
+    const int x = TheSound().m_nWriteColumn - 1;
+    const COLORREF back = TheSound().m_crBack;
+    EXPECT_EQ(View()->StripPixel(1, x, 200), back);
+    EXPECT_EQ(View()->StripPixel(1, x, 270), back);
+    int firstEcho = -1;
+    for (int y = 0; y < CSounderView::kRows && firstEcho < 0; ++y)
+        if (y > 60 && View()->StripPixel(1, x, y) != back) firstEcho = y;
+    EXPECT_NEAR(firstEcho, 285, 4);
+    COLORREF echo = View()->StripPixel(1, x, firstEcho + 3);
+    EXPECT_GT(GetRValue(echo), 0);
+    EXPECT_EQ(GetGValue(echo), 0);
+    EXPECT_EQ(GetBValue(echo), 0);
+    // The draft line at 0.5 m (row 47).
+    EXPECT_NE(View()->StripPixel(1, x, 47), back);
+
+    // The main program got "DT" and the depth in centimetres, near 3 m.
+    std::string text = testing_support::ReadBytes(telegrams);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(text, m, std::regex(R"(DT (\d{6})\r\n)"))) << text;
+    EXPECT_NEAR(std::atoi(m[1].str().c_str()), 300, 5);
+    // The monitor window shows the averaged depth.
+    CString shown;
+    g_pSeeDlg->GetDlgItemText(IDC_DEPTH_FIELD, shown);
+    EXPECT_NEAR(std::atof(shown), 3.0, 0.05);
+
+    Command(ID_DISCONNECT);
+    EXPECT_EQ(g_pSounderPort, nullptr);
+}
+
+// A recording of n pings over a flat bottom, written as the recorder writes it.
+void WriteRecording(const std::string& base, int n, double depth) {
+    EchoSimSettings cfg;
+    cfg.depth = depth;
+    EchoSimulator sim(cfg);
+    CFile sd((base + ".sd").c_str(), CFile::modeCreate | CFile::modeWrite);
+    std::vector<DWORD> offsets;
+    for (int i = 0; i < n; ++i) {
+        std::vector<std::uint8_t> frame = sim.NextFrame();
+        SoundRecord rec;
+        rec.frameLength = static_cast<DWORD>(frame.size() - SounderFrame::kTrailerBytes);
+        std::copy(frame.begin(), frame.begin() + rec.frameLength, rec.frame);
+        rec.soundSpeed = 1500;
+        rec.draft = 0.5;
+        rec.time = 1700000000 + i;
+        std::string bytes = rec.Encode();
+        offsets.push_back(static_cast<DWORD>(sd.GetPosition()));
+        sd.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    }
+    sd.Close();
+    RecordIndex::Write((base + ".idx").c_str(), offsets.data(), static_cast<DWORD>(offsets.size()));
+}
+
+TEST_F(SounderAppTest, PrintingAForwardReplayWritesTheHeaderAndOneBandEvery24Pings) {
+    const std::string base = m_dir.file("replay");
+    const int records = 24 * 2 + 2;
+    WriteRecording(base, records, 4.0);
+    const std::string printed = m_dir.file("printer.bin");
+    WritePrivateProfileString("Other", "Printer", ("file:" + printed).c_str(), Ini().c_str());
+    StartProgram();
+    TheSound().m_nSpeedIdx = 6;
+
+    // The replay starts paused in the time search, from its first record, printing.
+    platform::test::QueueFileDialogAnswer(base + ".sd");
+    platform::test::QueueDialogScript([&](platform::test::DialogDriver& d) {
+        EXPECT_EQ(d.Text(1002), CTime(1700000000).Format("%Y年%m月%d日        %H:%M:%S"));
+        Command(ID_PLAY_PAUSE);
+        d.Cancel();
+    });
+    Command(ID_PLAY_OPEN);
+    ASSERT_EQ(TheSound().m_nPlayState, XSound::playPaused);
+    TheSound().m_nCursor = 0;
+    EXPECT_TRUE(platform::test::ChooseMenuItem(Frame(), ID_PRINT_START));
+    EXPECT_TRUE(View()->IsPrinting());
+    TheSound().m_nSpeedIdx = 0;
+    Command(ID_PLAY_PAUSE);
+    ASSERT_TRUE(PumpUntil([&] { return TheSound().m_nCursor >= static_cast<DWORD>(records - 1); }, 10000));
+    platform::test::Pump(50);
+    Command(ID_PRINT_STOP);
+    Command(ID_PLAY_END);
+    EXPECT_EQ(TheSound().m_nPlayState, XSound::playLive);
+
+    // First ping: its one-row band at once, then the header; then a band every 24 pings.
+    std::string job = testing_support::ReadBytes(printed);
+    const std::string band("\x1B\x2A\x21\xB8\x03", 5);
+    const std::string header("\x1C\x26\x1C\x2D\x01", 5);
+    ASSERT_GE(job.size(), 5u + 2856 + 5);
+    EXPECT_EQ(job.substr(0, 5), band);
+    EXPECT_EQ(job.substr(5 + 2856, 5), std::string("\x1B\x33\x17\x0D\x0A", 5));
+    EXPECT_EQ(job.substr(5 + 2856 + 5, 5), header);
+    int bands = 0;
+    for (size_t p = job.find(band); p != std::string::npos; p = job.find(band, p + 1)) ++bands;
+    EXPECT_EQ(bands, 1 + (records - 2) / 24);
+    // The header's scale labels of range 0: 0 to 5, each ending 21 characters after the last.
+    std::string labels = std::string("\x1C\x26", 2) + "0" + std::string(20, ' ') + "1";
+    EXPECT_NE(job.find(labels), std::string::npos);
+}
+
+TEST_F(SounderAppTest, APrinterThatCannotBeOpenedSaysSo) {
+    WritePrivateProfileString("Other", "Printer", "no such queue here", Ini().c_str());
+    StartProgram();
+    Command(ID_PRINT_START);
+    ASSERT_EQ(MessageBoxes().size(), 1u);
+    EXPECT_EQ(MessageBoxes()[0].text, "打印错误");
+    EXPECT_FALSE(View()->IsPrinting());
+}
+
+}  // namespace
