@@ -1,0 +1,339 @@
+// The settings dialogs, worked through the harness as a user would: the modeless parameter,
+// range, gain and anti-interference dialogs act at once; the draft, sound-speed, depth-output and
+// colour dialogs are modal.
+#include "SounderAppFixture.h"
+
+#include "Color.h"
+#include "SET.h"
+#include "SetDisturb.h"
+#include "SetMeasure.h"
+#include "SetPlus.h"
+#include "StaticColor.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+using platform::test::DialogDriver;
+using platform::test::MessageBoxes;
+using platform::test::QueueDialogScript;
+
+// A pseudo-terminal standing for the device on the depth-output port.
+class OutputLine {
+public:
+    bool Open() {
+        m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0) return false;
+        char name[128];
+        if (::ptsname_r(m_master, name, sizeof name) != 0) return false;
+        m_slavePath = name;
+        return ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK) == 0;
+    }
+    ~OutputLine() {
+        if (m_master >= 0) ::close(m_master);
+    }
+    std::string ReadAvailable() {
+        std::string text;
+        char buf[256];
+        ssize_t n;
+        while ((n = ::read(m_master, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+        return text;
+    }
+    const std::string& SlavePath() const { return m_slavePath; }
+
+private:
+    int m_master = -1;
+    std::string m_slavePath;
+};
+
+class SounderDialogTest : public SounderAppTest {
+protected:
+    void SetUp() override {
+        SounderAppTest::SetUp();
+        StartProgram();
+    }
+};
+
+TEST_F(SounderDialogTest, ParameterDialogAppliesEveryChangeAtOnceWithinItsLimits) {
+    XSound& s = TheSound();
+    Command(ID_SET_PARAM);
+    ASSERT_NE(g_pSetDlg, nullptr);
+    DialogDriver d(g_pSetDlg);
+    EXPECT_EQ(d.Text(1040), "0.50");
+    EXPECT_EQ(d.Text(1045), "1500");
+    EXPECT_TRUE(d.IsChecked(1052));
+    EXPECT_TRUE(d.IsChecked(1054));
+    EXPECT_TRUE(d.IsChecked(1060));
+
+    // Typed values are clamped and shown clamped.
+    d.SetText(1040, "120");
+    EXPECT_DOUBLE_EQ(s.m_dDraft, 100);
+    EXPECT_EQ(d.Text(1040), "100.00");
+    d.SetText(1064, "30");
+    EXPECT_EQ(s.m_nGain, 30);
+    d.SetText(1045, "1800");
+    EXPECT_DOUBLE_EQ(s.m_dSoundSpeed, 1700);
+    d.SetText(1003, "600");
+    EXPECT_DOUBLE_EQ(s.m_dFixDepth, 500);
+
+    // Steps, with the gain stopping at 40.
+    d.Click(1044);
+    EXPECT_NEAR(s.m_dDraft, 99.9, 1e-9);
+    d.Click(1049);
+    EXPECT_DOUBLE_EQ(s.m_dSoundSpeed, 1690);
+    d.Click(1048);
+    d.Click(1048);
+    EXPECT_DOUBLE_EQ(s.m_dSoundSpeed, 1700);
+    d.SetText(1064, "39");
+    d.Click(1050);
+    d.Click(1050);
+    EXPECT_EQ(s.m_nGain, 40);
+    d.Click(1065);
+    EXPECT_NEAR(s.m_dFixDepth, 499.9, 1e-9);
+
+    // A shift is refused while the automatic range is below range 4, taken at range 4.
+    s.m_nRange = 3;
+    d.Click(1055);
+    EXPECT_EQ(s.m_nShiftReq, 0);
+    EXPECT_TRUE(d.IsChecked(1054));
+    s.m_nRange = 4;
+    d.Click(1055);
+    EXPECT_EQ(s.m_nShiftReq, 1);
+    // Another range resets the shift.
+    d.SetSliderPos(1063, 2);
+    EXPECT_EQ(s.m_nRangeReq, 2);
+    EXPECT_EQ(s.m_nShiftReq, 0);
+    EXPECT_TRUE(d.IsChecked(1054));
+    // Bottom modes in the order normal, tracking, fixed depth.
+    d.Click(1061);
+    EXPECT_EQ(s.m_nBottomMode, 2);
+    d.Click(1062);
+    EXPECT_EQ(s.m_nBottomMode, 1);
+    d.Click(1053);
+    EXPECT_EQ(s.m_bAutoRange, 0);
+    d.Click(1058);
+    EXPECT_EQ(s.m_bAutoGain, 0);
+
+    // The engine's own changes show up.
+    s.m_nGain = 7;
+    Frame()->RefreshGain();
+    platform::test::Pump();
+    EXPECT_EQ(d.Text(1064), "07");
+
+    // "默认" asks first; Cancel keeps everything, OK restores the defaults.
+    platform::test::QueueMessageBoxAnswer(IDCANCEL);
+    d.Click(IDC_SET_DEFAULT);
+    EXPECT_EQ(s.m_nBottomMode, 1);
+    platform::test::QueueMessageBoxAnswer(IDOK);
+    d.Click(IDC_SET_DEFAULT);
+    ASSERT_EQ(MessageBoxes().size(), 2u);
+    EXPECT_EQ(MessageBoxes()[1].text, "确定要回复默认设置？");
+    EXPECT_EQ(MessageBoxes()[1].caption, "Tips");
+    EXPECT_DOUBLE_EQ(s.m_dDraft, 0.5);
+    EXPECT_DOUBLE_EQ(s.m_dSoundSpeed, 1500);
+    EXPECT_EQ(s.m_nGain, -15);
+    EXPECT_EQ(s.m_nBottomMode, 0);
+    EXPECT_EQ(s.m_bAutoRange, 1);
+    EXPECT_EQ(d.Text(1040), "0.50");
+
+    d.Ok();
+    platform::test::Pump();
+    EXPECT_EQ(g_pSetDlg, nullptr);
+}
+
+TEST_F(SounderDialogTest, RangeAndGainDialogsCancelBackToWhatTheyOpenedWith) {
+    XSound& s = TheSound();
+    Command(ID_SET_MEASURE);
+    ASSERT_NE(g_pMeasureDlg, nullptr);
+    {
+        DialogDriver d(g_pMeasureDlg);
+        d.Click(1020);
+        EXPECT_EQ(s.m_bAutoRange, 0);
+        d.SetSliderPos(1016, 3);
+        EXPECT_EQ(s.m_nRangeReq, 3);
+        // Here a shift is always accepted.
+        d.Click(1028);
+        EXPECT_EQ(s.m_nShiftReq, 1);
+        s.m_nRangeReq = 4;  // the engine changes it meanwhile
+        d.Cancel();
+    }
+    platform::test::Pump();
+    EXPECT_EQ(g_pMeasureDlg, nullptr);
+    EXPECT_EQ(s.m_bAutoRange, 1);
+    EXPECT_EQ(s.m_nRangeReq, 0);
+    EXPECT_EQ(s.m_nShiftReq, 0);
+
+    Command(ID_SET_PLUS);
+    ASSERT_NE(g_pPlusDlg, nullptr);
+    {
+        DialogDriver d(g_pPlusDlg);
+        EXPECT_EQ(d.Text(1023), "-15");
+        d.Click(1022);
+        EXPECT_EQ(s.m_bAutoGain, 0);
+        // Each arrow step moves the gain by one, opposite to the control's inverted range.
+        auto* spin = static_cast<CSpinButtonCtrl*>(g_pPlusDlg->GetDlgItem(1030));
+        int before = s.m_nGain;
+        d.SetSpinPos(1030, spin->GetPos32() + 1);
+        EXPECT_EQ(std::abs(s.m_nGain - before), 1);
+        EXPECT_EQ(d.Text(1023), CString(std::to_string(s.m_nGain).c_str()));
+        d.Cancel();
+    }
+    platform::test::Pump();
+    EXPECT_EQ(s.m_nGain, -15);
+    EXPECT_EQ(s.m_bAutoGain, 1);
+
+    // OK takes the typed gain.
+    Command(ID_SET_PLUS);
+    {
+        DialogDriver d(g_pPlusDlg);
+        d.SetText(1023, "25");
+        d.Ok();
+    }
+    platform::test::Pump();
+    EXPECT_EQ(s.m_nGain, 25);
+    EXPECT_EQ(g_pPlusDlg, nullptr);
+}
+
+TEST_F(SounderDialogTest, AntiInterferenceDialogStaysForTheNextCommand) {
+    XSound& s = TheSound();
+    Command(ID_SET_DISTURB);
+    CSetDisturb* dlg = Frame()->DisturbDialog();
+    ASSERT_NE(dlg, nullptr);
+    DialogDriver d(dlg);
+    EXPECT_TRUE(d.IsChecked(1011));
+    d.Click(1014);
+    d.SetText(1002, "12.5");
+    d.Click(8);
+    EXPECT_EQ(s.m_nBottomMode, 1);
+    EXPECT_DOUBLE_EQ(s.m_dFixDepth, 12.5);
+    d.Click(1013);
+    d.Cancel();  // the mode chosen is dropped
+    EXPECT_EQ(s.m_nBottomMode, 1);
+    EXPECT_FALSE(dlg->IsWindowVisible());
+    Command(ID_SET_DISTURB);
+    EXPECT_EQ(Frame()->DisturbDialog(), dlg);
+    EXPECT_TRUE(dlg->IsWindowVisible());
+    EXPECT_TRUE(d.IsChecked(1014));
+    EXPECT_EQ(d.Text(1002), "12.5");
+    d.Click(1013);
+    d.Ok();
+    EXPECT_EQ(s.m_nBottomMode, 2);
+
+    // Not while replaying.
+    dlg->ShowWindow(SW_HIDE);
+    s.m_nPlayState = XSound::playReplaying;
+    Command(ID_SET_DISTURB);
+    s.m_nPlayState = XSound::playLive;
+    EXPECT_FALSE(dlg->IsWindowVisible());
+}
+
+TEST_F(SounderDialogTest, DraftAndSoundSpeedDialogsSetTheTypedValue) {
+    XSound& s = TheSound();
+    QueueDialogScript([](DialogDriver& d) {
+        EXPECT_EQ(d.Text(1002), "0.50");
+        d.SetText(1002, "1.25");
+        d.Ok();
+    });
+    Command(ID_SET_EATWATER);
+    EXPECT_DOUBLE_EQ(s.m_dDraft, 1.25);
+
+    // A speed that cannot be processed is refused and the dialog stays.
+    QueueDialogScript([](DialogDriver& d) {
+        EXPECT_EQ(d.Text(1002), "1500.0");
+        d.SetText(1002, "0");
+        d.Ok();
+        d.SetText(1002, "1480");
+        d.Ok();
+    });
+    Command(ID_SET_SPEED);
+    EXPECT_DOUBLE_EQ(s.m_dSoundSpeed, 1480);
+    ASSERT_EQ(MessageBoxes().size(), 1u);
+    EXPECT_EQ(MessageBoxes()[0].text, "声速必须大于0");
+}
+
+TEST_F(SounderDialogTest, DepthOutputDialogOpensTheChosenPortAtTheChosenBaud) {
+    OutputLine line;
+    ASSERT_TRUE(line.Open());
+    WritePrivateProfileString("Serial Devices", "COM3", line.SlavePath().c_str(), m_dir.file("Platform.ini").c_str());
+    const std::string path = line.SlavePath();
+    QueueDialogScript([&](DialogDriver& d) {
+        EXPECT_EQ(d.ComboItems(1011).size(), 8u);
+        EXPECT_EQ(d.Text(1000), "打开端口");
+        d.SelectComboIndex(1010, 2);
+        d.SelectComboIndex(1011, 6);
+        d.SelectComboIndex(1012, 2);
+        d.Click(1000);
+        ASSERT_NE(g_pOutPort, nullptr);
+        EXPECT_EQ(g_pOutPort->PortNumber(), 3u);
+        EXPECT_EQ(d.Text(1000), "关闭端口");
+        EXPECT_FALSE(d.IsEnabled(1010));
+        EXPECT_FALSE(d.IsEnabled(1011));
+        EXPECT_TRUE(d.IsEnabled(1012));
+        int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(fd, 0);
+        termios t {};
+        ASSERT_EQ(tcgetattr(fd, &t), 0);
+        EXPECT_EQ(cfgetospeed(&t), B57600);
+        ::close(fd);
+        d.Click(IDCANCEL);
+    });
+    Command(ID_SET_COM);
+    EXPECT_EQ(g_nComNumIdx, 2);
+    EXPECT_EQ(g_nComBaudIdx, 6);
+    EXPECT_EQ(g_nDepType, 2);
+    ASSERT_NE(g_pOutPort, nullptr);
+    ASSERT_TRUE(platform::test::PumpUntil([&] { return PaneText(ID_INDICATOR_DEPOUT) == "水深输出：打开"; }));
+
+    // The telegram goes out on it in the chosen layout.
+    TheSound().m_dAvgDepth = 12.349;
+    Frame()->SendDepthTelegram();
+    std::string got;
+    for (int i = 0; i < 100 && got.size() < 12; ++i) {
+        platform::test::Pump(10);
+        got += line.ReadAvailable();
+    }
+    EXPECT_EQ(got, " et  01234\r\n");
+
+    // Opened again, the dialog closes the port.
+    QueueDialogScript([](DialogDriver& d) {
+        EXPECT_EQ(d.Text(1000), "关闭端口");
+        d.Click(1000);
+        EXPECT_EQ(g_pOutPort, nullptr);
+        EXPECT_TRUE(d.IsEnabled(1010));
+        d.Click(IDCANCEL);
+    });
+    Command(ID_SET_COM);
+}
+
+TEST_F(SounderDialogTest, ColourDialogSetsEachColourAndRestoresTheDefaults) {
+    XSound& s = TheSound();
+    QueueDialogScript([&](DialogDriver& d) {
+        auto* swatch = dynamic_cast<CStaticColor*>(d.Item(1032));
+        ASSERT_NE(swatch, nullptr);
+        EXPECT_EQ(swatch->GetColour(), 0xBD6800u);
+        platform::test::QueueColorAnswer(RGB(10, 20, 30));
+        d.Click(1031);
+        EXPECT_EQ(s.m_crBack, RGB(10, 20, 30));
+        EXPECT_EQ(swatch->GetColour(), RGB(10, 20, 30));
+        platform::test::QueueColorAnswer(RGB(1, 2, 3));
+        d.Click(1045);
+        EXPECT_EQ(s.m_crSeeEdit, RGB(1, 2, 3));
+        platform::test::QueueColorCancel();
+        d.Click(1033);
+        EXPECT_EQ(s.m_crWaveL1, 0x0000FFu);
+        platform::test::QueueMessageBoxAnswer(IDOK);
+        d.Click(1035);
+        EXPECT_EQ(s.m_crBack, 0xBD6800u);
+        EXPECT_EQ(s.m_crSeeEdit, 0x2828C8u);
+        EXPECT_EQ(swatch->GetColour(), 0xBD6800u);
+        d.Click(IDCANCEL);
+    });
+    Command(ID_SET_COLOR);
+    // The echogram was cleared in the colour chosen meanwhile, then in the default one.
+    EXPECT_EQ(View()->StripPixel(1, 10, 10), 0xBD6800u);
+}
+
+}  // namespace
