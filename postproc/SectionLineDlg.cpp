@@ -38,6 +38,8 @@ END_MESSAGE_MAP()
 BOOL CSectionLineDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     GetWindowText(m_strBaseCaption);
+    // The layer does not apply a template's menu to a dialog: attach it here.
+    if (!GetMenu() && m_menu.LoadMenu(IDR_SECTION_LINE_MENU)) SetMenu(&m_menu);
     m_strPath.Empty();
     CRect area;
     if (CWnd* frame = GetDlgItem(IDC_SDB_GRID_AREA)) {

@@ -41,6 +41,7 @@ protected:
     void ShowPathInCaption();
 
     CGridCtrl m_grid;
+    CMenu m_menu;
 
     DECLARE_MESSAGE_MAP()
 };

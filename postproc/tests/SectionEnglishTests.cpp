@@ -1,0 +1,99 @@
+// The depth, section and sampling dialogs with the English resource library as the resource
+// module: captions, menus and the section table's headers come out in English.
+#include "CubageDlg.h"
+#include "DealSampDlg.h"
+#include "DealXyzDlg.h"
+#include "SecViewSetDlg.h"
+#include "SectionDlg.h"
+#include "SectionLineDlg.h"
+#include "SectionSetDlg.h"
+#include "TransDepDlg.h"
+
+#include "DialogTestSupport.h"
+#include "resource.h"
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using platform::test::DialogDriver;
+
+class SectionEnglishTest : public postproc_test::DialogTest {
+protected:
+    static void SetUpTestSuite() {
+        platform::EnsureUiRuntime();
+        platform::SetModuleDir(SUITE_BIN_DIR);
+        s_english = LoadLibrary("Ostrelle.dll");
+        platform::SetModuleDir(nullptr);
+    }
+    static void TearDownTestSuite() {
+        if (s_english) FreeLibrary(s_english);
+        s_english = nullptr;
+    }
+    void SetUp() override {
+        DialogTest::SetUp();
+        ASSERT_NE(s_english, nullptr) << "libOstrelle.so is built into the program folder of the build";
+        m_previous = AfxGetResourceHandle();
+        AfxSetResourceHandle(s_english);
+        theApp.m_hResDll = s_english;
+        theApp.m_nLanguage = 1;
+    }
+    void TearDown() override {
+        AfxSetResourceHandle(m_previous);
+        theApp.m_hResDll = nullptr;
+        DialogTest::TearDown();
+    }
+    static inline HINSTANCE s_english = nullptr;
+    HINSTANCE m_previous = nullptr;
+};
+
+TEST_F(SectionEnglishTest, DialogCaptionsAreEnglish) {
+    struct Case {
+        const char* caption;
+        std::function<std::unique_ptr<CDialog>()> make;
+    };
+    const Case cases[] = {
+        {"Water depth sparse point", [] { return std::make_unique<CDealXyzDlg>(); }},
+        {"Section map", [] { return std::make_unique<CSectionDlg>(); }},
+        {"Advanced settings", [] { return std::make_unique<CSectionSetDlg>(); }},
+        {"Show settings", [] { return std::make_unique<CSecViewSetDlg>(); }},
+        {"Storage capacity calculation", [] { return std::make_unique<CCubageDlg>(); }},
+        {"Water depth sample", [] { return std::make_unique<CDealSampDlg>(); }},
+        {"Water depth file conversion", [] { return std::make_unique<CTransDepDlg>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        std::unique_ptr<CDialog> dlg = c.make();
+        CString caption;
+        platform::test::QueueDialogScript([&](DialogDriver& d) {
+            d.Dialog()->GetWindowText(caption);
+            d.Cancel();
+        });
+        dlg->DoModal();
+        EXPECT_EQ(caption, CString(c.caption));
+    }
+}
+
+TEST_F(SectionEnglishTest, SectionTableHeadersAndMenuAreEnglish) {
+    CSectionLineDlg dlg;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        CGridCtrl& grid = dlg.Grid();
+        const char* const headers[] = {"Serial number", "Section name", "Start point X", "Start point Y",
+                                       "Start point H", "End point X",  "End point Y",  "End point H",
+                                       "Adjacent section interval", "Adjacent section"};
+        for (int col = 0; col < 10; ++col) EXPECT_EQ(grid.GetItemText(0, col), CString(headers[col])) << col;
+        CMenu* menu = d.Dialog()->GetMenu();
+        ASSERT_NE(menu, nullptr);
+        CString text;
+        menu->GetMenuString(ID_SDB_NEW, text, MF_BYCOMMAND);
+        EXPECT_EQ(text, CString("Create"));
+        menu->GetMenuString(ID_SDB_EXIT, text, MF_BYCOMMAND);
+        EXPECT_EQ(text, CString("Exit"));
+        EXPECT_EQ(d.Text(IDC_SDB_ADD), CString("Add"));
+        d.Cancel();
+    });
+    dlg.DoModal();
+}
+
+}  // namespace
