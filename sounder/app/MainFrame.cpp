@@ -165,6 +165,8 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
         TheSound().SetHost(this);
         TheSound().StartProcessingThread();
     }
+    // The title stays "Fennick": the main program finds this window by it.
+    cs.style &= ~FWS_ADDTOTITLE;
     return CFrameWnd::PreCreateWindow(cs);
 }
 

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,10 @@ protected:
         platform::SetProgramDir((m_dir.dir() + "/").c_str());
         platform::SetConfigDir(m_dir.dir().c_str());
         platform::SetRuntimeDir(m_dir.dir().c_str());
+        // The recordings' folder is proposed in the home folder.
+        const char* home = std::getenv("HOME");
+        m_oldHome = home ? home : "";
+        setenv("HOME", m_dir.dir().c_str(), 1);
     }
 
     void TearDown() override {
@@ -37,6 +42,7 @@ protected:
         platform::SetProgramDir(m_oldProgram);
         platform::SetConfigDir(m_oldConfig);
         platform::SetRuntimeDir(m_oldRuntime);
+        setenv("HOME", m_oldHome.c_str(), 1);
         EXPECT_EQ(platform::test::DialogsLeftOpenByScripts(), 0);
     }
 
@@ -80,4 +86,5 @@ protected:
     testing_support::TempDir m_dir;
     std::unique_ptr<CSounderApp> m_app;
     CString m_oldProgram, m_oldConfig, m_oldRuntime;
+    std::string m_oldHome;
 };

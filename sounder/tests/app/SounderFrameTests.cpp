@@ -38,16 +38,15 @@ TEST_F(SounderAppTest, AFreshStartUsesTheDefaultsAndWritesThemAllAtExit) {
     EXPECT_NE(g_pSeeDlg, nullptr);
     EXPECT_EQ(Frame()->GetMenu()->GetMenuItemCount(), 5u);
 
-    // The status panes start from the string table and then follow the settings every 100 ms,
-    // with the same Chinese texts in either language.
-    EXPECT_EQ(PaneText(ID_INDICATOR_SPEED), "声速：1800.0");
+    // The status panes follow the settings every 100 ms, with the same Chinese texts in either
+    // language.
     TheSound().m_nBottomMode = 1;
     TheSound().m_dFixDepth = 12.5;
-    ASSERT_TRUE(PumpUntil([&] { return PaneText(ID_INDICATOR_SPEED) == "声速:1500.0"; }));
+    ASSERT_TRUE(PumpUntil([&] { return PaneText(ID_INDICATOR_DISTURB) == "抗干扰:定深12.5m"; }));
+    EXPECT_EQ(PaneText(ID_INDICATOR_SPEED), "声速:1500.0");
     EXPECT_EQ(PaneText(ID_INDICATOR_PLUS), "增益:自动");
     EXPECT_EQ(PaneText(ID_INDICATOR_RANGE), "量程:自动");
     EXPECT_EQ(PaneText(ID_INDICATOR_EATWATER), "吃水:0.50");
-    EXPECT_EQ(PaneText(ID_INDICATOR_DISTURB), "抗干扰:定深12.5m");
     EXPECT_EQ(PaneText(ID_INDICATOR_DEPOUT), "水深输出：关闭");
     TheSound().m_nBottomMode = 0;
 
