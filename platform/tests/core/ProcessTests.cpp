@@ -136,6 +136,7 @@ TEST_F(Processes, DocumentsGoToTheDesktopOpenerAndAccessoriesToTheDesktopsProgra
         "mv \"" + m_dir.file("args.txt") + ".tmp\" \"" + m_dir.file("args.txt") + "\"\n";
     WriteScript(bin.file("xdg-open"), recorder);
     WriteScript(bin.file("mousepad"), recorder);
+    WriteScript(bin.file("gnome-calculator"), recorder);
     ::setenv("PATH", bin.path().c_str(), 1);
 
     std::string log = m_dir.file("echo 2024.txt");
@@ -153,6 +154,9 @@ TEST_F(Processes, DocumentsGoToTheDesktopOpenerAndAccessoriesToTheDesktopsProgra
     EXPECT_GT(WinExec("Notepad.exe", 1), 31u);
     for (int i = 0; i < 500 && Args() != "mousepad\n"; ++i) Sleep(10);
     EXPECT_EQ(Args(), "mousepad\n");
+    EXPECT_GT(WinExec("Calc.exe", 1), 31u);
+    for (int i = 0; i < 500 && Args() != "gnome-calculator\n"; ++i) Sleep(10);
+    EXPECT_EQ(Args(), "gnome-calculator\n");
 
     ::setenv("PATH", m_dir.file("empty").c_str(), 1);
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(ShellExecute(nullptr, "open", log.c_str(), nullptr, nullptr, 1)),

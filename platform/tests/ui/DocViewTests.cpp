@@ -214,6 +214,46 @@ TEST_F(FrameTest, TheShellCommandLineOpensTheFileItNames) {
     EXPECT_EQ(printTo.m_strPrinterName, "file:/tmp/x.pdf");
 }
 
+// An application whose start only reads the program's arguments.
+class CArgsApp : public CWinApp {
+public:
+    CArgsApp() : CWinApp("Args") {}
+    CCommandLineInfo info;
+    BOOL InitInstance() override {
+        ParseCommandLine(info);
+        return FALSE;
+    }
+};
+
+TEST(ShellCommandLine, TheProgramsArgumentsBecomeTheShellCommand) {
+    platform::EnsureUiRuntime();
+    struct Case {
+        std::vector<std::string> args;
+        int command;
+        const char* file;
+        const char* printer;
+    } cases[] = {
+        {{}, CCommandLineInfo::FileNew, "", ""},
+        // A path that starts with a slash is a file, not a switch.
+        {{"/data/survey one.svp"}, CCommandLineInfo::FileOpen, "/data/survey one.svp", ""},
+        {{"/p", "/data/a.svp"}, CCommandLineInfo::FilePrint, "/data/a.svp", ""},
+        {{"-pt", "a.svp", "file:/tmp/x.pdf"}, CCommandLineInfo::FilePrintTo, "a.svp", "file:/tmp/x.pdf"},
+        {{"/Unregister"}, CCommandLineInfo::AppUnregister, "", ""},
+    };
+    for (const Case& c : cases) {
+        CArgsApp app;
+        std::vector<std::string> words{"Brelmont"};
+        words.insert(words.end(), c.args.begin(), c.args.end());
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        AfxWinMain(static_cast<int>(words.size()), argv.data());
+        EXPECT_EQ(app.info.m_nShellCommand, c.command) << words.size();
+        EXPECT_EQ(app.info.m_strFileName, c.file);
+        EXPECT_EQ(app.info.m_strPrinterName, c.printer);
+    }
+}
+
 TEST_F(FrameTest, TheMainWindowShowsMaximisedWithItsMenuAboveTheView) {
     Frame()->ShowWindow(SW_SHOWMAXIMIZED);
     Frame()->SetWindowText("Altmere");

@@ -128,7 +128,13 @@ class CFramePrintView : public CView {
     DECLARE_DYNCREATE(CFramePrintView)
 public:
     CWnd* owner = nullptr;
+    bool closeAfterPrinting = false;
     void OnDraw(CDC*) override {}
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override {
+        if (DoPreparePrinting(pInfo)) return TRUE;
+        GetParentFrame()->DestroyWindow();  // a cancelled dialog ends the frame
+        return FALSE;
+    }
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override {
         owner->SendMessage(WM_BEGIN_PRINT, reinterpret_cast<WPARAM>(pDC), reinterpret_cast<LPARAM>(pInfo));
     }
@@ -137,13 +143,18 @@ public:
     }
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override {
         owner->SendMessage(WM_END_PRINT, reinterpret_cast<WPARAM>(pDC), reinterpret_cast<LPARAM>(pInfo));
+        if (closeAfterPrinting) GetParentFrame()->DestroyWindow();
     }
     void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView) override {
         CView::OnEndPrintPreview(pDC, pInfo, point, pView);
         GetParentFrame()->DestroyWindow();
     }
+    DECLARE_MESSAGE_MAP()
 };
 IMPLEMENT_DYNCREATE(CFramePrintView, CView)
+BEGIN_MESSAGE_MAP(CFramePrintView, CView)
+    ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
+END_MESSAGE_MAP()
 
 class CPrintFrameWnd : public CFrameWnd {
 public:
@@ -190,6 +201,80 @@ TEST_F(FrameTest, APrintFrameOpenedByADialogPreviewsItsPagesAndGoesAway) {
     EXPECT_EQ(owner.steps.front(), "begin");
     EXPECT_EQ(owner.steps[1], "page 1");
     EXPECT_EQ(owner.steps.back(), "end");
+}
+
+TEST_F(FrameTest, APrintFrameThatPrintsDirectlyEndsWithItsJobOrWithACancelledDialog) {
+    COwnerWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "dialog", WS_POPUP | WS_CAPTION, 10, 10, 200, 100, nullptr, nullptr));
+    CWnd* main = m_app->m_pMainWnd;
+    std::string out = m_dir.file("direct.pdf");
+    for (bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "printed");
+        owner.steps.clear();
+        auto* frame = new CPrintFrameWnd;
+        CCreateContext context;
+        context.m_pNewViewClass = RUNTIME_CLASS(CFramePrintView);
+        // Direct printing makes the frame without a parent.
+        ASSERT_TRUE(frame->Create(nullptr, "Ambrel Printer", WS_OVERLAPPEDWINDOW, CRect(0, 0, 0, 0), nullptr, nullptr,
+                                  0, &context));
+        auto* view = static_cast<CFramePrintView*>(frame->GetDescendantWindow(AFX_IDW_PANE_FIRST));
+        ASSERT_NE(view, nullptr);
+        view->owner = &owner;
+        view->closeAfterPrinting = true;
+        frame->SetActiveView(view);
+        HWND frameHandle = frame->m_hWnd;
+        if (cancel) QueuePrintDialogCancel();
+        else QueuePrintDialogAnswer("file:" + out);
+        frame->ShowWindow(SW_MINIMIZE);
+        // The view and its frame are gone when this returns.
+        view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+        platform::test::Pump();
+        EXPECT_FALSE(::IsWindow(frameHandle));
+        EXPECT_EQ(m_app->m_pMainWnd, main);
+        EXPECT_TRUE(Frame()->IsWindowEnabled());
+        if (cancel) {
+            EXPECT_TRUE(owner.steps.empty());
+        } else {
+            EXPECT_EQ(owner.steps, (std::vector<std::string>{"begin", "page 1", "end"}));
+            EXPECT_EQ(PdfPages(testing_support::ReadBytes(out)), 1);
+        }
+    }
+    EXPECT_EQ(platform::test::CommonDialogs().size(), 2u);
+}
+
+TEST_F(FrameTest, PrintSetUpChoosesThePrinterThatDirectPrintingUses) {
+    std::string out = m_dir.file("setup.pdf");
+    QueuePrintDialogAnswer("file:" + out);
+    Command(ID_FILE_PRINT_SETUP);
+    ASSERT_EQ(platform::test::CommonDialogs().size(), 1u);
+    EXPECT_NE(platform::test::CommonDialogs()[0].flags & PD_PRINTSETUP, 0u);
+    EXPECT_EQ(platform::ApplicationPrinterName(), CString(("file:" + out).c_str()));
+    // A cancelled set-up keeps the printer.
+    QueuePrintDialogCancel();
+    Command(ID_FILE_PRINT_SETUP);
+    EXPECT_EQ(platform::ApplicationPrinterName(), CString(("file:" + out).c_str()));
+
+    Command(ID_FILE_PRINT_DIRECT);
+    EXPECT_EQ(platform::test::CommonDialogs().size(), 2u);
+    EXPECT_EQ(View()->printedPages, (std::vector<UINT>{1, 2}));
+    EXPECT_EQ(PdfPages(testing_support::ReadBytes(out)), 2);
+}
+
+TEST_F(FrameTest, TheShellsPrintCommandPrintsTheFileOnTheNamedPrinter) {
+    std::string doc = m_dir.file("shell.tst");
+    Doc()->m_name = "shell";
+    ASSERT_TRUE(Doc()->OnSaveDocument(doc.c_str()));
+    Command(ID_FILE_NEW);
+    std::string out = m_dir.file("shell.pdf");
+    CCommandLineInfo info;
+    info.ParseParam("pt", TRUE, FALSE);
+    info.ParseParam(doc.c_str(), FALSE, FALSE);
+    info.ParseParam(("file:" + out).c_str(), FALSE, TRUE);
+    // The program ends after printing from the shell.
+    EXPECT_FALSE(m_app->ProcessShellCommand(info));
+    EXPECT_EQ(Doc()->m_name, "shell");
+    EXPECT_TRUE(platform::test::CommonDialogs().empty());
+    EXPECT_EQ(PdfPages(testing_support::ReadBytes(out)), 2);
 }
 
 }  // namespace
