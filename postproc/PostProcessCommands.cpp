@@ -1,0 +1,67 @@
+#include "PostProcessCommands.h"
+
+#include "BrelmontApp.h"
+#include "DealDepthPage.h"
+#include "DealOptPage.h"
+#include "DealReviPage.h"
+#include "DealWaterPage.h"
+#include "DepthCorrection.h"
+#include "PostFileLines.h"
+#include "PropertySheetWithLogoDlg.h"
+
+namespace {
+
+const char kLogoText[] = "Quorvane";
+
+CString ResText(UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+}  // namespace
+
+void RunDepthCorrectionCommand(DepthCorrectionKind kind) {
+    CPropertySheetWithLogoDlg sheet(ResText(kind == SounderDeviation ? IDS_SOUNDER_DEVIATION : IDS_DYNAMIC_WATERLINE),
+                                    nullptr);
+    sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
+    sheet.SetLogoText(kLogoText);
+    CDealDepthPage depthPage;
+    CDealWaterPage waterPage;
+    CDealOptPage optPage;
+    if (kind == SounderDeviation)
+        sheet.AddPage(&depthPage);
+    else
+        sheet.AddPage(&waterPage);
+    sheet.AddPage(&optPage);
+    if (sheet.DoModal() != IDOK || !optPage.m_bAdopt) return;
+
+    const CString folder = optPage.m_strFolder;
+    for (POSITION pos = g_DealFileList.GetHeadPosition(); pos;) {
+        const CString input = g_DealFileList.GetNext(pos);
+        const CString output = folder + postfile::FileNameOfPath(input);
+        if (kind == SounderDeviation)
+            ApplySounderDeviation(input, output, theApp.m_strParFile);
+        else
+            ApplyDynamicWaterline(input, output, theApp.m_strParFile);
+    }
+    g_DealFileList.RemoveAll();
+}
+
+void RunSystemShiftCommand(int mode, const CString& presetPath) {
+    static const UINT kCaptions[] = {IDS_SHIFT_POSITION_FILE, IDS_SHIFT_DEPTH_FILE, IDS_SHIFT_SAMPLE_FILE};
+    if (mode < 0 || mode > 2) return;
+    CPropertySheetWithLogoDlg sheet(ResText(kCaptions[mode]), nullptr);
+    sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
+    sheet.SetLogoText(kLogoText);
+
+    CDealReviPage page;
+    const CString title = theApp.m_nLanguage != 0 ? "Parameter" : (mode == 2 ? "改正数设置" : "参数设置");
+    page.m_psp.dwFlags |= PSP_USETITLE;
+    page.m_psp.pszTitle = title;
+    page.m_nMode = mode;
+    if (mode != 2) page.m_strPath = presetPath;
+    if (page.m_strPath.IsEmpty()) page.m_bOtherFiles = 1;
+    sheet.AddPage(&page);
+    sheet.DoModal();
+}
