@@ -17,6 +17,7 @@ IMPLEMENT_DYNCREATE(CSounderView, CView)
 BEGIN_MESSAGE_MAP(CSounderView, CView)
     ON_WM_CREATE()
     ON_WM_ERASEBKGND()
+    ON_WM_SIZE()
     ON_COMMAND(ID_ZOOM_IN, &CSounderView::OnZoomIn)
     ON_COMMAND(ID_ZOOM_OUT, &CSounderView::OnZoomOut)
     ON_UPDATE_COMMAND_UI(ID_ZOOM_IN, &CSounderView::OnUpdateZoomIn)
@@ -421,13 +422,22 @@ void CSounderView::DrawScale(CDC* pDC, const CRect& rect) {
     DrawLevelLegend();
 }
 
-void CSounderView::DrawLevelLegend() {
-    CWnd* frame = m_pFrame;
-    if (!frame || !frame->GetSafeHwnd()) return;
+void CSounderView::OnSize(UINT nType, int cx, int cy) {
+    CView::OnSize(nType, cx, cy);
+    // Where the legend goes on the frame, kept for the processing thread.
+    if (!m_pFrame || !m_pFrame->GetSafeHwnd()) return;
     CRect client;
     GetClientRect(&client);
     ClientToScreen(&client);
-    frame->ScreenToClient(&client);
+    m_pFrame->ScreenToClient(&client);
+    m_legendRight = client.right;
+    m_legendBottom = client.bottom;
+}
+
+void CSounderView::DrawLevelLegend() {
+    CWnd* frame = m_pFrame;
+    if (!frame || !frame->GetSafeHwnd()) return;
+    const CRect client(0, 0, m_legendRight, m_legendBottom);
     CClientDC dc(frame);
     const COLORREF c = TheSound().m_crWaveL1;
     for (int k = 1; k <= 7; ++k) {

@@ -58,6 +58,7 @@ public:
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnZoomIn();
     afx_msg void OnZoomOut();
     afx_msg void OnUpdateZoomIn(CCmdUI* pCmdUI);
@@ -79,6 +80,7 @@ private:
     bool PrintingForward() const;
 
     CMainFrame* m_pFrame = nullptr;
+    std::atomic<int> m_legendRight {0}, m_legendBottom {0};
     std::recursive_mutex m_stripLock;  // the strips are drawn by the processing thread
     CDC m_dcStrip1, m_dcStrip2;
     CBitmap m_bmStrip1, m_bmStrip2;

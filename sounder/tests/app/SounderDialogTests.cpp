@@ -94,6 +94,19 @@ TEST_F(SounderDialogTest, ParameterDialogAppliesEveryChangeAtOnceWithinItsLimits
     d.Click(1065);
     EXPECT_NEAR(s.m_dFixDepth, 499.9, 1e-9);
 
+    // Holding "+1" raises the gain every 150 ms.
+    d.SetText(1064, "0");
+    CWnd* plus = d.Item(1050);
+    CRect r;
+    plus->GetClientRect(&r);
+    POINT at = platform::test::ClientPoint(plus, r.Width() / 2, r.Height() / 2);
+    platform::test::MouseDown(at);
+    ASSERT_TRUE(platform::test::PumpUntil([&] { return s.m_nGain >= 3; }, 3000));
+    platform::test::MouseUp(at);
+    const int held = s.m_nGain;
+    platform::test::Pump(400);
+    EXPECT_LE(s.m_nGain, held + 1);  // the release's click at most
+
     // A shift is refused while the automatic range is below range 4, taken at range 4.
     s.m_nRange = 3;
     d.Click(1055);
