@@ -1,0 +1,40 @@
+#include "GlobalBackupPage.h"
+
+#include "GlobalSettingsIni.h"
+#include "resource.h"
+
+using namespace global_settings;
+
+BEGIN_MESSAGE_MAP(CGlobalBackupPage, CPropertyPage)
+    ON_BN_CLICKED(IDC_GLOBAL_BACKUPAUTO, &CGlobalBackupPage::OnBackupAuto)
+END_MESSAGE_MAP()
+
+CGlobalBackupPage::CGlobalBackupPage() : CPropertyPage(IDD_GLOBAL_BACKUP) {}
+
+void CGlobalBackupPage::DoDataExchange(CDataExchange* pDX) {
+    CPropertyPage::DoDataExchange(pDX);
+    DDX_Check(pDX, IDC_GLOBAL_BACKUPAUTO, m_bBackupAuto);
+    DDX_Text(pDX, IDC_GLOBAL_BACKUPTIME, m_nBackupTime);
+}
+
+BOOL CGlobalBackupPage::OnInitDialog() {
+    CPropertyPage::OnInitDialog();
+    if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(IDC_GLOBAL_BACKUPSPIN))) spin->SetRange(1, 360);
+    if (CWnd* time = GetDlgItem(IDC_GLOBAL_BACKUPTIME)) time->EnableWindow(m_bBackupAuto != 0);
+    return TRUE;
+}
+
+BOOL CGlobalBackupPage::OnApply() {
+    if (!UpdateData(TRUE)) return FALSE;
+    const CString ini = ExistingMainIni();
+    if (!ini.IsEmpty()) {
+        WriteInt(ini, "BackupAuto", m_bBackupAuto);
+        WriteInt(ini, "BackupTime", static_cast<int>(m_nBackupTime));
+    }
+    return CPropertyPage::OnApply();
+}
+
+void CGlobalBackupPage::OnBackupAuto() {
+    m_bBackupAuto = !m_bBackupAuto;
+    if (CWnd* time = GetDlgItem(IDC_GLOBAL_BACKUPTIME)) time->EnableWindow(m_bBackupAuto != 0);
+}

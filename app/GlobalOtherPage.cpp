@@ -1,0 +1,46 @@
+#include "GlobalOtherPage.h"
+
+#include "GlobalSettingsIni.h"
+#include "resource.h"
+
+using namespace global_settings;
+
+BEGIN_MESSAGE_MAP(CGlobalOtherPage, CPropertyPage)
+    ON_BN_CLICKED(IDC_GLOBAL_VMOVE, &CGlobalOtherPage::OnVMove)
+END_MESSAGE_MAP()
+
+CGlobalOtherPage::CGlobalOtherPage() : CPropertyPage(IDD_GLOBAL_OTHER) {}
+
+void CGlobalOtherPage::DoDataExchange(CDataExchange* pDX) {
+    CPropertyPage::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_GLOBAL_VFREQ, m_strVFreq);
+    DDX_CBIndex(pDX, IDC_GLOBAL_VUNITS, m_nVUnits);
+    DDX_Text(pDX, IDC_GLOBAL_CFREQ, m_strCFreq);
+    DDX_Check(pDX, IDC_GLOBAL_VMOVE, m_bVMove);
+}
+
+BOOL CGlobalOtherPage::OnInitDialog() {
+    // The list is filled before the members move into the controls, so the stored unit shows.
+    if (auto* units = static_cast<CComboBox*>(GetDlgItem(IDC_GLOBAL_VUNITS))) {
+        for (UINT id = IDS_SPEED_MPS; id <= IDS_SPEED_KNOT; ++id) {
+            CString text;
+            text.LoadString(id);
+            units->AddString(text);
+        }
+    }
+    return CPropertyPage::OnInitDialog();
+}
+
+BOOL CGlobalOtherPage::OnApply() {
+    if (!UpdateData(TRUE)) return FALSE;
+    const CString ini = ExistingMainIni();
+    if (!ini.IsEmpty()) {
+        WriteText(ini, "VFreq", m_strVFreq);
+        WriteInt(ini, "VUnits", m_nVUnits);
+        WriteText(ini, "CFreq", m_strCFreq);
+        WriteInt(ini, "VMove", m_bVMove);
+    }
+    return CPropertyPage::OnApply();
+}
+
+void CGlobalOtherPage::OnVMove() { m_bVMove = !m_bVMove; }
