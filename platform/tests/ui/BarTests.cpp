@@ -171,6 +171,19 @@ TEST_F(FrameTest, ADockingPaneHostsADialogAndShowsAndHides) {
     EXPECT_EQ(inner, content);
     EXPECT_GT(content.top, 0);
 
+    // Dragging its upper edge up makes it deeper; the view and the hosted dialog follow.
+    POINT from = platform::test::ClientPoint(&pane, bar.Width() / 2, 1);
+    POINT to{from.x, from.y - 30};
+    platform::test::MouseDown(from);
+    platform::test::MouseMove(to, MK_LBUTTON);
+    platform::test::MouseUp(to);
+    CRect deeper = ClientRectIn(&pane, f);
+    EXPECT_EQ(deeper.Height(), 140);
+    EXPECT_EQ(deeper.bottom, status.top);
+    EXPECT_EQ(ClientRectIn(View(), f).bottom, deeper.top);
+    EXPECT_EQ(ClientRectIn(&dlg, &pane), pane.GetContentRect());
+    bar = deeper;
+
     f->ShowControlBar(&pane, FALSE, FALSE);
     EXPECT_FALSE(pane.IsWindowVisible());
     EXPECT_FALSE(dlg.IsWindowVisible());
