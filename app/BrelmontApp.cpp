@@ -2,6 +2,9 @@
 
 #include "AboutDlg.h"
 #include "AppUtilities.h"
+#include "BrelmontDoc.h"
+#include "BrelmontView.h"
+#include "MainFrm.h"
 #include "MySplashWnd.h"
 #include "TipDlg.h"
 #include "resource.h"
@@ -124,6 +127,8 @@ BOOL CBrelmontApp::InitInstance() {
     if (!registerServer || registerServer() < 0) {
         if (registerServer) FreeLibrary(control);
         MessageBoxById(nullptr, IDS_CONTROL_REGISTER_FAIL, MB_OK);
+        // The end still records the settings: it must keep the language the user chose.
+        ReadLanguage(m_strIniFile);
         return FALSE;
     }
 
@@ -134,7 +139,34 @@ BOOL CBrelmontApp::InitInstance() {
     }
 
     CWinApp::InitInstance();
-    return FALSE;
+
+    if (!AfxOleInit()) {
+        AfxMessageBox(IDP_OLE_INIT_FAILED);
+        return FALSE;
+    }
+    AfxEnableControlContainer();
+
+    SetRegistryKey("应用程序向导生成的本地应用程序");
+    LoadStdProfileSettings(4);
+
+    AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CBrelmontDoc), RUNTIME_CLASS(CMainFrame),
+                                          RUNTIME_CLASS(CBrelmontView)));
+    EnableShellOpen();
+    RegisterShellFileTypes(TRUE);
+
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    m_bShowSplashByCommandLine = cmdInfo.m_bShowSplash;
+    if (!ProcessShellCommand(cmdInfo)) return FALSE;
+    if (!m_pMainWnd) return FALSE;
+
+    m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
+    m_pMainWnd->UpdateWindow();
+    m_pMainWnd->DragAcceptFiles();
+    m_pMainWnd->SetWindowText("Altmere");
+
+    ShowTipAtStartup();
+    return TRUE;
 }
 
 int CBrelmontApp::ExitInstance() {

@@ -1,0 +1,45 @@
+#include "BrelmontView.h"
+
+#include "BrelmontDoc.h"
+#include "MainFrm.h"
+
+namespace {
+constexpr COLORREF kNoProjectColor = 0x808080;
+}
+
+IMPLEMENT_DYNCREATE(CBrelmontView, CView)
+
+BEGIN_MESSAGE_MAP(CBrelmontView, CView)
+    ON_WM_ERASEBKGND()
+    ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview)
+END_MESSAGE_MAP()
+
+CBrelmontView::CBrelmontView() = default;
+CBrelmontView::~CBrelmontView() = default;
+
+CBrelmontDoc* CBrelmontView::GetDocument() const { return static_cast<CBrelmontDoc*>(m_pDocument); }
+
+void CBrelmontView::GetMapWindow(MapWindow* out) const {
+    if (!out) return;
+    if (CBrelmontDoc* doc = GetDocument()) *out = doc->m_MapWindow;
+    else *out = MakeInitialMapWindow(nullptr);
+}
+
+// The view paints every pixel itself.
+BOOL CBrelmontView::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CBrelmontView::OnDraw(CDC* pDC) {
+    if (pDC->IsPrinting()) return;  // nothing is printed while no project is open
+    CRect client;
+    GetClientRect(&client);
+    auto* frame = dynamic_cast<CMainFrame*>(GetParentFrame());
+    if (!frame || !frame->m_bProjectOpen) {
+        pDC->FillSolidRect(&client, kNoProjectColor);
+        return;
+    }
+    pDC->FillSolidRect(&client, RGB(255, 255, 255));
+}
+
+BOOL CBrelmontView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
