@@ -90,6 +90,28 @@ TEST_F(PrintDialog, PreviewShowsThePagesAndClosingItRemovesTheFrame) {
     dlg.DoModal();
 }
 
+TEST_F(PrintDialog, ClosingTheDialogDuringThePreviewTakesThePreviewWithIt) {
+    const std::string path = LongPositionFile();
+    CWnd* mainBefore = AfxGetApp()->m_pMainWnd;
+    HWND frameWnd = nullptr;
+    {
+        CDealPrintDlg dlg;
+        platform::test::QueueDialogScript([&](DialogDriver& d) {
+            platform::test::QueueFileDialogAnswer(path);
+            d.Click(IDC_PRINT_BROWSE);
+            d.Click(IDC_PRINT_PREVIEW);
+            ASSERT_NE(AfxGetApp()->m_pMainWnd, mainBefore);
+            frameWnd = AfxGetApp()->m_pMainWnd->GetSafeHwnd();
+            // The maximised preview covers the dialog's buttons: the dialog is closed by its command.
+            d.Dialog()->SendMessage(WM_COMMAND, IDCANCEL);
+        });
+        dlg.DoModal();
+    }
+    platform::test::Pump();
+    EXPECT_FALSE(::IsWindow(frameWnd));
+    EXPECT_EQ(AfxGetApp()->m_pMainWnd, mainBefore);
+}
+
 TEST_F(PrintDialog, PrintingWritesEveryPageAndACancelledPrintDialogPrintsNothing) {
     const std::string path = LongPositionFile();
     const std::string pdf = tmp.file("out.pdf");
