@@ -48,6 +48,7 @@ BOOL CSounderApp::InitInstance() {
 
 int CSounderApp::ExitInstance() {
     if (m_hEnglish) {
+        AfxSetResourceHandle(AfxGetInstanceHandle());
         FreeLibrary(m_hEnglish);
         m_hEnglish = nullptr;
     }

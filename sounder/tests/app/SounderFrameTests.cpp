@@ -5,6 +5,7 @@
 
 #include "EchoSimPty.h"
 #include "EchoSimulator.h"
+#include "SET.h"
 #include "SoundRecord.h"
 
 #include <chrono>
@@ -143,6 +144,39 @@ TEST_F(SounderAppTest, TheMainProgramsMessagesMarkAndSwitchTheLayout) {
     EXPECT_EQ(s.m_nDisplayWidth, 150);
     Command(ID_COMPACT_VIEW);
     EXPECT_EQ(s.m_nDisplayWidth, 800);
+}
+
+TEST_F(SounderAppTest, InEnglishTheMenusComeFromTheEnglishLibraryAndTheLayoutsKeepTheirChineseNames) {
+    WritePrivateProfileString("Other", "Language", "1", Ini().c_str());
+    const CString oldModules = platform::ModuleDir();
+    platform::SetModuleDir(SUITE_BIN_DIR);
+    StartProgram();
+    platform::SetModuleDir(oldModules);
+    ASSERT_NE(m_app->m_hEnglish, nullptr);
+    EXPECT_EQ(TopMenuText(Frame(), 0), "File(&F)");
+    Command(ID_SET_PARAM);
+    ASSERT_NE(g_pSetDlg, nullptr);
+    CString caption;
+    g_pSetDlg->GetWindowText(caption);
+    EXPECT_EQ(caption, "Parameters");
+    g_pSetDlg->DestroyWindow();
+
+    // The compact layout finds none of the Chinese menu names to remove; the normal layout still
+    // inserts the three menus under their Chinese names.
+    HWND self = Frame()->GetSafeHwnd();
+    auto send = [&](const std::string& text) {
+        COPYDATASTRUCT cds{0, static_cast<DWORD>(text.size()), const_cast<char*>(text.data())};
+        ::SendMessage(self, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds));
+    };
+    send("ZV-Simple");
+    EXPECT_EQ(TheSound().m_nDisplayWidth, 150);
+    EXPECT_EQ(Frame()->GetMenu()->GetMenuItemCount(), 5u);
+    send("ZV-Usual");
+    ASSERT_EQ(Frame()->GetMenu()->GetMenuItemCount(), 8u);
+    EXPECT_EQ(TopMenuText(Frame(), 0), "文件(&F)");
+    EXPECT_EQ(TopMenuText(Frame(), 2), "File(&F)");
+    // The status panes keep their Chinese texts (the file's missing keys read as 0: manual gain).
+    ASSERT_TRUE(PumpUntil([&] { return PaneText(ID_INDICATOR_PLUS) == "增益:手动"; }));
 }
 
 TEST_F(SounderAppTest, ClosingIsRefusedWhileRecordingAndTheLanguageChoiceWaitsForARestart) {
