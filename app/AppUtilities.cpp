@@ -17,6 +17,12 @@ bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 int MessageBoxById(HWND owner, UINT nID, UINT nType) { return theApp.MessageBoxById(owner, nID, nType); }
 
+CString LoadResString(UINT id) {
+    char buffer[260] = {};
+    ::LoadString(AfxGetResourceHandle(), id, buffer, sizeof buffer);
+    return CString(buffer);
+}
+
 CString GetProgramDir() {
     // Wider than the platform's 260 characters: a cut path would name another folder.
     char path[4096] = {};

@@ -8,6 +8,10 @@
 // the caption "Altmere"; the box's result.
 int MessageBoxById(HWND owner, UINT nID, UINT nType);
 
+// The string-table text of the id from the current resource module (the English library when
+// English is chosen); empty for an id without text.
+CString LoadResString(UINT id);
+
 // The program folder with its trailing separator.
 CString GetProgramDir();
 

@@ -1,5 +1,6 @@
 // Start and end of the main program, run in-process: the data files in an empty program folder,
 // the control library's registration, the interface language and the main window.
+#include "AppUtilities.h"
 #include "BrelmontApp.h"
 #include "MainFrm.h"
 #include "PlatformUi.h"
@@ -99,6 +100,7 @@ TEST_F(StartupTest, AFirstStartMakesTheDataFilesOpensTheShortMenuAndWritesMainAp
     EXPECT_EQ(theApp.m_nLanguage, 0);
     EXPECT_EQ(theApp.m_hResDll, nullptr);
     EXPECT_TRUE(platform::test::MessageBoxes().empty());
+    EXPECT_EQ(LoadResString(IDS_NAV_INFO_WINDOW), "导航信息窗口");
 
     auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
     ASSERT_NE(frame, nullptr);
@@ -183,9 +185,8 @@ TEST_F(StartupTest, WithEnglishChosenMenusDialogsAndTextsComeFromTheResourceLibr
     CWnd* frame = theApp.m_pMainWnd;
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(MenuBarTexts(frame), (std::vector<std::string>{"Project(&F)", "View(&V)", "Help"}));
-    CString text;
-    text.LoadString(IDS_NAV_INFO_WINDOW);
-    EXPECT_EQ(text, "Navigation information window");
+    EXPECT_EQ(LoadResString(IDS_NAV_INFO_WINDOW), "Navigation information window");
+    EXPECT_EQ(LoadResString(65535), "");
 
     // Chinese chosen during the run: the note is English as in both languages, and the flag
     // written at the end is the one chosen.
