@@ -1,8 +1,12 @@
-// The depth, section and sampling dialogs with the English resource library as the resource
-// module: captions, menus and the section table's headers come out in English.
+// The depth, section, sampling and drawing exchange dialogs with the English resource library as
+// the resource module: captions, menus, table headers and texts built in code come out in English.
 #include "CubageDlg.h"
 #include "DealSampDlg.h"
 #include "DealXyzDlg.h"
+#include "DrawExportDlg.h"
+#include "DrawImportDlg.h"
+#include "DrawNavDepDlg.h"
+#include "DrawTransDlg.h"
 #include "SecViewSetDlg.h"
 #include "SectionDlg.h"
 #include "SectionLineDlg.h"
@@ -19,7 +23,7 @@ namespace {
 
 using platform::test::DialogDriver;
 
-class SectionEnglishTest : public postproc_test::DialogTest {
+class EnglishDialogTest : public postproc_test::DialogTest {
 protected:
     static void SetUpTestSuite() {
         platform::EnsureUiRuntime();
@@ -48,7 +52,7 @@ protected:
     HINSTANCE m_previous = nullptr;
 };
 
-TEST_F(SectionEnglishTest, DialogCaptionsAreEnglish) {
+TEST_F(EnglishDialogTest, DialogCaptionsAreEnglish) {
     struct Case {
         const char* caption;
         std::function<std::unique_ptr<CDialog>()> make;
@@ -61,6 +65,10 @@ TEST_F(SectionEnglishTest, DialogCaptionsAreEnglish) {
         {"Storage capacity calculation", [] { return std::make_unique<CCubageDlg>(); }},
         {"Water depth sample", [] { return std::make_unique<CDealSampDlg>(); }},
         {"Water depth file conversion", [] { return std::make_unique<CTransDepDlg>(); }},
+        {"Image interaction", [] { return std::make_unique<CDrawTransDlg>(); }},
+        {"Export image", [] { return std::make_unique<CDrawExportDlg>(); }},
+        {"Import image", [] { return std::make_unique<CDrawImportDlg>(); }},
+        {"Import water depth file", [] { return std::make_unique<CDrawNavDepDlg>(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
@@ -75,7 +83,7 @@ TEST_F(SectionEnglishTest, DialogCaptionsAreEnglish) {
     }
 }
 
-TEST_F(SectionEnglishTest, SectionTableHeadersAndMenuAreEnglish) {
+TEST_F(EnglishDialogTest, SectionTableHeadersAndMenuAreEnglish) {
     CSectionLineDlg dlg;
     platform::test::QueueDialogScript([&](DialogDriver& d) {
         CGridCtrl& grid = dlg.Grid();
@@ -91,6 +99,21 @@ TEST_F(SectionEnglishTest, SectionTableHeadersAndMenuAreEnglish) {
         menu->GetMenuString(ID_SDB_EXIT, text, MF_BYCOMMAND);
         EXPECT_EQ(text, CString("Exit"));
         EXPECT_EQ(d.Text(IDC_SDB_ADD), CString("Add"));
+        d.Cancel();
+    });
+    dlg.DoModal();
+}
+
+TEST_F(EnglishDialogTest, ImportInstructionsAndColumnCaptionAreEnglish) {
+    CDrawImportDlg dlg;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        auto* list = static_cast<CListCtrl*>(d.Item(IDC_DRAWIMP_LIST));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetItemText(0, 1), CString("Operation comments"));
+        EXPECT_EQ(list->GetItemText(4, 1), CString("In this demo,this list at most display 400 rows data."));
+        EXPECT_EQ(d.Text(IDC_DRAWIMP_NAMELABEL), CString("Name"));
+        d.SelectComboIndex(IDC_DRAWIMP_TYPE, 2);
+        EXPECT_EQ(d.Text(IDC_DRAWIMP_NAMELABEL), CString("Text"));
         d.Cancel();
     });
     dlg.DoModal();

@@ -1,0 +1,60 @@
+#include "DrawExportDlg.h"
+
+#include "AppUtilities.h"
+#include "BrelmontApp.h"
+#include "Files.h"
+#include "resource.h"
+
+CDrawExportDlg::CDrawExportDlg(CWnd* pParent) : CDialog(IDD_DRAW_EXPORT, pParent) {}
+
+BEGIN_MESSAGE_MAP(CDrawExportDlg, CDialog)
+    ON_CBN_SELCHANGE(IDC_DRAWEXP_OPTION, &CDrawExportDlg::OnSelchangeOption)
+    ON_BN_CLICKED(IDC_DRAWEXP_BROWSE, &CDrawExportDlg::OnBrowse)
+END_MESSAGE_MAP()
+
+void CDrawExportDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_DRAWEXP_PATH, m_strPath);
+    DDX_CBIndex(pDX, IDC_DRAWEXP_OPTION, m_nOption);
+}
+
+BOOL CDrawExportDlg::OnInitDialog() {
+    m_nOption = 0;
+    CDialog::OnInitDialog();
+    ShowCategory();
+    return TRUE;
+}
+
+void CDrawExportDlg::ShowCategory() {
+    const int show = m_nOption == 0 ? SW_SHOW : SW_HIDE;
+    if (m_nOption == 0)
+        if (auto* combo = static_cast<CComboBox*>(GetDlgItem(IDC_DRAWEXP_CATEGORY))) combo->ResetContent();
+    if (CWnd* w = GetDlgItem(IDC_DRAWEXP_CATEGORY)) w->ShowWindow(show);
+    if (CWnd* w = GetDlgItem(IDC_DRAWEXP_CATEGORY_LABEL)) w->ShowWindow(show);
+}
+
+void CDrawExportDlg::OnSelchangeOption() {
+    if (auto* combo = static_cast<CComboBox*>(GetDlgItem(IDC_DRAWEXP_OPTION))) m_nOption = combo->GetCurSel();
+    ShowCategory();
+}
+
+void CDrawExportDlg::OnBrowse() {
+    UpdateData(TRUE);
+    CFileDialog dlg(FALSE, "txt", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(7), this);
+    if (dlg.DoModal() != IDOK) return;
+    m_strPath = dlg.GetPathName();
+    UpdateData(FALSE);
+}
+
+void CDrawExportDlg::OnOK() {
+    if (!UpdateData(TRUE)) return;
+    if (m_strPath.IsEmpty()) {
+        MessageBoxById(m_hWnd, IDS_SELECT_EXPORT_PATH, MB_OK);
+        return;
+    }
+    if (FILE* fp = std::fopen(platform::NativePath(m_strPath).c_str(), "w")) {
+        if (m_writeObjects) m_writeObjects(fp);
+        std::fclose(fp);
+    }
+    EndDialog(IDOK);
+}

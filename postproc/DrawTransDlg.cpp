@@ -1,0 +1,47 @@
+#include "DrawTransDlg.h"
+
+#include "AppUtilities.h"
+#include "resource.h"
+
+CDrawTransDlg::CDrawTransDlg(CWnd* pParent) : CDialog(IDD_DRAW_TRANS, pParent) {}
+
+BEGIN_MESSAGE_MAP(CDrawTransDlg, CDialog)
+    ON_CBN_SELCHANGE(IDC_DRAWTRANS_KIND, &CDrawTransDlg::OnSelchangeKind)
+    ON_BN_CLICKED(IDC_DRAWTRANS_BROWSE, &CDrawTransDlg::OnBrowse)
+END_MESSAGE_MAP()
+
+void CDrawTransDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_CBIndex(pDX, IDC_DRAWTRANS_KIND, m_nChoice);
+    DDX_Text(pDX, IDC_DRAWTRANS_PATH, m_strPath);
+}
+
+BOOL CDrawTransDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    return TRUE;
+}
+
+void CDrawTransDlg::OnSelchangeKind() {
+    if (auto* combo = static_cast<CComboBox*>(GetDlgItem(IDC_DRAWTRANS_KIND))) {
+        const int sel = combo->GetCurSel();
+        if (sel == kExport || sel == kImport) m_nChoice = sel;
+    }
+}
+
+void CDrawTransDlg::OnBrowse() {
+    UpdateData(TRUE);
+    CFileDialog dlg(m_nChoice == kImport, "dxf", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                    "dxf Files(*.dxf)|*.dxf|All Files(*.*)|*.*||", this);
+    if (dlg.DoModal() != IDOK) return;
+    m_strPath = dlg.GetPathName();
+    UpdateData(FALSE);
+}
+
+void CDrawTransDlg::OnOK() {
+    if (!UpdateData(TRUE)) return;
+    if (m_strPath.IsEmpty()) {
+        MessageBoxById(m_hWnd, IDS_SELECT_SAVE_PATH, MB_OK);
+        return;
+    }
+    EndDialog(IDOK);
+}

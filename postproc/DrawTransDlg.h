@@ -1,0 +1,25 @@
+// "图形交互": chooses between writing all chart objects to a DXF file and reading the entities of
+// a DXF file into the project, and the file's path.
+#pragma once
+
+#include "PlatformUi.h"
+
+class CDrawTransDlg : public CDialog {
+public:
+    explicit CDrawTransDlg(CWnd* pParent = nullptr);
+
+    enum { kExport = 0, kImport = 1 };
+
+    int m_nChoice = kExport;  // combo 1141
+    CString m_strPath;        // edit 1150
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+    afx_msg void OnSelchangeKind();
+    afx_msg void OnBrowse();
+
+    DECLARE_MESSAGE_MAP()
+};
