@@ -45,3 +45,14 @@ void CDrawTransDlg::OnOK() {
     }
     EndDialog(IDOK);
 }
+
+int RunImageInteraction(CWnd* pParent, const ChartObjectRefs& objects, ImportedChartObjects& imported) {
+    CDrawTransDlg dlg(pParent);
+    if (dlg.DoModal() != IDOK) return -1;
+    // A file that cannot be opened does nothing, as the command reports nothing.
+    if (dlg.m_nChoice == CDrawTransDlg::kImport)
+        ImportChartObjectsDxf(dlg.m_strPath, imported);
+    else
+        ExportChartObjectsDxf(dlg.m_strPath, objects);
+    return dlg.m_nChoice;
+}

@@ -2,6 +2,7 @@
 // a DXF file into the project, and the file's path.
 #pragma once
 
+#include "ChartDxfExchange.h"
 #include "PlatformUi.h"
 
 class CDrawTransDlg : public CDialog {
@@ -23,3 +24,8 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 };
+
+// The document's "Image interaction" command: shows the dialog and on OK writes the objects to
+// the chosen DXF file or reads its entities into `imported` (the caller appends them, marks the
+// document modified when any came and updates its views). The choice run, or -1 on Cancel.
+int RunImageInteraction(CWnd* pParent, const ChartObjectRefs& objects, ImportedChartObjects& imported);

@@ -47,6 +47,35 @@ TEST_F(DrawExchangeDlgTest, DxfChoiceNeedsAPathAndBrowsesByTheChoice) {
     EXPECT_EQ(dialogs[1].filter, CString("dxf Files(*.dxf)|*.dxf|All Files(*.*)|*.*||"));
 }
 
+TEST_F(DrawExchangeDlgTest, ImageInteractionExportsAndImportsThroughTheDialog) {
+    CSurveyPoint point;
+    point.m_dX = 10;
+    point.m_dY = 20;
+    ChartObjectRefs refs;
+    refs.points = {&point};
+    ImportedChartObjects imported;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        d.SetText(IDC_DRAWTRANS_PATH, File("out.dxf").c_str());
+        d.Ok();
+    });
+    EXPECT_EQ(RunImageInteraction(nullptr, refs, imported), CDrawTransDlg::kExport);
+    EXPECT_NE(ReadBytes(File("out.dxf")).find("POINT\r\n8\r\npoint\r\n10\r\n20.000000\r\n20\r\n10.000000"),
+              std::string::npos);
+
+    WriteBytes(File("in.dxf"), "  0\r\nSECTION\r\n  0\r\nPOINT\r\n 10\r\n1\r\n 20\r\n2\r\n  0\r\nENDSEC\r\n");
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        d.SelectComboIndex(IDC_DRAWTRANS_KIND, 1);
+        d.SetText(IDC_DRAWTRANS_PATH, File("in.dxf").c_str());
+        d.Ok();
+    });
+    EXPECT_EQ(RunImageInteraction(nullptr, refs, imported), CDrawTransDlg::kImport);
+    ASSERT_EQ(imported.points.size(), 1u);
+    EXPECT_DOUBLE_EQ(imported.points[0]->m_dX, 2);
+
+    platform::test::QueueDialogScript([&](DialogDriver& d) { d.Cancel(); });
+    EXPECT_EQ(RunImageInteraction(nullptr, refs, imported), -1);
+}
+
 TEST_F(DrawExchangeDlgTest, ExportWritesTheObjectsWhateverTheOption) {
     for (int option : {0, 1}) {
         SCOPED_TRACE(option);
