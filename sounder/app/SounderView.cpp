@@ -85,10 +85,13 @@ void CSounderView::ReleaseEchogramImages() {
     if (!m_bImages) return;
     m_dcStrip1.SelectObject(m_pOldBm1);
     m_dcStrip2.SelectObject(m_pOldBm2);
+    m_dcCompose.SelectObject(m_pOldBmCompose);
     m_dcStrip1.DeleteDC();
     m_dcStrip2.DeleteDC();
+    m_dcCompose.DeleteDC();
     m_bmStrip1.DeleteObject();
     m_bmStrip2.DeleteObject();
+    m_bmCompose.DeleteObject();
     m_bImages = false;
 }
 
@@ -103,6 +106,9 @@ void CSounderView::CreateEchogramImages() {
     m_bmStrip2.CreateCompatibleBitmap(&dc, kStripWidth, kRows);
     m_pOldBm1 = m_dcStrip1.SelectObject(&m_bmStrip1);
     m_pOldBm2 = m_dcStrip2.SelectObject(&m_bmStrip2);
+    m_dcCompose.CreateCompatibleDC(&dc);
+    m_bmCompose.CreateCompatibleBitmap(&dc, s.m_nDisplayWidth, kRows + kBandHeight);
+    m_pOldBmCompose = m_dcCompose.SelectObject(&m_bmCompose);
     m_bImages = true;
     FillStrips(0, kStripWidth);
     s.m_nWindowLeft = 0;
@@ -144,12 +150,9 @@ void CSounderView::DrawEchogramColumn() {
         m_nLastPlayState = state;
     }
 
-    CDC compose;
-    CBitmap composeBm;
+    // The composition's image lives as long as the strips (one per layout), not one per ping.
+    CDC& compose = m_dcCompose;
     CClientDC screen(this);
-    compose.CreateCompatibleDC(&screen);
-    composeBm.CreateCompatibleBitmap(&screen, W, kRows + kBandHeight);
-    CBitmap* oldBm = compose.SelectObject(&composeBm);
     compose.FillSolidRect(0, 0, W, kRows + kBandHeight, s.m_crBack);
 
     CRect strip(0, 0, kStripWidth, kRows);
@@ -183,7 +186,6 @@ void CSounderView::DrawEchogramColumn() {
     CRect client(0, 0, W, kRows + kBandHeight);
     DrawScale(&compose, client);
     screen.BitBlt(0, 0, W, kRows + kBandHeight, &compose, 0, 0, SRCCOPY);
-    compose.SelectObject(oldBm);
     if (s.m_bBackward) --s.m_nWindowLeft;
     else ++s.m_nWindowLeft;
 }
@@ -419,7 +421,8 @@ void CSounderView::DrawScale(CDC* pDC, const CRect& rect) {
         pDC->LineTo(W / 2 - kScaleWidth, m_nZoomMarkTop + m_nZoomMarkLen);
         pDC->SelectObject(o);
     }
-    DrawLevelLegend();
+    // The legend changes only with the echo colour; painting draws it again.
+    if (pDC->GetSafeHdc() != m_dcCompose.GetSafeHdc() || m_legendColour != s.m_crWaveL1) DrawLevelLegend();
 }
 
 void CSounderView::OnSize(UINT nType, int cx, int cy) {
@@ -440,6 +443,7 @@ void CSounderView::DrawLevelLegend() {
     const CRect client(0, 0, m_legendRight, m_legendBottom);
     CClientDC dc(frame);
     const COLORREF c = TheSound().m_crWaveL1;
+    m_legendColour = c;
     for (int k = 1; k <= 7; ++k) {
         COLORREF step = RGB(GetRValue(c) * k / 7, GetGValue(c) * k / 7, GetBValue(c) * k / 7);
         dc.FillSolidRect(client.right - 100 + (k - 1) * 10, client.bottom + 90, 10, 13, step);

@@ -86,6 +86,10 @@ private:
     CBitmap m_bmStrip1, m_bmStrip2;
     CBitmap* m_pOldBm1 = nullptr;
     CBitmap* m_pOldBm2 = nullptr;
+    CDC m_dcCompose;  // the window's picture: echogram, scale and band
+    CBitmap m_bmCompose;
+    CBitmap* m_pOldBmCompose = nullptr;
+    std::atomic<COLORREF> m_legendColour {CLR_INVALID};
     bool m_bImages = false;
     int m_nZoomMarkTop = 0;
     int m_nZoomMarkLen = 95;

@@ -10,6 +10,9 @@
 #include "SounderView.h"
 #include "resource.h"
 
+#include "EchoSimulator.h"
+#include "SoundRecord.h"
+
 #include "PlatformUi.h"
 #include "TestHarness.h"
 #include "TestSupport.h"
@@ -19,6 +22,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 class SounderAppTest : public ::testing::Test {
 protected:
@@ -88,3 +92,27 @@ protected:
     CString m_oldProgram, m_oldConfig, m_oldRuntime;
     std::string m_oldHome;
 };
+
+// A recording of n pings over a flat bottom, one second apart from 1700000000 on, written as the
+// recorder writes it.
+inline void WriteRecording(const std::string& base, int n, double depth) {
+    EchoSimSettings cfg;
+    cfg.depth = depth;
+    EchoSimulator sim(cfg);
+    CFile sd((base + ".sd").c_str(), CFile::modeCreate | CFile::modeWrite);
+    std::vector<DWORD> offsets;
+    for (int i = 0; i < n; ++i) {
+        std::vector<std::uint8_t> frame = sim.NextFrame();
+        SoundRecord rec;
+        rec.frameLength = static_cast<DWORD>(frame.size() - SounderFrame::kTrailerBytes);
+        std::copy(frame.begin(), frame.begin() + rec.frameLength, rec.frame);
+        rec.soundSpeed = 1500;
+        rec.draft = 0.5;
+        rec.time = 1700000000 + i;
+        std::string bytes = rec.Encode();
+        offsets.push_back(static_cast<DWORD>(sd.GetPosition()));
+        sd.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    }
+    sd.Close();
+    RecordIndex::Write((base + ".idx").c_str(), offsets.data(), static_cast<DWORD>(offsets.size()));
+}

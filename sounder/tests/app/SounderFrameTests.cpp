@@ -278,29 +278,6 @@ TEST_F(SounderAppTest, LivePingsDrawTheBottomAndTheirDepthsReachTheMainProgram) 
     EXPECT_EQ(g_pSounderPort, nullptr);
 }
 
-// A recording of n pings over a flat bottom, written as the recorder writes it.
-void WriteRecording(const std::string& base, int n, double depth) {
-    EchoSimSettings cfg;
-    cfg.depth = depth;
-    EchoSimulator sim(cfg);
-    CFile sd((base + ".sd").c_str(), CFile::modeCreate | CFile::modeWrite);
-    std::vector<DWORD> offsets;
-    for (int i = 0; i < n; ++i) {
-        std::vector<std::uint8_t> frame = sim.NextFrame();
-        SoundRecord rec;
-        rec.frameLength = static_cast<DWORD>(frame.size() - SounderFrame::kTrailerBytes);
-        std::copy(frame.begin(), frame.begin() + rec.frameLength, rec.frame);
-        rec.soundSpeed = 1500;
-        rec.draft = 0.5;
-        rec.time = 1700000000 + i;
-        std::string bytes = rec.Encode();
-        offsets.push_back(static_cast<DWORD>(sd.GetPosition()));
-        sd.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-    }
-    sd.Close();
-    RecordIndex::Write((base + ".idx").c_str(), offsets.data(), static_cast<DWORD>(offsets.size()));
-}
-
 TEST_F(SounderAppTest, PrintingAForwardReplayWritesTheHeaderAndOneBandEvery24Pings) {
     const std::string base = m_dir.file("replay");
     const int records = 24 * 2 + 2;

@@ -104,31 +104,9 @@ TEST_F(SounderViewTest, AMarkTakesItsColumnAndNumbersStartAgainAt9000) {
     EXPECT_GT(white, 20);
 }
 
-void WriteRecording(const std::string& base, int n) {
-    EchoSimSettings cfg;
-    cfg.depth = 3.0;
-    EchoSimulator sim(cfg);
-    CFile sd((base + ".sd").c_str(), CFile::modeCreate | CFile::modeWrite);
-    std::vector<DWORD> offsets;
-    for (int i = 0; i < n; ++i) {
-        std::vector<std::uint8_t> frame = sim.NextFrame();
-        SoundRecord rec;
-        rec.frameLength = static_cast<DWORD>(frame.size() - SounderFrame::kTrailerBytes);
-        std::copy(frame.begin(), frame.begin() + rec.frameLength, rec.frame);
-        rec.soundSpeed = 1500;
-        rec.draft = 0.5;
-        rec.time = 1700000000 + i;
-        std::string bytes = rec.Encode();
-        offsets.push_back(static_cast<DWORD>(sd.GetPosition()));
-        sd.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-    }
-    sd.Close();
-    RecordIndex::Write((base + ".idx").c_str(), offsets.data(), static_cast<DWORD>(offsets.size()));
-}
-
 TEST_F(SounderViewTest, AReplayIsSearchedByTimeAndRunsBackward) {
     const std::string base = m_dir.file("long");
-    WriteRecording(base, 900);
+    WriteRecording(base, 900, 3.0);
     XSound& s = TheSound();
     s.m_nSpeedIdx = 6;
     platform::test::QueueFileDialogAnswer(base + ".sd");
