@@ -1,8 +1,11 @@
 #include "DrawImportDlg.h"
 
 #include "BrelmontApp.h"
+#include "Codepage.h"
 #include "CommaField.h"
 #include "resource.h"
+
+#include <string>
 
 namespace {
 
@@ -122,7 +125,13 @@ BOOL CDrawImportDlg::LoadPreview(const CString& path) {
     CStdioFile file;
     if (!file.Open(path, CFile::modeRead | CFile::typeText)) return FALSE;
     CString line;
-    if (!file.ReadString(line)) return TRUE;
+    // Files from other programs may be in the Chinese code page.
+    auto readLine = [&file, &line]() {
+        if (!file.ReadString(line)) return false;
+        line = platform::TextFromEitherCodePage(std::string(line.GetString(), static_cast<size_t>(line.GetLength()))).c_str();
+        return true;
+    };
+    if (!readLine()) return TRUE;
     const int fields = CountCommaFields(line);
     CString number;
     for (UINT id : kColumnLists) {
@@ -145,6 +154,6 @@ BOOL CDrawImportDlg::LoadPreview(const CString& path) {
         m_list.InsertItem(row, number);
         for (int i = 0; i < fields; ++i) m_list.SetItemText(row, i + 1, GetCommaField(line, i));
         ++row;
-    } while (row < kMaxPreviewRows && file.ReadString(line));
+    } while (row < kMaxPreviewRows && readLine());
     return TRUE;
 }

@@ -107,7 +107,7 @@ TEST_F(DrawExchangeDlgTest, ExportWritesTheObjectsWhateverTheOption) {
 }
 
 TEST_F(DrawExchangeDlgTest, ImportPreviewsTheFileAndFollowsFormatAndType) {
-    std::string text = "a,1.5,2.5\r\n";
+    std::string text = "\xcb\xae\xc9\xee,1.5,2.5\r\n";  // the first name in the Chinese code page
     for (int i = 2; i <= 1000; ++i) text += "p" + std::to_string(i) + "," + std::to_string(i) + ",9,extra\r\n";
     WriteBytes(File("points.txt"), text);
     CDrawImportDlg dlg;
@@ -126,6 +126,7 @@ TEST_F(DrawExchangeDlgTest, ImportPreviewsTheFileAndFollowsFormatAndType) {
             EXPECT_EQ(d.ComboItems(id), (std::vector<CString>{"1", "2", "3"})) << id;
         EXPECT_EQ(list->GetItemCount(), 400);
         EXPECT_EQ(list->GetHeaderCtrl()->GetItemCount(), 4);
+        EXPECT_EQ(list->GetItemText(0, 1), CString("水深"));
         EXPECT_EQ(list->GetItemText(0, 2), CString("1.5"));
         EXPECT_EQ(list->GetItemText(399, 0), CString("400"));
         EXPECT_EQ(list->GetItemText(399, 3), CString("9"));
