@@ -1,5 +1,6 @@
 #include "ChartDxfExchange.h"
 
+#include "Codepage.h"
 #include "DxfText.h"
 #include "Files.h"
 
@@ -80,8 +81,11 @@ BOOL ImportChartObjectsDxf(const CString& path, ImportedChartObjects& out) {
             if (BeginsWith(line, "TEXT")) {
                 char text[256] = {0};
                 double x = 0, y = 0, height = 0, angle = 0;
-                if (DxfText::ReadText(fp, text, &x, &y, &height, &angle))
-                    out.texts.push_back(std::make_unique<CText>(y, x, height, CString(text), angle));
+                if (DxfText::ReadText(fp, text, &x, &y, &height, &angle)) {
+                    // Drawings of other programs may carry their texts in the Chinese code page.
+                    const CString label = platform::TextFromEitherCodePage(text).c_str();
+                    out.texts.push_back(std::make_unique<CText>(y, x, height, label, angle));
+                }
             } else if (BeginsWith(line, "POINT")) {
                 double x = 0, y = 0;
                 if (DxfText::ReadPoint(fp, &x, &y)) {

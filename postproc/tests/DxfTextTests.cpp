@@ -85,6 +85,8 @@ TEST(DxfTextImport, EntitiesOfEachKindBecomeObjectsInFileOrder) {
                     "  0", "POINT", "  8", "0", " 10", "  7.5xyz", " 20", "-3e2", " 30", "0.0",
                     "  0", "TEXT", "  8", "0", " 10", "1", " 20", "2", " 40", "3.5", "  1", "深度 12.3", " 50", "30",
                     " 72", "0",
+                    // A label in the Chinese code page.
+                    "  0", "TEXT", " 10", "0", " 20", "0", " 40", "1", "  1", "\xcb\xae\xc9\xee", "  0",
                     // Without a height: not imported.
                     "  0", "TEXT", "  8", "0", " 10", "1", " 20", "2", "  1", "no height",
                     // Without the end point: not imported.
@@ -102,7 +104,8 @@ TEST(DxfTextImport, EntitiesOfEachKindBecomeObjectsInFileOrder) {
     ASSERT_TRUE(ImportChartObjectsDxf(dir.file("in.dxf").c_str(), in));
     ASSERT_EQ(in.lines.size(), 3u);
     ASSERT_EQ(in.points.size(), 1u);
-    ASSERT_EQ(in.texts.size(), 1u);
+    ASSERT_EQ(in.texts.size(), 2u);
+    EXPECT_EQ(in.texts[1]->m_strText, CString("水深"));
 
     const CPline& line = *in.lines[0];
     ASSERT_EQ(line.GetVertexCount(), 2);
