@@ -470,6 +470,13 @@ public:
         if (m_fd >= 0) close(m_fd);
     }
     const std::string& slave() const { return m_slave; }
+    void Write(const std::string& bytes) {
+        for (size_t at = 0; at < bytes.size();) {
+            const ssize_t n = write(m_fd, bytes.data() + at, bytes.size() - at);
+            if (n <= 0) return;
+            at += static_cast<size_t>(n);
+        }
+    }
     // Reads what the control sent until the text shows up or the time runs out.
     bool WaitFor(const std::string& text, int timeoutMs = 8000) {
         for (int waited = 0; waited < timeoutMs; waited += 20) {
@@ -521,6 +528,64 @@ TEST_F(KestromOcxWrapperTest, ResetAndSurveyReachTheReceiverWithTheControlsRover
     EXPECT_TRUE(receiver.WaitFor("ecutoff 12\r\n"));
     EXPECT_TRUE(receiver.WaitFor("rtkelevmask user 12\r\n"));
     ocx().vClosePort();
+}
+
+// The getters read the live decoder: a TSIP receiver's capture, up to its last report of
+// dilution and satellites in use (the one after it lists none), gives the values the reference
+// decoder reports for it: PDOP 3.86 with three satellites used, GPS week 1403 (2006-11-26).
+TEST_F(KestromOcxWrapperTest, GettersReadTheLiveReceiversValues) {
+    REQUIRE_TESTDATA("gnss/trimble-lassen_iq-3dfix.log");
+    std::string capture = testing_support::ReadBytes(testdata_path);
+    while (!capture.empty() && capture[0] == '#') capture.erase(0, capture.find('\n') + 1);
+    capture.resize(capture.rfind(std::string("\x10\x6D", 2)));
+
+    PtyReceiver receiver;
+    ASSERT_FALSE(receiver.slave().empty());
+    testing_support::WriteBytes(ProgramFolder() + "Platform.ini",
+                                "[Serial Devices]\r\nCOM4=" + receiver.slave() + "\r\n");
+    ASSERT_TRUE(ocx().bSetGPSType(4, 0, 3));
+    EXPECT_EQ(ocx().nGetGPSType(), 3);
+
+    // What reaches the port while a poll tick switches it may be lost, as on a real line.
+    short week = 0;
+    LONG seconds = 0;
+    bool seen = false;
+    for (int i = 0; i < 10 && !seen; ++i) {
+        for (size_t at = 0; at < capture.size(); at += 512) {
+            receiver.Write(capture.substr(at, 512));
+            platform::test::Pump(5);
+        }
+        seen = platform::test::PumpUntil(
+            [&] {
+                ocx().GetGPSTime(&week, &seconds);
+                return week != 0 && std::fabs(ocx().fGetPDOP() - 3.86) < 0.005;
+            },
+            800);
+    }
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(week, 1403);
+    EXPECT_GT(seconds, 25000);  // 06:58 on the Sunday the week began
+    EXPECT_LT(seconds, 25200);
+
+    short sats = 0;
+    float mask = -1;
+    ocx().vGetSatElev(&sats, &mask);
+    EXPECT_EQ(sats, 3);
+    EXPECT_EQ(mask, 0.0f);  // the capture never reports its mask
+
+    ocx().SetTimeZone(8);
+    LONG y = 0, mo = 0, d = 0, h = 0, mi = 0;
+    double sec = 0;
+    ocx().GetLocoalTime(&y, &mo, &d, &h, &mi, &sec);
+    EXPECT_EQ(y, 2006);
+    EXPECT_EQ(mo, 11);
+    EXPECT_EQ(d, 26);
+    // GPS time of day eight hours on: the capture's seconds are of the week's first day.
+    EXPECT_NEAR(h * 3600 + mi * 60 + sec, seconds + 8 * 3600, 1e-6);
+    EXPECT_EQ(h, 14);
+    ocx().SetTimeZone(0);
+    ocx().vClosePort();
+    EXPECT_EQ(ocx().fGetPDOP(), 0.0f);  // no receiver, no values
 }
 
 // ------------------------------------------------------------------ site calibration
