@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -338,6 +339,15 @@ TEST_F(ReceiverControlTest, TsipReceiverIsIdentifiedKeptAliveAndReportsItsSatell
     ASSERT_TRUE(platform::test::PumpUntil([&] { return receiver.Received().find(report) != std::string::npos; }, 3000));
     ASSERT_NE(receiver.Received().find(time), std::string::npos);
     EXPECT_LT(receiver.Received().find(time), receiver.Received().find(report));
+
+    // Without frames for 2.5 s the receiver counts as lost: the port switching starts again, with
+    // its rate queries.
+    ASSERT_TRUE(Identify(frames::TsipWire(0x8F, {0x7B, 0x00}), mask));
+    receiver.Clear();
+    platform::test::Pump(1000);
+    EXPECT_EQ(receiver.Received().find("$PASHQ,PRT"), std::string::npos);
+    EXPECT_TRUE(platform::test::PumpUntil(
+        [&] { return receiver.Received().find("$PASHQ,PRT") != std::string::npos; }, 4000));
 }
 
 // The table holds 12 satellites: larger counts from the receiver are cut to it.
@@ -383,6 +393,38 @@ TEST_F(ReceiverControlTest, PortThatCannotOpenIsReportedAndLeavesNoPort) {
     EXPECT_TRUE(host.Table().empty());
     // The control keeps working: the next set-up opens the receiver.
     EXPECT_TRUE(host.Select(kCom, 0, 3));
+}
+
+TEST_F(ReceiverControlTest, FaceAndAboutBox) {
+    // The face picture sits at the control's top-left corner on the ambient background.
+    host.m_ocx.MoveWindow(0, 0, 120, 60);
+    platform::test::Pump(50);
+    CWnd* inner = host.m_ocx.GetWindow(GW_CHILD);
+    ASSERT_NE(inner, nullptr);
+    const platform::Image face = platform::test::CaptureWindow(inner);
+    ASSERT_EQ(face.Width(), 120);
+    EXPECT_EQ(face.Pixel(20, 20), RGB(0xF0, 0xC8, 0x00));  // the mark
+    EXPECT_EQ(face.Pixel(2, 2), RGB(0x1E, 0x3C, 0x78));    // its field
+    const COLORREF background = face.Pixel(100, 50);
+    EXPECT_EQ(face.Pixel(40, 5), background);
+    EXPECT_NE(background, RGB(0x1E, 0x3C, 0x78));
+
+    std::vector<CString> texts;
+    CString caption;
+    platform::test::QueueDialogScript([&](platform::test::DialogDriver& d) {
+        d.Dialog()->GetWindowText(caption);
+        for (CWnd* w = d.Dialog()->GetWindow(GW_CHILD); w; w = w->GetWindow(GW_HWNDNEXT)) {
+            CString t;
+            w->GetWindowText(t);
+            if (!t.IsEmpty()) texts.push_back(t);
+        }
+        d.Ok();
+    });
+    host.Call(DISPID_ABOUTBOX);
+    EXPECT_EQ(caption, CString("关于 Ondrel 控件"));
+    EXPECT_NE(std::find(texts.begin(), texts.end(), CString("Ondrel 控件, 版本 1.00")), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), CString("20060921")), texts.end());
+    EXPECT_EQ(platform::test::DialogsLeftOpenByScripts(), 0);
 }
 
 }  // namespace
