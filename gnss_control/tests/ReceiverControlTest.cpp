@@ -4,6 +4,7 @@
 #include "../control/KestromOcxDispIds.h"
 #include "../control/KestromOcxIds.h"
 #include "ChkFile.h"
+#include "Convert.h"
 #include "FrameBuilders.h"
 #include "PortTestSupport.h"
 
@@ -425,6 +426,99 @@ TEST_F(ReceiverControlTest, FaceAndAboutBox) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), CString("Ondrel 控件, 版本 1.00")), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), CString("20060921")), texts.end());
     EXPECT_EQ(platform::test::DialogsLeftOpenByScripts(), 0);
+}
+
+// Trimble: nothing of GENOUT is taken before the receiver answered RETOPT; a new reference
+// station in GENOUT is taken without a position; identified, the receiver is polled for its status.
+TEST_F(ReceiverControlTest, TrimbleReceiverIsIdentifiedByItsOptionsAndPolled) {
+    auto big = [](Bytes& b, auto v) { frames::PutBig(b, v); };
+    auto record = [](BYTE type, const Bytes& body) {
+        Bytes r = {type, static_cast<BYTE>(body.size())};
+        frames::Append(r, body);
+        return r;
+    };
+    auto genout = [&](std::initializer_list<Bytes> records) {
+        Bytes data = {0, 0, 0};
+        for (const Bytes& r : records) frames::Append(data, r);
+        return Str(frames::Trimble(64, data));
+    };
+    auto status = [](char satellites) {
+        Bytes stat(21, '0');
+        stat[3] = static_cast<BYTE>(satellites);
+        return Str(frames::Trimble(9, stat));
+    };
+    auto satellites = [&] {
+        static BYTE params[] = VTS_PI2 VTS_PR4;
+        short n = -1;
+        float mask = -1;
+        host.m_ocx.InvokeHelper(dispidvGetSatElev, DISPATCH_METHOD, VT_EMPTY, nullptr, params, &n, &mask);
+        return n;
+    };
+    auto eleMask = [&] {
+        static BYTE none[] = VTS_NONE;
+        short mask = -1;
+        host.m_ocx.InvokeHelper(dispidnGetEleMask, DISPATCH_METHOD, VT_I2, &mask, none);
+        return mask;
+    };
+    const double lat = 30.5 * M_PI / 180, lon = -120.25 * M_PI / 180;
+    CConvert convert;
+    double X, Y, Z;
+    convert.BLHtoXYZ(lat, lon, 10.0, &X, &Y, &Z, false);
+    Bytes posTime, ecef, vector;
+    big(posTime, DWORD(345600500));
+    big(posTime, WORD(1469));
+    posTime.insert(posTime.end(), {9, 0x0F, 7, 3});  // position flags 2: 7
+    for (double v : {X, Y, Z}) big(ecef, v);
+    for (double v : {100.0, -50.0, 20.0}) big(vector, v);
+    const std::string position = genout({record(1, posTime), record(3, ecef)});
+    const std::string withBase = genout({record(1, posTime), record(3, ecef), record(6, vector)});
+
+    ASSERT_TRUE(host.Select(kCom, 0, 0));
+    ASSERT_TRUE(FeedUntil(status('7'), [&] { return satellites() == 7; }));
+    Feed(position);
+    ASSERT_TRUE(FeedUntil(status('8'), [&] { return satellites() == 8; }));  // read after the GENOUT
+    EXPECT_TRUE(host.fixes.empty());
+
+    // RETOPT identifies the receiver and asks for its GSOF records; the mask is the one the
+    // options held before.
+    Bytes options(48, 0);
+    options[0] = 13;
+    ASSERT_TRUE(FeedUntil(Str(frames::Trimble(75, options)),
+                          [&] { return receiver.Received().find(std::string("\x02\x00\x64", 3)) != std::string::npos; }));
+    EXPECT_EQ(eleMask(), 0);
+    ASSERT_TRUE(FeedUntil(Str(frames::Trimble(75, options)), [&] { return eleMask() == 13; }));
+
+    // A base station appears: taken, and the packet gives no position. The same again: a position.
+    Feed(withBase);
+    Feed(withBase);
+    ASSERT_TRUE(platform::test::PumpUntil([&] { return !host.fixes.empty(); }, 2000));
+    platform::test::Pump(100);
+    ASSERT_EQ(host.fixes.size(), 1u);
+    EXPECT_NEAR(host.fixes[0].b, lat, 1e-9);
+    EXPECT_NEAR(host.fixes[0].l, lon, 1e-9);
+    EXPECT_NEAR(host.fixes[0].h, 10.0, 1e-3);
+    EXPECT_EQ(host.fixes[0].mode, 7);
+    Feed(position);  // the station is gone: a position again
+    ASSERT_TRUE(platform::test::PumpUntil([&] { return host.fixes.size() == 2; }, 2000));
+
+    // Polled every third tick: the status, then the satellite data.
+    const std::string stat1 = Str(frames::Trimble(0x08, {}));
+    const std::string svData = Str(frames::Trimble(0x54, {0, 0, 0}));
+    receiver.Clear();
+    ASSERT_TRUE(platform::test::PumpUntil([&] { return receiver.Received().find(svData) != std::string::npos; },
+                                          2000));
+    EXPECT_LT(receiver.Received().find(stat1), receiver.Received().find(svData));
+
+    // The break reply names the model: a 5700 is type 7; the serial number is asked for next.
+    receiver.Clear();
+    const std::string reply = "x,5700;y,1,a,9600,b,c,d,e;z,1,2,3,4";
+    ASSERT_TRUE(FeedUntil(Str(frames::Trimble(110, Bytes(reply.begin(), reply.end()))), [&] {
+        return receiver.Received().find(Str(frames::Trimble(0x06, {}))) != std::string::npos;
+    }));
+    static BYTE none[] = VTS_NONE;
+    short type = -1;
+    host.m_ocx.InvokeHelper(dispidnGetGPSType, DISPATCH_METHOD, VT_I2, &type, none);
+    EXPECT_EQ(type, 7);
 }
 
 }  // namespace
