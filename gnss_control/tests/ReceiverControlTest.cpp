@@ -521,4 +521,39 @@ TEST_F(ReceiverControlTest, TrimbleReceiverIsIdentifiedByItsOptionsAndPolled) {
     EXPECT_EQ(type, 7);
 }
 
+// The maker's OEM4-based receivers wrap their logs in "$$RG" frames; the control unwraps them into
+// its own recogniser and keeps the receiver awake.
+TEST_F(ReceiverControlTest, MakersReceiverLogsArriveInsideTheirFrames) {
+    ASSERT_TRUE(host.Select(kCom, 12, 1));  // receive code 12: the maker's OEM4 receiver
+    static BYTE none[] = VTS_NONE;
+    short type = -1;
+    host.m_ocx.InvokeHelper(dispidnGetGPSType, DISPATCH_METHOD, VT_I2, &type, none);
+    EXPECT_EQ(type, 6);
+
+    Bytes body(72, 0);
+    const DWORD fixedRtk = 50;
+    const double lat = 31.25, lon = 121.5, hgt = 12.5;
+    const float undulation = 8.5f;
+    std::memcpy(&body[4], &fixedRtk, 4);
+    std::memcpy(&body[8], &lat, 8);
+    std::memcpy(&body[16], &lon, 8);
+    std::memcpy(&body[24], &hgt, 8);
+    std::memcpy(&body[32], &undulation, 4);
+    const std::string wrapped = porttest::Tarvel("RG", 0x18, Str(VersionLog())) +
+                                porttest::Tarvel("RG", 0x18, Str(frames::Oem4(42, body))) +
+                                porttest::Tarvel("RG", 0x18, frames::Nmea("GPGSV,1,1,02,05,40,100,45,07,20,200,38"));
+    ASSERT_TRUE(FeedUntil(wrapped, [&] { return !host.fixes.empty() && !host.tables.empty(); }));
+    EXPECT_NEAR(host.fixes[0].b, lat * M_PI / 180, 1e-12);
+    EXPECT_NEAR(host.fixes[0].l, lon * M_PI / 180, 1e-12);
+    EXPECT_NEAR(host.fixes[0].h, 21.0, 1e-6);
+    EXPECT_EQ(host.fixes[0].mode, 50);
+    ASSERT_EQ(host.tables[0].size(), 2u);
+    EXPECT_EQ(host.tables[0][1].prn, 7);
+    EXPECT_EQ(host.tables[0][1].azimuth, 200);
+
+    // Every ten seconds, first after one, the receiver is asked to go on sending.
+    EXPECT_TRUE(platform::test::PumpUntil([&] { return receiver.Received().find("$$RG") != std::string::npos; },
+                                          2000));
+}
+
 }  // namespace
