@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -128,8 +131,8 @@ protected:
             platform::test::Pump(5);
         }
     }
-    // Writes the bytes again until the condition holds: what reaches a port before its first wait
-    // for data, or while a poll tick switches its rate, may be lost as on a real line.
+    // Writes the bytes again until the condition holds: what reaches a port before its monitor
+    // thread has purged the line, or while a poll tick switches its rate, is lost as on a real line.
     bool FeedUntil(const std::string& bytes, const std::function<bool()>& condition) {
         for (int i = 0; i < 10; ++i) {
             Feed(bytes);
@@ -554,6 +557,40 @@ TEST_F(ReceiverControlTest, MakersReceiverLogsArriveInsideTheirFrames) {
     // Every ten seconds, first after one, the receiver is asked to go on sending.
     EXPECT_TRUE(platform::test::PumpUntil([&] { return receiver.Received().find("$$RG") != std::string::npos; },
                                           2000));
+}
+
+// Type 5 talks over two ports: commands out of the main port, frames in from the receive port.
+TEST_F(ReceiverControlTest, BluetoothReceiverReadsOneAndWritesTheOtherPort) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string ini = platform::ProgramDir().str() + "Platform.ini";
+    testing_support::WriteBytes(ini, testing_support::ReadBytes(ini) + "COM5=" + ::ptsname(master) + "\r\n");
+
+    ASSERT_TRUE(host.Select(kCom, 0x85, 1));  // receive code 0x85: port 5
+    static BYTE none[] = VTS_NONE;
+    short type = -1;
+    host.m_ocx.InvokeHelper(dispidnGetGPSType, DISPATCH_METHOD, VT_I2, &type, none);
+    EXPECT_EQ(type, 5);
+
+    Bytes body(72, 0);
+    const DWORD single = 16;
+    std::memcpy(&body[4], &single, 4);
+    const std::string wrapped = porttest::Tarvel("RG", 0x18, Str(VersionLog())) +
+                                porttest::Tarvel("RG", 0x18, Str(frames::Oem4(42, body)));
+    bool seen = false;
+    for (int i = 0; i < 10 && !seen; ++i) {
+        ASSERT_EQ(::write(master, wrapped.data(), wrapped.size()), static_cast<ssize_t>(wrapped.size()));
+        seen = platform::test::PumpUntil([&] { return !host.fixes.empty(); }, 800);
+    }
+    EXPECT_TRUE(seen) << "frames of the receive port";
+    EXPECT_EQ(host.fixes.empty() ? -1 : host.fixes[0].mode, 16);
+    // The keep-alive leaves through the main port.
+    EXPECT_TRUE(platform::test::PumpUntil([&] { return receiver.Received().find("$$RG") != std::string::npos; },
+                                          2000));
+    host.Call(dispidvClosePort);
+    ::close(master);
 }
 
 }  // namespace
