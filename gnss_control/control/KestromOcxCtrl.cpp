@@ -271,7 +271,6 @@ void CKestromOcxCtrl::OnPollTick() {
             else if (m_uPollPhase == 2) m_pPort->vGetSVData(0, 0);
             if (m_uPollPhase) m_uPollPhase = m_uPollPhase == 1 ? 2 : 1;
         }
-        // The port can go while a step sleeps only through vReOpenPort below.
         if (m_pPort && !m_bIdentified) {
             if ((m_nGPSType == 5 || m_nGPSType == 6) && m_bVersionSeen && g_uSwitchStep < 4) {
                 g_uSwitchStep = 4;

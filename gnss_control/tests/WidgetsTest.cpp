@@ -231,6 +231,15 @@ TEST(DrawHelpers, SymbolsArrowsAndScaleBarDrawWhereTheySay) {
         EXPECT_EQ(img.Pixel(50, 23), RGB(255, 255, 255));
     }
     {
+        // The north mark: its left half in teal, its right half in the current (white) brush.
+        platform::ImageDC dc(40, 40);
+        vDrawCompass(&dc);
+        const platform::Image img = dc.Capture();
+        EXPECT_EQ(img.Pixel(18, 22), RGB(0, 0x80, 0x80));
+        EXPECT_EQ(img.Pixel(24, 22), RGB(255, 255, 255));
+        EXPECT_EQ(img.Pixel(22, 10), RGB(0, 0, 0));  // the outline between them
+    }
+    {
         // Arrowhead pointing up (azimuth 0): the tip at the point, the body below it.
         platform::ImageDC dc(40, 40);
         vDrawArrowHead(&dc, 20, 5, 0.0);
