@@ -245,6 +245,34 @@ TEST_F(FrameTest, ToolBarsDockBesideEachOtherInOneRow) {
     third.DestroyWindow();
 }
 
+TEST_F(FrameTest, DockingWithoutASideTakesTheSideTheBarIsAlignedTo) {
+    CTestFrame* f = Frame();
+    f->ShowWindow(SW_SHOW);
+    CToolBar low;
+    ASSERT_TRUE(low.CreateEx(f, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, CRect(0, 0, 0, 0), 171));
+    ASSERT_TRUE(low.LoadToolBar(IDR_MAINFRAME));
+    low.EnableDocking(CBRS_ALIGN_ANY);
+    f->DockControlBar(&low);
+    // A pane the user may not dock still goes to the side it is aligned to.
+    CSizingControlBar pane;
+    ASSERT_TRUE(pane.Create("导航信息窗口", f, CSize(300, 160), TRUE, 126));
+    pane.SetBarStyle(CBRS_TOP | CBRS_TOOLTIPS | CBRS_SIZE_DYNAMIC);
+    pane.EnableDocking(0);
+    f->DockControlBar(&pane);
+    platform::test::Pump();
+
+    ASSERT_NE(low.GetParent(), nullptr);
+    EXPECT_EQ(low.GetParent()->GetDlgCtrlID(), static_cast<int>(AFX_IDW_DOCKBAR_BOTTOM));
+    ASSERT_NE(pane.GetParent(), nullptr);
+    EXPECT_EQ(pane.GetParent()->GetDlgCtrlID(), static_cast<int>(AFX_IDW_DOCKBAR_TOP));
+    CRect bar = ClientRectIn(&low, f), view = ClientRectIn(View(), f), status = ClientRectIn(&f->m_wndStatusBar, f);
+    EXPECT_EQ(view.bottom, bar.top);
+    EXPECT_LE(bar.bottom, status.top);
+    EXPECT_EQ(view.top, ClientRectIn(&pane, f).bottom);
+    pane.DestroyWindow();
+    low.DestroyWindow();
+}
+
 TEST_F(FrameTest, ADialogBarAlongTheLeftEdgeUpdatesItsButtons) {
     CTestFrame* f = Frame();
     f->ShowWindow(SW_SHOW);

@@ -523,9 +523,16 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT lpRec
     if (nDockBarID) {
         dock = dynamic_cast<CDockBar*>(GetControlBar(nDockBarID));
     } else {
+        // Without a side the bar goes to the side it is aligned to, as the class library does
+        // (even a bar the user may not dock); else to the first side both accept.
+        DWORD align = pBar->m_dwStyle & CBRS_ALIGN_ANY;
+        for (const auto& d : kDockBars)
+            if ((d[1] & CBRS_ALIGN_ANY) == align && (dock = dynamic_cast<CDockBar*>(GetControlBar(d[0]))) != nullptr)
+                break;
         for (const auto& d : kDockBars) {
+            if (dock) break;
             if (!(pBar->m_dwDockStyle & d[1] & CBRS_ALIGN_ANY)) continue;
-            if ((dock = dynamic_cast<CDockBar*>(GetControlBar(d[0]))) != nullptr) break;
+            dock = dynamic_cast<CDockBar*>(GetControlBar(d[0]));
         }
     }
     if (!dock) return;
