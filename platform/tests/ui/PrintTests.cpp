@@ -88,6 +88,19 @@ TEST_F(FrameTest, PrintPreviewShowsTheViewsPagesInPlaceOfTheView) {
     EXPECT_TRUE(Frame()->m_wndToolBar.IsWindowVisible());
     EXPECT_EQ(view->GetDlgCtrlID(), static_cast<int>(AFX_IDW_PANE_FIRST));
     EXPECT_EQ(Log().back(), "end printing");
+
+    // The preview's Print closes it and prints the view's pages.
+    std::string out = m_dir.file("from-preview.pdf");
+    Command(ID_FILE_PRINT_PREVIEW);
+    preview = Frame()->GetActiveView();
+    ASSERT_NE(preview, view);
+    QueuePrintDialogAnswer("file:" + out);
+    view->printedPages.clear();  // the preview's own pages
+    preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_PRINT);
+    platform::test::Pump();
+    EXPECT_EQ(Frame()->GetActiveView(), view);
+    EXPECT_EQ(view->printedPages, (std::vector<UINT>{1, 2}));
+    EXPECT_EQ(PdfPages(testing_support::ReadBytes(out)), 2);
 }
 
 // The pattern of a dialog that prints its own drawing: a frame with one view, made by code, whose
@@ -201,6 +214,23 @@ TEST_F(FrameTest, APrintFrameOpenedByADialogPreviewsItsPagesAndGoesAway) {
     EXPECT_EQ(owner.steps.front(), "begin");
     EXPECT_EQ(owner.steps[1], "page 1");
     EXPECT_EQ(owner.steps.back(), "end");
+
+    // Print in the preview of such a frame ends it too, and prints nothing of the main window.
+    frame = new CPrintFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "Ambrel Printer", WS_OVERLAPPEDWINDOW, CRect(0, 0, 0, 0), &owner, nullptr, 0,
+                              &context));
+    view = static_cast<CFramePrintView*>(frame->GetDescendantWindow(AFX_IDW_PANE_FIRST));
+    ASSERT_NE(view, nullptr);
+    view->owner = &owner;
+    frame->SetActiveView(view);
+    view->OnFilePrintPreview();
+    HWND frameHandle = frame->m_hWnd;
+    frame->GetActiveView()->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_PRINT);
+    platform::test::Pump();
+    EXPECT_FALSE(::IsWindow(frameHandle));
+    EXPECT_EQ(m_app->m_pMainWnd, main);
+    EXPECT_TRUE(View()->printedPages.empty());
+    EXPECT_TRUE(platform::test::CommonDialogs().empty());
 }
 
 TEST_F(FrameTest, APrintFrameThatPrintsDirectlyEndsWithItsJobOrWithACancelledDialog) {

@@ -279,8 +279,15 @@ void CPreviewView::OnPreviewClose() {
 }
 
 void CPreviewView::OnPreviewPrint() {
+    HWND view = m_pPrintView ? m_pPrintView->m_hWnd : nullptr;
     OnPreviewClose();
-    if (CWnd* main = AfxGetMainWnd(); main && main->IsWindow()) main->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    // The previewed view prints, through its own frame's route. A view that went with its frame
+    // when the preview closed (a print frame) prints nothing: another window's drawing is not
+    // what was previewed.
+    CView* orig = dynamic_cast<CView*>(CWnd::FromHandle(view));
+    if (!orig) return;
+    if (CFrameWnd* frame = orig->GetParentFrame()) frame->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    else orig->SendMessage(WM_COMMAND, ID_FILE_PRINT);
 }
 
 void CPreviewView::OnNextPage() {
