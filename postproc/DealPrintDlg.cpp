@@ -3,114 +3,21 @@
 #include "AppUtilities.h"
 #include "BrelmontApp.h"
 #include "PostFileLines.h"
+#include "PrintFrame.h"
 
 namespace {
 
-// The frame and view that carry a print run or preview for the dialog: the view hands the print
-// steps to the dialog as messages; the frame is the application's main window while it exists
-// and goes away after direct printing, a cancelled print dialog or the end of the preview.
-constexpr UINT WM_DESTROY_PRINT_FRAME = WM_APP + 1;
-
-class CFilePrintView : public CView {
-    DECLARE_DYNCREATE(CFilePrintView)
-public:
-    CWnd* m_pOwner = nullptr;
-    int m_bCloseAfterPrinting = 1;
-
-    void OnDraw(CDC*) override {}
-    BOOL OnPreparePrinting(CPrintInfo* pInfo) override {
-        if (DoPreparePrinting(pInfo)) return TRUE;
-        CloseFrame();
-        return FALSE;
-    }
-    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override { Forward(WM_BEGIN_PRINT, pDC, pInfo); }
-    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override { Forward(WM_PRINT_PAGE, pDC, pInfo); }
-    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override {
-        Forward(WM_END_PRINT, pDC, pInfo);
-        if (m_bCloseAfterPrinting) CloseFrame();
-    }
-    void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView) override {
-        CView::OnEndPrintPreview(pDC, pInfo, point, pView);
-        CloseFrame();
-    }
-
-    void PrintDirect() {
-        GetParentFrame()->ShowWindow(SW_MINIMIZE);
-        m_bCloseAfterPrinting = 1;
-        OnFilePrint();
-    }
-    void PrintPreview() {
-        GetParentFrame()->ShowWindow(SW_SHOWMAXIMIZED);
-        m_bCloseAfterPrinting = 0;
-        OnFilePrintPreview();
-    }
-
-private:
-    void Forward(UINT message, CDC* pDC, CPrintInfo* pInfo) {
-        if (m_pOwner && m_pOwner->GetSafeHwnd())
-            m_pOwner->SendMessage(message, reinterpret_cast<WPARAM>(pDC), reinterpret_cast<LPARAM>(pInfo));
-    }
-    // Posted: the print run still has this view on its stack.
-    void CloseFrame() {
-        if (CFrameWnd* frame = GetParentFrame()) frame->PostMessage(WM_DESTROY_PRINT_FRAME);
-    }
-};
-IMPLEMENT_DYNCREATE(CFilePrintView, CView)
-
-class CFilePrintFrame : public CFrameWnd {
-public:
-    CFilePrintFrame() {
-        m_pSavedMain = AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr;
-        if (AfxGetApp()) AfxGetApp()->m_pMainWnd = this;
-    }
-    CFilePrintView* m_pView = nullptr;
-
-    // A frame titled as given whose view reports to the owner; null when it cannot be made.
-    static CFilePrintFrame* Open(CWnd* pOwner, const char* title, CWnd* pParent) {
-        auto* frame = new CFilePrintFrame;
-        CCreateContext context;
-        context.m_pNewViewClass = RUNTIME_CLASS(CFilePrintView);
-        if (!frame->Create(nullptr, title, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
-                                               WS_MAXIMIZEBOX,
-                           CRect(0, 0, 0, 0), pParent, nullptr, 0, &context)) {
-            frame->RestoreMain();
-            delete frame;
-            return nullptr;
-        }
-        frame->m_pView = static_cast<CFilePrintView*>(frame->GetDescendantWindow(AFX_IDW_PANE_FIRST));
-        if (!frame->m_pView) {
-            frame->DestroyWindow();
-            return nullptr;
-        }
-        frame->m_pView->m_pOwner = pOwner;
-        frame->SetActiveView(frame->m_pView);
-        return frame;
-    }
-
-protected:
-    void RestoreMain() {
-        if (AfxGetApp() && AfxGetApp()->m_pMainWnd == this) AfxGetApp()->m_pMainWnd = m_pSavedMain;
-    }
-    afx_msg void OnDestroy() {
-        CFrameWnd::OnDestroy();
-        RestoreMain();
-    }
-    // Only the print steps close the frame.
-    afx_msg void OnClose() {}
-    afx_msg LRESULT OnDestroyPrintFrame(WPARAM, LPARAM) {
-        DestroyWindow();
-        return 0;
-    }
-    DECLARE_MESSAGE_MAP()
-
-private:
-    CWnd* m_pSavedMain = nullptr;
-};
-BEGIN_MESSAGE_MAP(CFilePrintFrame, CFrameWnd)
-    ON_WM_DESTROY()
-    ON_WM_CLOSE()
-    ON_MESSAGE(WM_DESTROY_PRINT_FRAME, &CFilePrintFrame::OnDestroyPrintFrame)
-END_MESSAGE_MAP()
+// The print frame of a printout: this dialog receives its print messages.
+CPrintFrame* OpenPrintFrame(CWnd* pOwner, const char* title, CWnd* pParent) {
+    auto* frame = new CPrintFrame;
+    frame->m_pOwnerDlg = pOwner;
+    // A frame that cannot be made has deleted itself.
+    if (!frame->Create(nullptr, title,
+                       WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
+                       CRect(0, 0, 0, 0), pParent))
+        return nullptr;
+    return frame;
+}
 
 }  // namespace
 
@@ -128,9 +35,9 @@ BEGIN_MESSAGE_MAP(CDealPrintDlg, CDialog)
     ON_BN_CLICKED(IDC_PRINT_BROWSE, &CDealPrintDlg::OnBrowse)
     ON_BN_CLICKED(IDC_PRINT_PRINT, &CDealPrintDlg::OnPrintButton)
     ON_BN_CLICKED(IDC_PRINT_PREVIEW, &CDealPrintDlg::OnPreviewButton)
-    ON_MESSAGE(WM_BEGIN_PRINT, &CDealPrintDlg::OnBeginPrint)
-    ON_MESSAGE(WM_PRINT_PAGE, &CDealPrintDlg::OnPrintPage)
-    ON_MESSAGE(WM_END_PRINT, &CDealPrintDlg::OnEndPrint)
+    ON_MESSAGE(WM_BEGIN_PRINTING, &CDealPrintDlg::OnBeginPrint)
+    ON_MESSAGE(WM_MY_PRINT, &CDealPrintDlg::OnPrintPage)
+    ON_MESSAGE(WM_END_PRINTING, &CDealPrintDlg::OnEndPrint)
 END_MESSAGE_MAP()
 
 BOOL CDealPrintDlg::OnInitDialog() {
@@ -213,10 +120,10 @@ LRESULT CDealPrintDlg::OnEndPrint(WPARAM wParam, LPARAM) {
 
 void CDealPrintDlg::OnPrintButton() {
     if (!CheckPath()) return;
-    if (CFilePrintFrame* frame = CFilePrintFrame::Open(this, "Pellory", nullptr)) frame->m_pView->PrintDirect();
+    if (CPrintFrame* frame = OpenPrintFrame(this, "Pellory", nullptr)) frame->m_pView->PrintDirect();
 }
 
 void CDealPrintDlg::OnPreviewButton() {
     if (!CheckPath()) return;
-    if (CFilePrintFrame* frame = CFilePrintFrame::Open(this, "Ambrel Printer", this)) frame->m_pView->PrintPreview();
+    if (CPrintFrame* frame = OpenPrintFrame(this, "Ambrel Printer", this)) frame->m_pView->PrintPreview();
 }

@@ -1,6 +1,7 @@
 // "Print file": a positioning file (mode 0) or a depth record file (mode 1) printed as a ruled
 // table with page header and footer, on a printer or in a print preview. The print frame calls
-// back with its device context and print information for the start, every page and the end.
+// back with its device context and print information for the start, every page and the end
+// (the print frame's messages).
 #pragma once
 
 #include "FilePrint.h"
@@ -9,10 +10,6 @@
 #include "resource.h"
 
 #include <vector>
-
-constexpr UINT WM_PRINT_PAGE = WM_USER + 1003;
-constexpr UINT WM_BEGIN_PRINT = WM_USER + 1004;
-constexpr UINT WM_END_PRINT = WM_USER + 1005;
 
 class CDealPrintDlg : public CDialog {
 public:
