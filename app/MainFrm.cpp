@@ -5,11 +5,12 @@
 namespace {
 
 constexpr UINT kControlId = 1000;
-// Bar ids of the project tool bars (the file tool bar keeps the class library's).
-constexpr UINT kViewBarId = AFX_IDW_TOOLBAR + 1;
-constexpr UINT kDrawBarId = AFX_IDW_TOOLBAR + 2;
-constexpr UINT kControlBarId = AFX_IDW_TOOLBAR + 3;
-constexpr UINT kToolsBarId = AFX_IDW_TOOLBAR + 4;
+// Bar ids of the project tool bars, past the class library's own bars (the file tool bar keeps
+// its id; the status bar's follows it).
+constexpr UINT kViewBarId = AFX_IDW_CONTROLBAR_FIRST + 32;
+constexpr UINT kDrawBarId = AFX_IDW_CONTROLBAR_FIRST + 33;
+constexpr UINT kControlBarId = AFX_IDW_CONTROLBAR_FIRST + 34;
+constexpr UINT kToolsBarId = AFX_IDW_CONTROLBAR_FIRST + 35;
 
 const UINT kIndicators[] = {
     ID_SEPARATOR, ID_INDICATOR_XY, ID_INDICATOR_DISTANCE, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL,

@@ -125,8 +125,18 @@ TEST_F(StartupTest, AFirstStartMakesTheDataFilesOpensTheShortMenuAndWritesMainAp
     EXPECT_NE(frame->GetDlgItem(1000), nullptr);
     EXPECT_NE(frame->m_ocxKestrom.GetControlUnknown(), nullptr);
     EXPECT_NE(platform::com::InprocServerPath(CLSID_KestromOcx), "");
-    EXPECT_NE(frame->GetActiveView(), nullptr);
     EXPECT_NE(frame->GetActiveDocument(), nullptr);
+    // No project yet: the chart is grey; the View menu ticks the bars that are shown.
+    CView* view = frame->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    platform::Image chart = platform::test::CaptureWindow(view);
+    ASSERT_FALSE(chart.IsNull());
+    EXPECT_EQ(chart.CountColor(RGB(128, 128, 128)), chart.Width() * chart.Height());
+    std::vector<platform::test::ShownMenuItem> viewMenu = platform::test::OpenMenuBarPopup(frame, 1);
+    ASSERT_GE(viewMenu.size(), 2u);
+    EXPECT_EQ(viewMenu[0].id, ID_VIEW_TOOLBAR);
+    EXPECT_TRUE(viewMenu[0].checked);
+    EXPECT_TRUE(viewMenu[1].checked);
 
     Stop();
     EXPECT_EQ(Profile(Ini(), "MainApp", "AppName"), "Quorvane");
