@@ -330,8 +330,7 @@ void CMainFrame::StopEngineThread() {
 
 void CMainFrame::OnDestroy() {
     StopEngineThread();
-    delete g_pSounderPort;
-    g_pSounderPort = nullptr;
+    ClosePort(g_pSounderPort);
     if (m_pDisturbDlg) {
         m_pDisturbDlg->DestroyWindow();
         delete m_pDisturbDlg;
@@ -359,9 +358,10 @@ void CMainFrame::OnConnect() {
     if (!g_pSounderPort) {
         auto* port = new CSerialPort;
         if (port->InitPort(this, 1, 9600, 'N', 8, 1, EV_RXCHAR | EV_CTS, 512)) {
-            g_pSounderPort = port;
             port->StartMonitoring();
             port->SetBaud(115200);
+            std::lock_guard<std::mutex> lock(PortLock());
+            g_pSounderPort = port;
         } else {
             delete port;
             SounderMessageBox(kPortFailed);
@@ -371,10 +371,7 @@ void CMainFrame::OnConnect() {
     s.m_nIdleTicks = 0;
 }
 
-void CMainFrame::OnDisconnect() {
-    delete g_pSounderPort;
-    g_pSounderPort = nullptr;
-}
+void CMainFrame::OnDisconnect() { ClosePort(g_pSounderPort); }
 
 LRESULT CMainFrame::OnSerialData(WPARAM, LPARAM lParam) {
     if (lParam < 1 || lParam > 9) return -1;
@@ -386,14 +383,12 @@ LRESULT CMainFrame::OnSerialData(WPARAM, LPARAM lParam) {
     return 0;
 }
 
-void CMainFrame::WriteToSounder(const BYTE* bytes, int count) {
-    if (CSerialPort* port = g_pSounderPort) port->WriteToPort(bytes, count);
-}
+void CMainFrame::WriteToSounder(const BYTE* bytes, int count) { WritePort(g_pSounderPort, bytes, count); }
 
 void CMainFrame::SendDepthTelegram() {
     char text[DepthTelegram::kMaxText];
     int length = DepthTelegram::Format(TheSound().m_dAvgDepth, g_nDepType, text);
-    if (CSerialPort* port = g_pOutPort) port->WriteToPort(text, length);
+    WritePort(g_pOutPort, text, length);
     if (HWND main = ::FindWindowA(nullptr, kMainTitle)) {
         COPYDATASTRUCT cds {0, static_cast<DWORD>(length), text};
         ::SendMessage(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds));

@@ -42,8 +42,7 @@ void CSetCom::OnSelFormat() { g_nDepType = static_cast<CComboBox*>(GetDlgItem(ID
 
 void CSetCom::OnOpenClose() {
     if (g_pOutPort) {
-        delete g_pOutPort;
-        g_pOutPort = nullptr;
+        ClosePort(g_pOutPort);
         ShowPortState();
         return;
     }
@@ -56,6 +55,9 @@ void CSetCom::OnOpenClose() {
     }
     serial->StartMonitoring();
     serial->SetBaud(kOutBauds[g_nComBaudIdx]);
-    g_pOutPort = serial;
+    {
+        std::lock_guard<std::mutex> lock(PortLock());
+        g_pOutPort = serial;
+    }
     ShowPortState();
 }

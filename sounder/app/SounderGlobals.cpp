@@ -17,6 +17,22 @@ CSetMeasure* g_pMeasureDlg = nullptr;
 CSetPlus* g_pPlusDlg = nullptr;
 CSee* g_pSeeDlg = nullptr;
 
+std::mutex& PortLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+void ClosePort(CSerialPort*& port) {
+    std::lock_guard<std::mutex> lock(PortLock());
+    delete port;
+    port = nullptr;
+}
+
+void WritePort(CSerialPort* const& port, const void* bytes, int count) {
+    std::lock_guard<std::mutex> lock(PortLock());
+    if (port) port->WriteToPort(bytes, count);
+}
+
 int g_nLanguage = 0;
 int g_nComNumIdx = 0;
 int g_nComBaudIdx = 0;

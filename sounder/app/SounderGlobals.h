@@ -6,6 +6,8 @@
 #include "SerialPort.h"
 #include "XSound.h"
 
+#include <mutex>
+
 class CSET;
 class CSetMeasure;
 class CSetPlus;
@@ -16,6 +18,13 @@ XSound& TheSound();
 
 extern CSerialPort* g_pSounderPort;  // null while closed
 extern CSerialPort* g_pOutPort;      // depth output; null while closed
+// The processing thread writes to both ports while the user-interface thread may close them:
+// a port is used, set and deleted only under this lock.
+std::mutex& PortLock();
+// Closes the port (deleting it stops its monitor thread) and clears the pointer.
+void ClosePort(CSerialPort*& port);
+// Writes to the port when it is open.
+void WritePort(CSerialPort* const& port, const void* bytes, int count);
 extern CSET* g_pSetDlg;
 extern CSetMeasure* g_pMeasureDlg;
 extern CSetPlus* g_pPlusDlg;
