@@ -164,6 +164,19 @@ TEST_F(WidgetsTest, FontEditTakesItsFontWhenAttached) {
     EXPECT_FALSE(fancy.m_bItalic);
     fancy.SetAlignment(FS_RIGHT);
     EXPECT_TRUE(fancy.m_bRight && !fancy.m_bLeft && !fancy.m_bCenter);
+
+    // It paints its own background and text.
+    fancy.SetBackground(0, 0, 255);
+    fancy.SetWindowText("");
+    platform::Image img = platform::test::CaptureWindow(&fancy);
+    EXPECT_EQ(img.Pixel(img.Width() / 2, img.Height() / 2), RGB(0, 0, 255));
+    fancy.SetWindowText("WWWW");
+    fancy.Invalidate();
+    platform::test::Pump();
+    img = platform::test::CaptureWindow(&fancy);
+    int reddish = 0;  // the text colour set with the font, blended into the blue at the edges
+    for (COLORREF c : img.Pixels()) reddish += GetRValue(c) > 160 && GetBValue(c) < 96;
+    EXPECT_GT(reddish, 10);
 }
 
 TEST_F(WidgetsTest, FlashingTextBlinksAndComesBack) {
