@@ -394,6 +394,12 @@ TEST_F(ShipDialogTest, EditorSurfaceDrawsTheOutlineZoomsWithinBoundsAndPicksPoin
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
+TEST(ShipResourcesTest, ScriptsOfTheShipDialogsParse) {
+    platform::EnsureUiRuntime();
+    EXPECT_EQ(platform::ResourceParseErrors(nullptr).find("ShipShapes"), std::string::npos)
+        << platform::ResourceParseErrors(nullptr);
+}
+
 TEST(ShipEditorSurfaceTest, MapsShipPointsBowUpAndLimitsZoomByTheOutlineOnly) {
     ShipEditorSurface s;
     s.rect = CRect(5, 40, 205, 140);  // 200 x 100, centre (105, 90)
