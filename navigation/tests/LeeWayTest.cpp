@@ -193,6 +193,27 @@ TEST_F(LeeWayTest, PanelStartsItsTimerAndZeroesTheLineValues) {
     const platform::Image img = platform::test::CaptureWindow(&panel);
     EXPECT_EQ(img.Pixel(0, 60), RGB(128, 128, 128));
     EXPECT_EQ(img.Pixel(790, 110), RGB(212, 208, 200));
+
+    // A double click on the scales edits the settings and applies them at once; one on the texts
+    // does nothing.
+    host.ShowWindow(SW_SHOW);
+    platform::test::Pump(50);
+    QueueDialogScript([&](DialogDriver& d) {
+        EXPECT_EQ(d.Text(IDC_LEEWAY_WARNING), "100.00");
+        d.SelectComboString(IDC_LEEWAY_MAX, "500");
+        d.SetText(IDC_LEEWAY_WARNINGCUR, "12.5");
+        d.Ok();
+    });
+    CPoint onScales(100, 60), onTexts(700, 60);
+    panel.ClientToScreen(&onScales);
+    panel.ClientToScreen(&onTexts);
+    platform::test::MouseDoubleClick(onScales);
+    platform::test::Pump(50);
+    EXPECT_EQ(panel.m_nMax, 500);
+    EXPECT_DOUBLE_EQ(panel.m_dWarningCur, 12.5);
+    platform::test::MouseDoubleClick(onTexts);
+    platform::test::Pump(50);
+    EXPECT_EQ(platform::test::DialogsLeftOpenByScripts(), 0);
     panel.DestroyWindow();
     host.DestroyWindow();
 }
