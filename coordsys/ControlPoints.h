@@ -1,0 +1,33 @@
+// Control points of the site calibration and the texts of its results: the point file
+// "chkpt.dat" (seven comma-separated texts a line), the forward plane transform of a solved
+// record and the result texts shown beside the point list.
+#pragma once
+
+#include "PlatformCore.h"
+
+#include <array>
+#include <vector>
+
+// One row of the point list, the seven texts as entered: name, WGS-84 B, L, H, local N, E, H.
+using ControlPointRow = std::array<CString, 7>;
+
+// The horizontal record: origin x, origin y, shift x, shift y (m), rotation (rad), scale.
+using HorizontalRecord = std::array<double, 6>;
+// The vertical record: X0, Y0 (m), A0 (m), A1 per metre of x, A2 per metre of y.
+using VerticalRecord = std::array<double, 5>;
+
+// Splits a line at its first six commas; the seventh field is the rest with blanks trimmed
+// from both ends. Missing separators leave the following fields empty.
+ControlPointRow ParseControlPointLine(const CString& line);
+// The rows of the file, one a line; empty when the file is missing.
+std::vector<ControlPointRow> LoadControlPointFile(const char* path);
+// Writes the rows, each line ending in CR CR LF as the file has always had them. No rows
+// leaves an existing file untouched; FALSE when the file cannot be written.
+BOOL SaveControlPointFile(const char* path, const std::vector<ControlPointRow>& rows);
+
+// X = x0 + dX + k·(cos a·(x − x0) − sin a·(y − y0)), Y = y0 + dY + k·(sin a·(x − x0) + cos a·(y − y0)).
+void PlaneFourParams(double x, double y, double* outX, double* outY, const HorizontalRecord& record);
+
+// The result texts in Chinese (english = FALSE) or English.
+CString HorizontalResultText(const HorizontalRecord& record, BOOL english);
+CString VerticalResultText(const VerticalRecord& record, BOOL english);

@@ -1,0 +1,210 @@
+#include "PointCheckDlg.h"
+
+#include "AngleFields.h"
+#include "BrelmontApp.h"
+#include "DKestromOcx.h"
+#include "MainFrm.h"
+#include "ProjectCoordinates.h"
+
+#include <vector>
+
+BEGIN_MESSAGE_MAP(CPointCheckDlg, CDialog)
+    ON_NOTIFY(LVN_ITEMCHANGED, IDC_POINT_LIST, &CPointCheckDlg::OnItemChanged)
+    ON_BN_CLICKED(IDC_ADD, &CPointCheckDlg::OnAdd)
+    ON_BN_CLICKED(IDC_MODIFY, &CPointCheckDlg::OnModify)
+    ON_BN_CLICKED(IDC_DELETE, &CPointCheckDlg::OnDelete)
+    ON_BN_CLICKED(IDC_CLEAR, &CPointCheckDlg::OnClear)
+    ON_BN_CLICKED(IDC_H_CHECK, &CPointCheckDlg::OnHCheck)
+    ON_BN_CLICKED(IDC_V_CHECK, &CPointCheckDlg::OnVCheck)
+    ON_BN_CLICKED(IDC_SOLVE, &CPointCheckDlg::OnSolve)
+END_MESSAGE_MAP()
+
+namespace {
+
+CDKestromOcx* MainControl() {
+    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    return frame ? &frame->m_ocxKestrom : nullptr;
+}
+
+}  // namespace
+
+CPointCheckDlg::CPointCheckDlg(CWnd* pParent) : CDialog(IDD, pParent), m_strB("0"), m_strL("0"), m_strH("0.000"),
+    m_strN("0.000000"), m_strE("0.000000"), m_strRefH("0.000") {
+    m_solvers.hCheck = [](LONG n, double* a, double* b, double* c, double* d, double* r) {
+        if (CDKestromOcx* ocx = MainControl()) ocx->bHCheck(n, a, b, c, d, r);
+    };
+    m_solvers.vCheck = [](LONG n, double* a, double* b, double* c, double* d, double* r) {
+        if (CDKestromOcx* ocx = MainControl()) ocx->bVCheck(n, a, b, c, d, r);
+    };
+}
+
+void CPointCheckDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_POINT_LIST, m_list);
+    DDX_Text(pDX, IDC_NAME, m_strName);
+    DDX_Text(pDX, IDC_WGS_B, m_strB);
+    DDX_Text(pDX, IDC_WGS_L, m_strL);
+    DDX_Text(pDX, IDC_WGS_H, m_strH);
+    DDX_Text(pDX, IDC_REF_N, m_strN);
+    DDX_Text(pDX, IDC_REF_E, m_strE);
+    DDX_Text(pDX, IDC_REF_H, m_strRefH);
+    DDX_Text(pDX, IDC_H_RESULT, m_strHResult);
+    DDX_Text(pDX, IDC_V_RESULT, m_strVResult);
+    DDX_Check(pDX, IDC_H_CHECK, m_bHCheck);
+    DDX_Check(pDX, IDC_V_CHECK, m_bVCheck);
+}
+
+BOOL CPointCheckDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    m_editB.SubclassDlgItem(IDC_WGS_B, this);
+    m_editL.SubclassDlgItem(IDC_WGS_L, this);
+    InitPointList();
+    LoadControlPoints();
+    return TRUE;
+}
+
+void CPointCheckDlg::InitPointList() {
+    m_list.ModifyStyle(0, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS);
+    m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+    const BOOL english = theApp.m_nLanguage == 1;
+    const char* names[] = {english ? "Name" : "名字", "W.B", "W.L", "W.H", "R.N", "R.E", "R.H"};
+    const int widths[] = {40, 100, 100, 48, 80, 80, 48};
+    for (int i = 0; i < 7; ++i) m_list.InsertColumn(i, names[i], LVCFMT_CENTER, widths[i]);
+}
+
+void CPointCheckDlg::LoadControlPoints() {
+    for (const auto& row : LoadControlPointFile(kFileName)) AppendRow(row);
+}
+
+void CPointCheckDlg::SaveControlPoints() {
+    std::vector<ControlPointRow> rows;
+    for (int i = 0; i < m_list.GetItemCount(); ++i) {
+        ControlPointRow row;
+        for (int c = 0; c < 7; ++c) row[c] = m_list.GetItemText(i, c);
+        rows.push_back(row);
+    }
+    SaveControlPointFile(kFileName, rows);  // an unwritable file is passed over
+}
+
+ControlPointRow CPointCheckDlg::FieldRow() const {
+    return {m_strName, m_strB, m_strL, m_strH, m_strN, m_strE, m_strRefH};
+}
+
+void CPointCheckDlg::AppendRow(const ControlPointRow& row) {
+    const int index = m_list.InsertItem(m_list.GetItemCount(), row[0]);
+    SetRow(index, row);
+}
+
+void CPointCheckDlg::SetRow(int index, const ControlPointRow& row) {
+    for (int c = 0; c < 7; ++c) m_list.SetItemText(index, c, row[c]);
+}
+
+int CPointCheckDlg::SelectedRow() const { return m_list.GetNextItem(-1, LVNI_SELECTED); }
+
+void CPointCheckDlg::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult) {
+    auto* nm = reinterpret_cast<NMLISTVIEW*>(pNMHDR);
+    if (nm && nm->iItem >= 0 && (nm->uNewState & LVIS_SELECTED)) {
+        CString* fields[] = {&m_strName, &m_strB, &m_strL, &m_strH, &m_strN, &m_strE, &m_strRefH};
+        for (int c = 0; c < 7; ++c) *fields[c] = m_list.GetItemText(nm->iItem, c);
+        UpdateData(FALSE);
+    }
+    if (pResult) *pResult = 0;
+}
+
+void CPointCheckDlg::OnAdd() {
+    UpdateData(TRUE);
+    AppendRow(FieldRow());
+}
+
+void CPointCheckDlg::OnModify() {
+    UpdateData(TRUE);
+    const int row = SelectedRow();
+    if (row >= 0) SetRow(row, FieldRow());
+}
+
+void CPointCheckDlg::OnDelete() {
+    const int row = SelectedRow();
+    if (row >= 0) m_list.DeleteItem(row);
+}
+
+void CPointCheckDlg::OnClear() {
+    if (m_list.GetItemCount() > 0 && AfxMessageBox("Delete all data?", MB_YESNO) == IDYES) m_list.DeleteAllItems();
+}
+
+void CPointCheckDlg::OnHCheck() {
+    m_bHCheck = !m_bHCheck;
+    UpdateData(FALSE);
+}
+
+void CPointCheckDlg::OnVCheck() {
+    m_bVCheck = !m_bVCheck;
+    UpdateData(FALSE);
+}
+
+void CPointCheckDlg::OnSolve() {
+    const int n = m_list.GetItemCount();
+    if (n < 1) return;
+    std::vector<double> srcX(n, 0.0), srcY(n, 0.0), srcH(n, 0.0), dstN(n, 0.0), dstE(n, 0.0), dstH(n, 0.0);
+    for (int i = 0; i < n; ++i) {
+        const BLH wgs84(FieldTextToLatitude(FieldTextToColonForm(m_list.GetItemText(i, 1))),
+                        FieldTextToLongitude(FieldTextToColonForm(m_list.GetItemText(i, 2))),
+                        TextToDouble(m_list.GetItemText(i, 3)));
+        BLH local;
+        Wgs84ToLocalBlh(wgs84, &local);
+        XYH grid;
+        grid = local;  // the projection alone: no plane transform or height fit of the project
+        srcX[i] = grid.x;
+        srcY[i] = grid.y;
+        srcH[i] = grid.h;
+        dstN[i] = TextToDouble(m_list.GetItemText(i, 4));
+        dstE[i] = TextToDouble(m_list.GetItemText(i, 5));
+        dstH[i] = TextToDouble(m_list.GetItemText(i, 6));
+    }
+    m_pHRecord = std::make_unique<HorizontalRecord>();
+    m_pVRecord = std::make_unique<VerticalRecord>();
+    m_pHRecord->fill(0.0);
+    m_pVRecord->fill(0.0);
+    m_bHSolved = m_bHCheck;
+    m_bVSolved = m_bVCheck;
+    if (!m_bHCheck && !m_bVCheck) return;
+    if (m_bHCheck) {
+        if (m_solvers.hCheck) m_solvers.hCheck(n, dstN.data(), dstE.data(), srcX.data(), srcY.data(), m_pHRecord->data());
+        for (int i = 0; i < n; ++i) PlaneFourParams(srcX[i], srcY[i], &srcX[i], &srcY[i], *m_pHRecord);
+    }
+    if (m_bVCheck && m_solvers.vCheck)
+        m_solvers.vCheck(n, srcX.data(), srcY.data(), srcH.data(), dstH.data(), m_pVRecord->data());
+    const BOOL english = theApp.m_nLanguage == 1;
+    m_strHResult = HorizontalResultText(*m_pHRecord, english);
+    m_strVResult = VerticalResultText(*m_pVRecord, english);
+    UpdateData(FALSE);
+}
+
+void CPointCheckDlg::OnOK() { OnUse(); }
+
+void CPointCheckDlg::OnUse() {
+    if (m_bHCheck && m_bHSolved && m_pHRecord) {
+        const HorizontalRecord& r = *m_pHRecord;
+        g_bFourParam = 1;
+        g_FourParam.dX0 = r[0];
+        g_FourParam.dY0 = r[1];
+        g_FourParam.dDx = r[2];
+        g_FourParam.dDy = r[3];
+        g_FourParam.dAngle = r[4];
+        g_FourParam.dK = r[5];
+    }
+    if (m_bVCheck && m_bVSolved && m_pVRecord) {
+        const VerticalRecord& r = *m_pVRecord;
+        g_bElevFit = 1;
+        g_ElevFit.dX0 = r[0];
+        g_ElevFit.dY0 = r[1];
+        g_ElevFit.dA0 = r[2];
+        g_ElevFit.dA1 = r[3];
+        g_ElevFit.dA2 = r[4];
+    }
+    EndDialog(IDOK);
+}
+
+void CPointCheckDlg::OnCancel() {
+    SaveControlPoints();
+    CDialog::OnCancel();
+}
