@@ -28,6 +28,10 @@ protected:
         g_dLonNmea = 11718.8938444;
         g_dHeight = 59.9;
     }
+    void TearDown() override {
+        g_nOutputId = g_nOutputFormat = 0;
+        g_dPosX = g_dPosY = g_dSurfaceH = g_dDepth = g_dLatNmea = g_dLonNmea = g_dHeight = 0.0;
+    }
 };
 
 // The far end of the output port.

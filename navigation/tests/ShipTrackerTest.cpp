@@ -15,6 +15,16 @@ namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
+// Puts back the shared values these tests move, for the tests that follow in this program.
+struct SharedValuesGuard {
+    ~SharedValuesGuard() {
+        g_ScanLine = ScanLine();
+        g_dOffLine = g_dFromLineStart = g_dToLineEnd = 0.0;
+        g_nLineSide = 0;
+        g_dNavTargetX = g_dNavTargetY = 0.0;
+    }
+};
+
 // The ship as a 5 x 5 square at its pixel (1 metre = 1 pixel, x north up, y east right).
 void DrawSquareShip(CDC* dc, double north, double east) {
     CPen pen(PS_SOLID, 1, RGB(255, 0, 0));
@@ -32,6 +42,7 @@ void DrawSquareShip(CDC* dc, double north, double east) {
 }  // namespace
 
 TEST(ShipTrackerTest, TheShipMovesWithoutLeavingATraceAndHeadingsFollow) {
+    SharedValuesGuard guard;
     platform::EnsureUiRuntime();
     platform::ImageDC dc(100, 100);
     ShipTracker ship;
@@ -56,6 +67,7 @@ TEST(ShipTrackerTest, TheShipMovesWithoutLeavingATraceAndHeadingsFollow) {
 }
 
 TEST(ShipTrackerTest, NavigationCirclesRepaintOnlyWhenTheBoatCrossesThemAndTheLineFollows) {
+    SharedValuesGuard guard;
     platform::EnsureUiRuntime();
     platform::ImageDC dc(100, 100);
     PointNavigation nav;
@@ -88,6 +100,7 @@ TEST(ShipTrackerTest, NavigationCirclesRepaintOnlyWhenTheBoatCrossesThemAndTheLi
 }
 
 TEST(ShipTrackerTest, ScanLineDistancesAndSide) {
+    SharedValuesGuard guard;
     g_ScanLine = ScanLine{0, 0, 0, 100};  // a line running east from the origin
     const struct {
         double x, y;

@@ -47,7 +47,11 @@ protected:
         g_nWorkMode = 0;
         g_nFixNumber = 0;
     }
-    void TearDown() override { m_view.DestroyWindow(); }
+    void TearDown() override {
+        m_view.DestroyWindow();
+        g_nWorkMode = 0;
+        g_nFixNumber = 0;
+    }
 
     int SavedWork() const { return GetPrivateProfileInt("Global Setting", "Work", -1, m_iniPath.c_str()); }
 

@@ -23,6 +23,22 @@ protected:
         m_path = m_dir.file("Quorvane.ini");
         m_ini = m_path.c_str();
     }
+    // Later tests in this program read these shared values with their start-up defaults.
+    void TearDown() override {
+        g_SoundParam = SoundParam();
+        g_bDualFreq = 0;
+        g_nRecLimit = 0;
+        g_nTrace = 1;
+        g_nHeadingMode = 0;
+        g_dManualHeading = g_dHeadingCorr = 0.0;
+        g_bHeadingCorr = 0;
+        g_nNavFontColor = RGB(0, 255, 0);
+        g_nNavFontSize = 20;
+        g_nNavDistUnit = 0;
+        g_nRecType = 0;
+        g_nRecTime = 1;
+        g_dRecDis = 5.0;
+    }
     void Write(const std::string& text) { testing_support::WriteBytes(m_path, text); }
 
     testing_support::TempDir m_dir;
