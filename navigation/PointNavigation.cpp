@@ -2,14 +2,6 @@
 
 #include <cmath>
 
-// The navigation information panel owns these values; weak here so that this file links with or
-// without the panel's.
-__attribute__((weak)) double g_dNavTargetX = 0.0;
-__attribute__((weak)) double g_dNavTargetY = 0.0;
-__attribute__((weak)) COLORREF g_nNavFontColor = RGB(0, 255, 0);
-__attribute__((weak)) int g_nNavFontSize = 20;
-__attribute__((weak)) int g_nNavDistUnit = 0;
-
 BOOL PointNavigation::UpdateProximity(double x, double y) {
     const double t = std::hypot(x - m_dTargetX, y - m_dTargetY);
     const int inPreview = t <= m_dPreviewRadius ? 1 : 0;

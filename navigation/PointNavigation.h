@@ -5,6 +5,7 @@
 
 #include "PlatformCore.h"
 
+// Defined with the navigation information panel, which reads them.
 extern double g_dNavTargetX, g_dNavTargetY;  // grid X (north), Y (east)
 extern COLORREF g_nNavFontColor;             // text colour of the navigation information panel
 extern int g_nNavFontSize;                   // its text height in pixels
