@@ -394,6 +394,42 @@ TEST_F(ShipDialogTest, EditorSurfaceDrawsTheOutlineZoomsWithinBoundsAndPicksPoin
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
+TEST_F(ShipDialogTest, EnglishDialogsComeFromTheResourceLibrary) {
+    platform::SetModuleDir(SUITE_BIN_DIR);
+    HINSTANCE library = LoadLibrary("Ostrelle.dll");
+    platform::SetModuleDir(nullptr);
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(platform::ResourceParseErrors(library).find("ShipShapes"), std::string::npos)
+        << platform::ResourceParseErrors(library);
+    AfxSetResourceHandle(library);
+    theApp.m_nLanguage = 1;
+    const std::string path = dir.file("Boat/hull.shp");
+    WriteBytes(path, kHullFile);
+
+    CSelShipDlg choice;
+    QueueDialogScript([&](DialogDriver& d) {
+        EXPECT_EQ(Title(d), "Choice of boat shape");
+        EXPECT_EQ(d.Text(IDC_SHIP_LABEL), "Vessel:" + folder + "300.shp");
+        d.Cancel();
+    });
+    const INT_PTR choiceResult = choice.DoModal();
+    CDiyShipDlg editor;
+    editor.m_strPath = path.c_str();
+    QueueDialogScript([&](DialogDriver& d) {
+        EXPECT_EQ(Title(d), "Custom boat shape ::file" + CString(path.c_str()));
+        d.Click(IDC_DIY_PADD);
+        platform::test::QueueMessageBoxAnswer(IDCANCEL);
+        d.Cancel();
+    });
+    const INT_PTR editorResult = editor.DoModal();
+    AfxSetResourceHandle(AfxGetInstanceHandle());
+    FreeLibrary(library);
+    EXPECT_EQ(choiceResult, IDCANCEL);
+    EXPECT_EQ(editorResult, IDCANCEL);
+    ASSERT_EQ(MessageBoxes().size(), 1u);
+    EXPECT_EQ(MessageBoxes()[0].text, "Please save ship file!");
+}
+
 TEST(ShipResourcesTest, ScriptsOfTheShipDialogsParse) {
     platform::EnsureUiRuntime();
     EXPECT_EQ(platform::ResourceParseErrors(nullptr).find("ShipShapes"), std::string::npos)
