@@ -1,0 +1,135 @@
+// Measurement correction dialogs: the antenna offset range, the fixed shift measured from live
+// positions on the dialog's own timer, Clear deviation's immediate effect and the delay texts.
+#include "BrelmontApp.h"
+#include "RealTimeState.h"
+#include "ReviseAnteDlg.h"
+#include "ReviseDelayDlg.h"
+#include "ReviseOrgiDlg.h"
+#include "ReviseParams.h"
+
+#include "PlatformUi.h"
+#include "TestHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::test::DialogDriver;
+
+class ReviseDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::EnsureUiRuntime();
+        platform::test::Reset();
+        theApp.m_nLanguage = 0;
+        m_saved = g_ReviseParams;
+        m_savedX = g_dPosX;
+        m_savedY = g_dPosY;
+    }
+    void TearDown() override {
+        platform::test::Pump();
+        g_ReviseParams = m_saved;
+        g_dPosX = m_savedX;
+        g_dPosY = m_savedY;
+    }
+    ReviseParams m_saved;
+    double m_savedX = 0, m_savedY = 0;
+};
+
+TEST(ReviseCalcTest, AntennaOffsetsBeyond200AreDropped) {
+    struct Case {
+        const char *dx, *dy, *outDx, *outDy;
+    } cases[] = {
+        {"200", "-200", "200", "-200"},
+        {"200.5", "3", "0.0", "0.0"},
+        {"1", "-200.01", "0.0", "0.0"},
+        {"abc", "5", "abc", "5"},
+    };
+    for (const auto& c : cases) {
+        CString dx = c.dx, dy = c.dy;
+        LimitAntennaOffsets(dx, dy);
+        EXPECT_EQ(dx, c.outDx) << c.dx;
+        EXPECT_EQ(dy, c.outDy) << c.dy;
+    }
+}
+
+TEST(ReviseCalcTest, MeasuredShiftAndTimeColour) {
+    CString dx = "keep", dy = "keep";
+    EXPECT_FALSE(MeasuredShiftTexts(0, 0, 0, &dx, &dy));
+    EXPECT_EQ(dx, "keep");
+    EXPECT_TRUE(MeasuredShiftTexts(10.0, -20.0, 10, &dx, &dy));
+    EXPECT_EQ(dx, "-1.00000000");
+    EXPECT_EQ(dy, "2.00000000");
+    EXPECT_EQ(MeasureTimeColor(300), RGB(255, 0, 0));
+    EXPECT_EQ(MeasureTimeColor(1200), RGB(255, 0, 0));
+    EXPECT_EQ(MeasureTimeColor(1210), RGB(0, 128, 0));
+}
+
+TEST_F(ReviseDialogsTest, AntennaOkDropsOutOfRangeOffsetsAndKeepsTheRest) {
+    CReviseAnteDlg dlg;
+    dlg.m_strHeight = "1.500";
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        EXPECT_EQ(d.Text(CReviseAnteDlg::IDC_HEIGHT), "1.500");
+        EXPECT_EQ(d.Text(CReviseAnteDlg::IDC_DX), "0.0");
+        d.SetText(CReviseAnteDlg::IDC_DX, "200.5");
+        d.SetText(CReviseAnteDlg::IDC_DY, "12");
+        d.SetText(CReviseAnteDlg::IDC_COMPASS, "87.5");
+        d.Ok();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_strDx, "0.0");
+    EXPECT_EQ(dlg.m_strDy, "0.0");
+    EXPECT_EQ(dlg.m_strCompass, "87.5");
+}
+
+TEST_F(ReviseDialogsTest, FixedShiftMeasuredFromLivePositionsAndClearActsAtOnce) {
+    g_ReviseParams.dFixedDx = 4;
+    g_ReviseParams.dFixedDy = 5;
+    g_dPosX = 1001;
+    g_dPosY = 1998;
+    CReviseOrgiDlg dlg;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        EXPECT_EQ(d.Text(CReviseOrgiDlg::IDC_TIME), "0 秒");
+        EXPECT_FALSE(d.IsEnabled(CReviseOrgiDlg::IDC_STOP));
+        CRect collapsed;
+        d.Dialog()->GetWindowRect(&collapsed);
+        EXPECT_LT(collapsed.Height(), dlg.m_rcFull.Height());  // the lower group is cut off
+        d.Click(CReviseOrgiDlg::IDC_AUTO);
+        EXPECT_EQ(d.Text(CReviseOrgiDlg::IDC_AUTO), "自动测定↑");
+        CRect expanded;
+        d.Dialog()->GetWindowRect(&expanded);
+        EXPECT_EQ(expanded.Height(), dlg.m_rcFull.Height());
+        d.SetText(CReviseOrgiDlg::IDC_X0, "1000");
+        d.SetText(CReviseOrgiDlg::IDC_Y0, "2000");
+        d.Click(CReviseOrgiDlg::IDC_START);
+        EXPECT_TRUE(d.IsEnabled(CReviseOrgiDlg::IDC_STOP));
+        EXPECT_FALSE(d.IsEnabled(CReviseOrgiDlg::IDC_START));
+        ASSERT_TRUE(platform::test::PumpUntil([&] { return dlg.m_nTicks >= 10; }, 5000));
+        EXPECT_EQ(d.Text(CReviseOrgiDlg::IDC_TIME), "1 秒");
+        d.Click(CReviseOrgiDlg::IDC_STOP);
+        EXPECT_EQ(d.Text(CReviseOrgiDlg::IDC_DX), "-1.00000000");
+        EXPECT_EQ(d.Text(CReviseOrgiDlg::IDC_DY), "2.00000000");
+        EXPECT_TRUE(d.IsEnabled(CReviseOrgiDlg::IDC_START));
+        d.Click(CReviseOrgiDlg::IDC_CLEAR);
+        EXPECT_EQ(d.Text(CReviseOrgiDlg::IDC_DX), "0.000");
+        EXPECT_EQ(g_ReviseParams.dFixedDx, 0.0);
+        EXPECT_EQ(g_ReviseParams.dFixedDy, 0.0);
+        d.Cancel();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(g_ReviseParams.dFixedDx, 0.0);  // Clear held through Cancel
+}
+
+TEST_F(ReviseDialogsTest, DelayDialogTakesItsTextInEitherLanguage) {
+    CReviseDelayDlg dlg;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        EXPECT_EQ(d.Text(CReviseDelayDlg::IDC_DELAY), "0.00");
+        EXPECT_EQ(d.Text(CReviseDelayDlg::IDC_REMARK), "说明：位置滞后水深为正，位置超前水深为负");
+        d.SetText(CReviseDelayDlg::IDC_DELAY, "0.35");
+        d.Ok();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_strDelay, "0.35");
+}
+
+}  // namespace
