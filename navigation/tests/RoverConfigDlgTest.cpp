@@ -66,7 +66,7 @@ TEST_F(RoverConfigDlgTest, ShowsTheControlsRoverOptionsAndStoresTheEditedOnesThe
     host.m_ocx.vSetRoverStation("", 1, 1, 10.0f, 0);
     CSetRoverConfigDlg dlg;
     dlg.m_pOcx = &host.m_ocx;
-    QueueDialogScript([&](platform::test::DialogDriver& d) {
+    platform::test::QueueDialogScript([&](platform::test::DialogDriver& d) {
         EXPECT_EQ(d.Text(IDC_ROVER_STATION), "");  // an empty index shows an empty edit
         EXPECT_TRUE(d.IsChecked(IDC_ROVER_EXTERNAL));
         EXPECT_TRUE(d.IsChecked(IDC_ROVER_VRS));

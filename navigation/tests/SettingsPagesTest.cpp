@@ -541,4 +541,50 @@ TEST_F(SettingsPagesTest, DialogsWriteNothingWithoutTheSettingsFile) {
     EXPECT_FALSE(PathFileExists(theApp.m_strIniFile));
 }
 
+TEST_F(SettingsPagesTest, EnglishPagesAndDialogsComeFromTheResourceLibrary) {
+    platform::SetModuleDir(SUITE_BIN_DIR);
+    HINSTANCE library = LoadLibrary("Ostrelle.dll");
+    platform::SetModuleDir(nullptr);
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(platform::ResourceParseErrors(library).find("PortFormat"), std::string::npos)
+        << platform::ResourceParseErrors(library);
+    AfxSetResourceHandle(library);
+    theApp.m_nLanguage = 1;
+
+    CMonitorDlg monitor;
+    monitor.m_nKind = 2;
+    monitor.m_nPort = 2;
+    CString caption;
+    QueueDialogScript([&](DialogDriver& d) {
+        caption = Caption(d.Dialog());
+        d.Cancel();
+    });
+    monitor.DoModal();
+    CSetNetWorkPage net;
+    BOOL heading = TRUE;
+    CFormatGpsPage gps;
+    gps.m_pGgaWithHeading = &heading;
+    CPropertySheet sheet(IDS_SET_COMM_PORT);
+    sheet.AddPage(&net);
+    sheet.AddPage(&gps);
+    std::vector<CString> directions;
+    CString note, type;
+    QueueDialogScript([&](DialogDriver& d) {
+        directions = d.ComboItems(IDC_NET_DIRECTION);
+        d.SelectTab(AFX_IDC_TAB_CONTROL, 1);
+        DialogDriver page(&gps);
+        note = page.Text(IDC_FMTGPS_NOTE);
+        type = page.ComboItems(IDC_FMTGPS_TYPE)[6];
+        d.Cancel();
+    });
+    sheet.DoModal();
+    theApp.m_nLanguage = 0;
+    AfxSetResourceHandle(AfxGetInstanceHandle());
+    FreeLibrary(library);
+    EXPECT_EQ(caption, "Attitude Determination System COM monitor :: COM2");
+    EXPECT_EQ(directions, (std::vector<CString>{"Receive data from network", "Send data from network"}));
+    EXPECT_EQ(note, "Adapt to positioning instrument which can output NMEA-0183 format data ");
+    EXPECT_EQ(type, "ZV dual-freq GPS(linked to bluetooth)");
+}
+
 }  // namespace
