@@ -93,7 +93,8 @@ BOOL OpenPrinter(LPCSTR printerName, HANDLE* printer, void*) {
     } else if (!QueueExists(name)) {
         return FALSE;
     }
-    auto* p = new RawPrinter{name};
+    auto* p = new RawPrinter;
+    p->name = name;
     std::lock_guard<std::mutex> lock(g_lock);
     g_printers.insert(p);
     *printer = p;
