@@ -10,6 +10,12 @@
 #include "RecordSet.h"
 #include "ReviseParams.h"
 #include "PoseParam.h"
+#include "LeeWaySetDlg.h"
+#include "ReviseAnteDlg.h"
+#include "ReviseDelayDlg.h"
+#include "ReviseOrgiDlg.h"
+#include "PointCheckDlg.h"
+#include "ReviseResetDlg.h"
 
 #include "CoorMgrDlg.h"
 #include "TaskConvPage.h"
@@ -141,9 +147,15 @@ BEGIN_MESSAGE_MAP(CBrelmontDoc, CDocument)
     ON_COMMAND(CMD_PROJECT_MODIFY, &CBrelmontDoc::OnModifyProject)
     ON_COMMAND(CMD_REUSE_TEMPLATE, &CBrelmontDoc::OnReuseTemplate)
     ON_COMMAND(CMD_RECORD_SETTINGS, &CBrelmontDoc::OnRecordSettings)
+    ON_COMMAND(CMD_ANTENNA_CORRECTION, &CBrelmontDoc::OnAntennaCorrection)
+    ON_COMMAND(CMD_FIXED_CORRECTION, &CBrelmontDoc::OnFixedCorrection)
+    ON_COMMAND(CMD_DELAY_CORRECTION, &CBrelmontDoc::OnDelayCorrection)
+    ON_COMMAND(CMD_YAW_SETTINGS, &CBrelmontDoc::OnYawSettings)
     ON_COMMAND(CMD_POINT_NUMBER_TO_NAME, &CBrelmontDoc::OnPointNumberToName)
     ON_COMMAND(CMD_LINES_MANAGER, &CBrelmontDoc::OnLinesManager)
     ON_COMMAND(CMD_IMAGE_INTERACTION, &CBrelmontDoc::OnImageInteraction)
+    ON_COMMAND(CMD_SITE_CALIBRATION, &CBrelmontDoc::OnSiteCalibration)
+    ON_COMMAND(CMD_RESET_GRID, &CBrelmontDoc::OnResetGrid)
     ON_COMMAND(CMD_TOOL_COORDINATES, &CBrelmontDoc::OnToolCoordinates)
     ON_COMMAND(CMD_TOOL_FORWARD, &CBrelmontDoc::OnToolForward)
     ON_COMMAND(CMD_TOOL_INVERSE, &CBrelmontDoc::OnToolInverse)
@@ -669,6 +681,50 @@ void RunModal() {
 }  // namespace
 
 void CBrelmontDoc::OnRecordSettings() { RunModal<CRecordSet>(); }
+void CBrelmontDoc::OnYawSettings() { RunModal<CLeeWaySetDlg>(); }
+void CBrelmontDoc::OnSiteCalibration() { RunModal<CPointCheckDlg>(); }
+// The reset-grid values are collected but not used.
+void CBrelmontDoc::OnResetGrid() { RunModal<CReviseResetDlg>(); }
+
+void CBrelmontDoc::OnAntennaCorrection() {
+    ReviseParams& r = g_ReviseParams;
+    CReviseAnteDlg dlg;
+    dlg.m_strDx.Format("%.3f", r.dAntennaDx);
+    dlg.m_strDy.Format("%.3f", r.dAntennaDy);
+    dlg.m_strHeight.Format("%.3f", r.dAntennaHeight);
+    dlg.m_strDatum.Format("%.3f", r.dDepthDatum);
+    dlg.m_strCompass.Format("%.3f", r.dCompass);
+    if (dlg.DoModal() != IDOK) return;
+    r.dAntennaDx = atof(dlg.m_strDx);
+    r.dAntennaDy = atof(dlg.m_strDy);
+    r.dAntennaHeight = atof(dlg.m_strHeight);
+    r.dDepthDatum = atof(dlg.m_strDatum);
+    r.dCompass = atof(dlg.m_strCompass);
+    SetModified(TRUE);
+}
+
+void CBrelmontDoc::OnFixedCorrection() {
+    ReviseParams& r = g_ReviseParams;
+    CReviseOrgiDlg dlg;
+    dlg.m_strDx.Format("%.4f", r.dFixedDx);
+    dlg.m_strDy.Format("%.4f", r.dFixedDy);
+    dlg.m_strX0.Format("%.4f", r.dRefX0);
+    dlg.m_strY0.Format("%.4f", r.dRefY0);
+    if (dlg.DoModal() != IDOK) return;
+    r.dFixedDx = atof(dlg.m_strDx);
+    r.dFixedDy = atof(dlg.m_strDy);
+    r.dRefX0 = atof(dlg.m_strX0);
+    r.dRefY0 = atof(dlg.m_strY0);
+    SetModified(TRUE);
+}
+
+void CBrelmontDoc::OnDelayCorrection() {
+    CReviseDelayDlg dlg;
+    dlg.m_strDelay.Format("%.2f", g_ReviseParams.dDelay);
+    if (dlg.DoModal() != IDOK) return;
+    g_ReviseParams.dDelay = atof(dlg.m_strDelay);
+    SetModified(TRUE);
+}
 void CBrelmontDoc::OnToolCoordinates() { RunModal<CToolCoorDlg>(); }
 void CBrelmontDoc::OnToolForward() { RunModal<CToolCalDlg>(); }
 void CBrelmontDoc::OnToolInverse() { RunModal<CToolAngDlg>(); }

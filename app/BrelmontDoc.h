@@ -30,9 +30,15 @@ public:
         CMD_PROJECT_MODIFY = 32845,
         CMD_REUSE_TEMPLATE = 33279,
         CMD_RECORD_SETTINGS = 32856,
+        CMD_ANTENNA_CORRECTION = 32887,
+        CMD_FIXED_CORRECTION = 32900,
+        CMD_DELAY_CORRECTION = 32903,
+        CMD_YAW_SETTINGS = 33050,
         CMD_POINT_NUMBER_TO_NAME = 33270,
         CMD_LINES_MANAGER = 33367,
         CMD_IMAGE_INTERACTION = 33250,
+        CMD_SITE_CALIBRATION = 33339,
+        CMD_RESET_GRID = 33356,
         CMD_TOOL_COORDINATES = 33002,
         CMD_TOOL_FORWARD = 33130,
         CMD_TOOL_INVERSE = 33135,
@@ -117,9 +123,15 @@ public:
     afx_msg void OnModifyProject();
     afx_msg void OnReuseTemplate();
     afx_msg void OnRecordSettings();
+    afx_msg void OnAntennaCorrection();
+    afx_msg void OnFixedCorrection();
+    afx_msg void OnDelayCorrection();
+    afx_msg void OnYawSettings();
     afx_msg void OnPointNumberToName();
     afx_msg void OnLinesManager();
     afx_msg void OnImageInteraction();
+    afx_msg void OnSiteCalibration();
+    afx_msg void OnResetGrid();
     afx_msg void OnToolCoordinates();
     afx_msg void OnToolForward();
     afx_msg void OnToolInverse();

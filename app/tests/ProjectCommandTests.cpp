@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 using platform::test::DialogDriver;
@@ -159,8 +161,14 @@ TEST_F(ProjectCommandTest, DialogCommandsOpenTheirDialog) {
         CBrelmontDoc::CMD_DEPTH_SCATTER,      CBrelmontDoc::CMD_SOUNDER_DEVIATION, CBrelmontDoc::CMD_DYNAMIC_WATERLINE,
         CBrelmontDoc::CMD_EDIT_TIDE,          CBrelmontDoc::CMD_TIDE_CORRECTION,   CBrelmontDoc::CMD_DEPTH_CONVERSION,
         CBrelmontDoc::CMD_SECTION_DATA,       CBrelmontDoc::CMD_CROSS_SECTION,     CBrelmontDoc::CMD_STORAGE_CAPACITY,
-        CBrelmontDoc::CMD_COMMON_CONVERSION,  CBrelmontDoc::CMD_CUSTOM_CONVERSION,
+        CBrelmontDoc::CMD_COMMON_CONVERSION,  CBrelmontDoc::CMD_CUSTOM_CONVERSION, CBrelmontDoc::CMD_ANTENNA_CORRECTION,
+        CBrelmontDoc::CMD_FIXED_CORRECTION,   CBrelmontDoc::CMD_DELAY_CORRECTION,  CBrelmontDoc::CMD_YAW_SETTINGS,
+        CBrelmontDoc::CMD_SITE_CALIBRATION,   CBrelmontDoc::CMD_RESET_GRID,
     };
+    g_ReviseParams.dAntennaDx = 1.25;
+    g_ReviseParams.dFixedDy = -3.5;
+    g_ReviseParams.dDelay = 0.4;
+    const ReviseParams revise = g_ReviseParams;
     for (UINT id : ids) {
         SCOPED_TRACE(id);
         const size_t before = platform::test::ModalDialogs().size();
@@ -168,6 +176,8 @@ TEST_F(ProjectCommandTest, DialogCommandsOpenTheirDialog) {
         EXPECT_TRUE(doc.OnCmdMsg(id, CN_COMMAND, nullptr, nullptr));
         EXPECT_EQ(platform::test::ModalDialogs().size(), before + 1);
     }
+    // Cancel in the correction dialogs stores nothing.
+    EXPECT_EQ(memcmp(&revise, &g_ReviseParams, sizeof revise), 0);
     EXPECT_FALSE(doc.IsModified());
 }
 
