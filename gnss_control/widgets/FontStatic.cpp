@@ -63,47 +63,7 @@ void CFontStatic::FlashText(BOOL bOn) {
     }
 }
 
-void CFontStatic::SetFontStyle(FontStyle style) {
-    switch (style) {
-    case FS_BOLD: m_bBold = TRUE; break;
-    case FS_ITALIC: m_bItalic = TRUE; break;
-    case FS_UNDERLINED: m_bUnderlined = TRUE; break;
-    case FS_STRIKETHROUGH: m_bStrikethrough = TRUE; break;
-    case FS_ANTIALIAS: m_bAntialias = TRUE; break;
-    default:
-        m_bBold = m_bItalic = m_bUnderlined = m_bStrikethrough = m_bAntialias = FALSE;
-        break;
-    }
-}
-
-void CFontStatic::SetAlignment(AlignStyle align) {
-    m_bCenter = align == FS_CENTER;
-    m_bLeft = align == FS_LEFT;
-    m_bRight = align == FS_RIGHT;
-}
-
-void CFontStatic::SetBackground(COLORREF color) {
-    m_crBackgroundColor = color;
-    m_bBgColor = TRUE;
-}
-
 void CFontStatic::SetForeground(COLORREF color) {
     m_crTextColor = color;
     if (m_hWnd) Invalidate();
 }
-
-void CFontStatic::SetFontStatic(CString face) { m_szFont = face; }
-
-void CFontStatic::SetFontStatic(CString face, int height) {
-    m_szFont = face;
-    m_nFontSize = height;
-}
-
-void CFontStatic::SetFontStatic(CString face, int height, COLORREF color, FontStyle style) {
-    m_szFont = face;
-    m_nFontSize = height;
-    m_crTextColor = color;
-    SetFontStyle(style);
-}
-
-void CFontStatic::SetFontSize(int height) { m_nFontSize = height; }

@@ -126,7 +126,10 @@ TEST_F(DcWindowTest, ContextsOfOneDeviceMayBeUsedFromTwoThreads) {
     CBitmap* old = strip.SelectObject(&bitmap);
     platform::ImageDC view(200, 50);
     std::atomic<bool> done{false};
+    std::atomic<bool> copying{false};
     std::thread painter([&] {
+        // Start once copies are under way, so that the two really overlap.
+        while (!copying) std::this_thread::yield();
         for (int i = 0; i < 2000; ++i) {
             int x = i % 200;
             for (int y = 0; y < 50; ++y) strip.SetPixel(x, y, (i / 200) % 2 ? kRed : kBlue);
@@ -139,10 +142,11 @@ TEST_F(DcWindowTest, ContextsOfOneDeviceMayBeUsedFromTwoThreads) {
         done = true;
     });
     int copies = 0;
-    while (!done) {
+    do {
         view.BitBlt(0, 0, 200, 50, &strip, 0, 0, SRCCOPY);
         ++copies;
-    }
+        copying = true;
+    } while (!done);
     painter.join();
     view.BitBlt(0, 0, 200, 50, &strip, 0, 0, SRCCOPY);
     EXPECT_GT(copies, 0);
