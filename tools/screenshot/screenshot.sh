@@ -11,6 +11,7 @@ cp -r "$BUILD/bin" "$WORK/bin"
 printf '[MainApp]\r\nLanguage=%s\r\n[Global Setting]\r\nStart=0\r\n' "$LANG_FLAG" > "$WORK/bin/Quorvane.ini"
 # The layer's registry and sockets of this run stay in the temporary folder.
 mkdir -p "$WORK/config" "$WORK/run" "$WORK/fb"
+chmod 700 "$WORK/run"
 export XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/run"
 xvfb-run -a -s "-screen 0 1280x800x24 -fbdir $WORK/fb" sh -c "
   \"$WORK/bin/Brelmont\" & pid=\$!
