@@ -11,6 +11,7 @@
 #include "ReviseParams.h"
 #include "PoseParam.h"
 #include "LeeWaySetDlg.h"
+#include "ViewCustomDlg.h"
 #include "ReviseAnteDlg.h"
 #include "ReviseDelayDlg.h"
 #include "ReviseOrgiDlg.h"
@@ -151,6 +152,7 @@ BEGIN_MESSAGE_MAP(CBrelmontDoc, CDocument)
     ON_COMMAND(CMD_FIXED_CORRECTION, &CBrelmontDoc::OnFixedCorrection)
     ON_COMMAND(CMD_DELAY_CORRECTION, &CBrelmontDoc::OnDelayCorrection)
     ON_COMMAND(CMD_YAW_SETTINGS, &CBrelmontDoc::OnYawSettings)
+    ON_COMMAND(CMD_CUSTOM_VIEW, &CBrelmontDoc::OnCustomView)
     ON_COMMAND(CMD_POINT_NUMBER_TO_NAME, &CBrelmontDoc::OnPointNumberToName)
     ON_COMMAND(CMD_LINES_MANAGER, &CBrelmontDoc::OnLinesManager)
     ON_COMMAND(CMD_IMAGE_INTERACTION, &CBrelmontDoc::OnImageInteraction)
@@ -682,6 +684,7 @@ void RunModal() {
 
 void CBrelmontDoc::OnRecordSettings() { RunModal<CRecordSet>(); }
 void CBrelmontDoc::OnYawSettings() { RunModal<CLeeWaySetDlg>(); }
+void CBrelmontDoc::OnCustomView() { RunModal<CViewCustomDlg>(); }
 void CBrelmontDoc::OnSiteCalibration() { RunModal<CPointCheckDlg>(); }
 // The reset-grid values are collected but not used.
 void CBrelmontDoc::OnResetGrid() { RunModal<CReviseResetDlg>(); }

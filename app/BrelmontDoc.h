@@ -34,6 +34,7 @@ public:
         CMD_FIXED_CORRECTION = 32900,
         CMD_DELAY_CORRECTION = 32903,
         CMD_YAW_SETTINGS = 33050,
+        CMD_CUSTOM_VIEW = 33051,
         CMD_POINT_NUMBER_TO_NAME = 33270,
         CMD_LINES_MANAGER = 33367,
         CMD_IMAGE_INTERACTION = 33250,
@@ -127,6 +128,7 @@ public:
     afx_msg void OnFixedCorrection();
     afx_msg void OnDelayCorrection();
     afx_msg void OnYawSettings();
+    afx_msg void OnCustomView();
     afx_msg void OnPointNumberToName();
     afx_msg void OnLinesManager();
     afx_msg void OnImageInteraction();

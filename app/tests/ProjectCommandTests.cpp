@@ -163,7 +163,7 @@ TEST_F(ProjectCommandTest, DialogCommandsOpenTheirDialog) {
         CBrelmontDoc::CMD_SECTION_DATA,       CBrelmontDoc::CMD_CROSS_SECTION,     CBrelmontDoc::CMD_STORAGE_CAPACITY,
         CBrelmontDoc::CMD_COMMON_CONVERSION,  CBrelmontDoc::CMD_CUSTOM_CONVERSION, CBrelmontDoc::CMD_ANTENNA_CORRECTION,
         CBrelmontDoc::CMD_FIXED_CORRECTION,   CBrelmontDoc::CMD_DELAY_CORRECTION,  CBrelmontDoc::CMD_YAW_SETTINGS,
-        CBrelmontDoc::CMD_SITE_CALIBRATION,   CBrelmontDoc::CMD_RESET_GRID,
+        CBrelmontDoc::CMD_SITE_CALIBRATION,   CBrelmontDoc::CMD_RESET_GRID,        CBrelmontDoc::CMD_CUSTOM_VIEW,
     };
     g_ReviseParams.dAntennaDx = 1.25;
     g_ReviseParams.dFixedDy = -3.5;
