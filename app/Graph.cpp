@@ -1,5 +1,7 @@
 #include "Graph.h"
 
+#include <algorithm>
+
 IMPLEMENT_SERIAL(CGraph, CObject, 1)
 
 CGraph::CGraph() = default;
@@ -38,6 +40,26 @@ void CGraph::OnMouseMove(CDC*, CChartViewBase*, int, int) {}
 void CGraph::OnLButtonDblClk(CDC*, CChartViewBase*, int, int) {}
 void CGraph::DrawHandles(CDC*, CChartViewBase*) {}
 void CGraph::GetBounds(double*, double*, double*, double*) {}
+
+void CGraph::ExtendBounds(double x, double y, double* minX, double* minY, double* maxX, double* maxY) {
+    *minX = std::min(*minX, x);
+    *minY = std::min(*minY, y);
+    *maxX = std::max(*maxX, x);
+    *maxY = std::max(*maxY, y);
+}
+
+BOOL CGraph::HitsPoint(double wx, double wy, int x, int y, CChartViewBase* pView) {
+    const CPoint s = pView->WorldToScreen(wx, wy);
+    return CRect(s.x - 4, s.y - 4, s.x + 4, s.y + 4).PtInRect(CPoint(x, y));
+}
+
+BOOL CGraph::DeleteIfPointInRect(double wx, double wy, CChartViewBase* pView, CRect rect) {
+    if (m_bDeleted) return FALSE;
+    rect.NormalizeRect();
+    if (!rect.PtInRect(pView->WorldToScreen(wx, wy))) return FALSE;
+    m_bDeleted = TRUE;
+    return TRUE;
+}
 
 void CGraph::Reset() {
     m_crColor = 0;

@@ -32,6 +32,13 @@ public:
 
     BOOL IsDeleted() const { return m_bDeleted; }
 
+    // Shared by the objects that stand at one point.
+    static void ExtendBounds(double x, double y, double* minX, double* minY, double* maxX, double* maxY);
+    // Within four pixels of the point's place on the screen.
+    static BOOL HitsPoint(double wx, double wy, int x, int y, CChartViewBase* pView);
+    // Marks the object deleted when its point lies in the screen rectangle; TRUE when it did.
+    BOOL DeleteIfPointInRect(double wx, double wy, CChartViewBase* pView, CRect rect);
+
     COLORREF m_crColor = 0;
     COLORREF m_crFill = 0;
     short m_nPenStyle = 0;

@@ -54,23 +54,13 @@ void CSurveyPoint::DrawName(CDC* pDC, int px, int py) {
 }
 
 void CSurveyPoint::GetBounds(double* minX, double* minY, double* maxX, double* maxY) {
-    *minX = std::min(*minX, m_dX);
-    *minY = std::min(*minY, m_dY);
-    *maxX = std::max(*maxX, m_dX);
-    *maxY = std::max(*maxY, m_dY);
+    ExtendBounds(m_dX, m_dY, minX, minY, maxX, maxY);
 }
 
-BOOL CSurveyPoint::HitTest(int x, int y, CChartViewBase* pView) {
-    const CPoint s = pView->WorldToScreen(m_dX, m_dY);
-    return CRect(s.x - 4, s.y - 4, s.x + 4, s.y + 4).PtInRect(CPoint(x, y));
-}
+BOOL CSurveyPoint::HitTest(int x, int y, CChartViewBase* pView) { return HitsPoint(m_dX, m_dY, x, y, pView); }
 
 BOOL CSurveyPoint::DeleteIfInRect(CChartViewBase* pView, CRect rect) {
-    if (m_bDeleted) return FALSE;
-    rect.NormalizeRect();
-    if (!rect.PtInRect(pView->WorldToScreen(m_dX, m_dY))) return FALSE;
-    m_bDeleted = TRUE;
-    return TRUE;
+    return DeleteIfPointInRect(m_dX, m_dY, pView, rect);
 }
 
 void CSurveyPoint::OnLButtonDown(CDC* pDC, CChartViewBase* pView, int x, int y) {
