@@ -6,8 +6,15 @@
 #include "DepthSampling.h"
 #include "FixRecorder.h"
 
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using testing_support::ReadBytes;
 using testing_support::TempDir;
@@ -166,4 +173,74 @@ TEST_F(FixRecorderTest, SouthernCaptureReadsBackAtTheCapturesPositions) {
         EXPECT_NEAR(std::atof(records[i].latitude) / 360000.0, positions[i].first, 1.0 / 360000) << i;
         EXPECT_NEAR(std::atof(records[i].longitude) / 360000.0, positions[i].second, 1.0 / 360000) << i;
     }
+}
+
+// The writer of the test below, run in a process of its own that is killed while it writes.
+TEST(RecordFileWriteTest, DISABLED_WritesUntilKilled) {
+    const char* path = std::getenv("LIVE_KILL_FILE");
+    if (!path) GTEST_SKIP() << "run by WholeLinesSurviveAKill";
+    CFile file;
+    ASSERT_TRUE(file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText));
+    for (int i = 1;; ++i) {
+        CString line;
+        line.Format("N%dD12-17-2026T11:20:05B-13602524L63113363S%.3fE0H3.250\n", i, i * 0.01);
+        ASSERT_TRUE(WriteRecordLine(file, line));
+        const char tick = '.';
+        if (::write(3, &tick, 1) != 1) return;
+    }
+}
+
+TEST(RecordFileWriteTest, WholeLinesSurviveAKill) {
+    TempDir dir;
+    const std::string path = dir.file("killed.dep");
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The read end first: it may itself be descriptor 3.
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 3);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=RecordFileWriteTest.DISABLED_WritesUntilKilled";
+    std::string disabled = "--gtest_also_run_disabled_tests";
+    char* argv[] = {const_cast<char*>(self.c_str()), filter.data(), disabled.data(), nullptr};
+    std::vector<std::string> env = {"LIVE_KILL_FILE=" + path, "QT_QPA_PLATFORM=offscreen"};
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    // Let it write a few hundred lines, then kill it without warning in the middle of its work.
+    size_t ticks = 0;
+    char buffer[256];
+    while (ticks < 300) {
+        const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        ticks += static_cast<size_t>(n);
+    }
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(pipeFds[0]);
+    ASSERT_GE(ticks, 300u);
+    EXPECT_TRUE(WIFSIGNALED(status));
+
+    const std::string bytes = ReadBytes(path);
+    // Every line announced before the kill is on disk, whole and in order, and nothing half-written
+    // follows the last one.
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+    std::istringstream in(bytes);
+    size_t count = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++count;
+        char expected[96];
+        std::snprintf(expected, sizeof expected, "N%zuD12-17-2026T11:20:05B-13602524L63113363S%.3fE0H3.250\r", count,
+                      count * 0.01);
+        ASSERT_EQ(line, expected);
+    }
+    EXPECT_GE(count, ticks);
 }
