@@ -248,9 +248,13 @@ void LiveSurvey::UpdateTrackLine(int mode, CFloatPoint point) {
         doc->m_arrPline.Add(line);
         return line;
     };
+    // Only a track line takes fix vertices: an object left selected by the drawing tools is never
+    // extended by the recording.
+    auto* current = dynamic_cast<CPline*>(m_view.m_pCurGraph);
+    if (current && current->m_nKind != CPline::kTrack) current = nullptr;
     switch (mode) {
     case 1:
-        if (m_view.m_pCurGraph || !doc) return;
+        if (current || !doc) return;
         {
             CPline* track = newTrack(g_strLineName);
             m_view.m_pCurGraph = track;
@@ -266,7 +270,7 @@ void LiveSurvey::UpdateTrackLine(int mode, CFloatPoint point) {
         m_pTraceLine = nullptr;
         break;
     case 4:
-        if (auto* track = dynamic_cast<CPline*>(m_view.m_pCurGraph)) addVertex(track, point.x, point.y, point.z);
+        if (current) addVertex(current, point.x, point.y, point.z);
         if (m_pTraceLine && g_nTrace && g_nGpsWork == 3)
             addVertex(m_pTraceLine, g_TracePoint.dX, g_TracePoint.dY, 0.0);
         break;

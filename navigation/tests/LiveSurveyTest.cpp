@@ -372,3 +372,18 @@ TEST_F(LiveSurveyTest, OutputAndBackupTimersCountTheirTicks) {
     EXPECT_EQ(saved, 1);
     EXPECT_EQ(live.BackupTicks(), 1);  // kept while backup is off
 }
+
+TEST_F(LiveSurveyTest, ADesignedLineLeftSelectedIsNotExtendedByTheRecording) {
+    auto* designed = new CPline;
+    designed->m_strName = "plan";
+    designed->AddVertex(nullptr, &view, 0, 0, 0);
+    doc.m_arrPline.Add(designed);
+    view.m_pCurGraph = designed;
+    live.OnStartRecord();
+    live.RecordFix();
+    EXPECT_EQ(designed->GetVertexCount(), 1);
+    auto* track = dynamic_cast<CPline*>(view.m_pCurGraph);
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(track->m_nKind, CPline::kTrack);
+    EXPECT_EQ(track->GetVertexCount(), 2);
+}
