@@ -7,6 +7,8 @@
 #define IDD_ABOUTBOX                    100
 #define IDD_TIP                         166
 #define IDD_RECORD_SET                  332
+#define IDD_VIEW_LEFT                   334     // the information bar
+#define IDD_VIEW_RIGHT                  335     // the double-antenna information bar
 
 // ---------------------------------------------------------------- menus, tool bars, bitmaps
 #define IDR_MAINFRAME                   128     // full menu, tool bar "File", accelerators, document string
