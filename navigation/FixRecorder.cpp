@@ -78,6 +78,17 @@ void MakeRecordFileNames(CString folder, const CString& lineName, const CString&
     }
 }
 
+void MakeUnusedRecordFileNames(CString folder, const CString& lineName, const CString& timeStamp, BOOL dualFreq,
+                               CString& high, CString& low) {
+    MakeRecordFileNames(folder, lineName, timeStamp, dualFreq, high, low);
+    auto used = [&] { return PathFileExists(high) || (dualFreq && PathFileExists(low)); };
+    for (int n = 2; used() && n < 1000; ++n) {
+        CString stamp;
+        stamp.Format("%s_%d", static_cast<const char*>(timeStamp), n);
+        MakeRecordFileNames(folder, lineName, stamp, dualFreq, high, low);
+    }
+}
+
 BOOL WriteRecordLine(CFile& file, const CString& line) {
     if (!file.IsOpen()) return FALSE;
     std::string out;

@@ -48,6 +48,12 @@ CString MakeSafeLineName(const CString& name);
 void MakeRecordFileNames(CString folder, const CString& lineName, const CString& timeStamp, BOOL dualFreq,
                          CString& high, CString& low);
 
+// The same names made unused: when a file of the set exists already (a second start within the
+// same second under the same line name), "_2", "_3", ... is put before the ending, so that no
+// recorded line is emptied by a new start.
+void MakeUnusedRecordFileNames(CString folder, const CString& lineName, const CString& timeStamp, BOOL dualFreq,
+                               CString& high, CString& low);
+
 // Writes one line to an open record file, line feeds as carriage return and line feed, and hands
 // it to the operating system before returning. FALSE when the file is not open or the write fails.
 BOOL WriteRecordLine(CFile& file, const CString& line);

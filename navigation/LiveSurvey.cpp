@@ -323,8 +323,10 @@ void LiveSurvey::OnStartRecord() {
     g_nFixNumber = 1;
 
     if (CBrelmontDoc* doc = m_fnDocument ? m_fnDocument() : nullptr) {
-        MakeRecordFileNames(doc->m_strRecordDir, g_strLineName, g_strTimeStamp, g_bDualFreq, doc->m_strRecFileHigh,
-                            doc->m_strRecFileLow);
+        // Before any record or demo step the clock has not been read yet.
+        if (g_strTimeStamp.IsEmpty()) StampLiveClock();
+        MakeUnusedRecordFileNames(doc->m_strRecordDir, g_strLineName, g_strTimeStamp, g_bDualFreq,
+                                  doc->m_strRecFileHigh, doc->m_strRecFileLow);
         OpenRecordFiles();
     }
     m_view.m_nToolStep = 8;

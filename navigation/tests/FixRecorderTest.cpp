@@ -112,6 +112,17 @@ TEST(RecordFileNamesTest, SingleAndDualFrequencyNamesWithSafeLineNames) {
     EXPECT_STREQ(MakeSafeLineName("测线 12"), "测线 12");
 }
 
+TEST(RecordFileNamesTest, ASecondStartInTheSameSecondEmptiesNoFile) {
+    TempDir dir;
+    CString high, low;
+    MakeUnusedRecordFileNames(dir.path().c_str(), "L1", "S", TRUE, high, low);
+    EXPECT_STREQ(high, CString(dir.path().c_str()) + "\\L1-SH.dep");
+    testing_support::WriteBytes(dir.file("L1-SL.dep"), "N1\r\n");
+    MakeUnusedRecordFileNames(dir.path().c_str(), "L1", "S", TRUE, high, low);
+    EXPECT_STREQ(high, CString(dir.path().c_str()) + "\\L1-S_2H.dep");
+    EXPECT_STREQ(low, CString(dir.path().c_str()) + "\\L1-S_2L.dep");
+}
+
 TEST(RecordFileWriteTest, EachLineIsOnDiskInTextModeAsSoonAsItIsWritten) {
     TempDir dir;
     const std::string path = dir.file("a.dep");
