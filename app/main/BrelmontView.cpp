@@ -14,6 +14,7 @@ BEGIN_MESSAGE_MAP(CBrelmontView, CView)
     ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
     ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
     ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview)
+    LIVE_SURVEY_MESSAGE_ENTRIES
 END_MESSAGE_MAP()
 
 CBrelmontView::CBrelmontView() = default;
@@ -32,6 +33,7 @@ BOOL CBrelmontView::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CBrelmontView::OnDraw(CDC* pDC) {
     if (pDC->IsPrinting()) return;  // nothing is printed while no project is open
+    m_shipTracker.m_nShipDrawn = 0;  // the whole chart is painted anew: no ship is on it
     CRect client;
     GetClientRect(&client);
     auto* frame = dynamic_cast<CMainFrame*>(GetParentFrame());

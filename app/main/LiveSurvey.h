@@ -35,6 +35,13 @@ constexpr UINT kIdStopRecord = 32839;
 constexpr UINT kIdFastSwitchLane = 32852;
 constexpr UINT kIdRecordsLimitation = 32855;
 constexpr UINT kIdDataOutput = 33347;  // tool-bar button: switches the periodic output sentence
+constexpr UINT kIdPointNavigation = 33262;
+constexpr UINT kIdStopNavigation = 33266;
+constexpr UINT kIdShowNavInfo = 33272;
+constexpr UINT kIdNavInfoSettings = 33284;
+constexpr UINT kIdControlHeading = 33325;
+constexpr UINT kIdDepthChart = 33103;
+constexpr UINT kIdSkyPlot = 33104;
 
 // What the view reads of the main frame.
 struct FrameWork {

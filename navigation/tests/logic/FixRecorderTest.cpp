@@ -1,9 +1,7 @@
-// The fix recorder's rules, its fix line and its files, written to real files and read back with
-// the post-processing tools' reader.
+// The fix recorder's rules, its fix line and its files, written to real files and read back.
 #include "LiveStateFixture.h"
 #include "TestSupport.h"
 
-#include "DepthSampling.h"
 #include "FixRecorder.h"
 
 #include <csignal>
@@ -174,16 +172,19 @@ TEST_F(FixRecorderTest, SouthernCaptureReadsBackAtTheCapturesPositions) {
     ASSERT_GE(positions.size(), 20u);
     EXPECT_LT(positions[0].first, -37.0);  // the capture is south of the equator
 
-    std::vector<DepthRecord> records;
-    ASSERT_TRUE(ReadDepthRecords(path.c_str(), records));
-    ASSERT_EQ(records.size(), positions.size());
-    for (size_t i = 0; i < records.size(); ++i) {
-        EXPECT_EQ(records[i].number, static_cast<int>(i + 1));
-        EXPECT_NEAR(std::atof(records[i].depth), 2.0 + 0.01 * (i + 1), 1e-9);
+    std::istringstream lines(ReadBytes(path));
+    size_t i = 0;
+    for (std::string line; std::getline(lines, line); ++i) {
+        ASSERT_LT(i, positions.size());
+        ASSERT_EQ(line.back(), '\r');
+        const size_t b = line.find('B'), l = line.find('L'), s = line.find('S'), e = line.find('E');
+        EXPECT_EQ(line.substr(0, line.find('D')), "N" + std::to_string(i + 1));
+        EXPECT_NEAR(std::atof(line.substr(s + 1, e - s - 1).c_str()), 2.0 + 0.01 * (i + 1), 1e-9);
         // Hundredths of an arc-second, the hemisphere as the sign.
-        EXPECT_NEAR(std::atof(records[i].latitude) / 360000.0, positions[i].first, 1.0 / 360000) << i;
-        EXPECT_NEAR(std::atof(records[i].longitude) / 360000.0, positions[i].second, 1.0 / 360000) << i;
+        EXPECT_NEAR(std::atof(line.substr(b + 1, l - b - 1).c_str()) / 360000.0, positions[i].first, 1.0 / 360000) << i;
+        EXPECT_NEAR(std::atof(line.substr(l + 1, s - l - 1).c_str()) / 360000.0, positions[i].second, 1.0 / 360000) << i;
     }
+    EXPECT_EQ(i, positions.size());
 }
 
 // The writer of the test below, run in a process of its own that is killed while it writes.

@@ -3,7 +3,7 @@
 #include "AngleText.h"
 #include "AppUtilities.h"
 #include "BrelmontApp.h"
-#include "MainFrm.h"
+#include "MainFrameLink.h"
 #include "Pline.h"
 #include "RealTimeState.h"
 
@@ -30,8 +30,8 @@ CString Fmt(const char* format, double value) {
 }  // namespace
 
 int MainFrameGpsType() {
-    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    return frame ? frame->m_nGpsType : -1;
+    IMainFrameLink* frame = GetMainFrameLink();
+    return frame ? frame->GetGpsType() : -1;
 }
 
 IMPLEMENT_DYNAMIC(CViewLeft, CDialogBar)
