@@ -629,7 +629,7 @@ private:
 
 int Finish(DxfReadResult r, DxfReadResult* result) {
     if (result) *result = r;
-    return r == DxfReadResult::Ok ? 1 : 0;
+    return r == DxfReadResult::Ok || r == DxfReadResult::Truncated ? 1 : 0;
 }
 
 }  // namespace

@@ -15,13 +15,14 @@ enum class DxfReadResult {
     Ok,
     NoFile,         // null path, or the file cannot be opened
     NotDxf,         // no section at all, or a binary DXF file
-    Truncated,      // the file ends inside a section
+    Truncated,      // the file ends inside a section: what came before the end is loaded (returns 1)
     LimitExceeded,  // a line, name, table or block count beyond what the store holds
 };
 
 // Line ends CR LF, CR alone and LF alone are all accepted. Reads the whole file; on failure the
 // store keeps what was added before it. ENTITIES go to the block of blockId (0: the top level).
-// Returns 1 on success, 0 on failure, with the reason in *result when given.
+// Returns 1 on success and for a file that ends inside a section (Truncated: the drawing read up
+// to its end is usable, but incomplete), 0 on failure, with the outcome in *result when given.
 int DxfReader(DrawingStore& store, DWORD blockId, const char* path, const DxfProgressFn& progress,
               DxfReadResult* result = nullptr);
 // The same on bytes in memory.

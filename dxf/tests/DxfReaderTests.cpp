@@ -341,9 +341,6 @@ TEST(DxfReader, BrokenInputsFailCleanly) {
         {"random bytes", random, std::nullopt},
         {"binary DXF", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + "\x00\x00SECTION", DxfReadResult::NotDxf},
         {"text without sections", "hello\nworld\n", DxfReadResult::NotDxf},
-        {"cut inside an entity", kTwoLines.substr(0, kTwoLines.find("11\n3.5")), DxfReadResult::Truncated},
-        {"cut after a section name", "0\nSECTION\n2\nENTITIES\n", DxfReadResult::Truncated},
-        {"cut inside a table", kTwoLines.substr(0, kTwoLines.find("0\nENDTAB")), DxfReadResult::Truncated},
         {"value line too long", EntitiesFile("0\nTEXT\n1\n" + std::string(3000, 'x') + "\n"),
          DxfReadResult::LimitExceeded},
         {"code line too long", EntitiesFile(std::string(40, ' ') + "0\nPOINT\n"), DxfReadResult::LimitExceeded},
@@ -367,14 +364,39 @@ TEST(DxfReader, BrokenInputsFailCleanly) {
     }
 }
 
+// A file that ends inside a section loads what came before its end and says it was cut short.
 TEST(DxfReader, ACutFileKeepsWhatCameBeforeTheCut) {
-    DrawingStore store;
-    const std::string cut = kTwoLines.substr(0, kTwoLines.find("11\n-3"));
-    ASSERT_EQ(0, Load(store, cut));
-    ASSERT_EQ(2u, store.TopLevel().Count());
-    const LineData& partial = DataAt<LineData>(store.TopLevel(), 1);
-    EXPECT_DOUBLE_EQ(-2, partial.start.y);
-    EXPECT_DOUBLE_EQ(0, partial.end.x);
+    {
+        DrawingStore store;
+        DxfReadResult r = DxfReadResult::Ok;
+        ASSERT_EQ(1, Load(store, kTwoLines.substr(0, kTwoLines.find("11\n-3")), &r));
+        EXPECT_EQ(DxfReadResult::Truncated, r);
+        ASSERT_EQ(2u, store.TopLevel().Count());
+        const LineData& partial = DataAt<LineData>(store.TopLevel(), 1);
+        EXPECT_DOUBLE_EQ(-2, partial.start.y);
+        EXPECT_DOUBLE_EQ(0, partial.end.x);
+    }
+    const struct {
+        const char* name;
+        std::string bytes;
+        size_t layers, entities;
+    } cases[] = {
+        {"after a section name", "0\nSECTION\n2\nENTITIES\n", 0, 0},
+        {"inside a table", kTwoLines.substr(0, kTwoLines.find("0\nENDTAB")), 0, 0},
+        {"between a code and its value", kTwoLines.substr(0, kTwoLines.find("3.5")), 1, 1},
+        {"inside a polyline's vertices",
+         "0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n0\nVERTEX\n10\n1\n0\nVERTEX\n10\n2\n", 0, 1},
+        {"inside a block", "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n0\nLINE\n", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawingStore store;
+        DxfReadResult r = DxfReadResult::Ok;
+        EXPECT_EQ(1, Load(store, c.bytes, &r));
+        EXPECT_EQ(DxfReadResult::Truncated, r);
+        EXPECT_EQ(c.layers, store.Layers().size());
+        EXPECT_EQ(c.entities, store.TopLevel().Count());
+    }
 }
 
 TEST(DxfReader, ReadsFilesAcrossItsBufferAndFailsOnMissingOnes) {
