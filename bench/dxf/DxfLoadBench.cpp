@@ -3,7 +3,8 @@
 // program that opens one map would. For 10k, 100k and 1M entities it reports the medians of both
 // passes, their ratio, the load's cost per entity (flat when the load is linear) and the peak
 // memory the load added to the process, also as a multiple of the file's size. A second load in the
-// same child shows what the first one pays for being first.
+// same child shows what the first one pays for being first; touch_ms is what the machine charges
+// for touching as much fresh memory as the load added (page faults), a floor under any load.
 #include "DxfBenchDrawing.h"
 #include "DxfDraw.h"
 
@@ -87,7 +88,8 @@ PairCount CountPairs(const char* path) {
     return out;
 }
 
-// One measurement in this fresh process, printed for the parent as "ns repeat_ns base_kib peak_kib".
+// One measurement in this fresh process, printed for the parent as
+// "ns repeat_ns base_kib peak_kib touch_ns".
 int Child(const std::string& what, const char* path) {
     if (what == "count") {
         const auto t0 = Clock::now();
@@ -95,7 +97,7 @@ int Child(const std::string& what, const char* path) {
         const auto t1 = Clock::now();
         benchmark::DoNotOptimize(c.codeSum);
         if (c.pairs == 0) return 1;
-        std::printf("%lld 0 0 0\n", static_cast<long long>(std::chrono::nanoseconds(t1 - t0).count()));
+        std::printf("%lld 0 0 0 0\n", static_cast<long long>(std::chrono::nanoseconds(t1 - t0).count()));
         return 0;
     }
     const long base = StatusKiB("VmRSS");
@@ -113,13 +115,23 @@ int Child(const std::string& what, const char* path) {
     const int again = second.LoadDxfFile(path, nullptr);
     const auto t3 = Clock::now();
     if (!loaded || !again) return 1;
-    std::printf("%lld %lld %ld %ld\n", static_cast<long long>(std::chrono::nanoseconds(t1 - t0).count()),
-                static_cast<long long>(std::chrono::nanoseconds(t3 - t2).count()), base, reset ? peak : -1L);
+    // What this machine charges for the first touch of as much fresh memory as the load added: a
+    // floor under any load that keeps the drawing in memory.
+    const size_t added = peak > base ? static_cast<size_t>(peak - base) * 1024 : 0;
+    const auto t4 = Clock::now();
+    auto* fresh = new unsigned char[added + 1];
+    for (size_t i = 0; i < added; i += 4096) fresh[i] = 1;
+    benchmark::DoNotOptimize(fresh);
+    const auto t5 = Clock::now();
+    delete[] fresh;
+    std::printf("%lld %lld %ld %ld %lld\n", static_cast<long long>(std::chrono::nanoseconds(t1 - t0).count()),
+                static_cast<long long>(std::chrono::nanoseconds(t3 - t2).count()), base, reset ? peak : -1L,
+                static_cast<long long>(std::chrono::nanoseconds(t5 - t4).count()));
     return 0;
 }
 
 struct Sample {
-    double ns = 0, repeatNs = 0;
+    double ns = 0, repeatNs = 0, touchNs = 0;
     long baseKiB = 0, peakKiB = 0;
 };
 
@@ -128,12 +140,13 @@ bool RunChild(const char* what, const std::string& path, Sample& out) {
                                 " '" + path + "'";
     std::FILE* p = ::popen(command.c_str(), "r");
     if (!p) return false;
-    long long ns = 0, repeat = 0;
-    const int fields = std::fscanf(p, "%lld %lld %ld %ld", &ns, &repeat, &out.baseKiB, &out.peakKiB);
+    long long ns = 0, repeat = 0, touch = 0;
+    const int fields = std::fscanf(p, "%lld %lld %ld %ld %lld", &ns, &repeat, &out.baseKiB, &out.peakKiB, &touch);
     const int status = ::pclose(p);
     out.ns = static_cast<double>(ns);
     out.repeatNs = static_cast<double>(repeat);
-    return fields == 4 && status == 0;
+    out.touchNs = static_cast<double>(touch);
+    return fields == 5 && status == 0;
 }
 
 double Median(std::vector<double> v) {
@@ -160,7 +173,7 @@ void BM_FreshLoad(benchmark::State& state) {
     const std::string path = DrawingFile(entities);
     g_files.push_back(path);
     const double fileBytes = static_cast<double>(std::filesystem::file_size(path));
-    std::vector<double> load, repeat, count, peak;
+    std::vector<double> load, repeat, count, peak, touch;
     for (auto _ : state) {
         Sample c, l;
         if (!RunChild("count", path, c) || !RunChild("load", path, l)) {
@@ -168,7 +181,7 @@ void BM_FreshLoad(benchmark::State& state) {
             return;
         }
         state.SetIterationTime(l.ns * 1e-9);
-        load.push_back(l.ns), repeat.push_back(l.repeatNs), count.push_back(c.ns);
+        load.push_back(l.ns), repeat.push_back(l.repeatNs), count.push_back(c.ns), touch.push_back(l.touchNs);
         if (l.peakKiB >= 0) peak.push_back(static_cast<double>(l.peakKiB - l.baseKiB) * 1024.0);
     }
     const double mLoad = Median(load), mCount = Median(count);
@@ -177,6 +190,7 @@ void BM_FreshLoad(benchmark::State& state) {
     state.counters["load/count"] = mLoad / mCount;
     state.counters["repeat/count"] = Median(repeat) / mCount;
     state.counters["ns/entity"] = mLoad / entities;
+    state.counters["touch_ms"] = Median(touch) * 1e-6;
     if (!peak.empty()) {
         state.counters["peak_MiB"] = Median(peak) / (1 << 20);
         state.counters["peak/file"] = Median(peak) / fileBytes;
