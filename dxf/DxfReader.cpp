@@ -4,9 +4,32 @@
 #include "Files.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 // ------------------------------------------------------------------------------------- line reader
+
+namespace {
+
+// The first CR or LF in [p, end), or end. Eight bytes at a time: a byte equal to CR or LF turns
+// its lane's high bit on in the zero-byte test, and the lowest such lane is exact.
+const char* FindLineEnd(const char* p, const char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+        while (end - p >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p, sizeof w);
+            const std::uint64_t lf = w ^ (ones * '\n'), cr = w ^ (ones * '\r');
+            const std::uint64_t hit = ((lf - ones) & ~lf & highs) | ((cr - ones) & ~cr & highs);
+            if (hit) return p + (std::countr_zero(hit) >> 3);
+            p += 8;
+        }
+    }
+    while (p < end && *p != '\r' && *p != '\n') ++p;
+    return p;
+}
+
+}  // namespace
 
 DxfLineReader::~DxfLineReader() { Close(); }
 
@@ -72,6 +95,21 @@ bool DxfLineReader::Load() {
 bool DxfLineReader::ReadLine(std::string& out, size_t limit) {
     out.clear();
     if (!Load()) return false;
+    {
+        // The usual case: the line and the byte after its end lie in the window.
+        const char* begin = m_window + (m_pos - m_windowStart);
+        const char* end = m_window + m_windowSize;
+        const char* p = begin;
+        while (p < end && *p != '\r' && *p != '\n') ++p;
+        if (p + 1 < end) {
+            const size_t n = static_cast<size_t>(p - begin);
+            if (n > limit) m_overlong = true;
+            out.assign(begin, std::min(n, limit));
+            m_pos += n + 1;
+            if (*p == '\r' && p[1] == '\n') ++m_pos;
+            return true;
+        }
+    }
     size_t kept = 0;
     for (;;) {
         if (!Load()) return true;  // the last line has no end
@@ -97,6 +135,25 @@ bool DxfLineReader::ReadLine(std::string& out, size_t limit) {
     }
 }
 
+bool DxfLineReader::NextLine(std::string_view& line, size_t limit) {
+    if (m_pos >= m_windowStart && m_pos < m_windowStart + m_windowSize) {
+        const char* begin = m_window + (m_pos - m_windowStart);
+        const char* end = m_window + m_windowSize;
+        const char* p = FindLineEnd(begin, end);
+        if (p + 1 < end) {
+            const size_t n = static_cast<size_t>(p - begin);
+            if (n > limit) m_overlong = true;
+            line = std::string_view(begin, std::min(n, limit));
+            m_pos += n + 1;
+            if (*p == '\r' && p[1] == '\n') ++m_pos;
+            return true;
+        }
+    }
+    const bool got = ReadLine(m_spill, limit);
+    line = m_spill;
+    return got;
+}
+
 std::string DxfLineReader::Peek(size_t count) {
     std::string out;
     const std::uint64_t keep = m_pos;
@@ -115,10 +172,26 @@ namespace {
 constexpr size_t kCodeLine = 31;
 constexpr size_t kValueLine = 2047;
 
+// A group as read; its value stays valid until the next pair is read.
 struct Pair {
     int code = 0;
-    std::string value;
+    std::string_view value;
 };
+
+// A group code: blanks before up to four digits are the usual form; anything else is converted
+// in full.
+int CodeOf(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && s[i] == ' ') ++i;
+    if (i == s.size() || s.size() - i > 4) return DxfToInt(s);
+    int v = 0;
+    for (; i < s.size(); ++i) {
+        const unsigned d = static_cast<unsigned char>(s[i]) - '0';
+        if (d > 9) return DxfToInt(s);
+        v = v * 10 + static_cast<int>(d);
+    }
+    return v;
+}
 
 // An entity as read, before its names become ids.
 struct EntityRead {
@@ -131,7 +204,7 @@ struct EntityRead {
     EntityData data;
 };
 
-WORD KindByName(const std::string& name) {
+WORD KindByName(std::string_view name) {
     static const struct {
         const char* name;
         WORD kind;
@@ -207,10 +280,11 @@ private:
     // False at the end of the input (the pair then reads as code 0 with an empty value).
     bool ReadPair(Pair& p) {
         p.code = 0;
-        p.value.clear();
-        if (!lines.ReadLine(m_codeLine, kCodeLine)) return false;
-        p.code = DxfToInt(m_codeLine);
-        const bool gotValue = lines.ReadLine(p.value, kValueLine);
+        p.value = {};
+        std::string_view code;
+        if (!lines.NextLine(code, kCodeLine)) return false;
+        p.code = CodeOf(code);
+        const bool gotValue = lines.NextLine(p.value, kValueLine);
         if (lines.Overlong()) Fail(DxfReadResult::LimitExceeded);
         if (!gotValue) {
             p.code = 0;
@@ -289,7 +363,7 @@ private:
             if (n == Next::Item && p.value == "TABLE") {
                 Pair name;
                 if (!ReadPair(name)) return Fail(DxfReadResult::Truncated);
-                ReadTable(name.value);
+                ReadTable(std::string(name.value));
             }
         }
     }
@@ -468,7 +542,7 @@ private:
         }
     }
 
-    void ReadEntity(const std::string& name, bool keep, DWORD target) {
+    void ReadEntity(std::string_view name, bool keep, DWORD target) {
         const WORD kind = KindByName(name);
         if (kind != ENT_NONE) {
             EntityRead e;
@@ -624,7 +698,6 @@ private:
     DWORD m_blockId;
     DxfProgress m_progress;
     DxfReadResult m_result = DxfReadResult::Ok;
-    std::string m_codeLine;
 };
 
 int Finish(DxfReadResult r, DxfReadResult* result) {

@@ -44,6 +44,9 @@ public:
     // One line without its end into out, at most limit bytes kept; a longer line sets Overlong.
     // False, with out empty, at the end of the input.
     bool ReadLine(std::string& out, size_t limit);
+    // The same as a view that stays valid until the next call: into the buffered bytes where the
+    // line lies inside them, else into a copy.
+    bool NextLine(std::string_view& line, size_t limit);
     std::uint64_t Mark() const { return m_pos; }
     void Rewind(std::uint64_t mark) { m_pos = mark; }
     std::uint64_t Length() const { return m_length; }
@@ -59,6 +62,7 @@ private:
     std::FILE* m_file = nullptr;
     std::string_view m_bytes;
     std::vector<char> m_buffer;
+    std::string m_spill;  // a line that crosses the end of the buffered window
     const char* m_window = nullptr;  // bytes of the buffered window
     std::uint64_t m_windowStart = 0;
     size_t m_windowSize = 0;

@@ -32,14 +32,14 @@ constexpr size_t kLargestChunk = 256 * 1024;
 bool Is(double v, double d) { return std::memcmp(&v, &d, sizeof v) == 0; }
 bool ZeroZ(const Point3& p) { return Is(p.z, 0.0); }
 
+// Writes into room the caller sized with RecordBound.
 class Out {
 public:
-    explicit Out(std::vector<unsigned char>& buf) : m_buf(buf) { m_buf.clear(); }
+    explicit Out(unsigned char* p) : m_begin(p), m_p(p) {}
     template <class T>
     void Put(const T& v) {
-        const size_t at = m_buf.size();
-        m_buf.resize(at + sizeof v);
-        std::memcpy(m_buf.data() + at, &v, sizeof v);
+        std::memcpy(m_p, &v, sizeof v);
+        m_p += sizeof v;
     }
     void Point(const Point3& p, bool z) {
         Put(p.x), Put(p.y);
@@ -47,12 +47,26 @@ public:
     }
     void Text(const std::string& s) {
         Put(static_cast<std::uint32_t>(s.size()));
-        m_buf.insert(m_buf.end(), s.begin(), s.end());
+        std::memcpy(m_p, s.data(), s.size());
+        m_p += s.size();
     }
+    size_t Written() const { return static_cast<size_t>(m_p - m_begin); }
+    unsigned char* Begin() const { return m_begin; }
 
 private:
-    std::vector<unsigned char>& m_buf;
+    unsigned char* m_begin;
+    unsigned char* m_p;
 };
+
+// At least the bytes of an entity's record: header fields, the fixed data of the largest kind,
+// then its text or vertices.
+size_t RecordBound(const EntityData& data) {
+    size_t n = 256;
+    if (auto* t = std::get_if<TextData>(&data)) n += t->text.size();
+    else if (auto* d = std::get_if<DimensionData>(&data)) n += d->text.size();
+    else if (auto* pl = std::get_if<PolylineData>(&data)) n += pl->vertices.size() * 4 * sizeof(double);
+    return n;
+}
 
 class In {
 public:
@@ -114,7 +128,8 @@ bool AnyZ(const EntityData& data) {
     return std::visit(visit, data);
 }
 
-void Encode(std::vector<unsigned char>& buf, const EntityHeader& h, const EntityData& data) {
+// Writes the record at p and returns its length.
+size_t Encode(unsigned char* p, const EntityHeader& h, const EntityData& data) {
     unsigned char flags = 0;
     if (h.color != 256) flags |= kColor;
     if (!Is(h.thickness, 0.0)) flags |= kThickness;
@@ -132,7 +147,7 @@ void Encode(std::vector<unsigned char>& buf, const EntityHeader& h, const Entity
                 break;
             }
 
-    Out o(buf);
+    Out o(p);
     o.Put(std::uint32_t{0});  // the length, set at the end
     o.Put(static_cast<std::uint8_t>(h.kind));
     o.Put(flags);
@@ -205,8 +220,9 @@ void Encode(std::vector<unsigned char>& buf, const EntityHeader& h, const Entity
     default:
         break;
     }
-    const auto length = static_cast<std::uint32_t>(buf.size());
-    std::memcpy(buf.data(), &length, sizeof length);
+    const auto length = static_cast<std::uint32_t>(o.Written());
+    std::memcpy(p, &length, sizeof length);
+    return length;
 }
 
 // The header's fields; returns the reader placed at the kind's data and sets the flags.
@@ -347,10 +363,10 @@ unsigned char* EntityItems::Reserve(size_t bytes) {
 }
 
 void EntityItems::Append(const EntityHeader& header, const EntityData& data) {
-    thread_local std::vector<unsigned char> buf;
-    Encode(buf, header, data);
-    unsigned char* p = Reserve(buf.size());
-    std::memcpy(p, buf.data(), buf.size());
+    const size_t bound = RecordBound(data);
+    unsigned char* p = Reserve(bound);
+    const size_t length = Encode(p, header, data);
+    m_chunks.back().used -= bound - length;  // the room the record did not take
     if (m_count % kIndexStep == 0)
         m_index.push_back(Position{m_chunks.size() - 1, static_cast<size_t>(p - m_chunks.back().bytes.get())});
     ++m_count;
