@@ -193,8 +193,9 @@ struct StoredEntity {
 };
 
 // The entities of one list, packed back to back as records of their own length (a field at its
-// default and z values of 0 take no room) in chunks that never move, so a list neither copies
-// itself as it grows nor keeps a fixed-size slot per entity. Reading gives StoredEntity values:
+// default and z values of 0 take no room, numbers written with few decimals take 4 or 6 bytes) in
+// chunks that never move, so a list neither copies itself as it grows nor keeps a fixed-size slot
+// per entity. Reading gives StoredEntity values:
 // walking decodes each record into an entity the iterator holds (valid until it moves on);
 // indexing decodes once and keeps the result for the list's lifetime, so references to it stay
 // valid (for occasional access by position, not for walking a list).
@@ -220,6 +221,7 @@ public:
         size_t m_index = 0;
         size_t m_chunk = 0;
         size_t m_offset = 0;
+        DWORD m_prevId = 0;  // ids are kept as the difference to the record before
         mutable StoredEntity m_entity;
         mutable bool m_decoded = false;
     };
@@ -254,6 +256,7 @@ private:
     };
     struct Position {
         size_t chunk = 0, offset = 0;
+        DWORD prevId = 0;  // the id of the record before
     };
     static constexpr size_t kIndexStep = 64;  // every 64th record's position is kept
 
@@ -265,6 +268,8 @@ private:
     std::vector<Chunk> m_chunks;
     std::vector<Position> m_index;
     size_t m_count = 0;
+    DWORD m_lastId = 0;
+    int m_decimals = 4;  // the decimal places that packed the last record's numbers
     mutable std::unordered_map<size_t, std::unique_ptr<StoredEntity>> m_kept;
 };
 
