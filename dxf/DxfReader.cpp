@@ -9,11 +9,9 @@
 
 // ------------------------------------------------------------------------------------- line reader
 
-namespace {
-
 // The first CR or LF in [p, end), or end. Eight bytes at a time: a byte equal to CR or LF turns
 // its lane's high bit on in the zero-byte test, and the lowest such lane is exact.
-const char* FindLineEnd(const char* p, const char* end) {
+const char* DxfLineReader::FindLineEnd(const char* p, const char* end) {
     if constexpr (std::endian::native == std::endian::little) {
         constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
         while (end - p >= 8) {
@@ -28,8 +26,6 @@ const char* FindLineEnd(const char* p, const char* end) {
     while (p < end && *p != '\r' && *p != '\n') ++p;
     return p;
 }
-
-}  // namespace
 
 DxfLineReader::~DxfLineReader() { Close(); }
 
@@ -135,20 +131,7 @@ bool DxfLineReader::ReadLine(std::string& out, size_t limit) {
     }
 }
 
-bool DxfLineReader::NextLine(std::string_view& line, size_t limit) {
-    if (m_pos >= m_windowStart && m_pos < m_windowStart + m_windowSize) {
-        const char* begin = m_window + (m_pos - m_windowStart);
-        const char* end = m_window + m_windowSize;
-        const char* p = FindLineEnd(begin, end);
-        if (p + 1 < end) {
-            const size_t n = static_cast<size_t>(p - begin);
-            if (n > limit) m_overlong = true;
-            line = std::string_view(begin, std::min(n, limit));
-            m_pos += n + 1;
-            if (*p == '\r' && p[1] == '\n') ++m_pos;
-            return true;
-        }
-    }
+bool DxfLineReader::NextLineSlow(std::string_view& line, size_t limit) {
     const bool got = ReadLine(m_spill, limit);
     line = m_spill;
     return got;
@@ -205,8 +188,8 @@ struct EntityRead {
 };
 
 WORD KindByName(std::string_view name) {
-    static const struct {
-        const char* name;
+    static constexpr struct {
+        std::string_view name;
         WORD kind;
     } kinds[] = {{"LINE", ENT_LINE},   {"POINT", ENT_POINT},   {"CIRCLE", ENT_CIRCLE},
                  {"ELLIPSE", ENT_ELLIPSE}, {"TEXT", ENT_TEXT},   {"ARC", ENT_ARC},
@@ -279,6 +262,14 @@ private:
 
     // False at the end of the input (the pair then reads as code 0 with an empty value).
     bool ReadPair(Pair& p) {
+        if (m_aheadAt == lines.Mark()) {
+            // The pair an item's end gave back: its view is still good, nothing was read since.
+            p = m_ahead;
+            lines.Rewind(m_aheadEnd);
+            m_aheadAt = kNoPair;
+            return Ok();
+        }
+        m_aheadAt = kNoPair;
         p.code = 0;
         p.value = {};
         std::string_view code;
@@ -332,6 +323,9 @@ private:
             const std::uint64_t mark = lines.Mark();
             if (!ReadPair(p)) return;  // the caller's next read notices the end
             if (p.code == 0) {
+                m_ahead = p;
+                m_aheadEnd = lines.Mark();
+                m_aheadAt = mark;
                 lines.Rewind(mark);
                 return;
             }
@@ -698,6 +692,11 @@ private:
     DWORD m_blockId;
     DxfProgress m_progress;
     DxfReadResult m_result = DxfReadResult::Ok;
+    // The group 0 that ended an item, read once and given back for the next read.
+    static constexpr std::uint64_t kNoPair = ~std::uint64_t{0};
+    Pair m_ahead;
+    std::uint64_t m_aheadAt = kNoPair;
+    std::uint64_t m_aheadEnd = 0;
 };
 
 int Finish(DxfReadResult r, DxfReadResult* result) {

@@ -46,7 +46,22 @@ public:
     bool ReadLine(std::string& out, size_t limit);
     // The same as a view that stays valid until the next call: into the buffered bytes where the
     // line lies inside them, else into a copy.
-    bool NextLine(std::string_view& line, size_t limit);
+    bool NextLine(std::string_view& line, size_t limit) {
+        if (m_pos >= m_windowStart && m_pos < m_windowStart + m_windowSize) {
+            const char* begin = m_window + (m_pos - m_windowStart);
+            const char* end = m_window + m_windowSize;
+            const char* p = FindLineEnd(begin, end);
+            if (p + 1 < end) {  // the line and the byte after its end are buffered
+                const size_t n = static_cast<size_t>(p - begin);
+                if (n > limit) m_overlong = true;
+                line = std::string_view(begin, n < limit ? n : limit);
+                m_pos += n + 1;
+                if (*p == '\r' && p[1] == '\n') ++m_pos;
+                return true;
+            }
+        }
+        return NextLineSlow(line, limit);
+    }
     std::uint64_t Mark() const { return m_pos; }
     void Rewind(std::uint64_t mark) { m_pos = mark; }
     std::uint64_t Length() const { return m_length; }
@@ -58,6 +73,8 @@ private:
     static constexpr size_t kBlock = 32 * 1024;
     // Makes the byte at m_pos available; false at the end of the input.
     bool Load();
+    bool NextLineSlow(std::string_view& line, size_t limit);
+    static const char* FindLineEnd(const char* p, const char* end);
 
     std::FILE* m_file = nullptr;
     std::string_view m_bytes;

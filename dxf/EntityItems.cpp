@@ -50,7 +50,7 @@ bool ZeroZ(const Point3& p) { return Is(p.z, 0.0); }
 bool Packed(double v, int k, std::int64_t& m) {
     const double x = v * kPow10[k];
     if (!(std::fabs(x) < kWideLimit)) return false;
-    m = std::llround(x);
+    m = static_cast<std::int64_t>(x < 0 ? x - 0.5 : x + 0.5);  // any near integer: the check decides
     return Is(static_cast<double>(m) / kPow10[k], v);
 }
 
