@@ -9,24 +9,6 @@
 
 // ------------------------------------------------------------------------------------- line reader
 
-// The first CR or LF in [p, end), or end. Eight bytes at a time: a byte equal to CR or LF turns
-// its lane's high bit on in the zero-byte test, and the lowest such lane is exact.
-const char* DxfLineReader::FindLineEnd(const char* p, const char* end) {
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
-        while (end - p >= 8) {
-            std::uint64_t w;
-            std::memcpy(&w, p, sizeof w);
-            const std::uint64_t lf = w ^ (ones * '\n'), cr = w ^ (ones * '\r');
-            const std::uint64_t hit = ((lf - ones) & ~lf & highs) | ((cr - ones) & ~cr & highs);
-            if (hit) return p + (std::countr_zero(hit) >> 3);
-            p += 8;
-        }
-    }
-    while (p < end && *p != '\r' && *p != '\n') ++p;
-    return p;
-}
-
 DxfLineReader::~DxfLineReader() { Close(); }
 
 bool DxfLineReader::OpenFile(const char* path) {

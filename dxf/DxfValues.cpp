@@ -39,11 +39,14 @@ bool PlainDecimal(const char* p, const char* end, double& out) {
         ++p;
     }
     std::uint64_t m = 0;
-    int digits = 0, fraction = 0;
-    for (; p < end && *p >= '0' && *p <= '9'; ++p, ++digits) m = m * 10 + static_cast<unsigned>(*p - '0');
+    const char* start = p;
+    for (unsigned d; p < end && (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p) m = m * 10 + d;
+    int digits = static_cast<int>(p - start), fraction = 0;
     if (p < end && *p == '.') {
-        for (++p; p < end && *p >= '0' && *p <= '9'; ++p, ++digits, ++fraction)
-            m = m * 10 + static_cast<unsigned>(*p - '0');
+        const char* point = ++p;
+        for (unsigned d; p < end && (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p) m = m * 10 + d;
+        fraction = static_cast<int>(p - point);
+        digits += fraction;
     }
     if (digits == 0 || digits > 15) return false;
     if (p < end && (*p == 'e' || *p == 'E')) return false;
