@@ -46,12 +46,13 @@ constexpr size_t kLengthRoom = 5;  // the longest varint of a u32
 bool Is(double v, double d) { return std::memcmp(&v, &d, sizeof v) == 0; }
 bool ZeroZ(const Point3& p) { return Is(p.z, 0.0); }
 
-// m with v == m / 10^k bit for bit, false when there is none within 47 bits.
+// m with v == m / 10^k bit for bit, false when there is none that 48 signed bits hold.
 bool Packed(double v, int k, std::int64_t& m) {
     const double x = v * kPow10[k];
     if (!(std::fabs(x) < kWideLimit)) return false;
     m = static_cast<std::int64_t>(x < 0 ? x - 0.5 : x + 0.5);  // any near integer: the check decides
-    return Is(static_cast<double>(m) / kPow10[k], v);
+    constexpr std::int64_t limit = std::int64_t{1} << 47;
+    return m < limit && m > -limit && Is(static_cast<double>(m) / kPow10[k], v);
 }
 
 // The fewest decimals that pack v, or -1.
@@ -206,7 +207,9 @@ private:
     double m_scale = 1;
 };
 
-std::uint64_t ZigZag(std::int64_t v) { return (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63); }
+std::uint64_t ZigZag(std::int64_t v) {
+    return (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63);
+}
 std::int64_t UnZigZag(std::uint64_t v) { return static_cast<std::int64_t>(v >> 1) ^ -static_cast<std::int64_t>(v & 1); }
 
 // The alternative T in v, made when v holds another one; its fields are all set by the caller.

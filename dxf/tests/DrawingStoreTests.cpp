@@ -282,7 +282,8 @@ std::string Bits(const EntityHeader& h, const EntityData& data) {
 TEST(DrawingStore, EntitiesComeBackBitForBit) {
     std::mt19937_64 rng(5);
     const double specials[] = {0.0, -0.0, 1.0, -1.0, 1e300, -1e-300, 5e-324, std::nan(""), HUGE_VAL,
-                               2147483647.5, 3000000.1234, 0.1, 1e15, 140737488355328.0};
+                               2147483647.5, 3000000.1234, 0.1, 1e15, 140737488355328.0,
+                               14073748835532.79, -14073748835532.79, 140737488355327.0, 2147483648.0};
     const auto number = [&]() -> double {
         switch (rng() % 5) {
         case 0: return specials[rng() % std::size(specials)];
