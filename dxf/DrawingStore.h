@@ -195,10 +195,10 @@ struct StoredEntity {
 // The entities of one list, packed back to back as records of their own length (a field at its
 // default and z values of 0 take no room, numbers written with few decimals take 4 or 6 bytes) in
 // chunks that never move, so a list neither copies itself as it grows nor keeps a fixed-size slot
-// per entity. Reading gives StoredEntity values:
-// walking decodes each record into an entity the iterator holds (valid until it moves on);
-// indexing decodes once and keeps the result for the list's lifetime, so references to it stay
-// valid (for occasional access by position, not for walking a list).
+// per entity. Reading gives StoredEntity values: walking decodes each record into an entity the
+// iterator holds (valid until it moves on); indexing decodes once and keeps the result for the
+// list's lifetime, so references to it stay valid (for occasional access by position, not for
+// walking a list).
 class EntityItems {
 public:
     class const_iterator {
