@@ -156,5 +156,16 @@ TEST_F(LiveStateTest, CaptureThroughAPseudoTerminalIsRecordedWithItsPositionsAnd
         EXPECT_STREQ(r.longitude, NmeaToCentiSeconds(e.longitude.c_str())) << e.lines;
         EXPECT_EQ(r.latitude[0], '-');  // south of the equator
         EXPECT_NEAR(std::atof(r.depth), e.depth, 1e-9) << e.lines;
+        // The office tools' reading gives the capture's position, south of the equator.
+        XYH read, expected;
+        GetRecordPosition(r.latitude, r.longitude, r.height, &read);
+        auto degrees = [](const std::string& nmea) {
+            const double v = std::atof(nmea.c_str()), a = std::fabs(v), d = std::trunc(a / 100);
+            return (v < 0 ? -1 : 1) * (d + (a - 100 * d) / 60) * M_PI / 180;
+        };
+        Wgs84ToGrid(BLH(degrees(e.latitude), degrees(e.longitude), 0.0), &expected);
+        EXPECT_NEAR(read.x, expected.x, 0.3) << e.lines;
+        EXPECT_NEAR(read.y, expected.y, 0.3) << e.lines;
+        EXPECT_LT(read.x, 0.0);
     }
 }
