@@ -33,7 +33,7 @@ BOOL CBrelmontView::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CBrelmontView::OnDraw(CDC* pDC) {
     if (pDC->IsPrinting()) return;  // nothing is printed while no project is open
-    m_shipTracker.m_nShipDrawn = 0;  // the whole chart is painted anew: no ship is on it
+    m_ShipTracker.m_nShipDrawn = 0;  // the whole chart is painted anew: no ship is on it
     CRect client;
     GetClientRect(&client);
     auto* frame = dynamic_cast<CMainFrame*>(GetParentFrame());

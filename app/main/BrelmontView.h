@@ -40,6 +40,8 @@ protected:
     // by LiveSurvey and the processors; these members connect them to the window.
 public:
     void OnInitialUpdate() override;
+    // Connects the live survey to the view and the document; at the end of the first update.
+    void InitLiveSurvey();
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
@@ -48,7 +50,7 @@ public:
     void RecordFix() { m_live.RecordFix(); }
     void UpdateTrackLine(int mode, CFloatPoint point) { m_live.UpdateTrackLine(mode, point); }
     // The ship symbol moved by inverting drawing, the scan-line values and the navigation circles.
-    void UpdateShip(const CFloatPoint& point, double heading);
+    void UpdateShip(CFloatPoint pos, double heading);
     // Re-centres the chart on the point when it nears the edge (modes 0 to 2).
     void KeepShipInView(const CFloatPoint& point, int mode);
 
@@ -56,9 +58,9 @@ public:
     SurveyModes m_modes{*this};
     LiveSurvey m_live{*this, m_modes, m_processor};
     ViewSettings m_settings;
-    PointNavigation m_nav;
-    ShipTracker m_shipTracker;
-    std::unique_ptr<ShipModel> m_pShipModel;
+    PointNavigation m_Navigation;
+    ShipTracker m_ShipTracker;
+    std::unique_ptr<ShipModel> m_pShip;
     std::unique_ptr<NavTrackSink> m_pTrackSink;  // the document's track for the position processor
 
 protected:

@@ -45,6 +45,10 @@ private:
 
 void CBrelmontView::OnInitialUpdate() {
     CView::OnInitialUpdate();
+    InitLiveSurvey();
+}
+
+void CBrelmontView::InitLiveSurvey() {
     m_live.m_fnDocument = [this] { return GetDocument(); };
     m_live.m_fnUpdateShip = [this](const CFloatPoint& p, double heading) { UpdateShip(p, heading); };
     m_live.m_fnKeepShipInView = [this](const CFloatPoint& p, int mode) { KeepShipInView(p, mode); };
@@ -54,14 +58,14 @@ void CBrelmontView::OnInitialUpdate() {
     m_pTrackSink = std::make_unique<DocumentTrack>(*this);
     m_processor.SetTrack(m_pTrackSink.get());
     m_modes.m_strIniPath = theApp.m_strIniFile;
-    m_settings.LoadSettings(theApp.m_strIniFile, &m_nav);
+    m_settings.LoadSettings(theApp.m_strIniFile, &m_Navigation);
     ApplySettings(m_settings, m_live, m_processor);
-    m_pShipModel = std::make_unique<ShipModel>();
-    m_pShipModel->m_crColor = m_settings.m_crShip;
-    m_pShipModel->m_nWidth = m_settings.m_nShipWidth;
-    m_pShipModel->m_nSizeMode = m_settings.m_nShipMode;
-    m_shipTracker.m_fnDrawShip = [this](CDC* dc, double north, double east, double heading) {
-        if (m_pShipModel) m_pShipModel->Draw(dc, this, north, east, heading);
+    m_pShip = std::make_unique<ShipModel>();
+    m_pShip->m_crColor = m_settings.m_crShip;
+    m_pShip->m_nWidth = m_settings.m_nShipWidth;
+    m_pShip->m_nSizeMode = m_settings.m_nShipMode;
+    m_ShipTracker.m_fnDrawShip = [this](CDC* dc, double north, double east, double heading) {
+        if (m_pShip) m_pShip->Draw(dc, this, north, east, heading);
     };
     SetTimer(kOutputTimerId, kOutputTimerMs, nullptr);
     if (m_live.m_bBackupAuto) SetTimer(kBackupTimerId, kBackupTimerMs, nullptr);
@@ -89,10 +93,10 @@ void CBrelmontView::OnTimer(UINT_PTR nIDEvent) {
     CView::OnTimer(nIDEvent);
 }
 
-void CBrelmontView::UpdateShip(const CFloatPoint& point, double heading) {
+void CBrelmontView::UpdateShip(CFloatPoint pos, double heading) {
     CClientDC dc(this);
-    const BOOL repaint = m_shipTracker.UpdateShip(&dc, point.x, point.y, point.z, heading,
-                                                  m_nav.m_bNavigating ? &m_nav : nullptr, FALSE);
+    const BOOL repaint = m_ShipTracker.UpdateShip(&dc, pos.x, pos.y, pos.z, heading,
+                                                  m_Navigation.m_bNavigating ? &m_Navigation : nullptr, FALSE);
     if (repaint) Invalidate(FALSE);
 }
 
@@ -127,11 +131,11 @@ void CBrelmontView::OnRecordsLimitation() { m_live.OnRecordsLimitation(); }
 
 void CBrelmontView::OnPointNavigation() {
     CBrelmontDoc* doc = GetDocument();
-    if (RunPointNavigation(m_nav, doc ? &doc->m_arrPoint : nullptr, this) == IDOK) Invalidate(FALSE);
+    if (RunPointNavigation(m_Navigation, doc ? &doc->m_arrPoint : nullptr, this) == IDOK) Invalidate(FALSE);
 }
 
 void CBrelmontView::OnStopNavigation() {
-    m_nav.m_bNavigating = 0;
+    m_Navigation.m_bNavigating = 0;
     Invalidate(FALSE);
 }
 
@@ -170,7 +174,7 @@ void CBrelmontView::OnUpdateLiveCommand(CCmdUI* pCmdUI) {
     case kIdStopNavigation:
     case kIdShowNavInfo:
     case kIdNavInfoSettings:
-        pCmdUI->Enable(m_nav.m_bNavigating == 1);
+        pCmdUI->Enable(m_Navigation.m_bNavigating == 1);
         break;
     case kIdDataOutput:
         pCmdUI->Enable(TRUE);

@@ -133,7 +133,7 @@ TEST_F(LiveViewTest, NavigationCommandsOpenTheirDialogsAndDataOutputSwitches) {
     EXPECT_TRUE(platform::test::ChooseMenuItem(m_frame, kIdControlHeading));
     QueueDialogScript(cancel);
     EXPECT_TRUE(platform::test::ChooseMenuItem(m_frame, kIdPointNavigation));
-    EXPECT_EQ(m_view->m_nav.m_bNavigating, 0);
+    EXPECT_EQ(m_view->m_Navigation.m_bNavigating, 0);
     QueueDialogScript(cancel);
     EXPECT_TRUE(platform::test::ChooseMenuItem(m_frame, kIdRecordsLimitation));
     // The depth chart and the sky plot have no menu item; their commands reach the view.
