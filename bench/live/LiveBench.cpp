@@ -49,6 +49,7 @@ public:
     LiveSurvey* live = nullptr;
     CGpsFormat assembler;
     int handled = 0;
+    std::vector<double> handlerMicros;  // the program's own share: assembler to fix line and ship
 
 protected:
     LRESULT OnSerialData(WPARAM, LPARAM) {
@@ -56,7 +57,10 @@ protected:
         const int n = port ? port->ReadBuffer(buffer) : 0;
         for (int i = 0; i < n; ++i)
             if (assembler.AddChar(static_cast<char>(buffer[i]))) {
+                const auto t0 = std::chrono::steady_clock::now();
                 live->OnUpdate(HINT_GPS_SENTENCE, &assembler);
+                handlerMicros.push_back(
+                    std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
                 ++handled;
             }
         return 0;
@@ -154,6 +158,12 @@ void BM_GgaToFixLineAndShip(benchmark::State& state) {
     state.counters["median_ms"] = micros[micros.size() / 2] / 1000.0;
     state.counters["p99_ms"] = micros[micros.size() * 99 / 100] / 1000.0;
     state.counters["max_ms"] = micros.back() / 1000.0;
+    std::vector<double>& own = owner.handlerMicros;
+    if (!own.empty()) {
+        std::sort(own.begin(), own.end());
+        state.counters["handler_median_ms"] = own[own.size() / 2] / 1000.0;
+        state.counters["handler_p99_ms"] = own[own.size() * 99 / 100] / 1000.0;
+    }
 }
 
 BENCHMARK(BM_GgaToFixLineAndShip)->Iterations(1)->Unit(benchmark::kMillisecond);
