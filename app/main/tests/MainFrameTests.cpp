@@ -76,14 +76,15 @@ public:
     ~Pty() {
         if (m_master >= 0) ::close(m_master);
     }
-    // Writes as a device at 115200 baud would, in pieces of about a tenth of a second.
-    void Write(const std::string& bytes) {
+    // Writes in pieces of 1152 bytes; paced, one piece a tenth of a second, as a device at 115200
+    // baud sends them.
+    void Write(const std::string& bytes, bool paced = false) {
         for (size_t at = 0; at < bytes.size();) {
             const size_t piece = std::min<size_t>(1152, bytes.size() - at);
             const ssize_t n = ::write(m_master, bytes.data() + at, piece);
             if (n <= 0) return;
             at += static_cast<size_t>(n);
-            ::usleep(2000);
+            ::usleep(paced ? 100000 : 2000);
         }
     }
     // What the program sent so far, read until the text shows up (pumping meanwhile).
@@ -305,9 +306,9 @@ TEST_F(MainFrameTest, ThreeCapturesAtOnceReachTheViewsRecordByRecordInOrder) {
         Assemble<CSoundFormat>(sounder, [](CSoundFormat& a, char c) { return a.AddChar(c, 64); });
     const auto expectPose = Assemble<CPoseFormat>(heading, [](CPoseFormat& a, char c) { return a.AddChar(c); });
 
-    std::thread a([&] { gpsLine.Write(gnss); });
-    std::thread b([&] { sounderLine.Write(sounder); });
-    std::thread c([&] { poseLine.Write(heading); });
+    std::thread a([&] { gpsLine.Write(gnss, true); });
+    std::thread b([&] { sounderLine.Write(sounder, true); });
+    std::thread c([&] { poseLine.Write(heading, true); });
     const bool all = PumpUntil(
         [&] {
             return m_recorder->Texts(HINT_GPS_SENTENCE).size() >= expectGps.size() &&
