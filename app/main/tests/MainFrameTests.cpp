@@ -684,6 +684,9 @@ TEST_F(MainFrameTest, ComConfigurationTakesThePagesReopensThePortsAndRefusesASha
     frame->m_bProjectOpen = TRUE;
     frame->SwitchMenu(TRUE);
     EXPECT_EQ(frame->m_nPortMask, 0);
+    // Confirmed during double-GPS work, the configuration ends it.
+    frame->m_nGpsWork = 3;
+    g_nGpsWork = 3;
 
     // Receiver on COM6 at 115200, sounder on COM7.
     platform::test::QueueDialogScript([&](platform::test::DialogDriver& d) {
@@ -702,6 +705,8 @@ TEST_F(MainFrameTest, ComConfigurationTakesThePagesReopensThePortsAndRefusesASha
         d.Ok();
     });
     ASSERT_TRUE(platform::test::ChooseMenuItem(frame, ID_SET_COM));
+    EXPECT_EQ(frame->m_nGpsWork, 0);
+    EXPECT_EQ(g_nGpsWork, 0);
     EXPECT_EQ(frame->m_nPortMask, kPortGps | kPortSounder);
     EXPECT_EQ(frame->m_nGpsPort, 6);
     EXPECT_EQ(frame->m_nGpsBaud, 115200);
