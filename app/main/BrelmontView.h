@@ -53,6 +53,8 @@ public:
     void UpdateShip(CFloatPoint pos, double heading);
     // Re-centres the chart on the point when it nears the edge (modes 0 to 2).
     void KeepShipInView(const CFloatPoint& point, int mode);
+    // The output sentence on the main frame's output port, when that port is open and enabled.
+    void SendOutputSentence();
 
     RealTimeProcessor m_processor;
     SurveyModes m_modes{*this};
@@ -75,6 +77,7 @@ protected:
     afx_msg void OnRecordsLimitation();
     afx_msg void OnPointNavigation();
     afx_msg void OnStopNavigation();
+    afx_msg void OnShowNavInfo();
     afx_msg void OnNavInfoSettings();
     afx_msg void OnControlHeading();
     afx_msg void OnDepthChart();
@@ -99,6 +102,7 @@ protected:
     ON_COMMAND(kIdRecordsLimitation, &CBrelmontView::OnRecordsLimitation)                  \
     ON_COMMAND(kIdPointNavigation, &CBrelmontView::OnPointNavigation)                      \
     ON_COMMAND(kIdStopNavigation, &CBrelmontView::OnStopNavigation)                        \
+    ON_COMMAND(kIdShowNavInfo, &CBrelmontView::OnShowNavInfo)                              \
     ON_COMMAND(kIdNavInfoSettings, &CBrelmontView::OnNavInfoSettings)                      \
     ON_COMMAND(kIdControlHeading, &CBrelmontView::OnControlHeading)                        \
     ON_COMMAND(kIdDepthChart, &CBrelmontView::OnDepthChart)                                \

@@ -7,7 +7,9 @@
 #include "ControlHeading.h"
 #include "DepthDlg.h"
 #include "NavInfoSetDlg.h"
+#include "MainFrm.h"
 #include "NavigationCommands.h"
+#include "OutputSentence.h"
 #include "RealTimeState.h"
 #include "SViewDlg.h"
 #include "UpdateHints.h"
@@ -52,6 +54,7 @@ void CBrelmontView::InitLiveSurvey() {
     m_live.m_fnDocument = [this] { return GetDocument(); };
     m_live.m_fnUpdateShip = [this](const CFloatPoint& p, double heading) { UpdateShip(p, heading); };
     m_live.m_fnKeepShipInView = [this](const CFloatPoint& p, int mode) { KeepShipInView(p, mode); };
+    m_live.m_fnSendOutputSentence = [this] { SendOutputSentence(); };
     m_live.m_fnSaveDocument = [this] {
         if (CBrelmontDoc* doc = GetDocument()) doc->OnFileSave();
     };
@@ -136,7 +139,17 @@ void CBrelmontView::OnPointNavigation() {
 
 void CBrelmontView::OnStopNavigation() {
     m_Navigation.m_bNavigating = 0;
+    if (auto* frame = dynamic_cast<CMainFrame*>(GetParentFrame())) frame->ShowNavInfoBar(FALSE);
     Invalidate(FALSE);
+}
+
+void CBrelmontView::OnShowNavInfo() {
+    if (auto* frame = dynamic_cast<CMainFrame*>(GetParentFrame())) frame->ShowNavInfoBar(TRUE);
+}
+
+void CBrelmontView::SendOutputSentence() {
+    auto* frame = dynamic_cast<CMainFrame*>(GetParentFrame());
+    if (frame) ::SendOutputSentence(frame->m_pOutputPort, static_cast<DWORD>(frame->m_nPortMask));
 }
 
 void CBrelmontView::OnNavInfoSettings() {

@@ -26,7 +26,6 @@
 #include <cstdlib>
 #include <ctime>
 
-int g_bNetWork = 0;
 int g_bManualFix = 0;
 
 FrameWork MainFrameWork() {
@@ -54,15 +53,6 @@ void StampLiveClock() {
     g_strTime.Format("%.2d:%.2d:%.2d", hour, minute, second);
     g_strDate.Format("%.2d-%.2d-%.4d", month, day, year);
     g_strTimeStamp.Format("%.4d-%.2d-%.2d-%.2d-%.2d-%.2d", year, month, day, hour, minute, second);
-}
-
-void SendPilingMark(int fixNumber) {
-    HWND sounder = ::FindWindowA(nullptr, "Fennick");
-    if (!sounder) return;
-    CString text;
-    text.Format("ZV-Piling-%.5d", fixNumber);
-    COPYDATASTRUCT data{0, static_cast<DWORD>(text.GetLength()), const_cast<char*>(static_cast<const char*>(text))};
-    ::SendMessage(sounder, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
 }
 
 LiveSurvey::LiveSurvey(CChartViewBase& view, SurveyModes& modes, RealTimeProcessor& processor)

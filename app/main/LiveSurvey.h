@@ -12,6 +12,7 @@
 #include "ChartViewBase.h"
 #include "FixRecorder.h"
 #include "FloatPoint.h"
+#include "MainFrm.h"
 #include "PlatformUi.h"
 #include "ViewSettings.h"
 
@@ -22,7 +23,6 @@ class CPline;
 class RealTimeProcessor;
 class SurveyModes;
 
-extern int g_bNetWork;    // network transmission on: the view processes no device records
 extern int g_bManualFix;  // a fix asked for with the Space key (manual record rule)
 
 constexpr UINT_PTR kOutputTimerId = 3;
@@ -57,9 +57,6 @@ FrameWork MainFrameWork();
 // month and day 0 when the clock cannot be read).
 void StampLiveClock();
 
-// "ZV-Piling-<number>" to the echo-sounder program's window when it exists.
-void SendPilingMark(int fixNumber);
-
 // The line-name dialog filled from the naming and the proposed name; on OK both take its values.
 BOOL AskLineNameWithDialog(LineNaming& naming, CString& name, CWnd* parent);
 
@@ -74,7 +71,7 @@ public:
     std::function<void()> m_fnSaveDocument;
     std::function<FrameWork()> m_fnFrameWork = MainFrameWork;
     std::function<CBrelmontDoc*()> m_fnDocument;
-    std::function<void(int fixNumber)> m_fnPilingMark = SendPilingMark;
+    std::function<void(int fixNumber)> m_fnPilingMark = SendPilingMark;  // the main frame's sounder link
     // The line-name dialog: naming in and out, the chosen name out; FALSE when cancelled.
     std::function<BOOL(LineNaming&, CString& name)> m_fnAskLineName;
 
