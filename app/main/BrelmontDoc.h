@@ -164,5 +164,7 @@ protected:
     // Reads the file into a scratch document first, so a damaged file leaves the open project.
     BOOL IsReadableProject(const CString& path);
     void InstallSystem();
+    // The chart view's project reset and repaint, at the end of New and Open project.
+    void ResetChartView();
     DECLARE_MESSAGE_MAP()
 };

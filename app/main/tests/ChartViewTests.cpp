@@ -148,6 +148,32 @@ TEST_F(ChartViewTest, TheMapWindowStartsFromTheClientRectangleAndFollowsAResize)
     EXPECT_DOUBLE_EQ(resized.dMaxY - resized.dMinY, after.Width() / 2.0);
 }
 
+TEST_F(ChartViewTest, OpeningAProjectResetsTheChartAndLoadsTheBackground) {
+    const std::string dxf = kDxfDir + "ASCII_R12.dxf";
+    if (!PathFileExists(dxf.c_str())) GTEST_SKIP() << "test data not found: " << dxf;
+    Start();
+    m_frame->m_bProjectOpen = FALSE;
+    const std::string project = m_dir.file("bay.svp");
+    {
+        CBrelmontDoc scratch;
+        scratch.m_strProjectName = "Bay";
+        ASSERT_TRUE(scratch.OnSaveDocument(project.c_str()));
+    }
+    Command(ID_VIEW_ZOOMIN);
+    WriteIni("Global Setting", "DxfPath", dxf.c_str());
+    WriteIni("Global Setting", "DxfShow", "1");
+    platform::test::QueueFileDialogAnswer(project);
+    m_frame->SendMessage(WM_COMMAND, CBrelmontDoc::CMD_PROJECT_OPEN, 0);
+    platform::test::Pump();
+    EXPECT_TRUE(m_frame->m_bProjectOpen);
+    EXPECT_EQ(m_doc->m_strProjectName, "Bay");
+    MapWindow mw;
+    m_view->GetMapWindow(&mw);
+    EXPECT_DOUBLE_EQ(mw.dZoom, 1.0);
+    EXPECT_EQ(mw.rcClient.right, Client().Width());
+    EXPECT_TRUE(m_view->IsBackgroundShown());
+}
+
 TEST_F(ChartViewTest, WheelZoomKeepsTheWorldPointUnderTheCursorAndZoomCommandsAreBounded) {
     Start();
     const CPoint cursor(137, 211);
