@@ -129,7 +129,7 @@ void CBrelmontView::LoadProjectDisplay() {
     if (doc) {
         CRect client;
         GetClientRect(&client);
-        doc->m_MapWindow = MakeInitialMapWindow(&client);
+        doc->InitMapWindow(&client);
     }
     m_nTool = 0;
     m_nToolStep = 0;
@@ -254,7 +254,7 @@ void CBrelmontView::LoadViewSettings(CString iniPath) {
 void CBrelmontView::GetMapWindow(MapWindow* out) const {
     if (!out) return;
     if (m_pPrintMapWindow) *out = *m_pPrintMapWindow;
-    else if (CBrelmontDoc* doc = GetDocument()) *out = doc->m_MapWindow;
+    else if (CBrelmontDoc* doc = GetDocument()) doc->GetMapWindow(out);
     else *out = MakeInitialMapWindow(nullptr);
 }
 
@@ -264,7 +264,7 @@ void CBrelmontView::ApplyMapWindow(MapWindow mw) {
     CRect client;
     GetClientRect(&client);
     mw = FitMapWindowToClient(mw, client.Width(), client.Height());
-    if (CBrelmontDoc* doc = GetDocument()) doc->m_MapWindow = mw;
+    if (CBrelmontDoc* doc = GetDocument()) doc->SetMapWindow(mw);
 }
 
 void CBrelmontView::ShowCursorPosition(CPoint pt) {
