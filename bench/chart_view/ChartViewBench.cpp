@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -112,9 +113,18 @@ struct Program {
         view->LoadProjectDisplay();
         view->OnViewRefresh();
         platform::test::Pump();
-        // Everything is read; the scratch folder can go.
+        // Everything is read; the drawing can go now, the scratch folder at the end.
         std::error_code ec;
         std::filesystem::remove(dxf, ec);
+        ScratchFolder() = dir;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(ScratchFolder(), ignored);
+        });
+    }
+    static std::filesystem::path& ScratchFolder() {
+        static std::filesystem::path path;
+        return path;
     }
     // Left running to the process's end: the windows must not outlive the toolkit's objects,
     // which static destruction would not guarantee.
