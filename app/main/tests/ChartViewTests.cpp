@@ -174,6 +174,63 @@ TEST_F(ChartViewTest, OpeningAProjectResetsTheChartAndLoadsTheBackground) {
     EXPECT_TRUE(m_view->IsBackgroundShown());
 }
 
+TEST_F(ChartViewTest, AddAxisLaysOutPlannedLinesWithAClosingLineWhenTheSpacingFallsShort) {
+    Start();
+    struct Case {
+        double toX;
+        const char* nameRule;  // "BNRule"
+        const char* integer;
+        double fromX;
+        int lines;              // axis included
+        const char* firstName;  // of the first planned line
+        int lastKind;
+    };
+    const Case cases[] = {
+        {100, "0", "0", 0, 6, "A_1", 3},           // 0, 30, 60, 90 m, then the end point as station 5
+        {90, "0", "0", 0, 5, "A_1", 0},            // 0, 30, 60, 90 m: no closing line
+        {3556.78, "1", "1", 3456.78, 6, "A_3456", 3},
+        {3556.78, "1", "0", 3456.78, 6, "A_3456.780", 3},
+    };
+    for (const Case& c : cases) {
+        m_doc->DeleteAllGraphs();
+        char value[64];
+        WriteIni("Axes Setting", "Name", "A");
+        std::snprintf(value, sizeof value, "%.3f", c.fromX);
+        WriteIni("Axes Setting", "FromX", value);
+        WriteIni("Axes Setting", "FromY", "0");
+        std::snprintf(value, sizeof value, "%.3f", c.toX);
+        WriteIni("Axes Setting", "ToX", value);
+        WriteIni("Axes Setting", "ToY", "0");
+        WriteIni("Axes Setting", "More", "1");
+        WriteIni("Axes Setting", "CDP", "1");
+        WriteIni("Axes Setting", "Space", "30");
+        WriteIni("Axes Setting", "Distance", "50");
+        WriteIni("Axes Setting", "Angle", "90");
+        WriteIni("Axes Setting", "BNRule", c.nameRule);
+        WriteIni("Axes Setting", "NRule", "1");
+        WriteIni("Axes Setting", "Integer", c.integer);
+        platform::test::QueueDialogScript([](platform::test::DialogDriver& d) { d.Ok(); });
+        Command(ID_DRAW_AXES);
+        ASSERT_EQ(m_doc->m_arrPline.GetSize(), c.lines) << c.toX;
+        CPline* axis = m_doc->m_arrPline.GetAt(0);
+        EXPECT_EQ(axis->m_nKind, CPline::kAxis);
+        EXPECT_EQ(axis->m_strName, "A");
+        CPline* first = m_doc->m_arrPline.GetAt(1);
+        EXPECT_EQ(first->m_strName, c.firstName);
+        EXPECT_EQ(first->m_nKind, CPline::kPlanned);
+        // Planned lines stand at right angles east of the axis, 50 m long.
+        EXPECT_NEAR(first->m_arrVertex[1].y - first->m_arrVertex[0].y, 50.0, 1e-9);
+        CPline* last = m_doc->m_arrPline.GetAt(c.lines - 1);
+        EXPECT_EQ(last->m_nKind, c.lastKind);
+        EXPECT_NEAR(last->m_arrVertex[0].x - c.fromX, c.lastKind == 3 ? c.toX - c.fromX : 90.0, 1e-6);
+        if (c.lastKind == 3 && c.nameRule[0] == '0') {
+            EXPECT_EQ(last->m_strName, "A_5");
+        }
+        EXPECT_EQ(m_view->m_pCurGraph, nullptr);
+    }
+    EXPECT_TRUE(m_doc->IsModified());
+}
+
 TEST_F(ChartViewTest, WheelZoomKeepsTheWorldPointUnderTheCursorAndZoomCommandsAreBounded) {
     Start();
     const CPoint cursor(137, 211);
