@@ -17,16 +17,6 @@
 
 namespace {
 
-// The settings the live survey takes from the view's settings file.
-void ApplySettings(const ViewSettings& s, LiveSurvey& live, RealTimeProcessor& processor) {
-    s.ApplyTo(processor);
-    live.m_nScreenMode = static_cast<short>(s.m_nScreenMode);
-    live.m_bBackupAuto = s.m_bBackupAuto;
-    live.m_nBackupTime = s.m_nBackupTime > 0 ? static_cast<unsigned>(s.m_nBackupTime) : 0u;
-    live.m_Naming = s.m_Naming;
-    g_nSpeedUnit = s.m_nSpeedUnit;
-}
-
 // The position processor's track: the document's track points.
 class DocumentTrack : public NavTrackSink {
 public:
@@ -45,11 +35,6 @@ private:
 
 }  // namespace
 
-void CBrelmontView::OnInitialUpdate() {
-    CView::OnInitialUpdate();
-    InitLiveSurvey();
-}
-
 void CBrelmontView::InitLiveSurvey() {
     m_live.m_fnDocument = [this] { return GetDocument(); };
     m_live.m_fnUpdateShip = [this](const CFloatPoint& p, double heading) { UpdateShip(p, heading); };
@@ -58,20 +43,22 @@ void CBrelmontView::InitLiveSurvey() {
     m_live.m_fnSaveDocument = [this] {
         if (CBrelmontDoc* doc = GetDocument()) doc->OnFileSave();
     };
-    m_pTrackSink = std::make_unique<DocumentTrack>(*this);
+    if (!m_pTrackSink) m_pTrackSink = std::make_unique<DocumentTrack>(*this);
     m_processor.SetTrack(m_pTrackSink.get());
     m_modes.m_strIniPath = theApp.m_strIniFile;
-    m_settings.LoadSettings(theApp.m_strIniFile, &m_Navigation);
-    ApplySettings(m_settings, m_live, m_processor);
-    m_pShip = std::make_unique<ShipModel>();
-    m_pShip->m_crColor = m_settings.m_crShip;
-    m_pShip->m_nWidth = m_settings.m_nShipWidth;
-    m_pShip->m_nSizeMode = m_settings.m_nShipMode;
-    m_ShipTracker.m_fnDrawShip = [this](CDC* dc, double north, double east, double heading) {
-        if (m_pShip) m_pShip->Draw(dc, this, north, east, heading);
-    };
-    SetTimer(kOutputTimerId, kOutputTimerMs, nullptr);
-    if (m_live.m_bBackupAuto) SetTimer(kBackupTimerId, kBackupTimerMs, nullptr);
+    // The line naming and the processor's speed and course settings of the same settings file.
+    ViewSettings settings;
+    settings.LoadSettings(theApp.m_strIniFile, nullptr);
+    settings.ApplyTo(m_processor);
+    m_live.m_Naming = settings.m_Naming;
+    SyncLiveSettings();
+}
+
+void CBrelmontView::SyncLiveSettings() {
+    m_live.m_nScreenMode = m_nScreenMode;
+    m_live.m_bBackupAuto = m_bBackupAuto;
+    m_live.m_nBackupTime = m_nBackupTime > 0 ? static_cast<unsigned>(m_nBackupTime) : 0u;
+    g_nSpeedUnit = m_nSpeedUnit;
 }
 
 void CBrelmontView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) {
@@ -80,6 +67,7 @@ void CBrelmontView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) {
         CView::OnUpdate(pSender, lHint, pHint);
         return;
     }
+    SyncLiveSettings();
     m_live.OnUpdate(lHint, pHint);
 }
 
@@ -92,15 +80,9 @@ BOOL CBrelmontView::PreTranslateMessage(MSG* pMsg) {
 }
 
 void CBrelmontView::OnTimer(UINT_PTR nIDEvent) {
+    SyncLiveSettings();
     m_live.OnTimer(nIDEvent);
     CView::OnTimer(nIDEvent);
-}
-
-void CBrelmontView::UpdateShip(CFloatPoint pos, double heading) {
-    CClientDC dc(this);
-    const BOOL repaint = m_ShipTracker.UpdateShip(&dc, pos.x, pos.y, pos.z, heading,
-                                                  m_Navigation.m_bNavigating ? &m_Navigation : nullptr, FALSE);
-    if (repaint) Invalidate(FALSE);
 }
 
 void CBrelmontView::KeepShipInView(const CFloatPoint& point, int mode) {
