@@ -99,7 +99,9 @@ void CBrelmontView::OnDrawMode() { m_modes.OnDrawMode(); }
 
 void CBrelmontView::OnDemoMode() {
     m_modes.OnDemoMode();
-    if (m_nWorkMode == SurveyModes::kDemo) m_live.StartDemo(m_modes.m_dDemoX, m_modes.m_dDemoY, m_modes.m_dDemoHeading);
+    if (m_nWorkMode != SurveyModes::kDemo) return;
+    m_live.StartDemo(m_modes.m_dDemoX, m_modes.m_dDemoY, m_modes.m_dDemoHeading);
+    SetFocus();  // the demo keys steer the boat at once
 }
 
 void CBrelmontView::OnStartRecord() { m_live.OnStartRecord(); }

@@ -77,7 +77,7 @@ public:
 
     CFloatPoint m_ptShip;         // the ship's chart point (x north, y east)
     double m_dDemoHeading = 0.0;  // degrees
-    double m_dDemoSpeed = 0.0;    // metres per second
+    double m_dDemoSpeed = 4.0;    // metres per second
     short m_nScreenMode = 0;      // 0: the chart follows the ship
     int m_bBackupAuto = 0;
     unsigned int m_nBackupTime = 5;  // minutes

@@ -85,10 +85,9 @@ TEST_F(LiveViewTest, DemoModeMovesTheShipOnTheTimerAndRecordsByDistance) {
     ASSERT_TRUE(platform::test::ChooseMenuItem(m_frame, kIdModeDemo));
     EXPECT_EQ(m_view->m_nWorkMode, 3);
     EXPECT_EQ(g_nWorkMode, 3);
-    // Three presses of Shift+W: 9 m/s, 0.9 m a step of 100 ms.
-    m_view->SetFocus();
+    // From 4 m/s, Shift+W three times: 13 m/s, 1.3 m a step of 100 ms.
     for (int i = 0; i < 3; ++i) platform::test::KeyChord('W', false, true);
-    EXPECT_DOUBLE_EQ(m_view->m_live.m_dDemoSpeed, 9.0);
+    EXPECT_DOUBLE_EQ(m_view->m_live.m_dDemoSpeed, 13.0);
     platform::test::KeyPress('D');
     EXPECT_DOUBLE_EQ(m_view->m_live.m_dDemoHeading, 5.0);
 
