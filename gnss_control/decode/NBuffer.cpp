@@ -48,19 +48,6 @@ BYTE* CnBuffer::SetRequestBufSpace(int n) {
     return p;
 }
 
-BUFFER_GET_RETURN CnBuffer::Read(BYTE* b) const {
-    if (m_dwRead >= m_dwWrite) return BUFFER_GET_SHORT;
-    if (b) *b = m_Data[m_dwRead];
-    return BUFFER_GET_OK;
-}
-
-BUFFER_GET_RETURN CnBuffer::Get(BYTE* dst, int n, int bMove) {
-    if (n < 0 || iAmount() < n) return BUFFER_GET_SHORT;
-    if (dst && n) std::memcpy(dst, m_Data + m_dwRead, static_cast<size_t>(n));
-    if (bMove) m_dwRead += static_cast<DWORD>(n);
-    return BUFFER_GET_OK;
-}
-
 BUFFER_GET_RETURN CnBuffer::Get(BYTE* dst, int nMax, BYTE stop, int* pLen, int bMove) {
     int avail = iAmount();
     int limit = (nMax < 0 || nMax > avail) ? avail : nMax;

@@ -4,6 +4,8 @@
 
 #include "PlatformCore.h"
 
+#include <cstring>
+
 enum BUFFER_SET_RETURN { BUFFER_SET_OK = 0, BUFFER_SET_OVERFLOW = 1 };
 enum BUFFER_GET_RETURN { BUFFER_GET_OK = 0, BUFFER_GET_SHORT = 1 };
 
@@ -22,9 +24,19 @@ public:
     BYTE* SetRequestBufSpace(int n);
 
     // The byte at the read index, not consumed.
-    BUFFER_GET_RETURN Read(BYTE* b) const;
+    BUFFER_GET_RETURN Read(BYTE* b) const {
+        if (m_dwRead >= m_dwWrite) return BUFFER_GET_SHORT;
+        if (b) *b = m_Data[m_dwRead];
+        return BUFFER_GET_OK;
+    }
     // n bytes from the read index (dst may be null); SHORT when fewer are held.
-    BUFFER_GET_RETURN Get(BYTE* dst, int n, int bMove);
+    BUFFER_GET_RETURN Get(BYTE* dst, int n, int bMove) {
+        if (n < 0 || iAmount() < n) return BUFFER_GET_SHORT;
+        if (dst && n == 1) *dst = m_Data[m_dwRead];
+        else if (dst && n) std::memcpy(dst, m_Data + m_dwRead, static_cast<size_t>(n));
+        if (bMove) m_dwRead += static_cast<DWORD>(n);
+        return BUFFER_GET_OK;
+    }
     // Up to and including the first stop byte, at most nMax bytes (-1: no limit); SHORT when the
     // stop byte was not found. pLen receives the bytes copied.
     BUFFER_GET_RETURN Get(BYTE* dst, int nMax, BYTE stop, int* pLen, int bMove);
@@ -34,6 +46,11 @@ public:
     // with pLen -1 when the packet can never end well (a DLE followed by neither DLE nor ETX, or
     // no end within nMaxRaw raw bytes).
     BUFFER_GET_RETURN GetTSIPDat(BYTE* dst, int* pLen, int bMove, int nMaxRaw = 8190);
+
+    // The held bytes from the read index on (iAmount of them), for scanning in place.
+    const BYTE* Peek() const { return m_Data + m_dwRead; }
+    // Bytes that a Set can take now without emptying the accumulator.
+    int iFree() const { return SIZE - static_cast<int>(m_dwWrite - m_dwSync); }
 
     void SetSync() { m_dwSync = m_dwRead; }
     void Sync() { m_dwRead = m_dwSync; }

@@ -1,5 +1,6 @@
 #include "NOut.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -32,6 +33,31 @@ const Name kOem3Logs[] = {
 
 const char* const kTalkerSentences[] = {"ALM", "GGA", "GLL", "GNS", "GRS", "GSA", "GST",
                                         "GSV", "RMB", "RMC", "VTG", "ZDA", "ZTG"};
+
+constexpr unsigned Packed(const char* c) {
+    return static_cast<unsigned>(static_cast<BYTE>(c[0])) << 16 | static_cast<unsigned>(static_cast<BYTE>(c[1])) << 8 |
+           static_cast<BYTE>(c[2]);
+}
+
+// The index in kTalkerSentences of a packed sentence name, or -1.
+int TalkerSentence(unsigned name) {
+    switch (name) {
+        case Packed("ALM"): return 0;
+        case Packed("GGA"): return 1;
+        case Packed("GLL"): return 2;
+        case Packed("GNS"): return 3;
+        case Packed("GRS"): return 4;
+        case Packed("GSA"): return 5;
+        case Packed("GST"): return 6;
+        case Packed("GSV"): return 7;
+        case Packed("RMB"): return 8;
+        case Packed("RMC"): return 9;
+        case Packed("VTG"): return 10;
+        case Packed("ZDA"): return 11;
+        case Packed("ZTG"): return 12;
+        default: return -1;
+    }
+}
 
 const Name kOtherSentences[] = {{"HEHDT", 131}, {"HEROT", 132}, {"CRMSK", 138}, {"CRMSS", 139}};
 
@@ -74,6 +100,25 @@ bool StartsWith(const BYTE* frame, const char* prefix) {
     return std::strncmp(reinterpret_cast<const char*>(frame), prefix, std::strlen(prefix)) == 0;
 }
 
+int HexValue(BYTE c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// CnTestXor::Test of a framed line of n bytes (NUL-terminated, no NUL inside) whose bytes from the
+// second up to its LF have the XOR x.
+bool LineXorOk(const BYTE* line, int n, BYTE x) {
+    int star = n - 1;
+    while (star >= 0 && line[star] != '*') --star;
+    if (star < 1 || star + 2 >= n) return false;
+    int hi = HexValue(line[star + 1]), lo = HexValue(line[star + 2]);
+    if (hi < 0 || lo < 0) return false;
+    for (int i = star; i < n - 1; ++i) x ^= line[i];  // leave out the star and what follows it
+    return x == static_cast<BYTE>(hi * 16 + lo);
+}
+
 bool IsLetter(BYTE c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 }  // namespace
 
@@ -111,23 +156,43 @@ CNOutUnknown::RETURN CNOutUnknown::eRead(BYTE* dst, int nMax, char stop, int* pL
 }
 
 CNOutUnknown::RETURN CNOutUnknown::CopyStr(CnBuffer& buffer) {
-    // Frame byte 8190 is the last place for the LF; the NUL follows it.
-    for (int k = 1;; ++k) {
-        BYTE b;
-        if (buffer.Get(&b, 1, TRUE) != BUFFER_GET_OK) return NEED_MORE;
-        if (b == '\n') {
-            m_Frame[k] = b;
-            m_Frame[k + 1] = 0;
-            m_dwSize = static_cast<DWORD>(k + 1);
-            return FRAME_READY;
-        }
-        if (k >= FRAME_SIZE - 2 || !((b >= 0x1F && b <= 0x7E) || b == '\r')) {
-            buffer.ReSync(1);
-            return BAD_LINE;
-        }
-        m_Frame[k] = b;
-        m_Frame[k + 1] = 0;  // a partial line stays readable as text
+    // Frame byte 8190 is the last place for the LF (source byte 8189); the NUL follows it.
+    const BYTE* src = buffer.Peek();
+    const int avail = buffer.iAmount();
+    const int limit = avail < FRAME_SIZE - 3 ? avail : FRAME_SIZE - 3;
+    int i = 0;
+    std::uint64_t wide = 0;
+    // Eight bytes at a time while every one is printable (0x20 to 0x7E).
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    for (std::uint64_t w; i + 8 <= limit; i += 8) {
+        std::memcpy(&w, src + i, 8);
+        if (((w - kOnes * 0x20) & ~w & kHigh) | (((w + kOnes * (127 - 0x7E)) | w) & kHigh)) break;
+        std::memcpy(m_Frame + 1 + i, &w, 8);
+        wide ^= w;
     }
+    for (int shift = 32; shift >= 8; shift /= 2) wide ^= wide >> shift;
+    BYTE x = static_cast<BYTE>(wide);
+    for (; i < limit; ++i) {
+        BYTE b = src[i];
+        if (b == '\n' || !((b >= 0x1F && b <= 0x7E) || b == '\r')) break;
+        m_Frame[1 + i] = b;
+        x ^= b;
+    }
+    m_uLineXor = x;
+    if (i < avail && src[i] == '\n') {
+        m_Frame[i + 1] = '\n';
+        m_Frame[i + 2] = 0;
+        m_dwSize = static_cast<DWORD>(i + 2);
+        buffer.Get(nullptr, i + 1, TRUE);
+        return FRAME_READY;
+    }
+    if (i > 0) m_Frame[i + 1] = 0;  // a partial line stays readable as text
+    if (i == avail) {
+        buffer.Get(nullptr, i, TRUE);
+        return NEED_MORE;
+    }
+    buffer.ReSync(1);  // a byte that no line holds, or no LF within the frame buffer
+    return BAD_LINE;
 }
 
 // ------------------------------------------------------------------ CNOut
@@ -339,9 +404,11 @@ BOOL CNOut::bProcress24() {
     if (r == NEED_MORE) return TRUE;
     if (r == BAD_LINE) return FALSE;
     const char* text = reinterpret_cast<const char*>(m_Frame);
-    if (std::strcmp(text, "$TRANSPARENTMODE OFF\r\n") == 0) return Deliver(LOG_TEXT_REPLY, 0, m_dwSize);
-    if (std::strcmp(text, "$TRANSPARENTMODE ON\r\n") == 0) return Deliver(LOG_TEXT_REPLY, 1, m_dwSize);
-    if (CnTestXor::Test(m_Frame) != TESTXOR_OK) return Reject();
+    if (m_dwSize == 22 && std::memcmp(text, "$TRANSPARENTMODE OFF\r\n", 22) == 0)
+        return Deliver(LOG_TEXT_REPLY, 0, m_dwSize);
+    if (m_dwSize == 21 && std::memcmp(text, "$TRANSPARENTMODE ON\r\n", 21) == 0)
+        return Deliver(LOG_TEXT_REPLY, 1, m_dwSize);
+    if (!LineXorOk(m_Frame, static_cast<int>(m_dwSize), m_uLineXor)) return Reject();
     DWORD size = m_dwSize;
     DecodeAscii();
     if (m_dwId == 0) {
@@ -580,6 +647,18 @@ void CNOut::DecodeAscii() {
     m_dwId = 0;
     const char* text = reinterpret_cast<const char*>(m_Frame);
     static const char kStops[] = ",*\r\n";
+    // Talker sentences first: they are nearly all the traffic, and no other name has their form.
+    auto stop = [](char c) { return c == 0 || c == ',' || c == '*' || c == '\r' || c == '\n'; };
+    if (text[1] == 'G' && (text[2] == 'P' || text[2] == 'L' || text[2] == 'N') && !stop(text[3]) && !stop(text[4]) &&
+        !stop(text[5]) && stop(text[6])) {
+        int t = text[2] == 'P' ? 0 : text[2] == 'L' ? 1 : 2;
+        int k = TalkerSentence(Packed(text + 3));
+        if (k >= 0) {
+            m_eType = LOG_NMEA;
+            m_dwId = static_cast<DWORD>(24 + 13 * t + k);
+            return;
+        }
+    }
     std::string word = Word(text, 1, kStops);
     size_t second = 1 + word.size() + 1;
     auto secondWord = [&]() {

@@ -65,6 +65,7 @@ protected:
     DWORD m_dwId;
     LOG_TYPE m_eType;
     DWORD m_dwSize;
+    BYTE m_uLineXor = 0;  // of the last line CopyStr framed, from its second byte up to its LF
 };
 
 class CNOut : public CNOutUnknown {
