@@ -49,6 +49,9 @@ public:
 
     // The held bytes from the read index on (iAmount of them), for scanning in place.
     const BYTE* Peek() const { return m_Data + m_dwRead; }
+    // The held bytes from the sync index on (the frame being examined starts there).
+    const BYTE* PeekFromSync() const { return m_Data + m_dwSync; }
+    int iHeldFromSync() const { return static_cast<int>(m_dwWrite - m_dwSync); }
     // Bytes that a Set can take now without emptying the accumulator.
     int iFree() const { return SIZE - static_cast<int>(m_dwWrite - m_dwSync); }
 

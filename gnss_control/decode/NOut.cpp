@@ -119,6 +119,40 @@ bool LineXorOk(const BYTE* line, int n, BYTE x) {
     return x == static_cast<BYTE>(hi * 16 + lo);
 }
 
+enum LineVerdict { NO_GOOD_LINE, GOOD_LINE, UNDECIDED };
+
+// Whether a '$' at one of the offsets [from, to) of the n held bytes p starts a complete line
+// "$...*hh" CR LF (or LF alone) with a right XOR; UNDECIDED while such a line may still be
+// arriving. A frame without a check of its own that holds one was begun by line noise.
+LineVerdict GoodLineFrom(const BYTE* p, int n, int from, int to) {
+    const int last = to < n ? to : n;
+    int i = from;
+    while (i < last) {
+        const BYTE* d = static_cast<const BYTE*>(std::memchr(p + i, '$', static_cast<size_t>(last - i)));
+        if (!d) break;
+        const int start = static_cast<int>(d - p);
+        int j = start + 1;
+        while (j < n && j - start < CNOutUnknown::FRAME_SIZE - 2 && p[j] != '\n' &&
+               ((p[j] >= 0x1F && p[j] <= 0x7E) || p[j] == '\r'))
+            ++j;
+        if (j >= n) return UNDECIDED;  // every later '$' of this run reaches the end as well
+        if (p[j] == '\n') {
+            int star = (p[j - 1] == '\r' ? j - 1 : j) - 3;
+            int hi = star > start ? HexValue(p[star + 1]) : -1, lo = star > start ? HexValue(p[star + 2]) : -1;
+            if (star > start && p[star] == '*' && hi >= 0 && lo >= 0) {
+                // Every '$' of the line, walking back from the star with the XOR of what follows it.
+                BYTE x = 0;
+                for (int k = star - 1; k >= start; --k) {
+                    if (p[k] == '$' && k < last && x == hi * 16 + lo) return GOOD_LINE;
+                    x ^= p[k];
+                }
+            }
+        }
+        i = j + 1;
+    }
+    return NO_GOOD_LINE;
+}
+
 bool IsLetter(BYTE c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 }  // namespace
 
@@ -345,6 +379,8 @@ BOOL CNOut::bProcress10() {
     if (m_Buffer.GetTSIPDat(m_Frame + 1, &len, TRUE, FRAME_SIZE - 2) == BUFFER_GET_OK)
         return Deliver(LOG_TSIP, id, static_cast<DWORD>(len + 1));
     if (len < 0) return Reject();  // broken, or no end within the frame buffer
+    // A stray DLE on a sentence port would hold back every sentence until its frame fails.
+    if (NoiseBefore(1, FRAME_SIZE) == GOOD_LINE) return Reject();
     return NeedMore();
 }
 
@@ -425,7 +461,10 @@ BOOL CNOut::bProcress25() {
     BYTE letter = m_Frame[1];
     if (!IsLetter(letter)) return Reject();
     if (letter == 'G') {
-        if (!More(2, 154)) return NeedMore();
+        // 154 bytes without a check: a sentence inside them means the "%G" was noise.
+        LineVerdict noise = static_cast<LineVerdict>(NoiseBefore(2, 156));
+        if (noise == GOOD_LINE) return Reject();
+        if (!More(2, 154) || noise == UNDECIDED) return NeedMore();
         return Deliver(LOG_PERCENT, letter, 156);
     }
     m_Buffer.ReSync(1);  // the letter stays in frame byte 1
@@ -636,10 +675,19 @@ BOOL CNOut::bProcressF5() {
 
 BOOL CNOut::bProcressFF() {
     if (!Enabled(0x4000)) return Reject();
+    // The reply has no check: a sentence inside it means the 0xFF was noise.
+    const BYTE* held = m_Buffer.PeekFromSync();
+    int end = m_Buffer.iHeldFromSync() > 3 ? 7 + (held[3] == 0x11 ? 21 : 40) : 47;
+    LineVerdict noise = static_cast<LineVerdict>(NoiseBefore(1, end));
+    if (noise == GOOD_LINE) return Reject();
     if (!More(1, 6)) return NeedMore();
     int more = m_Frame[3] == 0x11 ? 21 : 40;
-    if (!More(7, more)) return NeedMore();
+    if (!More(7, more) || noise == UNDECIDED) return NeedMore();
     return Deliver(LOG_FIXED_REPLY, 0, static_cast<DWORD>(7 + more));
+}
+
+int CNOut::NoiseBefore(int from, int to) const {
+    return GoodLineFrom(m_Buffer.PeekFromSync(), m_Buffer.iHeldFromSync(), from, to);
 }
 
 void CNOut::DecodeAscii() {

@@ -120,6 +120,9 @@ private:
     RETURN Line();
     // Reads n more frame bytes at frame offset at; FALSE (state set to NEED_MORE) when short.
     bool More(int at, int n);
+    // Whether a good "$" sentence starts at a frame offset in [from, to) of the held bytes (see
+    // GoodLineFrom in the source): 0 none, 1 one, 2 not known yet.
+    int NoiseBefore(int from, int to) const;
     BOOL TextPrefixes(const char* const* prefixes, const DWORD* ids, int count, LOG_TYPE type);
 
     DWORD m_dwPauseStart = 0;

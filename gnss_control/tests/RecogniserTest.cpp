@@ -351,6 +351,60 @@ TEST(Recogniser, SurvivesNoiseAndTruncation) {
     EXPECT_EQ(found, expected);
 }
 
+// A stray byte on a sentence port costs no sentence and holds none back: each sentence comes out
+// as soon as its own bytes are in, with the noise before it.
+TEST(Recogniser, LineNoiseCostsNoSentence) {
+    struct Noise {
+        const char* what;
+        Bytes bytes;
+    } noises[] = {{"DLE", {0x10}}, {"0xFF", {0xFF}}, {"%G", {'%', 'G'}}, {"DLE and 0xFF", {0x10, 0xFF}}};
+    std::vector<Bytes> sentences;
+    for (int k = 0; k < 12; ++k) {
+        char body[96];
+        std::snprintf(body, sizeof body, "GPGGA,1200%02d.00,3030.50,N,12015.00,E,1,08,0.9,10.5,M,-3.2,M,,", k);
+        sentences.push_back(FromText(frames::Nmea(body)));
+    }
+    for (const Noise& n : noises) {
+        CNOut out;
+        std::vector<Bytes> got;
+        for (size_t k = 0; k < sentences.size(); ++k) {
+            Bytes chunk = (k == 3 || k == 8) ? n.bytes : Bytes();
+            frames::Append(chunk, sentences[k]);
+            out.Set(chunk.data(), static_cast<int>(chunk.size()));
+            while (out.Read() == CNOutUnknown::FRAME_READY)
+                if (out.Type() == LOG_NMEA) got.emplace_back(out.Get(), out.Get() + out.Size());
+            ASSERT_EQ(got.size(), k + 1) << n.what << " before sentence " << k;
+        }
+        EXPECT_EQ(got, sentences) << n.what;
+    }
+}
+
+// The same noise in a real capture read in port-sized pieces: every sentence still comes out.
+TEST(Recogniser, LineNoiseInARealCapture) {
+    REQUIRE_TESTDATA("gnss/bu353s4.log");
+    std::string raw = testing_support::ReadBytes(testdata_path);
+    Bytes clean(raw.begin(), raw.end());
+    CNOut reference;
+    std::vector<Bytes> expected;
+    for (const frames::Frame& f : frames::ReadAll(reference, clean))
+        if (f.type == LOG_NMEA) expected.push_back(f.bytes);
+    ASSERT_GT(expected.size(), 50u);
+    Bytes noisy;
+    const Bytes noise[] = {{0x10}, {0xFF}, {'%', 'G'}};
+    int placed = 0;
+    for (size_t i = 0; i < clean.size(); ++i) {
+        if (clean[i] == '$' && i > 0 && i % 7 < 3) frames::Append(noisy, noise[placed++ % 3]);
+        noisy.push_back(clean[i]);
+    }
+    ASSERT_GT(placed, 20);
+    CNOut out;
+    std::vector<Bytes> got;
+    for (const frames::Frame& f : frames::ReadAll(out, noisy, 64))
+        if (f.type == LOG_NMEA) got.push_back(f.bytes);
+    ASSERT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected);
+}
+
 TEST(Sentence, Fields) {
     CSentence s("$GPGSV,3,1,12*7A");
     EXPECT_EQ(s.Field(0), "GPGSV");
