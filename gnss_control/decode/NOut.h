@@ -51,6 +51,8 @@ public:
     const BYTE* Get() const { return m_Frame; }
     DWORD Size() const { return m_dwSize; }
     int iBytesInRxBuf() const { return m_Buffer.iAmount(); }
+    // Bytes that Set takes now without emptying the accumulator.
+    int iFreeInRxBuf() const { return m_Buffer.iFree(); }
 
 protected:
     void vSetStartAndOffset();
