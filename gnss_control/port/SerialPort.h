@@ -76,7 +76,7 @@ protected:
 
 public:
     HANDLE m_hThread = nullptr;  // the monitor thread (the core layer's thread)
-    CRITICAL_SECTION m_csCommunicationSync;
+    CRITICAL_SECTION m_csCommunicationSync {};  // zeroed: initialising reads its state
     std::atomic<BOOL> m_bStop {FALSE};
     std::atomic<BOOL> m_bThreadAlive {FALSE};
     HANDLE m_hShutdownEvent = nullptr;

@@ -203,13 +203,13 @@ TEST(NmeaFormat, RealCaptureAgreesWithTheReference) {
     int fixes = 0, dated = 0;
     for (const frames::Frame& f : frames::ReadAll(out, frames::Bytes(raw.begin(), raw.end()))) {
         if (f.type != LOG_NMEA) continue;
-        if (f.id == 25 && n.bProcessGGA(f.bytes.data())) {
+        if (f.id == 25 && n.bProcessGGA(f.Text())) {
             ++fixes;
             std::tuple<long, long, long> key{std::lround(n.m_Pos.B / kDeg * 1e6), std::lround(n.m_Pos.L / kDeg * 1e6),
                                              std::lround(n.m_Pos.H * 10)};
-            EXPECT_TRUE(reference.count(key)) << f.bytes.data();
+            EXPECT_TRUE(reference.count(key)) << f.c_str();
         }
-        if (f.id == 33 && n.bProcessRMC(f.bytes.data())) {
+        if (f.id == 33 && n.bProcessRMC(f.Text())) {
             char iso[32];
             std::snprintf(iso, sizeof iso, "%04d-%02d-%02dT%02d:%02d:%02d", n.m_nYear, n.m_nMonth, n.m_nDay, n.m_nHour,
                           n.m_nMinute, static_cast<int>(n.m_dSecond));
@@ -217,7 +217,7 @@ TEST(NmeaFormat, RealCaptureAgreesWithTheReference) {
             ++dated;
         }
         if (f.id == 29) {
-            EXPECT_TRUE(n.bProcessGSA(f.bytes.data()));
+            EXPECT_TRUE(n.bProcessGSA(f.Text()));
         }
     }
     EXPECT_GT(fixes, 20);
@@ -243,13 +243,13 @@ TEST(ThalesFormat, RealCaptureAgreesWithTheReference) {
     int positions = 0;
     for (const frames::Frame& f : frames::ReadAll(out, frames::Bytes(raw.begin(), raw.end()))) {
         if (f.type != LOG_NMEA || f.id != 77) continue;
-        ASSERT_TRUE(t.bProcessPashrPos(f.bytes.data()));
+        ASSERT_TRUE(t.bProcessPashrPos(f.Text()));
         ++positions;
         bool agrees = false;
         for (const std::vector<double>& r : reference)
             agrees = agrees || (std::fabs(t.m_Pos.B / kDeg - r[0]) < 2e-6 && std::fabs(t.m_Pos.L / kDeg - r[1]) < 2e-6 &&
                                 std::fabs(t.m_Pos.H - r[2]) < 1e-9 && std::fabs(t.m_dCourse / kDeg - r[3]) < 1e-9);
-        EXPECT_TRUE(agrees) << f.bytes.data();
+        EXPECT_TRUE(agrees) << f.c_str();
     }
     EXPECT_EQ(positions, 5);
 }

@@ -155,9 +155,9 @@ TEST(Oem4Format, RealCaptureBestpos) {
     int solutions = 0;
     for (const frames::Frame& f : frames::ReadAll(out, Bytes(raw.begin(), raw.end()))) {
         if (f.type != LOG_OEM4_BINARY) continue;
-        if (f.id == 174) oem4.vProcessPsrDOPb(f.bytes.data());
+        if (f.id == 174) oem4.vProcessPsrDOPb(f.Text());
         if (f.id != 42) continue;
-        oem4.vProcessBestposb(f.bytes.data());
+        oem4.vProcessBestposb(f.Text());
         if (oem4.m_BestPos.dwSolutionStatus != 0) continue;  // no solution yet
         ++solutions;
         EXPECT_NEAR(oem4.m_BestPos.dLatitude, 35.87299, 2e-5);
