@@ -14,7 +14,11 @@ public:
     static constexpr int SIZE = 16384;
 
     CnBuffer() { Clear(); }
-    void Clear() { m_dwSync = m_dwRead = m_dwWrite = 0; }
+    void Clear() {
+        m_dwSync = m_dwRead = m_dwWrite = 0;
+        m_dwRunFrom = m_dwRunEnd = 0;
+        m_pTsipDst = nullptr;
+    }
 
     // Overflow empties the accumulator and drops the new bytes.
     BUFFER_SET_RETURN Set(const BYTE* data, int n);
@@ -55,6 +59,15 @@ public:
     // Bytes that a Set can take now without emptying the accumulator.
     int iFree() const { return SIZE - static_cast<int>(m_dwWrite - m_dwSync); }
 
+    // How many bytes from the read index on, at most limit, are bytes of a text line other than its
+    // LF (0x1F to 0x7E and CR). What earlier calls found is not looked at again.
+    int iLineRun(int limit);
+
+    // Moves the read index past the bytes b for which skip[b] holds.
+    void SkipWhile(const bool (&skip)[256]) {
+        while (m_dwRead < m_dwWrite && skip[m_Data[m_dwRead]]) ++m_dwRead;
+    }
+
     void SetSync() { m_dwSync = m_dwRead; }
     void Sync() { m_dwRead = m_dwSync; }
     void ReSync(int n);
@@ -68,4 +81,13 @@ private:
     DWORD m_dwSync;
     DWORD m_dwRead;
     DWORD m_dwWrite;
+    // Every byte in [m_dwRunFrom, m_dwRunEnd) is a line byte other than LF (iLineRun).
+    DWORD m_dwRunFrom = 0;
+    DWORD m_dwRunEnd = 0;
+    // How far GetTSIPDat got into the packet starting at m_dwTsipFrom without finding its end: the
+    // raw index and the bytes written to m_pTsipDst (null: nothing kept).
+    BYTE* m_pTsipDst = nullptr;
+    DWORD m_dwTsipFrom = 0;
+    DWORD m_dwTsipRaw = 0;
+    int m_iTsipOut = 0;
 };

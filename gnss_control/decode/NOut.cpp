@@ -1,5 +1,6 @@
 #include "NOut.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -119,23 +120,43 @@ bool LineXorOk(const BYTE* line, int n, BYTE x) {
     return x == static_cast<BYTE>(hi * 16 + lo);
 }
 
+// The first bytes for which Read has a case.
+struct FrameStarts {
+    bool none[256];
+    constexpr FrameStarts() : none() {
+        for (bool& b : none) b = true;
+        for (int c : {0x01, 0x02, 0x0A, 0x0D, 0x10, 0x20, 0x23, 0x24, 0x25, 0x3C, 0x40, 0x43, 0x46, 0x49, 0x4E, 0x4F,
+                      0x50, 0x5B, 0x7E, 0xAA, 0xF1, 0xF2, 0xF5, 0xFF})
+            none[c] = false;
+    }
+};
+constexpr FrameStarts kStartsNoFrame;
+
 enum LineVerdict { NO_GOOD_LINE, GOOD_LINE, UNDECIDED };
 
 // Whether a '$' at one of the offsets [from, to) of the n held bytes p starts a complete line
 // "$...*hh" CR LF (or LF alone) with a right XOR; UNDECIDED while such a line may still be
-// arriving. A frame without a check of its own that holds one was begun by line noise.
-LineVerdict GoodLineFrom(const BYTE* p, int n, int from, int to) {
+// arriving. A frame without a check of its own that holds one was begun by line noise. resume
+// receives where a later look at the same bytes with more after them may start.
+LineVerdict GoodLineFrom(const BYTE* p, int n, int from, int to, int* resume) {
     const int last = to < n ? to : n;
     int i = from;
+    *resume = from;
     while (i < last) {
         const BYTE* d = static_cast<const BYTE*>(std::memchr(p + i, '$', static_cast<size_t>(last - i)));
-        if (!d) break;
+        if (!d) {
+            i = last;
+            break;
+        }
         const int start = static_cast<int>(d - p);
         int j = start + 1;
         while (j < n && j - start < CNOutUnknown::FRAME_SIZE - 2 && p[j] != '\n' &&
                ((p[j] >= 0x1F && p[j] <= 0x7E) || p[j] == '\r'))
             ++j;
-        if (j >= n) return UNDECIDED;  // every later '$' of this run reaches the end as well
+        if (j >= n) {  // every later '$' of this run reaches the end as well
+            *resume = start;
+            return UNDECIDED;
+        }
         if (p[j] == '\n') {
             int star = (p[j - 1] == '\r' ? j - 1 : j) - 3;
             int hi = star > start ? HexValue(p[star + 1]) : -1, lo = star > start ? HexValue(p[star + 2]) : -1;
@@ -150,6 +171,7 @@ LineVerdict GoodLineFrom(const BYTE* p, int n, int from, int to) {
         }
         i = j + 1;
     }
+    *resume = i > from ? i : from;
     return NO_GOOD_LINE;
 }
 
@@ -191,38 +213,37 @@ CNOutUnknown::RETURN CNOutUnknown::eRead(BYTE* dst, int nMax, char stop, int* pL
 
 CNOutUnknown::RETURN CNOutUnknown::CopyStr(CnBuffer& buffer) {
     // Frame byte 8190 is the last place for the LF (source byte 8189); the NUL follows it.
-    const BYTE* src = buffer.Peek();
     const int avail = buffer.iAmount();
-    const int limit = avail < FRAME_SIZE - 3 ? avail : FRAME_SIZE - 3;
-    int i = 0;
-    std::uint64_t wide = 0;
-    // Eight bytes at a time while every one is printable (0x20 to 0x7E).
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-    for (std::uint64_t w; i + 8 <= limit; i += 8) {
-        std::memcpy(&w, src + i, 8);
-        if (((w - kOnes * 0x20) & ~w & kHigh) | (((w + kOnes * (127 - 0x7E)) | w) & kHigh)) break;
-        std::memcpy(m_Frame + 1 + i, &w, 8);
-        wide ^= w;
-    }
-    for (int shift = 32; shift >= 8; shift /= 2) wide ^= wide >> shift;
-    BYTE x = static_cast<BYTE>(wide);
-    for (; i < limit; ++i) {
-        BYTE b = src[i];
-        if (b == '\n' || !((b >= 0x1F && b <= 0x7E) || b == '\r')) break;
-        m_Frame[1 + i] = b;
-        x ^= b;
-    }
-    m_uLineXor = x;
-    if (i < avail && src[i] == '\n') {
-        m_Frame[i + 1] = '\n';
-        m_Frame[i + 2] = 0;
-        m_dwSize = static_cast<DWORD>(i + 2);
-        buffer.Get(nullptr, i + 1, TRUE);
+    const int n = buffer.iLineRun(avail < FRAME_SIZE - 3 ? avail : FRAME_SIZE - 3);
+    const BYTE* src = buffer.Peek();
+    if (n < avail && src[n] == '\n') {
+        // Copied eight bytes at a time, keeping the XOR on the way.
+        std::uint64_t wide = 0;
+        int i = 0;
+        for (std::uint64_t w; i + 8 <= n; i += 8) {
+            std::memcpy(&w, src + i, 8);
+            std::memcpy(m_Frame + 1 + i, &w, 8);
+            wide ^= w;
+        }
+        for (int shift = 32; shift >= 8; shift /= 2) wide ^= wide >> shift;
+        BYTE x = static_cast<BYTE>(wide);
+        for (; i < n; ++i) {
+            m_Frame[1 + i] = src[i];
+            x ^= src[i];
+        }
+        m_uLineXor = x;
+        m_Frame[n + 1] = '\n';
+        m_Frame[n + 2] = 0;
+        m_dwSize = static_cast<DWORD>(n + 2);
+        buffer.Get(nullptr, n + 1, TRUE);
         return FRAME_READY;
     }
-    if (i > 0) m_Frame[i + 1] = 0;  // a partial line stays readable as text
-    if (i == avail) {
-        buffer.Get(nullptr, i, TRUE);
+    if (n == avail) {
+        // The line goes on: its start stays readable as text (enough for the port prompts).
+        const int shown = n < 16 ? n : 16;
+        std::memcpy(m_Frame + 1, src, static_cast<size_t>(shown));
+        if (n > 0) m_Frame[shown + 1] = 0;
+        buffer.Get(nullptr, n, TRUE);
         return NEED_MORE;
     }
     buffer.ReSync(1);  // a byte that no line holds, or no LF within the frame buffer
@@ -246,7 +267,11 @@ CNOutUnknown::RETURN CNOut::Read() {
         m_bPaused = false;
     }
     for (;;) {
+        const bool sameFrame = m_eState == NEED_MORE;
+        // Bytes that start no kind of frame are passed over together, as one by one they would be.
+        if (!sameFrame) m_Buffer.SkipWhile(kStartsNoFrame.none);
         if (eRead(m_Frame, 1, TRUE) == NEED_MORE) return NEED_MORE;
+        if (!sameFrame) m_iNoiseFrom = 0;
         BOOL handled;
         switch (m_Frame[0]) {
             case 0x01: handled = bProcress01(); break;
@@ -686,8 +711,13 @@ BOOL CNOut::bProcressFF() {
     return Deliver(LOG_FIXED_REPLY, 0, static_cast<DWORD>(7 + more));
 }
 
-int CNOut::NoiseBefore(int from, int to) const {
-    return GoodLineFrom(m_Buffer.PeekFromSync(), m_Buffer.iHeldFromSync(), from, to);
+int CNOut::NoiseBefore(int from, int to) {
+    // What an earlier look at this frame found nothing in is not looked at again.
+    int resume = from;
+    LineVerdict v = GoodLineFrom(m_Buffer.PeekFromSync(), m_Buffer.iHeldFromSync(), std::max(from, m_iNoiseFrom),
+                                 to, &resume);
+    m_iNoiseFrom = resume;
+    return v;
 }
 
 void CNOut::DecodeAscii() {

@@ -124,9 +124,10 @@ private:
     bool More(int at, int n);
     // Whether a good "$" sentence starts at a frame offset in [from, to) of the held bytes (see
     // GoodLineFrom in the source): 0 none, 1 one, 2 not known yet.
-    int NoiseBefore(int from, int to) const;
+    int NoiseBefore(int from, int to);
     BOOL TextPrefixes(const char* const* prefixes, const DWORD* ids, int count, LOG_TYPE type);
 
+    int m_iNoiseFrom = 0;  // where NoiseBefore resumes in the frame being read
     DWORD m_dwPauseStart = 0;
     bool m_bPaused = false;
 };
