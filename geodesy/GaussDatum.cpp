@@ -90,7 +90,8 @@ LONG CGaussDatum::LocBL2XY(double lat, double lon, double* easting, double* nort
         m_dArcA = a;
         m_dArcE2 = e2;
     }
-    const double sinB = std::sin(lat), cosB = std::cos(lat);
+    double sinB, cosB;
+    geodesy_math::SinCos(lat, &sinB, &cosB);
     const double t = sinB / cosB, t2 = t * t, t4 = t2 * t2;
     const double eta2 = e2 * cosB * cosB / (1.0 - e2);
     const double eta4 = eta2 * eta2;

@@ -46,6 +46,40 @@ inline double FootLatitude(double a, double e2, double arc) {
     return beta + std::sin(2 * beta) * ((A - 1.0) / 2 + s * (-C1 / 3 + s * (C2 / 3 - C3 / 3 * s)));
 }
 
+// Sine and cosine of a latitude-sized angle (|x| <= pi/2; anything else goes to the library) from
+// their Taylor series on [-pi/4, pi/4], the upper half reduced by pi/2 in two parts: within an
+// ulp or two of the library's values, and inlined.
+inline void SinCos(double x, double* s, double* c) {
+    const double ax = std::fabs(x);
+    if (!(ax <= kPi / 2)) {
+        *s = std::sin(x);
+        *c = std::cos(x);
+        return;
+    }
+    const bool upper = ax > kPi / 4;
+    const double y = upper ? (1.5707963267948966 - ax) + 6.123233995736766e-17 : ax;
+    const double z = y * y;
+    const double sp =
+        y + y * z *
+                (-1.0 / 6 +
+                 z * (1.0 / 120 +
+                      z * (-1.0 / 5040 +
+                           z * (1.0 / 362880 +
+                                z * (-1.0 / 39916800 +
+                                     z * (1.0 / 6227020800 + z * (-1.0 / 1307674368000 + z * (1.0 / 355687428096000))))))));
+    const double cp =
+        1.0 - 0.5 * z +
+        z * z *
+            (1.0 / 24 +
+             z * (-1.0 / 720 +
+                  z * (1.0 / 40320 +
+                       z * (-1.0 / 3628800 +
+                            z * (1.0 / 479001600 + z * (-1.0 / 87178291200 + z * (1.0 / 20922789888000)))))));
+    const double sa = upper ? cp : sp;
+    *s = x < 0 ? -sa : sa;
+    *c = upper ? sp : cp;
+}
+
 // k0*B + k2*sin 2B + k4*sin 4B + k6*sin 6B + k8*sin 8B evaluated from sin B and cos B alone: the
 // multiple-angle sines are sin B cos B times polynomials in sin^2 B.
 struct SineSeries {
@@ -98,7 +132,8 @@ inline double FootLatitude(const GaussConstants& g, double arc) {
 // Gauss-Krueger forward series: meridian arc plus the series (x) and the easting (y), both before
 // the scale factor and the false origin; l is the longitude from the central meridian.
 inline void GaussForward(const GaussConstants& g, double B, double l, double* x, double* y) {
-    const double sinB = std::sin(B), cosB = std::cos(B);
+    double sinB, cosB;
+    SinCos(B, &sinB, &cosB);
     const double W2 = 1.0 - g.e2 * sinB * sinB;
     const double N = g.a / std::sqrt(W2);
     const double psi = W2 * g.invOneMinusE2, psi2 = psi * psi, psi3 = psi2 * psi, psi4 = psi3 * psi;
