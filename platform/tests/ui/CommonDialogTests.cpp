@@ -42,6 +42,19 @@ TEST_F(CommonDialogTest, OpenDialogGivesThePathWithTheDefaultExtension) {
     EXPECT_FALSE(platform::test::CommonDialogs().back().answered);
 }
 
+TEST_F(CommonDialogTest, ToolkitOpenDialogWithoutMustExistTakesANewName) {
+    testing_support::TempDir dir;
+    // Proposed in a folder not made yet: the dialog starts where it can and makes nothing.
+    const std::string proposed = dir.file("data/sub/20240101");
+    CFileDialog dlg(TRUE, "sd", proposed.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "数据(*.sd)|*.sd||");
+    platform::test::QueueFileDialogTyping(dir.file("fresh"));
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.GetPathName(), CString(dir.file("fresh.sd")));
+    EXPECT_FALSE(PathFileExists(dir.file("fresh.sd").c_str()));
+    EXPECT_FALSE(PathFileExists(dir.file("data").c_str()));
+    EXPECT_TRUE(platform::test::CommonDialogs().back().accepted);
+}
+
 TEST_F(CommonDialogTest, SavingOverAnExistingFileAsksFirst) {
     testing_support::TempDir dir;
     testing_support::WriteBytes(dir.file("old.shp"), "x");

@@ -8,7 +8,9 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontMetrics>
@@ -34,15 +36,63 @@ QWidget* OwnerWidget(HWND owner) {
     return st && st->top() ? st->top()->window() : nullptr;
 }
 
-// "A (*.a)|*.a|B|*.b;*.c||" as the toolkit's "A (*.a) (*.a);;B (*.b *.c)".
+// "A (*.a)|*.a|B|*.b;*.c||" as the toolkit's "A (*.a);;B (*.b *.c)": a description that already
+// ends in its pattern in brackets keeps it, shown once.
 QString QtFilter(const std::vector<std::pair<CString, CString>>& pairs) {
     QStringList out;
     for (const auto& [desc, pattern] : pairs) {
         QString p = Qs(pattern);
         p.replace(';', ' ');
-        out << Qs(desc) + QStringLiteral(" (") + p + QStringLiteral(")");
+        QString d = Qs(desc).trimmed();
+        const int open = d.lastIndexOf('(');
+        if (d.endsWith(')') && open >= 0) d = d.left(open).trimmed();
+        out << (d.isEmpty() ? QString() : d + QStringLiteral(" ")) + QStringLiteral("(") + p + QStringLiteral(")");
     }
     return out.join(QStringLiteral(";;"));
+}
+
+// The toolkit's own file dialog. An open dialog without the must-exist flag takes a new name.
+// A start path in a folder not made yet starts in its nearest existing folder, the rest typed in.
+// `typed` answers it at once with that name, as a user typing it and pressing the accept button.
+QStringList RunToolkitFileDialog(QWidget* parent, const QString& title, const QString& start, const QString& filter,
+                                 QString* selected, bool open, DWORD flags, const QString* typed) {
+    QFileDialog dlg(parent, title, QString(), filter);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    if (open && (flags & OFN_ALLOWMULTISELECT))
+        dlg.setFileMode(QFileDialog::ExistingFiles);
+    else if (open && (flags & OFN_FILEMUSTEXIST))
+        dlg.setFileMode(QFileDialog::ExistingFile);
+    else
+        dlg.setFileMode(QFileDialog::AnyFile);
+    if (!start.isEmpty()) {
+        QFileInfo info(start);
+        if (info.isDir()) {
+            dlg.setDirectory(info.absoluteFilePath());
+        } else {
+            QDir dir = info.absoluteDir();
+            QString rest = info.fileName();
+            while (!dir.exists() && !dir.isRoot()) {
+                rest = dir.dirName() + QStringLiteral("/") + rest;
+                if (!dir.cdUp()) break;
+            }
+            dlg.setDirectory(dir.absolutePath());
+            dlg.selectFile(rest);
+        }
+    }
+    if (selected && !selected->isEmpty()) dlg.selectNameFilter(*selected);
+    if (typed) {
+        dlg.show();
+        if (auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) edit->setText(*typed);
+        QMetaObject::invokeMethod(&dlg, "accept", Qt::DirectConnection);
+        if (dlg.isVisible()) dlg.reject();  // the dialog refused the name
+    } else {
+        dlg.exec();
+    }
+    if (dlg.result() != QDialog::Accepted) return {};
+    if (selected) *selected = dlg.selectedNameFilter();
+    return dlg.selectedFiles();
 }
 
 std::vector<std::pair<CString, CString>> FilterPairs(const char* buffer) {
@@ -115,13 +165,14 @@ INT_PTR CFileDialog::DoModal() {
         std::vector<CString> chosen;
         QueuedCommonAnswer answer;
         bool queued = TakeCommonAnswer(rec.kind, &answer);
-        if (queued) {
+        if (queued && !answer.typed) {
             rec.answered = true;
             if (answer.cancel) break;
             for (const std::string& p : answer.paths) chosen.emplace_back(p);
-        } else if (NonInteractive()) {
+        } else if (!queued && NonInteractive()) {
             break;
         } else {
+            rec.answered = queued;
             QString dir = m_ofn.lpstrInitialDir ? Qs(m_ofn.lpstrInitialDir) : QString();
             QString name = Qs(rec.initialName);
             QString start = dir.isEmpty() ? name : (name.isEmpty() ? dir : dir + QStringLiteral("/") + name);
@@ -131,17 +182,11 @@ INT_PTR CFileDialog::DoModal() {
                                                                                 m_ofn.nFilterIndex ? m_ofn.nFilterIndex - 1 : 0)]});
             QString title = Qs(rec.title);
             QWidget* parent = OwnerWidget(owner);
-            QFileDialog::Options opts = QFileDialog::DontConfirmOverwrite;
-            if (m_bOpenFileDialog && (m_ofn.Flags & OFN_ALLOWMULTISELECT)) {
-                for (const QString& f : QFileDialog::getOpenFileNames(parent, title, start, filter, &selected, opts))
-                    chosen.push_back(Cs(f));
-            } else if (m_bOpenFileDialog) {
-                QString f = QFileDialog::getOpenFileName(parent, title, start, filter, &selected, opts);
+            QString typed = queued && !answer.paths.empty() ? Qs(CString(answer.paths[0])) : QString();
+            const QStringList files = RunToolkitFileDialog(parent, title, start, filter, &selected, m_bOpenFileDialog,
+                                                           m_ofn.Flags, queued ? &typed : nullptr);
+            for (const QString& f : files)
                 if (!f.isEmpty()) chosen.push_back(Cs(f));
-            } else {
-                QString f = QFileDialog::getSaveFileName(parent, title, start, filter, &selected, opts);
-                if (!f.isEmpty()) chosen.push_back(Cs(f));
-            }
             if (chosen.empty()) break;
         }
         // A name typed without an extension gets the default one.
