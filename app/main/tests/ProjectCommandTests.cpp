@@ -115,6 +115,16 @@ TEST_F(ProjectCommandTest, NewProjectWithTheDefaultPathSavesIntoAFreshProgramFol
     EXPECT_FALSE(doc.IsModified());
 }
 
+TEST_F(ProjectCommandTest, ModifyProjectKeepsTheEllipsoidExactly) {
+    CBrelmontDoc doc;
+    g_ProjectDatum.m_dA = 6378137.0;
+    g_ProjectDatum.m_dF = 298.257222101;
+    platform::test::QueueDialogScript([](DialogDriver& d) { d.Ok(); });
+    doc.OnModifyProject();
+    EXPECT_EQ(g_ProjectDatum.m_dF, 298.257222101);
+    EXPECT_EQ(g_ProjectDatum.m_dA, 6378137.0);
+}
+
 TEST_F(ProjectCommandTest, CancelledWizardLeavesTheProject) {
     CBrelmontDoc doc;
     doc.m_strProjectName = "Old";

@@ -4,6 +4,7 @@
 #include "App.h"
 #include "ControlsPrivate.h"
 #include "HarnessState.h"
+#include "LayerTexts.h"
 #include "MessageBox.h"
 
 #include <QColorDialog>
@@ -82,6 +83,12 @@ QStringList RunToolkitFileDialog(QWidget* parent, const QString& title, const QS
         }
     }
     if (selected && !selected->isEmpty()) dlg.selectNameFilter(*selected);
+    if (title.isEmpty()) dlg.setWindowTitle(Qs(open ? LayerText("打开", "Open") : LayerText("另存为", "Save As")));
+    dlg.setLabelText(QFileDialog::LookIn, Qs(LayerText("查找范围(&I):", "Look &in:")));
+    dlg.setLabelText(QFileDialog::FileName, Qs(LayerText("文件名(&N):", "File &name:")));
+    dlg.setLabelText(QFileDialog::FileType, Qs(LayerText("文件类型(&T):", "Files of &type:")));
+    dlg.setLabelText(QFileDialog::Accept, Qs(open ? LayerText("打开(&O)", "&Open") : LayerText("保存(&S)", "&Save")));
+    dlg.setLabelText(QFileDialog::Reject, Qs(LayerText("取消", "Cancel")));
     if (typed) {
         dlg.show();
         if (auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) edit->setText(*typed);
@@ -195,14 +202,16 @@ INT_PTR CFileDialog::DoModal() {
         bool again = false;
         for (const CString& p : chosen) {
             if (m_bOpenFileDialog && (m_ofn.Flags & OFN_FILEMUSTEXIST) && !Exists(p)) {
-                CString msg = p + "\n文件未找到。\n请检查文件名是否正确。";
-                ::MessageBox(owner, msg, rec.title.IsEmpty() ? "打开" : rec.title.GetString(), MB_OK | MB_ICONEXCLAMATION);
+                CString msg = p + LayerText("\n文件未找到。\n请检查文件名是否正确。",
+                                            "\nFile not found.\nPlease verify the correct file name was given.");
+                ::MessageBox(owner, msg, rec.title.IsEmpty() ? LayerText("打开", "Open") : rec.title.GetString(),
+                             MB_OK | MB_ICONEXCLAMATION);
                 again = true;
                 break;
             }
             if (!m_bOpenFileDialog && (m_ofn.Flags & OFN_OVERWRITEPROMPT) && Exists(p)) {
-                CString msg = p + " 已存在。\n要替换它吗?";
-                if (::MessageBox(owner, msg, rec.title.IsEmpty() ? "另存为" : rec.title.GetString(),
+                CString msg = p + LayerText(" 已存在。\n要替换它吗?", " already exists.\nDo you want to replace it?");
+                if (::MessageBox(owner, msg, rec.title.IsEmpty() ? LayerText("另存为", "Save As") : rec.title.GetString(),
                                  MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
                     again = true;
                     break;
