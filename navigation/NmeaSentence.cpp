@@ -107,8 +107,11 @@ double NmeaToDegrees(double nmea) {
 
 GgaParse ParseGgaFields(const NmeaSentence& s, GgaFix& fix) {
     fix = GgaFix();
-    const CString talker = s.Talker();
-    if (s.Type() != "GGA" || (talker != "GP" && talker != "GN")) return GgaParse::notGga;
+    if (s.fields.empty()) return GgaParse::notGga;
+    const CString& id = s.fields[0];
+    if (id.GetLength() != 6 || std::strcmp(id.GetString() + 3, "GGA") != 0 || id[1] != 'G' ||
+        (id[2] != 'P' && id[2] != 'N'))
+        return GgaParse::notGga;
     // Through the geoid separation and its unit: a sentence cut short (and sent without its
     // checksum) would otherwise pass with a wrong altitude or separation.
     if (s.fields.size() < 13) return GgaParse::malformed;

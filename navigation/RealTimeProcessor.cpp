@@ -90,7 +90,10 @@ void RealTimeProcessor::ProcessGsv(const NmeaSentence& s) {
     const int message = static_cast<int>(number);
     if (message < 1 || message > 3 || message != number) return;  // satellites 13 and up are not kept
     const int first = 16 * (message - 1);
-    for (int i = 0; i < 16; ++i) g_strSatInfo[first + i] = s.Field(4 + static_cast<size_t>(i));
+    for (size_t i = 0; i < 16; ++i) {
+        if (4 + i < s.fields.size()) g_strSatInfo[first + static_cast<int>(i)] = s.fields[4 + i];
+        else g_strSatInfo[first + static_cast<int>(i)].Empty();
+    }
 }
 
 void RealTimeProcessor::ProcessGga(const NmeaSentence& s, int& result) {
