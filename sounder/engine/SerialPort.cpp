@@ -190,6 +190,9 @@ DWORD CSerialPort::CommThread(LPVOID param) {
             break;  // the wait itself failed
         }
     }
+    // The event wait may still be pending with `events` as its mask: end it before this frame goes,
+    // or its completion would write into a stack that is no longer ours.
+    CancelIo(port->m_hPort);
     return kThreadExitCode;
 }
 
