@@ -217,8 +217,10 @@ DWORD CSerialPort::CommThread(LPVOID param) {
     port->m_bStop = FALSE;
     // No purge here: InitPort purged the port, and bytes that arrived since belong to the stream.
     DWORD events = 0;
+    bool reported = false;  // a failing wait shows its box once, not on every retry
     for (;;) {
         if (WaitCommEvent(port->m_hPort, &events, &port->m_overlapped)) {
+            reported = false;
             COMSTAT comstat {};
             DWORD errors = 0;
             ClearCommError(port->m_hPort, &errors, &comstat);
@@ -226,17 +228,23 @@ DWORD CSerialPort::CommThread(LPVOID param) {
         } else {
             const DWORD err = GetLastError();
             if (err != ERROR_IO_PENDING && err != ERROR_INVALID_PARAMETER) {
-                port->ProcessErrorMessage("WaitCommEvent()");
+                if (!reported) port->ProcessErrorMessage("WaitCommEvent()");
+                reported = true;
+                // A device that went away (unplugged) never comes back on this handle: the thread
+                // ends, and opening the port again starts afresh.
+                if (err == ERROR_GEN_FAILURE || err == ERROR_INVALID_HANDLE) break;
                 // A port that refuses to wait would spin: pause, and leave on a stop request.
                 if (WaitForSingleObject(port->m_hShutdown, 100) == WAIT_OBJECT_0 || port->m_bStop) break;
                 continue;
             }
+            reported = false;
         }
         const DWORD which = WaitForMultipleObjects(4, port->m_hWaitEvents, FALSE, INFINITE);
         if (which == WAIT_OBJECT_0) break;
         if (which == WAIT_OBJECT_0 + 1) {
             DWORD got = 0;
-            GetOverlappedResult(port->m_hPort, &port->m_overlapped, &got, FALSE);
+            // A wait that failed reported no events.
+            if (!GetOverlappedResult(port->m_hPort, &port->m_overlapped, &got, FALSE)) events = 0;
             ResetEvent(port->m_overlapped.hEvent);
             const std::pair<DWORD, UINT> notices[] = {{EV_CTS, WM_SERIAL_CTS},
                                                       {EV_RXFLAG, WM_SERIAL_RXFLAG},
@@ -255,6 +263,9 @@ DWORD CSerialPort::CommThread(LPVOID param) {
             break;  // the wait itself failed
         }
     }
+    // The event wait may still be pending with `events` as its mask: end it before this frame goes,
+    // or its completion would write into a stack that is no longer ours.
+    CancelIo(port->m_hPort);
     port->m_bRunning = FALSE;
     return kThreadExitCode;
 }

@@ -61,7 +61,7 @@ private:
     void StopThread();
     void Post(UINT message, WPARAM wParam);
 
-    CRITICAL_SECTION m_csLock;  // port handle, overlapped records, the ring's head during a read, a write
+    CRITICAL_SECTION m_csLock {};  // port handle, overlapped records, the ring's head during a read, a write
     std::atomic<BOOL> m_bStop {FALSE};
     std::atomic<BOOL> m_bRunning {FALSE};
     bool m_bSuspended = false;

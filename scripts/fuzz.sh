@@ -1,5 +1,13 @@
 #!/bin/sh
-# Builds the fuzz targets with clang and runs each for a bounded number of inputs.
+# Builds the fuzz targets with clang and runs each of them.
+#   default             a bounded number of inputs per target (FUZZ_RUNS, 20000): the CI run
+#   FUZZ_SECONDS=N      each target for N seconds on a seed corpus that adds the real captures and
+#                       drawings of the test data (../shared/testdata/ when present); prints the
+#                       executions and executions per second of each target
+# Further settings: FUZZ_TARGETS (names to run, blank-separated; default all), FUZZ_JOBS (targets
+# run at once, default 1), FUZZ_MAX_LEN (longest input, default 4096), FUZZ_KEEP (a folder that
+# keeps each target's grown corpus between runs), FUZZ_BUILD_DIR (default build-fuzz).
+# A failing input is kept in <build>/fuzz/artifacts/.
 set -e
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 if ! command -v clang++ >/dev/null 2>&1; then
@@ -8,17 +16,84 @@ fi
 ls "$ROOT"/fuzz/*/CMakeLists.txt >/dev/null 2>&1 || exit 0
 BUILD="${FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
 RUNS="${FUZZ_RUNS:-20000}"
+SECONDS_EACH="${FUZZ_SECONDS:-}"
+JOBS="${FUZZ_JOBS:-1}"
+MAX_LEN="${FUZZ_MAX_LEN:-4096}"
+TESTDATA="$ROOT/../shared/testdata"
 if [ ! -f "$BUILD/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DSUITE_BUILD_FUZZ=ON -DSUITE_BUILD_TESTS=OFF -DSUITE_BUILD_BENCH=OFF >/dev/null
 fi
 cmake --build "$BUILD" --target fuzz_all
 [ -f "$BUILD/fuzz/targets.txt" ] || { echo "fuzz: no targets"; exit 0; }
+ARTIFACTS="$BUILD/fuzz/artifacts"
+mkdir -p "$ARTIFACTS"
+SCRATCH=$(mktemp -d)
+trap 'rm -rf "$SCRATCH"' EXIT
+
+# Seeds from the test data: drawings for the DXF targets, receiver captures for the others (their
+# decoded outputs *.chk are no inputs). Long files are cut into pieces the fuzzer takes whole.
+add_testdata_seeds() {  # target, corpus folder
+  [ -d "$TESTDATA" ] || return 0
+  case "$1" in
+    *dxf*) family=dxf ;;
+    *) family=gnss ;;
+  esac
+  [ -d "$TESTDATA/$family" ] || return 0
+  for f in "$TESTDATA/$family"/*; do
+    case "$f" in *.chk|*.md) continue ;; esac
+    [ -f "$f" ] || continue
+    split -b "$MAX_LEN" -a 4 "$f" "$2/seed-$(basename "$f")-"
+  done
+}
+
+run_target() {  # name, seed corpus folder; writes <scratch>/<name>.result
+  name=$1
+  corpus=$2
+  work="$SCRATCH/$name"
+  mkdir -p "$work/corpus"
+  if [ -n "$FUZZ_KEEP" ]; then
+    mkdir -p "$FUZZ_KEEP/$name"
+    work_corpus="$FUZZ_KEEP/$name"
+  else
+    work_corpus="$work/corpus"
+  fi
+  if [ "$corpus" != "-" ] && [ -d "$corpus" ]; then cp -r "$corpus"/. "$work_corpus"/; fi
+  if [ -n "$SECONDS_EACH" ]; then
+    add_testdata_seeds "$name" "$work_corpus"
+    limit="-max_total_time=$SECONDS_EACH"
+  else
+    limit="-runs=$RUNS"
+  fi
+  status=0
+  "$BUILD/fuzz/$name" $limit -max_len="$MAX_LEN" -print_final_stats=1 \
+    -artifact_prefix="$ARTIFACTS/$name-" "$work_corpus" >"$work/log" 2>&1 || status=$?
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log" | tail -1)
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work/log" | tail -1)
+  if [ "$status" -ne 0 ]; then
+    tail -40 "$work/log"
+    echo "fuzz: $name failed (input kept in $ARTIFACTS)" >&2
+    echo "fail" >"$SCRATCH/$name.result"
+  else
+    echo "fuzz: $name ${execs:-?} executions, ${rate:-?} exec/s" | tee "$SCRATCH/$name.result"
+  fi
+}
+
+mode="$RUNS runs"
+[ -n "$SECONDS_EACH" ] && mode="$SECONDS_EACH s"
+running=0
 while read -r name corpus; do
-  work=$(mktemp -d)
-  if [ "$corpus" != "-" ] && [ -d "$corpus" ]; then cp -r "$corpus"/. "$work"/; fi
-  echo "fuzz: $name ($RUNS runs)"
-  "$BUILD/fuzz/$name" -runs="$RUNS" -max_len=4096 "$work" >"$work.log" 2>&1 || {
-    tail -40 "$work.log"; rm -rf "$work" "$work.log"; echo "fuzz: $name failed" >&2; exit 1; }
-  rm -rf "$work" "$work.log"
+  if [ -n "$FUZZ_TARGETS" ]; then
+    case " $FUZZ_TARGETS " in *" $name "*) ;; *) continue ;; esac
+  fi
+  echo "fuzz: $name ($mode)"
+  run_target "$name" "$corpus" </dev/null &
+  running=$((running + 1))
+  if [ "$running" -ge "$JOBS" ]; then
+    wait
+    running=0
+  fi
 done < "$BUILD/fuzz/targets.txt"
+wait
+if grep -qx fail "$SCRATCH"/*.result 2>/dev/null; then exit 1; fi
+exit 0

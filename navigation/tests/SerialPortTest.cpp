@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <thread>
@@ -54,8 +55,11 @@ public:
         m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
         if (m_master >= 0 && ::grantpt(m_master) == 0 && ::unlockpt(m_master) == 0) m_slave = ::ptsname(m_master);
     }
-    ~Pty() {
+    ~Pty() { Close(); }
+    // The far end goes away, as a device that is unplugged.
+    void Close() {
         if (m_master >= 0) ::close(m_master);
+        m_master = -1;
     }
     bool Write(const std::string& bytes) {
         size_t done = 0;
@@ -220,4 +224,38 @@ TEST_F(SerialPortTest, ASuspendedPortIsDeletedWithoutWaitingForever) {
     port.reset();  // as the main frame closes its ports; returns once the thread has ended
     CSerialPort reopened;
     EXPECT_TRUE(reopened.InitPort(&m_owner, 7, 9600, 'N', 8, 1, EV_RXCHAR | EV_CTS, 512));
+}
+
+TEST_F(SerialPortTest, ADeviceThatGoesAwayIsReportedOnceAndThePortOpensAgain) {
+    // COM6 is a link to the device, so that the same port number reaches a new device later.
+    const std::string link = m_dir.file("ttyGPS");
+    std::filesystem::create_symlink(m_line.Slave(), link);
+    testing_support::WriteBytes(m_dir.file("Platform.ini"), "[Serial Devices]\r\nCOM6=" + link + "\r\n");
+    CSerialPort port;
+    ASSERT_TRUE(port.InitPort(&m_owner, 6, 115200, 'N', 8, 1, EV_RXCHAR | EV_CTS, 512));
+    ASSERT_TRUE(port.StartMonitoring());
+    m_owner.port = &port;
+    ASSERT_TRUE(m_line.Write("$GPZDA,1\r\n"));
+    ASSERT_TRUE(platform::test::PumpUntil([&] { return m_owner.records.size() == 1; }, 5000));
+
+    m_line.Close();  // unplugged in the middle of the survey
+    ASSERT_TRUE(platform::test::PumpUntil([&] { return !platform::test::MessageBoxes().empty(); }, 5000));
+    platform::test::Pump(600);  // a retry every 100 ms would have shown more boxes by now
+    ASSERT_EQ(platform::test::MessageBoxes().size(), 1u);
+    EXPECT_NE(platform::test::MessageBoxes()[0].text.Find("WaitCommEvent()"), -1);
+    EXPECT_NE(platform::test::MessageBoxes()[0].text.Find("Port: 6\n"), -1);
+    port.WriteToPort("$GPGGA,lost\r\n", 13);  // writing to the lost device neither hangs nor crashes
+    platform::test::Pump(100);
+
+    // Plugged in again: opening the port on the same object works without a restart.
+    Pty again;
+    ASSERT_FALSE(again.Slave().empty());
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(again.Slave(), link);
+    ASSERT_TRUE(port.InitPort(&m_owner, 6, 115200, 'N', 8, 1, EV_RXCHAR | EV_CTS, 512));
+    ASSERT_TRUE(port.StartMonitoring());
+    ASSERT_TRUE(again.Write("$GPZDA,2\r\n"));
+    ASSERT_TRUE(platform::test::PumpUntil([&] { return m_owner.records.size() == 2; }, 5000));
+    EXPECT_EQ(m_owner.records.back(), "$GPZDA,2\r\n");
+    EXPECT_EQ(platform::test::MessageBoxes().size(), 1u);
 }

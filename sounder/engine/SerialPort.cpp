@@ -145,27 +145,34 @@ DWORD CSerialPort::CommThread(LPVOID param) {
     port->m_bStop = false;
     if (port->m_hPort) PurgeComm(port->m_hPort, kPurgeAll);
     DWORD events = 0;
+    bool reported = false;  // a failing wait shows its box once, not on every retry
     for (;;) {
         COMSTAT comstat {};
         DWORD errors = 0;
         if (WaitCommEvent(port->m_hPort, &events, &port->m_overlapped)) {
+            reported = false;
             ClearCommError(port->m_hPort, &errors, &comstat);
             if (comstat.cbInQue == 0) continue;
         } else {
             DWORD err = GetLastError();
             if (err != ERROR_IO_PENDING && err != ERROR_INVALID_PARAMETER) {
-                port->ProcessErrorMessage("WaitCommEvent()");
-                if (port->m_bStop) break;
-                // A port that refuses to wait (closed under us) would spin: give the others a chance.
+                if (!reported) port->ProcessErrorMessage("WaitCommEvent()");
+                reported = true;
+                // A device that went away (unplugged) never comes back on this handle: the thread
+                // ends, and opening the port again starts afresh.
+                if (port->m_bStop || err == ERROR_GEN_FAILURE || err == ERROR_INVALID_HANDLE) break;
+                // A port that refuses to wait would spin: give the others a chance.
                 if (WaitForSingleObject(port->m_hShutdown, 100) == WAIT_OBJECT_0) break;
                 continue;
             }
+            reported = false;
         }
         DWORD which = WaitForMultipleObjects(3, port->m_hWaitEvents, FALSE, INFINITE);
         if (which == WAIT_OBJECT_0) break;
         if (which == WAIT_OBJECT_0 + 1) {
             DWORD got = 0;
-            GetOverlappedResult(port->m_hPort, &port->m_overlapped, &got, FALSE);
+            // A wait that failed reported no events.
+            if (!GetOverlappedResult(port->m_hPort, &port->m_overlapped, &got, FALSE)) events = 0;
             const LPARAM n = static_cast<LPARAM>(port->m_nPort);
             if (port->m_pOwner) {
                 const std::pair<DWORD, UINT> notices[] = {{EV_CTS, WM_SERIAL_CTS},
@@ -183,6 +190,9 @@ DWORD CSerialPort::CommThread(LPVOID param) {
             break;  // the wait itself failed
         }
     }
+    // The event wait may still be pending with `events` as its mask: end it before this frame goes,
+    // or its completion would write into a stack that is no longer ours.
+    CancelIo(port->m_hPort);
     return kThreadExitCode;
 }
 

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <condition_variable>
 #include <algorithm>
 #include <regex>
@@ -34,8 +35,11 @@ public:
         m_slavePath = name;
         return ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK) == 0;
     }
-    ~OutputLine() {
+    ~OutputLine() { Close(); }
+    // The far end goes away, as a device that is unplugged.
+    void Close() {
         if (m_master >= 0) ::close(m_master);
+        m_master = -1;
     }
     std::string Drain() {
         char buf[4096];
@@ -109,6 +113,10 @@ public:
     CSerialPort* outputPort = nullptr;
     std::string delivered;
     std::vector<std::string> serialErrors;
+    std::vector<std::string> SerialErrors() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return serialErrors;
+    }
 
 private:
     XSound& m_engine;
@@ -246,6 +254,59 @@ TEST(LiveSerial, PortRingDeliversInOrderAndNeverOverwritesUnreadBytes) {
     EXPECT_TRUE(got == expected.substr(0, CSerialPort::kRingSize - 1)) << got.size() << " bytes";
     EXPECT_EQ(port.ReadBuffer(buf), 0);
     EXPECT_EQ(buf[0], 0);
+}
+
+TEST(LiveSerial, ASounderThatGoesAwayIsReportedOnceAndThePortOpensAgain) {
+    testing_support::TempDir dir;
+    platform::SetProgramDir(dir.dir().c_str());
+    OutputLine line;
+    ASSERT_TRUE(line.Open());
+    // COM4 is a link to the device, so that the same port number reaches a new device later.
+    const std::string link = dir.file("ttySounder");
+    std::filesystem::create_symlink(line.SlavePath(), link);
+    WritePrivateProfileString("Serial Devices", "COM4", link.c_str(), dir.file("Platform.ini").c_str());
+    auto engine = NewEngine();
+    LiveHost host(*engine, 0);
+    CSerialPort port;
+    ASSERT_TRUE(port.InitPort(&host, 4, 115200, 'N', 8, 1, EV_RXCHAR | EV_CTS, 512));
+    ASSERT_TRUE(port.StartMonitoring());
+    BYTE buf[CSerialPort::kRingSize + 1];
+    auto readFor = [&](int ms) {
+        std::string got;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < until) {
+            int n = port.ReadBuffer(buf);
+            got.append(reinterpret_cast<char*>(buf), static_cast<size_t>(n));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return got;
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the monitor purges the line as it starts
+    ASSERT_TRUE(line.Write("first"));
+    EXPECT_EQ(readFor(300), "first");
+
+    line.Close();  // unplugged
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (host.SerialErrors().empty() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // a retry every 100 ms would report again
+    std::vector<std::string> errors = host.SerialErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("WaitCommEvent()"), std::string::npos);
+    EXPECT_NE(errors[0].find("Port: 4\n"), std::string::npos);
+    port.WriteToPort("lost", 4);  // neither hangs nor crashes
+
+    // Plugged in again: the port opens on the same object without a restart.
+    OutputLine again;
+    ASSERT_TRUE(again.Open());
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(again.SlavePath(), link);
+    ASSERT_TRUE(port.InitPort(&host, 4, 115200, 'N', 8, 1, EV_RXCHAR | EV_CTS, 512));
+    ASSERT_TRUE(port.StartMonitoring());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(again.Write("second"));
+    EXPECT_EQ(readFor(300), "second");
+    EXPECT_EQ(host.SerialErrors().size(), 1u);
 }
 
 }  // namespace

@@ -56,24 +56,18 @@ DWORD DeviceError(int err) {
     return err == EIO ? ERROR_GEN_FAILURE : platform::ErrorFromErrno(err);
 }
 
-// The open ports, so that a thread's end can cancel what it left pending on them.
-std::mutex& PortsLock() {
-    static auto* lock = new std::mutex;
-    return *lock;
-}
-std::vector<CommPort*>& Ports() {
-    static auto* ports = new std::vector<CommPort*>;
-    return *ports;
-}
-
-thread_local bool t_startedIo = false;
+// The ports on which the calling thread left an operation pending, so that its end can cancel
+// them. Weak references: a port closed and destroyed meanwhile is skipped, and one still alive is
+// kept alive while its operations are cancelled.
+thread_local std::vector<std::weak_ptr<CommPort>> t_ioPorts;
 
 void CancelThreadIo() {
-    if (!t_startedIo) return;
-    t_startedIo = false;
+    if (t_ioPorts.empty()) return;
+    std::vector<std::weak_ptr<CommPort>> ports;
+    ports.swap(t_ioPorts);
     DWORD me = GetCurrentThreadId();
-    std::lock_guard<std::mutex> lock(PortsLock());
-    for (CommPort* port : Ports()) port->CancelThread(me);
+    for (const auto& weak : ports)
+        if (auto port = weak.lock()) port->CancelThread(me);
 }
 
 // Threads not started by CreateThread cancel at their end through this.
@@ -82,23 +76,15 @@ struct IoThreadEnd {
 };
 thread_local IoThreadEnd t_ioThreadEnd;
 
-void NoteStartedIo() {
-    t_startedIo = true;
+void NoteStartedIo(const std::shared_ptr<CommPort>& port) {
     (void)&t_ioThreadEnd;  // makes sure the thread's end runs its destructor
+    for (const auto& weak : t_ioPorts)
+        if (!weak.owner_before(port) && !port.owner_before(weak)) return;
+    // Ports closed since leave expired entries; drop them so the list stays short.
+    std::erase_if(t_ioPorts, [](const std::weak_ptr<CommPort>& w) { return w.expired(); });
+    t_ioPorts.push_back(port);
 }
 }  // namespace
-
-void CommPort::Register(CommPort* port) {
-    platform::kernel::SetThreadEndHook(&CancelThreadIo);
-    std::lock_guard<std::mutex> lock(PortsLock());
-    Ports().push_back(port);
-}
-
-void CommPort::Unregister(CommPort* port) {
-    std::lock_guard<std::mutex> lock(PortsLock());
-    auto& ports = Ports();
-    ports.erase(std::remove(ports.begin(), ports.end(), port), ports.end());
-}
 
 CommPort::CommPort(int fd, int wakeFd) : m_fd(fd), m_wakeFd(wakeFd) {}
 
@@ -136,8 +122,8 @@ std::shared_ptr<CommPort> CommPort::Open(const std::string& path, DWORD& error) 
     int lines = 0;
     port->m_modemLines = ::ioctl(fd, TIOCMGET, &lines) == 0;
     port->m_modem = port->m_modemLines ? ModemBits(lines) : 0;
+    platform::kernel::SetThreadEndHook(&CancelThreadIo);
     port->m_reader = std::thread([p = port.get()] { p->Run(); });
-    Register(port.get());
     return port;
 }
 
@@ -151,7 +137,6 @@ void CommPort::Close() {
             AbortWait(ERROR_OPERATION_ABORTED);
         }
     }
-    Unregister(this);
     Wake();
     if (m_reader.joinable() && m_reader.get_id() != std::this_thread::get_id()) m_reader.join();
     std::lock_guard<std::mutex> lock(m_lock);
@@ -421,7 +406,7 @@ DWORD CommPort::Read(void* buffer, DWORD size, DWORD* read, OVERLAPPED* ov) {
         if (read) *read = static_cast<DWORD>(op->InternalHigh);
         result = static_cast<DWORD>(op->Internal);
     } else {
-        NoteStartedIo();
+        NoteStartedIo(shared_from_this());
         Wake();  // the reader thread keeps the new deadlines
     }
     return ov ? result : Synchronous(result, own, lock, read);
@@ -449,7 +434,7 @@ DWORD CommPort::Write(const void* buffer, DWORD size, DWORD* written, OVERLAPPED
         if (written) *written = static_cast<DWORD>(op->InternalHigh);
         result = static_cast<DWORD>(op->Internal);
     } else {
-        NoteStartedIo();
+        NoteStartedIo(shared_from_this());
         Wake();
     }
     return ov ? result : Synchronous(result, own, lock, written);
@@ -467,7 +452,7 @@ DWORD CommPort::WaitEvent(DWORD* mask, OVERLAPPED* ov) {
     m_wait = std::make_unique<WaitOp>(WaitOp{op, mask, GetCurrentThreadId()});
     CompleteWaitIfDue();
     DWORD result = Done(op) ? static_cast<DWORD>(op->Internal) : ERROR_IO_PENDING;
-    if (result == ERROR_IO_PENDING) NoteStartedIo();
+    if (result == ERROR_IO_PENDING) NoteStartedIo(shared_from_this());
     return ov ? result : Synchronous(result, own, lock, nullptr);
 }
 

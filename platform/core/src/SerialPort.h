@@ -24,7 +24,7 @@ bool SetCustomBaud(int fd, DWORD rate);
 
 // Every member function returns a platform error code: 0 when the operation completed at once,
 // ERROR_IO_PENDING when it goes on, anything else when it failed.
-class CommPort : public kernel::Object {
+class CommPort : public kernel::Object, public std::enable_shared_from_this<CommPort> {
 public:
     static std::shared_ptr<CommPort> Open(const std::string& path, DWORD& error);
     ~CommPort() override;
@@ -95,8 +95,6 @@ private:
     void AbortWrites(DWORD error);
     void AbortWait(DWORD error);
     void Unpark();
-    static void Register(CommPort* port);
-    static void Unregister(CommPort* port);
     size_t Queued() const { return m_in.size() - m_inHead; }
     DWORD Synchronous(DWORD error, OVERLAPPED& ov, std::unique_lock<std::mutex>& lock, DWORD* bytes);
 

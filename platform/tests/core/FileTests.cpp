@@ -1,5 +1,13 @@
+#include "FileReplacement.h"
 #include "PlatformCore.h"
 #include "TestSupport.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
 
 TEST(Files, TextModeWritesCrLfAndReadsEitherEnding) {
     testing_support::TempDir tmp;
@@ -69,4 +77,53 @@ TEST(Files, AtomicWriteReplacesWhole) {
     ASSERT_TRUE(platform::WriteFileAtomically(p.c_str(), "second"));
     EXPECT_EQ(testing_support::ReadBytes(p), "second");
     EXPECT_FALSE(platform::WriteFileAtomically((tmp.path() + "/missing/f").c_str(), "x"));
+}
+
+namespace {
+std::set<std::string> Names(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+}
+}  // namespace
+
+// Writers killed in the middle of a replacement leave their temporaries; the next replacement of
+// the same file removes them, but neither the temporary of a writer still at work nor other files.
+TEST(Files, ReplacingAFileRemovesTheTemporariesOfKilledWriters) {
+    testing_support::TempDir tmp;
+    const std::string p = tmp.file("Settings.ini");
+    ASSERT_TRUE(platform::WriteFileAtomically(p.c_str(), "old"));
+    for (int i = 0; i < 3; ++i) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            platform::FileReplacement writer(p.c_str());
+            writer.Write("half", 4);
+            ::raise(SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+    testing_support::WriteBytes(p + ".~save4242", "a project temporary of an earlier save");
+    const std::set<std::string> others = {"Settings.ini.backup", "Settings.ini.~tmp", "Settings.ini.~tmpABCDEFG",
+                                          "Other.ini.~tmpABCDEF", "Settings.ini.~save"};
+    for (const auto& name : others) testing_support::WriteBytes(tmp.file(name), "keep");
+    // Each writer that began cleared the temporary of the one killed before it.
+    EXPECT_EQ(Names(tmp.path()).size(), 1 + 1 + 1 + others.size());
+
+    ASSERT_TRUE(platform::WriteFileAtomically(p.c_str(), "new"));
+    EXPECT_EQ(testing_support::ReadBytes(p), "new");
+    std::set<std::string> expected = others;
+    expected.insert("Settings.ini");
+    EXPECT_EQ(Names(tmp.path()), expected);
+
+    platform::FileReplacement live(p.c_str());
+    ASSERT_TRUE(live.IsOpen());
+    ASSERT_TRUE(live.Write("live", 4));
+    ASSERT_TRUE(platform::WriteFileAtomically(p.c_str(), "newer"));
+    EXPECT_TRUE(std::filesystem::exists(live.TemporaryPath()));
+    ASSERT_TRUE(live.Commit());
+    EXPECT_EQ(testing_support::ReadBytes(p), "live");
+    EXPECT_EQ(Names(tmp.path()), expected);
 }

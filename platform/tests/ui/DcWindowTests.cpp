@@ -109,6 +109,41 @@ TEST_F(DcWindowTest, AnotherThreadDrawsIntoAWindow) {
     EXPECT_EQ(Picture(&w).CountColor(kBlue), 100);
 }
 
+TEST_F(DcWindowTest, AnotherThreadDrawsWhileTheWindowIsResizedAndPainted) {
+    // As the echo sounder's processing thread draws each ping on its view while the user drags
+    // the frame's edge: only this thread resizes the picture, and painting reads it under the lock.
+    PaintedWnd w;
+    ASSERT_TRUE(w.CreateTop());
+    Painted(w);
+    std::atomic<bool> stop{false};
+    std::atomic<int> drawn{0};
+    std::thread worker([&] {
+        while (!stop) {
+            CClientDC dc(&w);
+            dc.FillSolidRect(0, 0, 40, 40, kBlue);
+            dc.FillSolidRect(40, 0, 40, 40, kRed);
+            ++drawn;
+        }
+    });
+    for (int i = 0; i < 60; ++i) {
+        w.MoveWindow(30, 30, 100 + (i % 7) * 30, 60 + (i % 5) * 25);
+        w.Invalidate();
+        platform::test::Pump(2);
+        platform::test::CaptureWindow(&w);
+    }
+    while (drawn < 10) std::this_thread::yield();
+    stop = true;
+    worker.join();
+    platform::test::Pump(20);
+    std::thread([&] {
+        CClientDC dc(&w);
+        dc.FillSolidRect(0, 0, 40, 40, kBlue);
+    }).join();
+    const platform::Image picture = Picture(&w);
+    EXPECT_EQ(picture.Width(), 100 + (59 % 7) * 30);
+    EXPECT_EQ(picture.CountColor(kBlue), 1600);
+}
+
 TEST_F(DcWindowTest, ScreenContextMeasuresWithoutAWindow) {
     CClientDC screen(nullptr);
     EXPECT_GT(screen.GetTextExtent("text").cx, 0);

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 namespace frame_test {
 namespace {
 
@@ -112,6 +117,35 @@ TEST_F(FrameTest, AFailedSaveLeavesTheFileAsItWasAndSaysSo) {
     Doc()->m_failWhileStoring = false;
     EXPECT_FALSE(Doc()->OnSaveDocument(m_dir.path().c_str()));
     EXPECT_EQ(MessageBoxes().size(), 2u);
+}
+
+TEST_F(FrameTest, ASaveAfterAKilledSaveLeavesNoTemporaryBehind) {
+    std::string path = m_dir.file("survey.tst");
+    testing_support::WriteBytes(path, ArchiveBytes("old", 1));
+    Doc()->m_name = "half";
+    Doc()->m_killWhileStoring = true;
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Doc()->OnSaveDocument(path.c_str());
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(testing_support::ReadBytes(path), ArchiveBytes("old", 1));
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(m_dir.path())) (void)e, ++files;
+    EXPECT_EQ(files, 2);  // the file and the killed save's temporary
+
+    Doc()->m_killWhileStoring = false;
+    Doc()->m_name = "new";
+    Doc()->m_value = 2;
+    ASSERT_TRUE(Doc()->OnSaveDocument(path.c_str()));
+    EXPECT_EQ(testing_support::ReadBytes(path), ArchiveBytes("new", 2));
+    files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(m_dir.path())) (void)e, ++files;
+    EXPECT_EQ(files, 1);
 }
 
 TEST_F(FrameTest, OpeningAFileThatIsNotADocumentFailsWithTheFormatMessage) {

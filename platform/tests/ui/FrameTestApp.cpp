@@ -2,6 +2,8 @@
 
 #include "Module.h"
 
+#include <signal.h>
+
 namespace frame_test {
 
 std::vector<std::string>& Log() {
@@ -26,6 +28,10 @@ void CTestDoc::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         ar << m_name;
         if (m_failWhileStoring) throw CArchiveException(CArchiveException::genericException);
+        if (m_killWhileStoring) {
+            ar.Flush();
+            ::raise(SIGKILL);
+        }
         ar << m_value;
     } else {
         ar >> m_name;

@@ -25,6 +25,7 @@ public:
     CString m_name;
     int m_value = 0;
     bool m_failWhileStoring = false;
+    bool m_killWhileStoring = false;  // the process dies in the middle of a save
     int deleteContentsCalls = 0;
     std::vector<std::string> opened;  // paths given to OnOpenDocument
 

@@ -307,6 +307,28 @@ TEST_F(GridTest, RowsSortByAColumnWithTheCallersComparison) {
     EXPECT_EQ(std::multiset<std::string>(after.begin() + 1, after.end()), before);
 }
 
+int NumericCompareThroughCaller(LPARAM a, LPARAM b, LPARAM data) { return CGridCtrl::pfnCellNumericCompare(a, b, data); }
+
+TEST_F(GridTest, TheNumericSortOrdersAsItsComparisonDoes) {
+    // Numbers, texts that are no numbers, NaN, infinities, signed zeros and duplicates: the sort
+    // with the grid's own numeric comparison gives the order that comparison gives through a caller.
+    const char* keys[] = {"3", "nan", "-1e3", "abc", "inf", "0", "-0", "2.50", "2.5", "-inf", "1e-3", "nan", "7x", "", "3"};
+    for (BOOL ascending : {TRUE, FALSE}) {
+        CGridCtrl own(1, 2, 1, 0), other(1, 2, 1, 0);
+        for (int i = 0; i < 200; ++i) {
+            CString tag;
+            tag.Format("%d", i);
+            for (CGridCtrl* g : {&own, &other}) {
+                int r = g->InsertRow(keys[(i * 7) % 15]);
+                g->SetItemText(r, 1, tag);
+            }
+        }
+        EXPECT_TRUE(own.SortItems(CGridCtrl::pfnCellNumericCompare, 0, ascending));
+        EXPECT_TRUE(other.SortItems(NumericCompareThroughCaller, 0, ascending));
+        EXPECT_EQ(Column(own, 1), Column(other, 1)) << (ascending ? "ascending" : "descending");
+    }
+}
+
 // ------------------------------------------------------------------ editing in place
 
 TEST_F(GridTest, TypedKeysEditACellAndTheOwnerHearsTheNewText) {

@@ -110,6 +110,7 @@ void PaintStatic(WndState* st) {
     if (!StateOf(st->handle)) return;
     if (transparent) back = ParentBackground(st);
     if (!st->wnd->IsWindowEnabled()) text = GetSysColor(COLOR_GRAYTEXT);
+    DeviceLock lock(&st->backing);
     ReleaseDevicePainters(&st->backing);
     QPainter p(&st->backing);
     QRect r = st->backing.rect();

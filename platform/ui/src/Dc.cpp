@@ -131,6 +131,15 @@ void ReleaseDevicePainters(QPaintDevice* device) {
     ReleaseShared(device);
 }
 
+DeviceLock::DeviceLock(QPaintDevice* device) : m_device(device), m_shared(AcquireShared(device)) {
+    m_shared->lock.lock();
+}
+
+DeviceLock::~DeviceLock() {
+    m_shared->lock.unlock();
+    ReleaseShared(m_device);
+}
+
 bool TakeDrawn(HDC h) {
     HDC__* dc = Checked(h);
     if (!dc) return false;

@@ -69,6 +69,19 @@ struct PainterApplied {
 HDC CreateDeviceDC(DcKind kind, QPaintDevice* device, CWnd* wnd = nullptr, QPainter* painter = nullptr);
 // Ends every context's painter on a device: before the device is resized or painted by the toolkit.
 void ReleaseDevicePainters(QPaintDevice* device);
+// Holds the device lock of a paint device while it lives: contexts of other threads drawing on
+// the device wait meanwhile (a window's backing image while it is painted or resized).
+class DeviceLock {
+public:
+    explicit DeviceLock(QPaintDevice* device);
+    ~DeviceLock();
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+private:
+    QPaintDevice* m_device;
+    DeviceShared* m_shared;
+};
 // Whether the context drew anything since the last call; clears the mark.
 bool TakeDrawn(HDC dc);
 // The window of a window context.

@@ -1,6 +1,7 @@
 // Contexts of a window: they draw into the window's backing picture, which painting copies to the
 // screen.
 #include "DcPrivate.h"
+#include "QueueSync.h"
 #include "WindowSurface.h"
 
 #include <QCoreApplication>
@@ -36,6 +37,7 @@ void ReleaseWindowContext(CDC* dc, CWnd* wnd) {
     }
     QPointer<QWidget> widget = WindowWidget(wnd);
     if (!widget) return;
+    QueueRelease();
     QMetaObject::invokeMethod(
         widget.data(), [widget, area] {
             if (widget) widget->update(area);

@@ -3,6 +3,7 @@
 #include "Archive.h"
 #include "Bars.h"
 #include "CommonDialogs.h"
+#include "FileReplacement.h"
 #include "Files.h"
 #include "MessageBox.h"
 
@@ -25,12 +26,6 @@ CString Prompt(UINT nID, const CString& arg) {
 }
 
 // The file that a save writes first; it replaces the document's file only once complete.
-CString TemporaryBeside(const CString& path) {
-    CString tmp;
-    tmp.Format("%s.~save%d", path.GetString(), static_cast<int>(::getpid()));
-    return tmp;
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------ CDocument
@@ -161,10 +156,16 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName) {
 
 BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName) {
     CString path = lpszPathName ? lpszPathName : "";
-    CString tmp = TemporaryBeside(path);
+    // The complete file replaces the old one in one step, so a failed save leaves it as it was.
+    platform::FileReplacement replacement(path);
     CFile file;
     CFileException fe;
-    if (path.IsEmpty() || !file.Open(tmp, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &fe)) {
+    if (path.IsEmpty() || !replacement.IsOpen()) {
+        int err = path.IsEmpty() ? ENOENT : replacement.Error();
+        fe = CFileException(CFileException::OsErrorToCause(err), err, path);
+    }
+    if (fe.m_cause != CFileException::none ||
+        !file.Open(replacement.TemporaryPath().c_str(), CFile::modeReadWrite | CFile::shareExclusive, &fe)) {
         fe.m_strFileName = path;
         ReportSaveLoadException(path, &fe, TRUE, AFX_IDP_INVALID_FILENAME);
         return FALSE;
@@ -176,21 +177,17 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName) {
         file.Close();
     } catch (const CArchiveException& e) {
         file.Abort();
-        std::remove(platform::NativePath(tmp).c_str());
         CArchiveException copy = e;
         ReportSaveLoadException(path, &copy, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         return FALSE;
     } catch (const CFileException& e) {
         file.Abort();
-        std::remove(platform::NativePath(tmp).c_str());
         CFileException copy = e;
         ReportSaveLoadException(path, &copy, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         return FALSE;
     }
-    // The complete file replaces the old one in one step, so a failed save leaves it as it was.
-    if (std::rename(platform::NativePath(tmp).c_str(), platform::NativePath(path).c_str()) != 0) {
-        int err = errno;
-        std::remove(platform::NativePath(tmp).c_str());
+    if (!replacement.Commit()) {
+        int err = replacement.Error();
         CFileException re(CFileException::OsErrorToCause(err), err, path);
         ReportSaveLoadException(path, &re, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         return FALSE;

@@ -487,6 +487,30 @@ CCellID CGridCtrl::GetTopleftNonFixedCell() const {
 
 // ------------------------------------------------------------------ sorting
 
+namespace {
+
+// The order of n items by a merge sort on their indexes: stable, and safe with a comparison that
+// is not a strict ordering (a caller's function, or numbers that are NaN). before(a, b): item a
+// goes before item b.
+template <class Before>
+std::vector<size_t> MergeSortOrder(size_t n, Before before) {
+    std::vector<size_t> work(n), buffer(n);
+    for (size_t i = 0; i < n; ++i) work[i] = i;
+    for (size_t width = 1; width < n; width *= 2) {
+        for (size_t lo = 0; lo < n; lo += 2 * width) {
+            size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+            size_t i = lo, j = mid, k = lo;
+            while (i < mid && j < hi) buffer[k++] = before(work[j], work[i]) ? work[j++] : work[i++];
+            while (i < mid) buffer[k++] = work[i++];
+            while (j < hi) buffer[k++] = work[j++];
+        }
+        work.swap(buffer);
+    }
+    return work;
+}
+
+}  // namespace
+
 int CGridCtrl::pfnCellTextCompare(LPARAM lParam1, LPARAM lParam2, LPARAM) {
     auto* a = reinterpret_cast<const CGridCell*>(lParam1);
     auto* b = reinterpret_cast<const CGridCell*>(lParam2);
@@ -516,28 +540,28 @@ BOOL CGridCtrl::SortItems(PFNLVCOMPARE pfnCompare, int nCol, BOOL bAscending, LP
     m_bSortAscending = bAscending;
     if (nHigh <= nLow) return TRUE;
     EndEditing();
-    auto before = [&](const Row& a, const Row& b) {
-        LPARAM pa = reinterpret_cast<LPARAM>(&a.cells[static_cast<size_t>(nCol)]);
-        LPARAM pb = reinterpret_cast<LPARAM>(&b.cells[static_cast<size_t>(nCol)]);
-        int r = pfnCompare(pa, pb, data);
-        return bAscending ? r < 0 : r > 0;
-    };
-    // A merge sort: stable, and safe with a comparison that is not a strict ordering (a caller's
-    // function, or numbers that are NaN).
-    std::vector<Row> work(m_rows.begin() + nLow, m_rows.begin() + nHigh + 1);
-    std::vector<Row> buffer(work.size());
-    size_t n = work.size();
-    for (size_t width = 1; width < n; width *= 2) {
-        for (size_t lo = 0; lo < n; lo += 2 * width) {
-            size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
-            size_t i = lo, j = mid, k = lo;
-            while (i < mid && j < hi) buffer[k++] = before(work[j], work[i]) ? std::move(work[j++]) : std::move(work[i++]);
-            while (i < mid) buffer[k++] = std::move(work[i++]);
-            while (j < hi) buffer[k++] = std::move(work[j++]);
-        }
-        work.swap(buffer);
+    const size_t n = static_cast<size_t>(nHigh - nLow + 1);
+    const size_t col = static_cast<size_t>(nCol);
+    auto cellOf = [&](size_t i) { return reinterpret_cast<LPARAM>(&m_rows[static_cast<size_t>(nLow) + i].cells[col]); };
+    std::vector<size_t> order;
+    if (pfnCompare == pfnCellNumericCompare) {
+        // The same comparison on numbers converted once per row rather than twice per comparison.
+        std::vector<double> keys(n);
+        for (size_t i = 0; i < n; ++i) keys[i] = std::atof(reinterpret_cast<const CGridCell*>(cellOf(i))->GetText().GetString());
+        order = MergeSortOrder(n, [&](size_t a, size_t b) {
+            const double x = keys[a], y = keys[b];
+            return bAscending ? x < y : x > y;
+        });
+    } else {
+        order = MergeSortOrder(n, [&](size_t a, size_t b) {
+            int r = pfnCompare(cellOf(a), cellOf(b), data);
+            return bAscending ? r < 0 : r > 0;
+        });
     }
-    std::move(work.begin(), work.end(), m_rows.begin() + nLow);
+    std::vector<Row> sorted;
+    sorted.reserve(n);
+    for (size_t i : order) sorted.push_back(std::move(m_rows[static_cast<size_t>(nLow) + i]));
+    std::move(sorted.begin(), sorted.end(), m_rows.begin() + nLow);
     if (m_hWnd) Invalidate();
     return TRUE;
 }

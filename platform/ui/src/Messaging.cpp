@@ -6,6 +6,7 @@
 #include "UiRuntime.h"
 #include "DateTime.h"
 #include "WindowLink.h"
+#include "QueueSync.h"
 
 #include <QApplication>
 #include <QThread>
@@ -160,8 +161,15 @@ LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Router* r = TheRouter();
     if (!r || !StateOf(hWnd)) return 0;
     LRESULT result = 0;
+    QueueRelease();
     QMetaObject::invokeMethod(
-        r, [&] { result = Dispatch(StateOf(hWnd), message, wParam, lParam); }, Qt::BlockingQueuedConnection);
+        r,
+        [&] {
+            result = Dispatch(StateOf(hWnd), message, wParam, lParam);
+            QueueRelease();
+        },
+        Qt::BlockingQueuedConnection);
+    QueueAcquire();
     return result;
 }
 
@@ -169,7 +177,9 @@ BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (hWnd && !StateOf(hWnd)) return FALSE;
     Router* r = TheRouter();
     if (!r) return FALSE;
-    QCoreApplication::postEvent(r, new PostedEvent(MSG{hWnd, message, wParam, lParam, 0, POINT{0, 0}}));
+    auto* event = new PostedEvent(MSG{hWnd, message, wParam, lParam, 0, POINT{0, 0}});
+    QueueRelease();
+    QCoreApplication::postEvent(r, event);
     return TRUE;
 }
 

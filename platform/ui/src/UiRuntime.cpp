@@ -1,8 +1,20 @@
 #include "UiRuntime.h"
 
+#include "QueueSync.h"
+
 #include <QApplication>
 
 namespace {
+
+// Every event's delivery sees what its sender did before queueing it (for the thread sanitizer).
+class SuiteApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        platform::ui::QueueAcquire();
+        return QApplication::notify(receiver, event);
+    }
+};
 int g_argc = 1;
 char g_name[] = "suite";
 char* g_argv[] = {g_name, nullptr};
@@ -12,8 +24,8 @@ void platform::EnsureUiRuntime(int argc, char** argv) {
     if (QApplication::instance()) return;
     if (argc > 0 && argv) {
         g_argc = argc;
-        new QApplication(g_argc, argv);
+        new SuiteApplication(g_argc, argv);
     } else {
-        new QApplication(g_argc, g_argv);
+        new SuiteApplication(g_argc, g_argv);
     }
 }

@@ -4,13 +4,21 @@
 #include "DcPrivate.h"
 #include "WndState.h"
 
+#include <QCoreApplication>
 #include <QPainter>
+#include <QThread>
 
 namespace platform::ui {
 
 QImage* WindowBackingImage(CWnd* wnd) {
     WndState* st = StateOf(wnd);
     if (!st || !st->widget) return nullptr;
+    // Only the window's own thread sizes the image; another thread draws on it as it is.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        DeviceLock lock(&st->backing);
+        return st->backing.isNull() ? nullptr : &st->backing;
+    }
     EnsureBacking(st);
     if (!WantsOwnPainting(st)) {
         // A control the toolkit draws: its picture is what it shows now (for reading pixels).

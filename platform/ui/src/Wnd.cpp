@@ -29,6 +29,8 @@ void EnsureBacking(WndState* st) {
     if (!w) return;
     QSize size = w->size().expandedTo(QSize(1, 1));
     if (st->backing.size() == size) return;
+    // Contexts of other threads may be drawing on it (the echo sounder's processing thread).
+    DeviceLock lock(&st->backing);
     ReleaseDevicePainters(&st->backing);
     QImage img(size, QImage::Format_RGB32);
     img.fill(st->hasBackground ? QtColorOf(st->background) : QColor(Qt::white));
@@ -40,6 +42,7 @@ void EnsureBacking(WndState* st) {
 }
 
 void PaintFromBacking(QWidget* widget, WndState* st, const QRect& exposed) {
+    DeviceLock lock(&st->backing);
     ReleaseDevicePainters(&st->backing);
     QPainter p(widget);
     p.drawImage(exposed, st->backing, exposed);
@@ -103,6 +106,7 @@ LRESULT SystemDefault(WndState* st, UINT message, WPARAM wParam, LPARAM lParam) 
             if (brush && ColorOfBrush(reinterpret_cast<HBRUSH>(brush), &c)) fill = c;
         }
         EnsureBacking(st);
+        DeviceLock lock(&st->backing);
         ReleaseDevicePainters(&st->backing);
         QPainter p(&st->backing);
         QRegion rgn = st->paintRegion.isEmpty() ? QRegion(st->backing.rect()) : st->paintRegion;
