@@ -3,6 +3,7 @@
 // the window's picture checked for rubber bands left behind.
 #include "BrelmontDoc.h"
 #include "ChartToolIds.h"
+#include "ChartCommands.h"
 #include "ChartTools.h"
 #include "TestHarness.h"
 #include "TestSupport.h"
@@ -21,7 +22,7 @@ constexpr int kHeight = 300;
 
 // A window that hosts the tools over a project document as the chart view does: its messages go
 // to the tool handlers, its painting draws the document's objects and the band in progress.
-class ToolWindow : public CWnd, public CChartTools {
+class ToolWindow : public CWnd, public CChartCommands {
 public:
     CBrelmontDoc doc;
     MapWindow mw;  // one pixel per metre: client (px, py) shows north 300 - py, east px
@@ -45,7 +46,7 @@ public:
     int GetFixNumber() const override { return 0; }
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override {
-        if (OnToolCmdMsg(nID, nCode, pExtra)) return TRUE;
+        if (OnChartCmdMsg(nID, nCode, pExtra)) return TRUE;
         return CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
     }
 
@@ -459,6 +460,113 @@ TEST_F(ChartToolsTest, KeysOfMeasurementAndDemoMode) {
     EXPECT_EQ(w.m_dDemoHeading, 5.0);
     platform::test::KeyPress('W');
     EXPECT_EQ(w.m_dDemoSpeed, 1.0);
+}
+
+TEST_F(ChartToolsTest, CoordinateDrawingTakesTheRangeOfLibraryPoints) {
+    CLibUnitArray points;
+    for (int i = 0; i < 4; ++i) {
+        LibUnit u;
+        u.nIndex = i + 1;
+        u.x = 10.0 * i;
+        u.y = 20.0 * i;
+        u.strText.Format("K%d", i + 1);
+        points.Add(u);
+    }
+    struct Case {
+        int from, to, method, made, lines, pts, labels;
+    };
+    const Case cases[] = {
+        {3, 3, 0, 0, 0, 0, 0},   // a polyline needs two points
+        {3, 3, 1, 1, 0, 1, 0},   // one point
+        {1, 10, 1, 4, 0, 5, 0},  // stops at the last library point
+        {0, 2, 1, 0, 0, 5, 0},   // starts before the first
+        {3, 2, 2, 0, 0, 5, 0},   // ends before it starts
+        {5, 6, 2, 0, 0, 5, 0},   // starts after the last
+        {2, 4, 0, 1, 1, 5, 0},
+        {1, 2, 2, 2, 1, 5, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(w.DrawLibraryPoints(points, c.from, c.to, c.method), c.made) << c.from << "-" << c.to;
+        EXPECT_EQ(w.doc.m_arrPline.GetSize(), c.lines);
+        EXPECT_EQ(w.doc.m_arrPoint.GetSize(), c.pts);
+        EXPECT_EQ(w.doc.m_arrText.GetSize(), c.labels);
+    }
+    EXPECT_EQ(w.doc.m_arrPline[0]->GetVertexCount(), 3);
+    EXPECT_EQ(w.doc.m_arrText[1]->m_strText, CString("K2"));
+    EXPECT_DOUBLE_EQ(w.doc.m_arrText[1]->m_dWidth, 6.4);
+    EXPECT_EQ(w.m_pCurGraph, nullptr);
+}
+
+TEST_F(ChartToolsTest, ImageImportJoinsRowsByMarkAndSkipsLeadingLines) {
+    const std::string path = dir.file("image.txt");
+    testing_support::WriteBytes(path, "header\r\nskip,me\r\n1,2,L1,A\r\n3,4,L2,B\r\n5,6,L3,A\r\n");
+    CChartCommands::ImageImport in;
+    in.path = path.c_str();
+    in.startLine = 3;
+    in.xColumn = 0;
+    in.yColumn = 1;
+    in.nameColumn = 2;
+    in.markColumn = 3;
+    EXPECT_EQ(w.ImportImage(in), 3);
+    ASSERT_EQ(w.doc.m_arrPline.GetSize(), 2);
+    EXPECT_EQ(w.doc.m_arrPline[0]->m_strName, CString("L1"));
+    EXPECT_EQ(w.doc.m_arrPline[0]->GetVertexCount(), 2);
+    EXPECT_DOUBLE_EQ(w.doc.m_arrPline[0]->m_arrVertex[1].y, 6.0);
+    EXPECT_EQ(w.doc.m_arrPline[1]->GetVertexCount(), 1);
+    // Survey points and labels from the same rows.
+    in.type = 1;
+    EXPECT_EQ(w.ImportImage(in), 3);
+    EXPECT_EQ(w.doc.m_arrPoint[2]->m_strName, CString("L3"));
+    in.type = 2;
+    EXPECT_EQ(w.ImportImage(in), 3);
+    EXPECT_EQ(w.doc.m_arrText[0]->m_strText, CString("L1"));
+    EXPECT_DOUBLE_EQ(w.doc.m_arrText[0]->m_dHeight, 16.0);
+    // A file that cannot be opened imports nothing.
+    in.path = dir.file("missing.txt").c_str();
+    EXPECT_EQ(w.ImportImage(in), 0);
+}
+
+TEST_F(ChartToolsTest, LatitudeAndLongitudeFormsBecomeDegreesAndMinutes) {
+    struct Case {
+        const char* field;
+        int format;
+        double nmea;
+    };
+    const Case cases[] = {{"3030.5", 2, 3030.5},  {"30.5", 1, 3030.0},     {"303030.0", 3, 3030.5},
+                          {"30:30:30", 4, 3030.5}, {"-120.25", 1, -12015.0}, {"1203015", 3, 12030.25}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(std::atof(CChartCommands::ToNmeaAngle(c.field, c.format)), c.nmea, 1e-9) << c.field;
+    EXPECT_TRUE(CChartCommands::ToNmeaAngle("", 1).IsEmpty());
+}
+
+TEST_F(ChartToolsTest, WaterDepthLabelsFromTextAndDxf) {
+    const std::string text = dir.file("depth.txt");
+    testing_support::WriteBytes(text, "100.5,200.25,3.456\r\n10,20,7.25\n");
+    CChartCommands::DepthImport in;
+    in.path = text.c_str();
+    in.threshold = 5.0;
+    in.low = RGB(255, 0, 0);
+    in.high = RGB(0, 255, 0);
+    EXPECT_EQ(w.ImportDepthFile(in), 2);
+    const CText* a = w.doc.m_arrText[0];
+    EXPECT_EQ(a->m_strText, CString("3.5"));
+    EXPECT_EQ(a->m_crText, RGB(255, 0, 0));
+    EXPECT_DOUBLE_EQ(a->m_dX, 100.5);
+    EXPECT_DOUBLE_EQ(a->m_dY, 200.25);
+    EXPECT_DOUBLE_EQ(a->m_dHeight, 16.0);
+    EXPECT_DOUBLE_EQ(a->m_dWidth, 5.6);
+    EXPECT_EQ(a->m_nDrawStyle, 1);
+    EXPECT_EQ(w.doc.m_arrText[1]->m_crText, RGB(0, 255, 0));
+
+    const std::string dxf = dir.file("depth.dxf");
+    testing_support::WriteBytes(dxf,
+                                "  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  8\n0\n 10\n30.0\n 20\n40.0\n 40\n2.5\n"
+                                "  1\n6.8\n  0\nENDSEC\n  0\nEOF\n");
+    in.path = dxf.c_str();
+    in.fileType = 1;
+    EXPECT_EQ(w.ImportDepthFile(in), 1);
+    ASSERT_EQ(w.doc.m_arrText.GetSize(), 3);
+    EXPECT_EQ(w.doc.m_arrText[2]->m_strText, CString("6.8"));
 }
 
 }  // namespace

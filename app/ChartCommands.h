@@ -1,0 +1,62 @@
+// The chart view's commands that draw objects in bulk from files and libraries and open the
+// dialogs of other subsystems: coordinate drawing from a coordinate library, image import from
+// comma-separated text, water depth labels from a text or DXF depth file, the coordinate library
+// and the double-GPS view settings.
+//
+// The chart view derives from this (through it from CChartTools), so these are the view's own
+// commands (CBrelmontView::OnImageImport, ...).
+#pragma once
+
+#include "ChartTools.h"
+#include "CoordLibTable.h"
+
+enum ChartDrawCommand : UINT {
+    ID_COORD_DRAWING_CMD = 33073,
+    ID_IMAGE_IMPORT_CMD = 33080,
+    ID_DRAW_DEPTHFILE_CMD = 33333,
+    ID_COORD_LIBRARY_CMD = 32956,
+    ID_SET_DGPS_VIEW_CMD = 33369,
+};
+
+class CChartCommands : public CChartTools {
+public:
+    // What the import reads from its dialog.
+    struct ImageImport {
+        CString path;
+        int startLine = 1;  // 1-based
+        int format = 0;     // 0 plane x y, 1 dd.dddd, 2 ddmm.mm, 3 ddmmss.ss, 4 dd:mm:ss
+        int type = 0;       // 0 planned line, 1 survey point, 2 label
+        int xColumn = 0, yColumn = 0, nameColumn = 0, markColumn = 0;
+    };
+    // What the water depth import reads from its dialog.
+    struct DepthImport {
+        CString path;
+        int fileType = 0;  // 0 "x,y,depth" text, 1 DXF
+        COLORREF low = 255, high = 65280;
+        double threshold = 0.0;
+        int fontSize = 16;
+        int decimals = 1;
+        int style = 0;
+    };
+
+    // Commands.
+    void OnCoordinateDrawing();
+    void OnImageImport();
+    void OnWaterDepthFile();
+    void OnCoordinatesLibrary();
+    void OnDoubleGpsViewSettings();
+    BOOL OnChartCmdMsg(UINT nID, int nCode, void* pExtra);
+
+    // The work after the dialogs. Each returns the number of objects created or extended.
+    int DrawLibraryPoints(const CLibUnitArray& points, int from, int to, int method);
+    int ImportImage(const ImageImport& in);
+    int ImportDepthFile(const DepthImport& in);
+
+    // A latitude or longitude field of the image import as (d)ddmm.mmmm text; "" when unreadable.
+    static CString ToNmeaAngle(const CString& field, int format);
+
+    int m_bShowDoubleGps = 0;
+
+private:
+    CText* AddLabel(double x, double y, const CString& text, COLORREF colour, double height, double width);
+};
