@@ -1,6 +1,14 @@
 #include "ChartCommands.h"
 
 #include "AngleText.h"
+#include "AppUtilities.h"
+#include "BrelmontApp.h"
+#include "GlobalBackgroundPage.h"
+#include "GlobalBackupPage.h"
+#include "GlobalOtherPage.h"
+#include "GlobalSettingPage.h"
+#include "PropertySheetWithLogoDlg.h"
+#include "resource.h"
 #include "CoorDrawDlg.h"
 #include "CoorLibDlg.h"
 #include "CommaField.h"
@@ -292,6 +300,60 @@ void CChartCommands::OnDoubleGpsViewSettings() {
     if (dlg.DoModal() == IDOK) m_bShowDoubleGps = dlg.m_bActive;
 }
 
+void CChartCommands::OnOtherSettings() {
+    OtherSettings v;
+    if (!GetOtherSettings(&v)) return;
+    CPropertySheetWithLogoDlg sheet(static_cast<LPCTSTR>(LoadResString(IDS_SYSTEM_SETTINGS)));
+    sheet.SetLogoText("Quorvane");
+    CGlobalSettingPage boat;
+    CGlobalBackupPage backup;
+    CGlobalBackgroundPage background;
+    CGlobalOtherPage other;
+    sheet.AddPage(&boat);
+    sheet.AddPage(&backup);
+    sheet.AddPage(&background);
+    sheet.AddPage(&other);
+    boat.m_nShip = v.nShipSizeMode;
+    boat.m_nScreen = v.nScreenMode;
+    boat.m_nShipWidth = v.nShipLineWidth;
+    boat.m_nShipColor = static_cast<int>(v.crShip);
+    backup.m_bBackupAuto = v.bBackupAuto;
+    backup.m_nBackupTime = static_cast<UINT>(v.nBackupTime);
+    background.m_bDxfShow = v.bShowBackground;
+    background.m_strDxfPath = v.strBackgroundDxf;
+    other.m_strVFreq.Format("%d", v.nSpeedInterval);
+    other.m_nVUnits = v.nSpeedUnit;
+    other.m_strCFreq.Format("%.3f", v.dHeadingDistance);
+    other.m_bVMove = v.bCoordOnPan;
+    const CString ini = theApp.m_strIniFile;
+    if (!ini.IsEmpty() && PathFileExists(ini)) {
+        char buf[260];
+        ::GetPrivateProfileString("Global Setting", "VFreq", "5", buf, sizeof buf, ini);
+        other.m_strVFreq = buf;
+        ::GetPrivateProfileString("Global Setting", "VUnits", "1", buf, sizeof buf, ini);
+        other.m_nVUnits = std::atoi(buf);
+        ::GetPrivateProfileString("Global Setting", "CFreq", "3.0", buf, sizeof buf, ini);
+        other.m_strCFreq = buf;
+        ::GetPrivateProfileString("Global Setting", "VMove", "0", buf, sizeof buf, ini);
+        other.m_bVMove = std::atoi(buf);
+    }
+    if (sheet.DoModal() != IDOK) return;
+    v.nShipSizeMode = static_cast<short>(boat.m_nShip);
+    v.nScreenMode = static_cast<short>(boat.m_nScreen);
+    v.nShipLineWidth = boat.m_nShipWidth;
+    v.crShip = static_cast<COLORREF>(boat.m_nShipColor);
+    v.bBackupAuto = backup.m_bBackupAuto;
+    v.nBackupTime = static_cast<int>(backup.m_nBackupTime);
+    v.bShowBackground = background.m_bDxfShow;
+    v.strBackgroundDxf = background.m_strDxfPath;
+    v.nSpeedUnit = other.m_nVUnits;
+    v.nSpeedInterval = std::atoi(other.m_strVFreq);
+    v.dHeadingDistance = std::atof(other.m_strCFreq);
+    v.bCoordOnPan = other.m_bVMove;
+    ApplyOtherSettings(v);
+    RefreshView();
+}
+
 BOOL CChartCommands::OnChartCmdMsg(UINT nID, int nCode, void* pExtra) {
     if (nCode == static_cast<int>(CN_COMMAND)) {
         switch (nID) {
@@ -300,6 +362,7 @@ BOOL CChartCommands::OnChartCmdMsg(UINT nID, int nCode, void* pExtra) {
         case ID_DRAW_DEPTHFILE_CMD: OnWaterDepthFile(); return TRUE;
         case ID_COORD_LIBRARY_CMD: OnCoordinatesLibrary(); return TRUE;
         case ID_SET_DGPS_VIEW_CMD: OnDoubleGpsViewSettings(); return TRUE;
+        case ID_SET_OTHER_CMD: OnOtherSettings(); return TRUE;
         default: break;
         }
     }

@@ -16,6 +16,7 @@ enum ChartDrawCommand : UINT {
     ID_DRAW_DEPTHFILE_CMD = 33333,
     ID_COORD_LIBRARY_CMD = 32956,
     ID_SET_DGPS_VIEW_CMD = 33369,
+    ID_SET_OTHER_CMD = 33052,
 };
 
 class CChartCommands : public CChartTools {
@@ -45,6 +46,7 @@ public:
     void OnWaterDepthFile();
     void OnCoordinatesLibrary();
     void OnDoubleGpsViewSettings();
+    void OnOtherSettings();
     BOOL OnChartCmdMsg(UINT nID, int nCode, void* pExtra);
 
     // The work after the dialogs. Each returns the number of objects created or extended.
@@ -56,6 +58,29 @@ public:
     static CString ToNmeaAngle(const CString& field, int format);
 
     int m_bShowDoubleGps = 0;
+
+    // The view's values that "Other settings" edits.
+    struct OtherSettings {
+        short nShipSizeMode = 0;
+        short nScreenMode = 0;
+        int nShipLineWidth = 1;
+        COLORREF crShip = 255;
+        int bBackupAuto = 0;
+        int nBackupTime = 5;
+        int bShowBackground = 0;  // bit 0x10 of the display flags
+        CString strBackgroundDxf;
+        int nSpeedInterval = 5;
+        int nSpeedUnit = 1;
+        double dHeadingDistance = 3.0;
+        int bCoordOnPan = 0;
+    };
+
+protected:
+    // The view's values for the sheet; FALSE when it has none.
+    virtual BOOL GetOtherSettings(OtherSettings* out) { (void)out; return FALSE; }
+    // Takes the values after OK: the backup timer, the background map, the speed unit of the
+    // bars and the work mode in the main settings follow.
+    virtual void ApplyOtherSettings(const OtherSettings& in) { (void)in; }
 
 private:
     CText* AddLabel(double x, double y, const CString& text, COLORREF colour, double height, double width);

@@ -1,6 +1,7 @@
 // The chart tools driven as a user drives them: mouse gestures and keys through the platform's
 // input, dialogs answered by scripts, a real project document that is saved and read back, and
 // the window's picture checked for rubber bands left behind.
+#include "BrelmontApp.h"
 #include "BrelmontDoc.h"
 #include "ChartToolIds.h"
 #include "ChartCommands.h"
@@ -64,6 +65,20 @@ protected:
         doc.SetModified(TRUE);
     }
     void PurgeDeletedGraphs() override { doc.PurgeDeletedGraphs(); }
+    BOOL GetOtherSettings(OtherSettings* out) override {
+        *out = other;
+        return TRUE;
+    }
+    void ApplyOtherSettings(const OtherSettings& in) override {
+        other = in;
+        ++otherApplied;
+    }
+
+public:
+    OtherSettings other;
+    int otherApplied = 0;
+
+protected:
     void DrawChartObjects(CDC* pDC) override { doc.DrawGraphs(pDC, this); }
 
     afx_msg void OnPaint() {
@@ -567,6 +582,36 @@ TEST_F(ChartToolsTest, WaterDepthLabelsFromTextAndDxf) {
     EXPECT_EQ(w.ImportDepthFile(in), 1);
     ASSERT_EQ(w.doc.m_arrText.GetSize(), 3);
     EXPECT_EQ(w.doc.m_arrText[2]->m_strText, CString("6.8"));
+}
+
+TEST_F(ChartToolsTest, OtherSettingsShowTheViewsValuesUnlessTheIniHasThem) {
+    const CString savedIni = theApp.m_strIniFile;
+    theApp.m_strIniFile = dir.file("Quorvane.ini").c_str();
+    w.other.nSpeedInterval = 7;
+    w.other.dHeadingDistance = 2.5;
+    CString shown;
+    const auto readOtherPage = [&](DialogDriver& d) {
+        static_cast<CPropertySheet*>(d.Dialog())->SetActivePage(3);
+        shown = d.Text(1281);
+        d.SetText(1282, "4.25");
+        d.Ok();
+    };
+    platform::test::QueueDialogScript(readOtherPage);
+    Command(ID_SET_OTHER_CMD);
+    EXPECT_EQ(shown, CString("7")) << "no main ini: the view's own value";
+    EXPECT_EQ(w.otherApplied, 1);
+    EXPECT_DOUBLE_EQ(w.other.dHeadingDistance, 4.25);
+
+    testing_support::WriteBytes(dir.file("Quorvane.ini"), "[Global Setting]\r\nVFreq=9\r\n");
+    platform::test::QueueDialogScript(readOtherPage);
+    Command(ID_SET_OTHER_CMD);
+    EXPECT_EQ(shown, CString("9")) << "the ini wins";
+    EXPECT_EQ(w.other.nSpeedInterval, 9);
+
+    platform::test::QueueDialogScript([](DialogDriver& d) { d.Cancel(); });
+    Command(ID_SET_OTHER_CMD);
+    EXPECT_EQ(w.otherApplied, 2) << "Cancel changes nothing";
+    theApp.m_strIniFile = savedIni;
 }
 
 }  // namespace
