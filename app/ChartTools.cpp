@@ -517,6 +517,11 @@ void CChartTools::OnToolLButtonUp(UINT, CPoint point) {
         m_pCurGraph = nullptr;
         RefreshView();
     }
+    if (m_nTool == 4 && (m_nToolStep == 2 || m_nToolStep == 3 || m_nToolStep == 4)) {
+        // The objects edit themselves with inverting strokes; the chart is drawn afresh once the
+        // press is over so that none of them stays behind.
+        RefreshView();
+    }
     if (m_nTool == 10 || m_nTool == 11) {
         // The area tool lets the mouse go as the distance tool does, so that the menus stay
         // reachable after its click.
@@ -625,6 +630,8 @@ void CChartTools::OnToolRButtonDown(UINT, CPoint point) {
     if (!popup) return;
     CPoint screen = point;
     wnd->ClientToScreen(&screen);
+    // The menu takes the mouse; the line being drawn goes on without the capture.
+    ReleaseToolCapture();
     popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, wnd);
 }
 

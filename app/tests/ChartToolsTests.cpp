@@ -252,6 +252,10 @@ TEST_F(ChartToolsTest, EditToolMovesAVertexDeletesAPointAndMarksTheDocumentEdite
     EXPECT_DOUBLE_EQ(line->m_arrVertex[1].x, 80.0);
     EXPECT_DOUBLE_EQ(line->m_arrVertex[1].y, 150.0);
     EXPECT_EQ(w.editedMarks, edited + 2) << "the press and the release mark the document edited";
+    {
+        const platform::Image shown = Shown();
+        EXPECT_EQ(Differences(shown, Repainted()), 0) << "no stroke of the drag stays behind";
+    }
 
     // A press on empty space in the move sub-state still marks it edited.
     Click(380, 20);
