@@ -16,6 +16,7 @@
 #include "DrawNavDepDlg.h"
 #include "DxfText.h"
 #include "MoreGpsSettingDlg.h"
+#include "PointNavigation.h"
 #include "ProjectCoordinates.h"
 
 #include <cmath>
@@ -354,6 +355,12 @@ void CChartCommands::OnOtherSettings() {
     RefreshView();
 }
 
+void CChartCommands::OnStopNavigation() {
+    if (PointNavigation* nav = GetPointNavigation()) nav->m_bNavigating = 0;
+    ShowNavigationBar(FALSE);
+    RefreshView();
+}
+
 BOOL CChartCommands::OnChartCmdMsg(UINT nID, int nCode, void* pExtra) {
     if (nCode == static_cast<int>(CN_COMMAND)) {
         switch (nID) {
@@ -363,8 +370,13 @@ BOOL CChartCommands::OnChartCmdMsg(UINT nID, int nCode, void* pExtra) {
         case ID_COORD_LIBRARY_CMD: OnCoordinatesLibrary(); return TRUE;
         case ID_SET_DGPS_VIEW_CMD: OnDoubleGpsViewSettings(); return TRUE;
         case ID_SET_OTHER_CMD: OnOtherSettings(); return TRUE;
+        case ID_NAV_STOP_CMD: OnStopNavigation(); return TRUE;
         default: break;
         }
+    } else if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI) && nID == ID_NAV_STOP_CMD && pExtra) {
+        PointNavigation* nav = GetPointNavigation();
+        static_cast<CCmdUI*>(pExtra)->Enable(nav && nav->m_bNavigating == 1);
+        return TRUE;
     }
     return OnToolCmdMsg(nID, nCode, pExtra);
 }

@@ -17,7 +17,10 @@ enum ChartDrawCommand : UINT {
     ID_COORD_LIBRARY_CMD = 32956,
     ID_SET_DGPS_VIEW_CMD = 33369,
     ID_SET_OTHER_CMD = 33052,
+    ID_NAV_STOP_CMD = 33266,
 };
+
+struct PointNavigation;
 
 class CChartCommands : public CChartTools {
 public:
@@ -47,6 +50,7 @@ public:
     void OnCoordinatesLibrary();
     void OnDoubleGpsViewSettings();
     void OnOtherSettings();
+    void OnStopNavigation();
     BOOL OnChartCmdMsg(UINT nID, int nCode, void* pExtra);
 
     // The work after the dialogs. Each returns the number of objects created or extended.
@@ -81,6 +85,9 @@ protected:
     // Takes the values after OK: the backup timer, the background map, the speed unit of the
     // bars and the work mode in the main settings follow.
     virtual void ApplyOtherSettings(const OtherSettings& in) { (void)in; }
+    // The view's point navigation, and the navigation information bar of the main frame.
+    virtual PointNavigation* GetPointNavigation() { return nullptr; }
+    virtual void ShowNavigationBar(BOOL show) { (void)show; }
 
 private:
     CText* AddLabel(double x, double y, const CString& text, COLORREF colour, double height, double width);
