@@ -1,6 +1,6 @@
 #include "AxesDlg.h"
 
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "resource.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "EditLineBatDlg.h"
 
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "resource.h"
 
 BEGIN_MESSAGE_MAP(CEditLineBatDlg, CDialog)

@@ -1,6 +1,6 @@
 #include "CoorDrawDlg.h"
 
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "CoordSysUi.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "CoorLibDlg.h"
 
 #include "AppUtilities.h"
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "CLibCalDlg.h"
 #include "CLibSingleDlg.h"
 #include "CoordSysUi.h"

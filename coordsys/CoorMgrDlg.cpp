@@ -1,7 +1,7 @@
 #include "CoorMgrDlg.h"
 
 #include "AppUtilities.h"
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "CoorMgrFirstPage.h"
 #include "CoorMgrLastPage.h"
 #include "ParamImport.h"

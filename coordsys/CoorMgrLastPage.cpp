@@ -1,6 +1,6 @@
 #include "CoorMgrLastPage.h"
 
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "CoordSysUi.h"
 #include "ParamSummary.h"
 

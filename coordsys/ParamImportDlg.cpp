@@ -1,6 +1,6 @@
 #include "ParamImportDlg.h"
 
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 
 BEGIN_MESSAGE_MAP(CParamImportDlg, CDialog)
     ON_BN_CLICKED(IDC_OPERATION_EXPORT, &CParamImportDlg::OnOperation)

@@ -1,9 +1,9 @@
 #include "PointCheckDlg.h"
 
 #include "AngleFields.h"
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "DKestromOcx.h"
-#include "MainFrm.h"
+#include "MainFrameLink.h"
 #include "ProjectCoordinates.h"
 
 #include <vector>
@@ -22,8 +22,8 @@ END_MESSAGE_MAP()
 namespace {
 
 CDKestromOcx* MainControl() {
-    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    return frame ? &frame->m_ocxKestrom : nullptr;
+    IMainFrameLink* frame = GetMainFrameLink();
+    return frame ? &frame->GetKestromOcx() : nullptr;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "AngleFields.h"
 #include "AppUtilities.h"
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "CoordSysUi.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "ToolPointDlgBase.h"
 
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 
 BEGIN_MESSAGE_MAP(CToolPointDlgBase, CDialog)
     ON_CBN_SELCHANGE(IDC_SYSTEM, &CToolPointDlgBase::OnSelChangeSystem)

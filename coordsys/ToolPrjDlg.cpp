@@ -1,7 +1,7 @@
 #include "ToolPrjDlg.h"
 
 #include "AngleFields.h"
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "CoordSysUi.h"
 #include "ProjectCoordinates.h"
 

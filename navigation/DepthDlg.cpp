@@ -1,7 +1,7 @@
 #include "DepthDlg.h"
 
 #include "AppUtilities.h"
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "RealTimeState.h"
 #include "resource.h"
 

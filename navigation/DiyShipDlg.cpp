@@ -1,7 +1,7 @@
 #include "DiyShipDlg.h"
 
 #include "AppUtilities.h"
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "resource.h"
 
 #include <cstdlib>

@@ -2,7 +2,7 @@
 
 #include "AppUtilities.h"
 #include "GlobalSettingsIni.h"
-#include "MainFrm.h"
+#include "MainFrameLink.h"
 #include "resource.h"
 
 using namespace global_settings;
@@ -16,8 +16,8 @@ BEGIN_MESSAGE_MAP(CFormatGpsPage, CPropertyPage)
 END_MESSAGE_MAP()
 
 CFormatGpsPage::CFormatGpsPage() : CPropertyPage(IDD_FORMAT_GPS) {
-    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    m_pGgaWithHeading = frame ? &frame->m_bGgaWithHeading : &g_bNoFrameFlag;
+    IMainFrameLink* frame = GetMainFrameLink();
+    m_pGgaWithHeading = frame ? &frame->GgaWithHeading() : &g_bNoFrameFlag;
 }
 
 int CFormatGpsPage::PositionOfType(int type, BOOL ggaWithHeading) {

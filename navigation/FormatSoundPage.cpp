@@ -1,7 +1,7 @@
 #include "FormatSoundPage.h"
 
 #include "AppUtilities.h"
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "GlobalSettingsIni.h"
 #include "SoundFormatList.h"
 #include "resource.h"

@@ -1,6 +1,6 @@
 #include "LeeWayInfoDlg.h"
 
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "LeeWaySetDlg.h"
 #include "LeewayScale.h"
 #include "LeewaySettings.h"

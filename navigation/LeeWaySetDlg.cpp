@@ -1,6 +1,6 @@
 #include "LeeWaySetDlg.h"
 
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "LeewaySettings.h"
 #include "resource.h"
 

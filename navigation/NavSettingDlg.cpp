@@ -1,7 +1,7 @@
 #include "NavSettingDlg.h"
 
 #include "AppUtilities.h"
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "PlaneGeometry.h"
 #include "resource.h"
 

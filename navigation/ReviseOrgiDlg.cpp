@@ -1,6 +1,6 @@
 #include "ReviseOrgiDlg.h"
 
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "RealTimeState.h"
 #include "ReviseParams.h"
 

@@ -2,8 +2,9 @@
 
 #include "AngleText.h"
 #include "AppUtilities.h"
-#include "BrelmontApp.h"
-#include "MainFrm.h"
+#include "BrelmontAppBase.h"
+#include "DKestromOcx.h"
+#include "MainFrameLink.h"
 #include "RealTimeState.h"
 #include "resource.h"
 
@@ -25,7 +26,7 @@ BEGIN_MESSAGE_MAP(CSViewDlg, CDialog)
 END_MESSAGE_MAP()
 
 CSViewDlg::CSViewDlg(CWnd* pParent) : CDialog(IDD_SKY_VIEW, pParent) {
-    if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) m_nGpsType = frame->m_nGpsType;
+    if (IMainFrameLink* frame = GetMainFrameLink()) m_nGpsType = frame->GetGpsType();
 }
 
 void CSViewDlg::DoDataExchange(CDataExchange* pDX) {
@@ -54,16 +55,16 @@ BOOL CSViewDlg::OnInitDialog() {
 }
 
 int CSViewDlg::FetchSatellites(BYTE* buffer) {
-    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    if (!frame || !frame->m_ocxKestrom.GetSafeHwnd()) return 0;
-    const int count = frame->m_ocxKestrom.nGetSatPar(reinterpret_cast<LPUNKNOWN>(buffer));
+    IMainFrameLink* frame = GetMainFrameLink();
+    if (!frame || !frame->GetKestromOcx().GetSafeHwnd()) return 0;
+    const int count = frame->GetKestromOcx().nGetSatPar(reinterpret_cast<LPUNKNOWN>(buffer));
     return count < 0 ? 0 : (count > kSkyMaxRecords ? kSkyMaxRecords : count);
 }
 
 int CSViewDlg::FetchElevationMask() {
-    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    if (!frame || !frame->m_ocxKestrom.GetSafeHwnd()) return 0;
-    return frame->m_ocxKestrom.nGetEleMask() & 0xFF;
+    IMainFrameLink* frame = GetMainFrameLink();
+    if (!frame || !frame->GetKestromOcx().GetSafeHwnd()) return 0;
+    return frame->GetKestromOcx().nGetEleMask() & 0xFF;
 }
 
 void CSViewDlg::FillTable() {

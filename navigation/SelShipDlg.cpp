@@ -1,7 +1,7 @@
 #include "SelShipDlg.h"
 
 #include "AppUtilities.h"
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "DiyShipDlg.h"
 #include "resource.h"
 

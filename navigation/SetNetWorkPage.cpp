@@ -1,6 +1,6 @@
 #include "SetNetWorkPage.h"
 
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "GlobalSettingsIni.h"
 #include "resource.h"
 

@@ -1,6 +1,6 @@
 #include "ShipCourseDlg.h"
 
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "RealTimeState.h"
 #include "resource.h"
 

@@ -1,6 +1,6 @@
 #include "ViewCustomDlg.h"
 
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 #include "CubageDlg.h"
 
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "resource.h"
 
 CCubageDlg::CCubageDlg(CWnd* pParent) : CDialog(IDD_CUBAGE, pParent) {}

@@ -1,6 +1,6 @@
 #include "DealEditDatDlg.h"
 
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "CommaField.h"
 #include "EditorBars.h"
 

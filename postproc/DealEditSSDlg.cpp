@@ -1,7 +1,7 @@
 #include "DealEditSSDlg.h"
 
 #include "AppUtilities.h"
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "DepthRecordText.h"
 #include "EditorBars.h"
 #include "PostFileLines.h"

@@ -1,7 +1,7 @@
 #include "DealOptPage.h"
 
 #include "AppUtilities.h"
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 
 CStringList g_DealFileList;
 

@@ -1,7 +1,7 @@
 #include "DealPrintDlg.h"
 
 #include "AppUtilities.h"
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "PostFileLines.h"
 #include "PrintFrame.h"
 

@@ -1,6 +1,6 @@
 #include "DealReviPage.h"
 
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "PostProcessParamFile.h"
 #include "SystemShift.h"
 

@@ -1,6 +1,6 @@
 #include "DealSampDlg.h"
 
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "resource.h"
 
 #include <algorithm>

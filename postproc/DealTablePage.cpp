@@ -1,7 +1,7 @@
 #include "DealTablePage.h"
 
 #include "AppUtilities.h"
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "DealTideDlg.h"
 
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "PostFileLines.h"
 #include "TideStationFile.h"
 

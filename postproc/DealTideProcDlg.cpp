@@ -1,6 +1,6 @@
 #include "DealTideProcDlg.h"
 
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "DealOptPage.h"
 #include "PostFileLines.h"
 #include "ProgressStep.h"

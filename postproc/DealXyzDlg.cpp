@@ -1,7 +1,7 @@
 #include "DealXyzDlg.h"
 
 #include "ScatterFile.h"
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "resource.h"
 
 CDealXyzDlg::CDealXyzDlg(CWnd* pParent) : CDialog(IDD_DEAL_XYZ, pParent) {}

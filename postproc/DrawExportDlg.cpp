@@ -1,7 +1,7 @@
 #include "DrawExportDlg.h"
 
 #include "AppUtilities.h"
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "Files.h"
 #include "resource.h"
 

@@ -1,6 +1,6 @@
 #include "DrawImportDlg.h"
 
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "Codepage.h"
 #include "CommaField.h"
 #include "resource.h"

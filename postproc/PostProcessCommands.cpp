@@ -1,6 +1,6 @@
 #include "PostProcessCommands.h"
 
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "DealDepthPage.h"
 #include "DealOptPage.h"
 #include "DealReviPage.h"

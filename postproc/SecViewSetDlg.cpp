@@ -1,7 +1,7 @@
 #include "SecViewSetDlg.h"
 
 #include "IniSection.h"
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "resource.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "CommaField.h"
 #include "SecViewSetDlg.h"
 #include "SectionSetDlg.h"
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "resource.h"
 
 #include <cmath>

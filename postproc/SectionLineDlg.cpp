@@ -1,7 +1,7 @@
 #include "SectionLineDlg.h"
 
 #include "SectionLineFile.h"
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "resource.h"
 
 namespace {

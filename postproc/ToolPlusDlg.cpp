@@ -1,6 +1,6 @@
 #include "ToolPlusDlg.h"
 
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "CommaField.h"
 #include "ProgressStep.h"
 

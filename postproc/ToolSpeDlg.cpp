@@ -1,6 +1,6 @@
 #include "ToolSpeDlg.h"
 
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "ProgressStep.h"
 
 namespace {

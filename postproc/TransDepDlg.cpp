@@ -1,7 +1,7 @@
 #include "TransDepDlg.h"
 
 #include "DepthConversion.h"
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "AppUtilities.h"
 #include "resource.h"
 

@@ -1,4 +1,4 @@
-// Entry of the main program: the application object of the application library runs it.
+// Entry of the main program: the application object of the shell library runs it.
 #include "BrelmontApp.h"
 
 int main(int argc, char** argv) {

@@ -1,7 +1,7 @@
 // Program-wide utilities: angle texts, file filters, folders, settings sections, the clipboard and
 // message boxes by string id.
 #include "AppUtilities.h"
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "FloatPoint.h"
 #include "IniSection.h"
 #include "PlatformUi.h"

@@ -1,7 +1,7 @@
 // The program-wide settings pages in real "System settings" sheets and the double-GPS switches:
 // what each page reads from the main settings file, what OK writes back, and what the opener
 // reads from the members afterwards.
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "FileFilterTable.h"
 #include "GlobalBackgroundPage.h"
 #include "GlobalBackupPage.h"

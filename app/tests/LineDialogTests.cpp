@@ -1,7 +1,7 @@
 // The line dialogs driven through their real windows: axis, line layout, batch edit and the
 // lines manager.
 #include "AxesDlg.h"
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "EditLineBatDlg.h"
 #include "LineParaDlg.h"
 #include "PlineManagerDlg.h"

@@ -1,5 +1,5 @@
 // The point, label, name, property, shift and keyed-entry dialogs driven through their windows.
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "ChartTestSupport.h"
 #include "EditPointDlg.h"
 #include "GraphNameDlg.h"

@@ -1,6 +1,6 @@
 // The tip of the day over a real tip file, and the record settings with their globals and section.
 #include "AboutDlg.h"
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "RecordSet.h"
 #include "TestHarness.h"
 #include "TestSupport.h"

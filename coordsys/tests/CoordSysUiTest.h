@@ -2,7 +2,7 @@
 // program folder with the application's data-file paths in it, Chinese texts.
 #pragma once
 
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "PlatformUi.h"
 #include "TestHarness.h"
 #include "TestSupport.h"

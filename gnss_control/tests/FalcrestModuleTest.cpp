@@ -1,6 +1,6 @@
 // The control library as its host sees it: loaded by name from the program folder, registered,
 // found by ProgID, hosted as the child window 1000, and unregistered.
-#include "../control/KestromOcxIds.h"
+#include "KestromOcxIds.h"
 #include "PlatformUi.h"
 #include "TestHarness.h"
 #include "TestSupport.h"

@@ -1,8 +1,8 @@
 // The receiver control as its host sees it: created by class id from the registered library, told
 // the receiver family, fed real receiver captures through a pseudo-terminal mapped to its COM
 // port, and heard through OnUpdate and OnUpdateSat.
-#include "../control/KestromOcxDispIds.h"
-#include "../control/KestromOcxIds.h"
+#include "KestromOcxDispIds.h"
+#include "KestromOcxIds.h"
 #include "ChkFile.h"
 #include "Convert.h"
 #include "FrameBuilders.h"

@@ -1,6 +1,6 @@
 // The water depth chart: the depth mapping with its clamps, the running profile across repaints
 // and reopenings, the chart drawn into a picture, and the dialog's settings and refusal.
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "DepthChart.h"
 #include "DepthDlg.h"
 #include "RealTimeState.h"

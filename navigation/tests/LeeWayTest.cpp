@@ -1,6 +1,6 @@
 // The yaw indicator: the scale arithmetic with the worked numbers, the panel drawn into a picture,
 // its settings section read and written, and the settings dialog driven as a user would.
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "LeeWayInfoDlg.h"
 #include "LeeWaySetDlg.h"
 #include "LeewayScale.h"

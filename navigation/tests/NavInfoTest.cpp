@@ -1,7 +1,7 @@
 // The navigation information panel, its settings dialog and the point-navigation settings: the
 // texts toward the target with the worked numbers, the compass drawn into a picture, and the two
 // dialogs driven as a user would with the settings file they write.
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "NavInfoDlg.h"
 #include "NavInfoSetDlg.h"
 #include "NavInfoText.h"

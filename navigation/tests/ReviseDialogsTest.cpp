@@ -1,6 +1,6 @@
 // Measurement correction dialogs: the antenna offset range, the fixed shift measured from live
 // positions on the dialog's own timer, Clear deviation's immediate effect and the delay texts.
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "RealTimeState.h"
 #include "ReviseAnteDlg.h"
 #include "ReviseDelayDlg.h"

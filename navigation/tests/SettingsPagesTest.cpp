@@ -1,7 +1,7 @@
 // The port, data-format, receiver, double-GPS, network and record-limit pages in real sheets,
 // the port monitor, the double-GPS view settings and the line naming dialog: what each shows,
 // what the user's moves change, what OK writes to the real settings files and what is refused.
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "ComSettingPage.h"
 #include "FormatGpsPage.h"
 #include "FormatOutputPage.h"

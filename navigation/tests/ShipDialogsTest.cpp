@@ -1,7 +1,7 @@
 // The boat choice, heading settings and boat editor dialogs driven through their windows, with
 // ship files in a temporary program folder.
 #include "AppUtilities.h"
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "DiyShipDlg.h"
 #include "RealTimeState.h"
 #include "SelShipDlg.h"

@@ -1,6 +1,6 @@
 // The sky plot: positions on the polar plot, the table rows from GSV texts and from the control's
 // records, the marks' looks by receiver family, and the dialog's refresh, pause and copy.
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "RealTimeState.h"
 #include "SViewDlg.h"
 #include "SkyPlot.h"

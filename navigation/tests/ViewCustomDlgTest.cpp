@@ -1,6 +1,6 @@
 // The custom view dialog: its section read and written key by key, the two lists moved by the
 // buttons, the defaults button, the preview, and the refusals (Cancel, no settings file).
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "TestHarness.h"
 #include "TestSupport.h"
 #include "ViewCustomDlg.h"

@@ -2,7 +2,7 @@
 // temporary program folder with an empty parameter file, and the Chinese interface.
 #pragma once
 
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "PlatformUi.h"
 #include "TestHarness.h"
 #include "TestSupport.h"

@@ -2,7 +2,7 @@
 // platform, the harness's queues and a temporary folder for the files.
 #pragma once
 
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "PlatformUi.h"
 #include "TestHarness.h"
 #include "TestSupport.h"

@@ -1,6 +1,6 @@
 // The exported class through the shared library, as the chart view uses it: a real window for
 // progress and an image context for drawing.
-#include "../DxfTestUtil.h"
+#include "DxfTestUtil.h"
 #include "DxfDraw.h"
 #include "Dc.h"
 #include "PlatformUi.h"

@@ -1,5 +1,5 @@
 // Drawing a store into a real device context (an image under the offscreen platform).
-#include "../DxfTestUtil.h"
+#include "DxfTestUtil.h"
 #include "Dc.h"
 #include "DxfRender.h"
 #include "TestSupport.h"

@@ -1,6 +1,6 @@
 #include "FileFilterTable.h"
 
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-// The main program's application object: the six data files in the program folder, the splash,
-// the registration of the receiver control library, the interface language and its resource
-// library, the document template and the tip of the day.
+// The main program's application object as the layers below the shell see it: the six data files
+// in the program folder, the interface language and its resource library, and the file filters.
+// The shell's CBrelmontApp derives from it and adds start-up, the splash and the commands.
 #pragma once
 
 #include "FileFilterTable.h"
 #include "PlatformUi.h"
 
-class CBrelmontApp : public CWinApp {
+class CBrelmontAppBase : public CWinApp {
 public:
-    CBrelmontApp();
-    ~CBrelmontApp() override;
+    CBrelmontAppBase();
+    ~CBrelmontAppBase() override;
 
     CString m_strIniFile;         // "Quorvane.ini": the main settings
     CString m_strSectionIniFile;  // "Section.ini": cross-section display settings
@@ -20,9 +20,6 @@ public:
     HINSTANCE m_hResDll = nullptr;  // the English resource library, null while Chinese
     int m_nLanguage = 0;            // 0 Chinese, 1 English
     FileFilterTable m_FileFilter{0};
-
-    BOOL InitInstance() override;
-    int ExitInstance() override;
 
     // "Language" of section "MainApp" when the file exists; a missing file leaves the flag.
     void ReadLanguage(const CString& path);
@@ -38,26 +35,15 @@ public:
     void PrepareSectionIniFile();
     void PrepareShipFile();
 
-    void ShowSplash();
-    void ShowTipAtStartup();
-
     // The string-table text of the id in a box captioned "Altmere".
     int MessageBoxById(HWND owner, UINT nID, UINT nType);
     CString GetFileFilter(int kind);
     CString GetProgramDir();
 
-    afx_msg void OnAppAbout();
-    afx_msg void OnTipOfTheDay();
-    afx_msg void OnLanguageChinese();
-    afx_msg void OnLanguageEnglish();
-
 protected:
     CString PrepareDataFile(const char* fileName);
-    void ShowRestartNote();
-    // Whether the command line asks for the class library's splash (no automation switches).
-    BOOL m_bShowSplashByCommandLine = TRUE;
-
-    DECLARE_MESSAGE_MAP()
 };
 
-extern CBrelmontApp theApp;
+// The program's application object, defined by the program (the shell's CBrelmontApp; a test
+// program of a lower library defines a plain CBrelmontAppBase).
+extern CBrelmontAppBase& theApp;

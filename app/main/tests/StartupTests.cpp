@@ -8,7 +8,7 @@
 #include "TestSupport.h"
 #include "resource.h"
 
-#include "../../gnss_control/control/KestromOcxIds.h"
+#include "KestromOcxIds.h"
 
 #include <gtest/gtest.h>
 

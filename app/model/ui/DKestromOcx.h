@@ -3,8 +3,8 @@
 // Text out-parameters (short*) point to zeroed buffers of kKestromOcxTextBuffer bytes.
 #pragma once
 
-#include "../gnss_control/control/KestromOcxDispIds.h"
-#include "../gnss_control/control/KestromOcxIds.h"
+#include "KestromOcxDispIds.h"
+#include "KestromOcxIds.h"
 #include "PlatformUi.h"
 
 class CDKestromOcx : public CWnd {

@@ -2,7 +2,7 @@
 // file (*.svp) with the project's coordinate and correction parameters, and the project commands.
 #pragma once
 
-#include "../navigation/MapWindow.h"
+#include "MapWindow.h"
 #include "FloatPoint.h"
 #include "Pline.h"
 #include "PlatformUi.h"

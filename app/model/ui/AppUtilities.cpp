@@ -1,6 +1,6 @@
 #include "AppUtilities.h"
 
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 
 #include <cstring>
 

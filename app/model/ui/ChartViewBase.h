@@ -6,7 +6,7 @@
 // (CBrelmontView::WorldToScreen, CBrelmontView::m_nTool, ...).
 #pragma once
 
-#include "../navigation/MapWindow.h"
+#include "MapWindow.h"
 #include "PlatformUi.h"
 
 class CGraph;

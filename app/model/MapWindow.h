@@ -1,8 +1,7 @@
 // The chart's world-to-screen record and the mapping it defines. Survey x is north and y east
 // (metres); pixel x grows to the right and pixel y downwards, so north is up.
 //
-// Header-only on purpose: the chart objects of the application library draw through it, and that
-// library sits below this folder's library.
+// Header-only: the chart objects and the subsystems draw through it without linking anything.
 #pragma once
 
 #include "PlatformCore.h"

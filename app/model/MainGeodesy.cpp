@@ -1,6 +1,6 @@
 #include "MainGeodesy.h"
 
-#include "../GeoMath.h"
+#include "geodesy/GeoMath.h"
 
 #include <cctype>
 #include <cmath>

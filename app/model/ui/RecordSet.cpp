@@ -1,6 +1,6 @@
 #include "RecordSet.h"
 
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 #include "resource.h"
 
 int g_nRecType = 0;

@@ -4,10 +4,11 @@
 #pragma once
 
 #include "DKestromOcx.h"
+#include "MainFrameLink.h"
 #include "MenuEx.h"
 #include "PlatformUi.h"
 
-class CMainFrame : public CFrameWnd {
+class CMainFrame : public CFrameWnd, public IMainFrameLink {
     DECLARE_DYNCREATE(CMainFrame)
 public:
     CMainFrame();
@@ -21,6 +22,10 @@ public:
     // The receiver control's window (control id 1000), for the frame's whole life.
     CDKestromOcx m_ocxKestrom;
     CMenuEx m_menuEx;
+
+    CDKestromOcx& GetKestromOcx() override { return m_ocxKestrom; }
+    int GetGpsType() const override { return m_nGpsType; }
+    BOOL& GgaWithHeading() override { return m_bGgaWithHeading; }
 
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;         // file commands, always shown

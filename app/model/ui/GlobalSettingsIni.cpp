@@ -1,6 +1,6 @@
 #include "GlobalSettingsIni.h"
 
-#include "BrelmontApp.h"
+#include "BrelmontAppBase.h"
 
 #include <cstdlib>
 

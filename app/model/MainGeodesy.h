@@ -103,7 +103,7 @@ public:
     operator double() const { return m_dValue; }
     virtual CString strOut(int n) const;
     // NMEA (d)ddmm.mmmm to "D:M:S.sssss"; the object's value is not used. Defined with the
-    // main program's project conversions (app/AngleText.cpp).
+    // angle texts (AngleText.cpp).
     static CString NmeaToDms(CString nmea);
 
     double m_dValue = 0.0;

@@ -11,7 +11,9 @@
 
 #include <cstdlib>
 
-CBrelmontApp theApp;
+// The program's one application object; the layers below reach it as their base.
+CBrelmontApp theBrelmontApp;
+CBrelmontAppBase& theApp = theBrelmontApp;
 
 namespace {
 
@@ -32,55 +34,6 @@ END_MESSAGE_MAP()
 
 CBrelmontApp::CBrelmontApp() = default;
 CBrelmontApp::~CBrelmontApp() = default;
-
-// ------------------------------------------------------------------ data files
-
-CString CBrelmontApp::PrepareDataFile(const char* fileName) {
-    CString path = ::GetProgramDir() + fileName;
-    if (!PathFileExists(path)) {
-        CFile file;
-        if (file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite)) file.Close();
-        else MessageBoxById(nullptr, IDS_CREATE_CONFIG_FAIL, MB_OK);
-    }
-    return path;
-}
-
-void CBrelmontApp::PrepareIniFile() { m_strIniFile = PrepareDataFile("Quorvane.ini"); }
-void CBrelmontApp::PrepareParFile() { m_strParFile = PrepareDataFile("Quorvane.par"); }
-void CBrelmontApp::PrepareSoundFmtFile() { m_strSoundFmtFile = PrepareDataFile("Orlith.dev"); }
-void CBrelmontApp::PrepareDatumFile() { m_strDatumFile = PrepareDataFile("Cavrel.dat"); }
-void CBrelmontApp::PrepareSectionIniFile() { m_strSectionIniFile = PrepareDataFile("Section.ini"); }
-void CBrelmontApp::PrepareShipFile() { m_strShipFile = PrepareDataFile("Keelmark.dat"); }
-
-// ------------------------------------------------------------------ settings
-
-void CBrelmontApp::ReadLanguage(const CString& path) {
-    if (!PathFileExists(path)) return;
-    char buffer[260] = {};
-    GetPrivateProfileString("MainApp", "Language", "0", buffer, sizeof buffer, path);
-    m_nLanguage = std::atoi(buffer);
-}
-
-void CBrelmontApp::WriteAppInfo(const CString& path) {
-    if (!PathFileExists(path)) return;
-    WritePrivateProfileString("MainApp", "AppName", "Quorvane", path);
-    WritePrivateProfileString("MainApp", "AppVer", "2.0", path);
-    CString language;
-    language.Format("%d", m_nLanguage);
-    WritePrivateProfileString("MainApp", "Language", language, path);
-}
-
-// ------------------------------------------------------------------ utilities
-
-int CBrelmontApp::MessageBoxById(HWND owner, UINT nID, UINT nType) {
-    char text[260] = {};
-    ::LoadString(m_hResDll, nID, text, sizeof text);
-    return ::MessageBox(owner, text, "Altmere", nType);
-}
-
-CString CBrelmontApp::GetFileFilter(int kind) { return m_FileFilter.GetFilter(kind); }
-
-CString CBrelmontApp::GetProgramDir() { return ::GetProgramDir(); }
 
 // ------------------------------------------------------------------ start and end
 

@@ -1,0 +1,3 @@
+#include "MainFrameLink.h"
+
+IMainFrameLink* GetMainFrameLink() { return dynamic_cast<IMainFrameLink*>(AfxGetMainWnd()); }
