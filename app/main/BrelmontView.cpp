@@ -2,6 +2,7 @@
 
 #include "BrelmontDoc.h"
 #include "MainFrm.h"
+#include "XYDlg.h"
 
 namespace {
 constexpr COLORREF kNoProjectColor = 0x808080;
@@ -11,6 +12,14 @@ IMPLEMENT_DYNCREATE(CBrelmontView, CView)
 
 BEGIN_MESSAGE_MAP(CBrelmontView, CView)
     ON_WM_ERASEBKGND()
+    // ---- chart tools
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_MOUSEMOVE()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_KEYDOWN()
+    ON_MESSAGE(WM_XY_ENTER_POINT, &CChartTools::OnXYEnterPoint)
     ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
     ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
     ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview)
@@ -40,6 +49,9 @@ void CBrelmontView::OnDraw(CDC* pDC) {
         return;
     }
     pDC->FillSolidRect(&client, RGB(255, 255, 255));
+    // ---- chart tools: the objects, then the rubber band of the gesture in progress on top
+    if (CBrelmontDoc* doc = GetDocument()) doc->DrawGraphs(pDC, this);
+    DrawToolOverlay(pDC);
 }
 
 BOOL CBrelmontView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
