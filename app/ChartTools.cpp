@@ -874,6 +874,15 @@ void CChartTools::OnUndoDelete() {
 }
 
 void CChartTools::OnShowXY() { ShowXYDialog(); }
+
+void CChartTools::OnCopyXY() {
+    double x = 0.0, y = 0.0;
+    ScreenToWorld(m_ptRButton.x, m_ptRButton.y, &x, &y);
+    CString text;
+    text.Format("%.4f,%.4f", x, y);
+    CWnd* wnd = GetChartWnd();
+    CopyTextToClipboard(wnd ? wnd->GetSafeHwnd() : nullptr, text);
+}
 void CChartTools::OnNameAfterFinish() { m_bNameAfterFinish = !m_bNameAfterFinish; }
 
 // ------------------------------------------------------------------ objects under the right click
@@ -1152,6 +1161,7 @@ BOOL CChartTools::DispatchToolCommand(UINT nID) {
     case ID_HIDE_POINTNUM_CMD: OnAllShowNumber(FALSE, FALSE); break;
     case ID_WITHDRAW_POINT_CMD: OnWithdrawLastPoint(); break;
     case ID_SHOW_XY_CMD: OnShowXY(); break;
+    case ID_COPY_XY_CMD: OnCopyXY(); break;
     case ID_NAME_AFTER_FINISH_CMD: OnNameAfterFinish(); break;
     case ID_DRAW_FINISH_CMD: OnDrawFinish(); break;
     case ID_DRAW_NEXT_LINE_CMD: OnDrawNextLine(); break;

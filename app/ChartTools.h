@@ -51,6 +51,7 @@ enum ChartToolCommand : UINT {
     ID_HIDE_POINTNUM_CMD = 33385,
     ID_WITHDRAW_POINT_CMD = 33154,
     ID_SHOW_XY_CMD = 33176,
+    ID_COPY_XY_CMD = 33175,
     ID_NAME_AFTER_FINISH_CMD = 33180,
     ID_DRAW_FINISH_CMD = 33153,
     ID_DRAW_NEXT_LINE_CMD = 33155,
@@ -118,6 +119,8 @@ public:
     void OnEditSubState(UINT nID);
     void OnUndoDelete();
     void OnShowXY();
+    // The chart position of the last right click to the clipboard as "north,east".
+    void OnCopyXY();
     void OnNameAfterFinish();
 
     // ---- objects under the last right click, and all objects

@@ -618,4 +618,18 @@ TEST_F(ChartToolsTest, OtherSettingsShowTheViewsValuesUnlessTheIniHasThem) {
     theApp.m_strIniFile = savedIni;
 }
 
+TEST_F(ChartToolsTest, CopyCoordinatesPutsTheRightClickPositionOnTheClipboard) {
+    Command(ID_TOOL_NONE_CMD);
+    platform::test::QueuePopupMenuAnswer(ID_COPY_XY_CMD);
+    platform::test::MouseClick(ClientPoint(&w, 120, 100), 1);
+    CString text;
+    ASSERT_TRUE(::OpenClipboard(w.GetSafeHwnd()));
+    if (HANDLE data = ::GetClipboardData(CF_TEXT)) {
+        text = static_cast<const char*>(::GlobalLock(data));
+        ::GlobalUnlock(data);
+    }
+    ::CloseClipboard();
+    EXPECT_EQ(text, CString("200.0000,120.0000"));
+}
+
 }  // namespace
