@@ -541,8 +541,8 @@ void CChartTools::OnToolMouseMove(UINT, CPoint point) {
     CWnd* wnd = GetChartWnd();
     CClientDC dc(wnd);
     ShowStatusDistance(0.0, 0.0);
-    if (m_pXYDlg && m_pXYDlg->GetSafeHwnd() && m_pXYDlg->IsWindowVisible())
-        m_pXYDlg->SendMessage(WM_XY_TRACK_POINT, 0, reinterpret_cast<LPARAM>(&point));
+    if (CXYDlg* dlg = XYDialog(); dlg && dlg->IsWindowVisible())
+        dlg->SendMessage(WM_XY_TRACK_POINT, 0, reinterpret_cast<LPARAM>(&point));
     if (m_nTool == 1 && m_nToolStep == 1 && m_bDragging != 0 && m_pCurGraph)
         m_pCurGraph->OnMouseMove(&dc, this, point.x, point.y);
     if (m_nTool == 4 && m_bDragging == 1 && (m_nToolStep == 4 || m_nToolStep == 5)) {
@@ -773,14 +773,20 @@ void CChartTools::ChooseTool(int tool, int step) {
     m_nToolStep = step;
 }
 
+CXYDlg* CChartTools::XYDialog() {
+    CXYDlg* dlg = GetKeyedPointDialog();
+    if (!dlg) dlg = m_pXYDlg;
+    return dlg && dlg->GetSafeHwnd() ? dlg : nullptr;
+}
+
 void CChartTools::ShowXYDialog() {
     CWnd* wnd = GetChartWnd();
     if (!wnd) return;
-    if (!m_pXYDlg) {
+    if (!XYDialog() && !GetKeyedPointDialog() && !m_pXYDlg) {
         m_pXYDlg = new CXYDlg;
-        if (!m_pXYDlg->Create(this, wnd)) return;
+        m_pXYDlg->Create(this, wnd);
     }
-    if (m_pXYDlg->GetSafeHwnd() && !m_pXYDlg->IsWindowVisible()) m_pXYDlg->ShowWindow(SW_SHOW);
+    if (CXYDlg* dlg = XYDialog(); dlg && !dlg->IsWindowVisible()) dlg->ShowWindow(SW_SHOW);
 }
 
 void CChartTools::OnToolLine() {
@@ -1203,7 +1209,7 @@ BOOL CChartTools::UpdateToolCommandUI(CCmdUI* pCmdUI) {
     case ID_CALC_DISTANCE_CMD: pCmdUI->Enable(TRUE), pCmdUI->SetCheck(m_nTool == 10); break;
     case ID_CALC_AREA_CMD: pCmdUI->Enable(TRUE), pCmdUI->SetCheck(m_nTool == 11); break;
     case ID_SHOW_XY_CMD:
-        pCmdUI->Enable(!(m_pXYDlg && m_pXYDlg->GetSafeHwnd() && m_pXYDlg->IsWindowVisible()));
+        pCmdUI->Enable(!(XYDialog() && XYDialog()->IsWindowVisible()));
         break;
     case ID_NAME_AFTER_FINISH_CMD: pCmdUI->Enable(TRUE), pCmdUI->SetCheck(m_bNameAfterFinish != 0); break;
     case ID_SHOW_POINTNUM_CMD: pCmdUI->Enable(TRUE), pCmdUI->SetCheck(!first || first->m_bNumbering); break;

@@ -194,6 +194,8 @@ protected:
     // to the live position).
     virtual void OnManualFixKey() {}
     virtual void KeepPositionInView() {}
+    // The view's keyed-point dialog when it has made one; otherwise the tools make their own.
+    virtual CXYDlg* GetKeyedPointDialog() { return nullptr; }
     // Name of the survey line being recorded.
     virtual CString GetRecordedLineName() const { return CString(); }
 
@@ -211,6 +213,8 @@ private:
     void LeaveEditTool();
     void ChooseTool(int tool, int step);
     void ShowXYDialog();
+    // The keyed-point dialog when it exists as a window; null otherwise.
+    CXYDlg* XYDialog();
     BOOL EndLineCommon(BOOL nameIt);
     // Objects flagged deleted are skipped unless told otherwise.
     void ShowProperties(CDC* pDC, CGraph* graph);

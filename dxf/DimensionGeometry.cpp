@@ -1,6 +1,7 @@
 #include "DimensionGeometry.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -140,6 +141,8 @@ DWORD BuildDimensionBlock(DrawingStore& store, const EntityHeader& header, Dimen
     const DimStyleRecord* found = store.DimStyleById(data.dimStyleId);
     if (!found) return 0;
     const DimStyleRecord style = *found;
+    // A drawing that named the largest number leaves none for a new block.
+    if (store.HighestDimensionBlock() == std::numeric_limits<int>::max()) return 0;
     // A drawing may already hold a block of the next number that no dimension named.
     int n = store.HighestDimensionBlock() + 1;
     while (n < 1000000 && store.BlockIdByName("*D" + std::to_string(n))) ++n;

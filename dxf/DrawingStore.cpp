@@ -250,18 +250,21 @@ DWORD DrawingStore::AddEntity(DWORD blockId, const EntityHeader& header, const E
         m_lastRefusal = StoreRefusal::BadData;
         return 0;
     }
-    StoredEntity e{header, data};
-    e.header.id = NextId();
+    EntityHeader h = header;
+    h.id = NextId();
     StoreRefusal blockRefusal = StoreRefusal::None;
-    if (auto* dim = std::get_if<DimensionData>(&e.data); dim && dim->blockId == 0 && DimStyleById(dim->dimStyleId)) {
-        if (!BuildDimensionBlock(*this, e.header, *dim)) blockRefusal = m_lastRefusal;
+    const EntityData* stored = &data;
+    EntityData withBlock;
+    if (auto* dim = std::get_if<DimensionData>(&data); dim && dim->blockId == 0 && DimStyleById(dim->dimStyleId)) {
+        withBlock = data;
+        if (!BuildDimensionBlock(*this, h, std::get<DimensionData>(withBlock))) blockRefusal = m_lastRefusal;
+        stored = &withBlock;
     }
     // Building a dimension block adds a block, so the target list is looked up afterwards.
-    EntityList* list = ListOf(blockId);
-    list->items.push_back(std::move(e));
+    ListOf(blockId)->items.Append(h, *stored);
     // The dimension is kept without its block; a full block table still shows in the refusal.
     m_lastRefusal = blockRefusal == StoreRefusal::Full ? StoreRefusal::Full : StoreRefusal::None;
-    return list->items.back().header.id;
+    return h.id;
 }
 
 DWORD DrawingStore::EnumEntities(const char* blockName, int mode, EntityHeader& header, EntityData& data) {
@@ -272,7 +275,7 @@ DWORD DrawingStore::EnumEntities(const char* blockName, int mode, EntityHeader& 
         list = ListOf(BlockIdByName(blockName));
         if (!list || list == &m_entities) return 0;
     }
-    auto& items = list->items;
+    const EntityItems& items = list->items;
     size_t index = 0;
     switch (mode) {
     case FIND_FIRST:
@@ -288,10 +291,17 @@ DWORD DrawingStore::EnumEntities(const char* blockName, int mode, EntityHeader& 
         if (index >= items.size()) return 0;
         break;
     case FIND_BY_ID: {
-        auto it = std::find_if(items.begin(), items.end(),
-                               [&](const StoredEntity& e) { return e.header.id == header.id; });
-        if (it == items.end()) return 0;
-        index = static_cast<size_t>(it - items.begin());
+        // A list's ids grow with every addition.
+        size_t lo = 0, hi = items.size();
+        EntityHeader h;
+        while (lo < hi) {
+            const size_t mid = lo + (hi - lo) / 2;
+            items.HeaderAt(mid, h);
+            if (h.id < header.id) lo = mid + 1;
+            else hi = mid;
+        }
+        if (lo >= items.size() || !items.HeaderAt(lo, h) || h.id != header.id) return 0;
+        index = lo;
         break;
     }
     default:
@@ -299,8 +309,10 @@ DWORD DrawingStore::EnumEntities(const char* blockName, int mode, EntityHeader& 
     }
     list->cursor = index;
     list->cursorValid = true;
-    header = items[index].header;
-    data = items[index].data;
+    StoredEntity e;
+    items.Decode(index, e);
+    header = e.header;
+    data = std::move(e.data);
     return header.id;
 }
 

@@ -4,6 +4,9 @@
 
 #include "DxfTypes.h"
 
+#include <cstddef>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <variant>
@@ -189,8 +192,89 @@ struct StoredEntity {
     EntityData data;
 };
 
+// The entities of one list, packed back to back as records of their own length (a field at its
+// default and z values of 0 take no room, numbers written with few decimals take 4 or 6 bytes) in
+// chunks that never move, so a list neither copies itself as it grows nor keeps a fixed-size slot
+// per entity. Reading gives StoredEntity values: walking decodes each record into an entity the
+// iterator holds (valid until it moves on); indexing decodes once and keeps the result for the
+// list's lifetime, so references to it stay valid (for occasional access by position, not for
+// walking a list).
+class EntityItems {
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = StoredEntity;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const StoredEntity*;
+        using reference = const StoredEntity&;
+
+        const_iterator() = default;
+        reference operator*() const;
+        pointer operator->() const { return &**this; }
+        const_iterator& operator++();
+        bool operator==(const const_iterator& o) const { return m_index == o.m_index; }
+
+    private:
+        friend class EntityItems;
+        const EntityItems* m_items = nullptr;
+        size_t m_index = 0;
+        size_t m_chunk = 0;
+        size_t m_offset = 0;
+        DWORD m_prevId = 0;  // ids are kept as the difference to the record before
+        mutable StoredEntity m_entity;
+        mutable bool m_decoded = false;
+    };
+
+    EntityItems() = default;
+    EntityItems(const EntityItems& other);
+    EntityItems& operator=(const EntityItems& other);
+    EntityItems(EntityItems&&) noexcept = default;
+    EntityItems& operator=(EntityItems&&) noexcept = default;
+
+    size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+    const_iterator begin() const;
+    const_iterator end() const;
+    const StoredEntity& operator[](size_t i) const;
+    const StoredEntity& at(size_t i) const;  // throws std::out_of_range past the end
+    const StoredEntity& front() const { return (*this)[0]; }
+    const StoredEntity& back() const { return (*this)[m_count - 1]; }
+
+    // Adds one entity whose data matches its header's kind.
+    void Append(const EntityHeader& header, const EntityData& data);
+    // The entity at i into out (whose string and vertex storage is reused); false past the end.
+    bool Decode(size_t i, StoredEntity& out) const;
+    // The header alone, cheaper than Decode.
+    bool HeaderAt(size_t i, EntityHeader& out) const;
+
+private:
+    struct Chunk {
+        std::unique_ptr<unsigned char[]> bytes;
+        size_t size = 0;
+        size_t used = 0;
+    };
+    struct Position {
+        size_t chunk = 0, offset = 0;
+        DWORD prevId = 0;  // the id of the record before
+    };
+    static constexpr size_t kIndexStep = 64;  // every 64th record's position is kept
+
+    unsigned char* Reserve(size_t bytes);
+    Position Locate(size_t i) const;
+    void Next(Position& p) const;
+    const unsigned char* At(const Position& p) const { return m_chunks[p.chunk].bytes.get() + p.offset; }
+
+    std::vector<Chunk> m_chunks;
+    std::vector<Position> m_index;
+    size_t m_count = 0;
+    DWORD m_lastId = 0;
+    int m_decimals = 4;  // the decimal places that packed the last record's numbers
+    mutable std::unordered_map<size_t, std::unique_ptr<StoredEntity>> m_kept;
+};
+
 struct EntityList {
-    std::vector<StoredEntity> items;
+    EntityItems items;
     size_t cursor = 0;  // index of the entity last enumerated
     bool cursorValid = false;
     size_t Count() const { return items.size(); }

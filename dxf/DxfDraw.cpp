@@ -26,7 +26,9 @@ CDxfDraw::~CDxfDraw() {
 }
 
 CDxfDraw::CDxfDraw(const CDxfDraw& other)
-    : m_hStore(other.m_hStore ? new DrawingStore(*other.m_hStore) : nullptr), m_bLoad(other.m_bLoad) {}
+    : m_hStore(other.m_hStore ? new DrawingStore(*other.m_hStore) : nullptr),
+      m_bLoad(other.m_bLoad),
+      m_bTruncated(other.m_bTruncated) {}
 
 CDxfDraw& CDxfDraw::operator=(const CDxfDraw& other) {
     if (this == &other) return *this;
@@ -34,6 +36,7 @@ CDxfDraw& CDxfDraw::operator=(const CDxfDraw& other) {
     delete m_hStore;
     m_hStore = copy;
     m_bLoad = other.m_bLoad;
+    m_bTruncated = other.m_bTruncated;
     return *this;
 }
 
@@ -58,9 +61,14 @@ int CDxfDraw::IsLoad() { return m_bLoad; }
 int CDxfDraw::LoadDxfFile(const char* path, HWND progress) {
     if (!m_hStore) return 0;
     m_bLoad = 0;
-    m_bLoad = DxfReader(*m_hStore, 0, path, ProgressTo(progress));
+    m_bTruncated = 0;
+    DxfReadResult result = DxfReadResult::Ok;
+    m_bLoad = DxfReader(*m_hStore, 0, path, ProgressTo(progress), &result);
+    m_bTruncated = result == DxfReadResult::Truncated ? 1 : 0;
     return m_bLoad;
 }
+
+int CDxfDraw::IsTruncated() { return m_bTruncated; }
 
 int CDxfDraw::SaveDxfFile(const char* path, HWND progress) {
     if (!m_hStore) return 0;

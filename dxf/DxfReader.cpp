@@ -4,6 +4,7 @@
 #include "Files.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 // ------------------------------------------------------------------------------------- line reader
@@ -72,6 +73,21 @@ bool DxfLineReader::Load() {
 bool DxfLineReader::ReadLine(std::string& out, size_t limit) {
     out.clear();
     if (!Load()) return false;
+    {
+        // The usual case: the line and the byte after its end lie in the window.
+        const char* begin = m_window + (m_pos - m_windowStart);
+        const char* end = m_window + m_windowSize;
+        const char* p = begin;
+        while (p < end && *p != '\r' && *p != '\n') ++p;
+        if (p + 1 < end) {
+            const size_t n = static_cast<size_t>(p - begin);
+            if (n > limit) m_overlong = true;
+            out.assign(begin, std::min(n, limit));
+            m_pos += n + 1;
+            if (*p == '\r' && p[1] == '\n') ++m_pos;
+            return true;
+        }
+    }
     size_t kept = 0;
     for (;;) {
         if (!Load()) return true;  // the last line has no end
@@ -97,6 +113,12 @@ bool DxfLineReader::ReadLine(std::string& out, size_t limit) {
     }
 }
 
+bool DxfLineReader::NextLineSlow(std::string_view& line, size_t limit) {
+    const bool got = ReadLine(m_spill, limit);
+    line = m_spill;
+    return got;
+}
+
 std::string DxfLineReader::Peek(size_t count) {
     std::string out;
     const std::uint64_t keep = m_pos;
@@ -115,10 +137,26 @@ namespace {
 constexpr size_t kCodeLine = 31;
 constexpr size_t kValueLine = 2047;
 
+// A group as read; its value stays valid until the next pair is read.
 struct Pair {
     int code = 0;
-    std::string value;
+    std::string_view value;
 };
+
+// A group code: blanks before up to four digits are the usual form; anything else is converted
+// in full.
+int CodeOf(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && s[i] == ' ') ++i;
+    if (i == s.size() || s.size() - i > 4) return DxfToInt(s);
+    int v = 0;
+    for (; i < s.size(); ++i) {
+        const unsigned d = static_cast<unsigned char>(s[i]) - '0';
+        if (d > 9) return DxfToInt(s);
+        v = v * 10 + static_cast<int>(d);
+    }
+    return v;
+}
 
 // An entity as read, before its names become ids.
 struct EntityRead {
@@ -131,9 +169,9 @@ struct EntityRead {
     EntityData data;
 };
 
-WORD KindByName(const std::string& name) {
-    static const struct {
-        const char* name;
+WORD KindByName(std::string_view name) {
+    static constexpr struct {
+        std::string_view name;
         WORD kind;
     } kinds[] = {{"LINE", ENT_LINE},   {"POINT", ENT_POINT},   {"CIRCLE", ENT_CIRCLE},
                  {"ELLIPSE", ENT_ELLIPSE}, {"TEXT", ENT_TEXT},   {"ARC", ENT_ARC},
@@ -206,11 +244,20 @@ private:
 
     // False at the end of the input (the pair then reads as code 0 with an empty value).
     bool ReadPair(Pair& p) {
+        if (m_aheadAt == lines.Mark()) {
+            // The pair an item's end gave back: its view is still good, nothing was read since.
+            p = m_ahead;
+            lines.Rewind(m_aheadEnd);
+            m_aheadAt = kNoPair;
+            return Ok();
+        }
+        m_aheadAt = kNoPair;
         p.code = 0;
-        p.value.clear();
-        if (!lines.ReadLine(m_codeLine, kCodeLine)) return false;
-        p.code = DxfToInt(m_codeLine);
-        const bool gotValue = lines.ReadLine(p.value, kValueLine);
+        p.value = {};
+        std::string_view code;
+        if (!lines.NextLine(code, kCodeLine)) return false;
+        p.code = CodeOf(code);
+        const bool gotValue = lines.NextLine(p.value, kValueLine);
         if (lines.Overlong()) Fail(DxfReadResult::LimitExceeded);
         if (!gotValue) {
             p.code = 0;
@@ -258,6 +305,9 @@ private:
             const std::uint64_t mark = lines.Mark();
             if (!ReadPair(p)) return;  // the caller's next read notices the end
             if (p.code == 0) {
+                m_ahead = p;
+                m_aheadEnd = lines.Mark();
+                m_aheadAt = mark;
                 lines.Rewind(mark);
                 return;
             }
@@ -289,7 +339,7 @@ private:
             if (n == Next::Item && p.value == "TABLE") {
                 Pair name;
                 if (!ReadPair(name)) return Fail(DxfReadResult::Truncated);
-                ReadTable(name.value);
+                ReadTable(std::string(name.value));
             }
         }
     }
@@ -468,7 +518,7 @@ private:
         }
     }
 
-    void ReadEntity(const std::string& name, bool keep, DWORD target) {
+    void ReadEntity(std::string_view name, bool keep, DWORD target) {
         const WORD kind = KindByName(name);
         if (kind != ENT_NONE) {
             EntityRead e;
@@ -624,12 +674,16 @@ private:
     DWORD m_blockId;
     DxfProgress m_progress;
     DxfReadResult m_result = DxfReadResult::Ok;
-    std::string m_codeLine;
+    // The group 0 that ended an item, read once and given back for the next read.
+    static constexpr std::uint64_t kNoPair = ~std::uint64_t{0};
+    Pair m_ahead;
+    std::uint64_t m_aheadAt = kNoPair;
+    std::uint64_t m_aheadEnd = 0;
 };
 
 int Finish(DxfReadResult r, DxfReadResult* result) {
     if (result) *result = r;
-    return r == DxfReadResult::Ok ? 1 : 0;
+    return r == DxfReadResult::Ok || r == DxfReadResult::Truncated ? 1 : 0;
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include "DrawingStore.h"
 #include "DxfProgress.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,13 +17,14 @@ enum class DxfReadResult {
     Ok,
     NoFile,         // null path, or the file cannot be opened
     NotDxf,         // no section at all, or a binary DXF file
-    Truncated,      // the file ends inside a section
+    Truncated,      // the file ends inside a section: what came before the end is loaded (returns 1)
     LimitExceeded,  // a line, name, table or block count beyond what the store holds
 };
 
 // Line ends CR LF, CR alone and LF alone are all accepted. Reads the whole file; on failure the
 // store keeps what was added before it. ENTITIES go to the block of blockId (0: the top level).
-// Returns 1 on success, 0 on failure, with the reason in *result when given.
+// Returns 1 on success and for a file that ends inside a section (Truncated: the drawing read up
+// to its end is usable, but incomplete), 0 on failure, with the outcome in *result when given.
 int DxfReader(DrawingStore& store, DWORD blockId, const char* path, const DxfProgressFn& progress,
               DxfReadResult* result = nullptr);
 // The same on bytes in memory.
@@ -43,6 +46,24 @@ public:
     // One line without its end into out, at most limit bytes kept; a longer line sets Overlong.
     // False, with out empty, at the end of the input.
     bool ReadLine(std::string& out, size_t limit);
+    // The same as a view that stays valid until the next call: into the buffered bytes where the
+    // line lies inside them, else into a copy.
+    bool NextLine(std::string_view& line, size_t limit) {
+        if (m_pos >= m_windowStart && m_pos < m_windowStart + m_windowSize) {
+            const char* begin = m_window + (m_pos - m_windowStart);
+            const char* end = m_window + m_windowSize;
+            const char* p = FindLineEnd(begin, end);
+            if (p + 1 < end) {  // the line and the byte after its end are buffered
+                const size_t n = static_cast<size_t>(p - begin);
+                if (n > limit) m_overlong = true;
+                line = std::string_view(begin, n < limit ? n : limit);
+                m_pos += n + 1;
+                if (*p == '\r' && p[1] == '\n') ++m_pos;
+                return true;
+            }
+        }
+        return NextLineSlow(line, limit);
+    }
     std::uint64_t Mark() const { return m_pos; }
     void Rewind(std::uint64_t mark) { m_pos = mark; }
     std::uint64_t Length() const { return m_length; }
@@ -54,10 +75,13 @@ private:
     static constexpr size_t kBlock = 32 * 1024;
     // Makes the byte at m_pos available; false at the end of the input.
     bool Load();
+    bool NextLineSlow(std::string_view& line, size_t limit);
+    static const char* FindLineEnd(const char* p, const char* end);
 
     std::FILE* m_file = nullptr;
     std::string_view m_bytes;
     std::vector<char> m_buffer;
+    std::string m_spill;  // a line that crosses the end of the buffered window
     const char* m_window = nullptr;  // bytes of the buffered window
     std::uint64_t m_windowStart = 0;
     size_t m_windowSize = 0;
@@ -65,3 +89,21 @@ private:
     std::uint64_t m_length = 0;
     bool m_overlong = false;
 };
+
+// The first CR or LF in [p, end), or end. Eight bytes at a time: a byte equal to CR or LF turns
+// its lane's high bit on in the zero-byte test, and the lowest such lane is exact.
+inline const char* DxfLineReader::FindLineEnd(const char* p, const char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+        while (end - p >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p, sizeof w);
+            const std::uint64_t lf = w ^ (ones * '\n'), cr = w ^ (ones * '\r');
+            const std::uint64_t hit = ((lf - ones) & ~lf & highs) | ((cr - ones) & ~cr & highs);
+            if (hit) return p + (std::countr_zero(hit) >> 3);
+            p += 8;
+        }
+    }
+    while (p < end && *p != '\r' && *p != '\n') ++p;
+    return p;
+}

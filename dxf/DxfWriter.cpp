@@ -322,6 +322,10 @@ int WriteDimensionEntities(DxfWriterContext& writer, const Point3& p1, const Poi
 
 namespace {
 
+// About what an entity of a survey drawing takes as text (a line takes about 100 bytes, a short
+// polyline several hundred).
+constexpr size_t kBytesPerEntity = 160;
+
 class Saver {
 public:
     Saver(const DrawingStore& store, const DxfProgressFn& progress) : m_store(store), m_progress(progress) {}
@@ -330,6 +334,7 @@ public:
         m_progress.Start();
         m_total = m_store.TopLevel().Count();
         for (const StoreBlock& b : m_store.Blocks()) m_total += b.entities.Count();
+        m_w.Reserve(static_cast<size_t>(m_total) * kBytesPerEntity + 64 * 1024);
 
         m_w.BeginSection(SECTION_HEADER);
         m_w.EndSection();

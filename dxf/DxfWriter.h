@@ -55,6 +55,9 @@ public:
     int WritePolyline(const PolylineData& d);
 
     const std::string& Text() const { return m_out; }
+    // Room for the text ahead, so that a large drawing is not copied as its text grows; room
+    // never written takes no memory.
+    void Reserve(size_t bytes) { m_out.reserve(bytes); }
 
     struct State {
         std::string layer, lineType, textStyle, dimStyle;

@@ -38,21 +38,6 @@ BOOL CBrelmontView::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerIn
     return CView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
-void CBrelmontView::OnLButtonDown(UINT nFlags, CPoint point) {
-    OnToolLButtonDown(nFlags, point);
-    CView::OnLButtonDown(nFlags, point);
-}
-
-void CBrelmontView::OnLButtonUp(UINT nFlags, CPoint point) {
-    OnToolLButtonUp(nFlags, point);
-    CView::OnLButtonUp(nFlags, point);
-}
-
-void CBrelmontView::OnMouseMove(UINT nFlags, CPoint point) {
-    OnToolMouseMove(nFlags, point);
-    CView::OnMouseMove(nFlags, point);
-}
-
 void CBrelmontView::OnRButtonDown(UINT nFlags, CPoint point) {
     OnToolRButtonDown(nFlags, point);
     CView::OnRButtonDown(nFlags, point);
@@ -66,4 +51,41 @@ void CBrelmontView::OnLButtonDblClk(UINT nFlags, CPoint point) {
 void CBrelmontView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     OnToolKeyDown(nChar, nRepCnt, nFlags);
     CView::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+PointNavigation* CBrelmontView::GetPointNavigation() { return &m_Navigation; }
+
+BOOL CBrelmontView::GetOtherSettings(OtherSettings* out) {
+    out->nShipSizeMode = m_nShipSizeMode;
+    out->nScreenMode = m_nScreenMode;
+    out->nShipLineWidth = m_nShipLineWidth;
+    out->crShip = m_crShip;
+    out->bBackupAuto = m_bBackupAuto;
+    out->nBackupTime = m_nBackupTime;
+    out->bShowBackground = (m_nDisplayFlags & kDxfShown) != 0;
+    out->strBackgroundDxf = m_strBackgroundDxf;
+    out->nSpeedInterval = m_nSpeedInterval;
+    out->nSpeedUnit = m_nSpeedUnit;
+    out->dHeadingDistance = m_dHeadingDistance;
+    out->bCoordOnPan = m_bCoordOnPan;
+    return TRUE;
+}
+
+void CBrelmontView::ApplyOtherSettings(const OtherSettings& in) {
+    m_nShipSizeMode = in.nShipSizeMode;
+    m_nScreenMode = in.nScreenMode;
+    m_nShipLineWidth = in.nShipLineWidth;
+    m_crShip = in.crShip;
+    m_bBackupAuto = in.bBackupAuto;
+    m_nBackupTime = in.nBackupTime;
+    if (m_bBackupAuto) SetTimer(4, 1000, nullptr);
+    else KillTimer(4);
+    if (in.bShowBackground) m_nDisplayFlags |= kDxfShown;
+    else m_nDisplayFlags &= ~kDxfShown;
+    m_strBackgroundDxf = in.strBackgroundDxf;
+    if (in.bShowBackground && !IsBackgroundShown()) LoadBackgroundMap(m_strBackgroundDxf, m_nDisplayFlags);
+    m_nSpeedUnit = in.nSpeedUnit;
+    m_nSpeedInterval = in.nSpeedInterval;
+    m_dHeadingDistance = in.dHeadingDistance;
+    m_bCoordOnPan = in.bCoordOnPan;
 }

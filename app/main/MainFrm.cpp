@@ -1,10 +1,26 @@
 #include "MainFrm.h"
 
+#include "AppUtilities.h"
+#include "BrelmontApp.h"
+#include "PlaneGeometry.h"
+#include "RealTimeState.h"
+#include "SerialPort.h"
+#include "UpdateHints.h"
+#include "ViewSettings.h"
 #include "resource.h"
+
+#include <cstdlib>
+#include <cstring>
+
+int g_bNetWork = 0;
+char g_szNetServer[64] = "";
+int g_nNetPort = 0;
 
 namespace {
 
 constexpr UINT kControlId = 1000;
+constexpr UINT kYawBarId = 124;
+constexpr UINT kNavInfoBarId = 126;
 // Bar ids of the project tool bars, past the class library's own bars (the file tool bar keeps
 // its id; the status bar's follows it).
 constexpr UINT kViewBarId = AFX_IDW_CONTROLBAR_FIRST + 32;
@@ -12,9 +28,40 @@ constexpr UINT kDrawBarId = AFX_IDW_CONTROLBAR_FIRST + 33;
 constexpr UINT kControlBarId = AFX_IDW_CONTROLBAR_FIRST + 34;
 constexpr UINT kToolsBarId = AFX_IDW_CONTROLBAR_FIRST + 35;
 
+// Commands without a menu item of their own.
+constexpr UINT kCmdInstrumentType = 32846;
+constexpr UINT kCmdRoverConfig = 33274;
+constexpr UINT kCmdReserved = 33358;
+
+constexpr DWORD kPortEvents = EV_RXCHAR | EV_CTS;
+constexpr UINT kPortWriteBuffer = 512;
+constexpr int kDrainBuffer = 16384;
+
+const char* const kSection = "DevCom Setting";
+
 const UINT kIndicators[] = {
     ID_SEPARATOR, ID_INDICATOR_XY, ID_INDICATOR_DISTANCE, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL,
 };
+
+CString ReadProfile(const CString& ini, const char* section, const char* key, const char* defaultText) {
+    char buffer[260] = {};
+    GetPrivateProfileString(section, key, defaultText, buffer, sizeof buffer, ini);
+    return buffer;
+}
+
+// The number behind the first "COM" of a port setting; without one, the text from the third
+// character on.
+int PortOfSetting(const CString& value) {
+    int at = value.Find("COM");
+    const char* digits = at >= 0 ? value.GetString() + at + 3 : (value.GetLength() > 2 ? value.GetString() + 2 : "");
+    return std::atoi(digits);
+}
+
+void WriteProfileInt(const CString& ini, const char* key, const char* format, long value) {
+    CString text;
+    text.Format(format, value);
+    WritePrivateProfileString(kSection, key, text, ini);
+}
 
 }  // namespace
 
@@ -22,10 +69,53 @@ IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_WM_CREATE()
+    ON_MESSAGE(WM_SERIAL_DATA_ARRIVED, &CMainFrame::OnSerialData)
+    ON_WM_CLOSE()
+    ON_WM_COPYDATA()
+    ON_COMMAND(kCmdInstrumentType, &CMainFrame::OnNothing)
+    ON_COMMAND(ID_SET_COM, &CMainFrame::OnComSetting)
+    ON_COMMAND(ID_SET_DATAFORMAT, &CMainFrame::OnDataFormat)
+    ON_COMMAND(ID_MONITOR_SOUNDER, &CMainFrame::OnMonitorSounder)
+    ON_COMMAND(ID_MONITOR_POSE, &CMainFrame::OnMonitorPose)
+    ON_COMMAND(ID_MONITOR_GPS, &CMainFrame::OnMonitorGps)
+    ON_UPDATE_COMMAND_UI(ID_REVISE_ANTENNA, &CMainFrame::OnUpdateReviseAntenna)
+    ON_COMMAND(ID_CUSTOM_BOAT, &CMainFrame::OnCustomBoat)
+    ON_COMMAND(ID_VIEW_INFOVIEW, &CMainFrame::OnNothing)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_INFOVIEW, &CMainFrame::OnUpdateEnabled)
+    ON_COMMAND(ID_VIEW_CONTROLBAR, &CMainFrame::OnViewControlBar)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_CONTROLBAR, &CMainFrame::OnUpdateViewControlBar)
+    ON_COMMAND(ID_VIEW_DRAWBAR, &CMainFrame::OnViewDrawBar)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_DRAWBAR, &CMainFrame::OnUpdateViewDrawBar)
+    ON_COMMAND(ID_TECH_SUPPORT, &CMainFrame::OnTechSupport)
+    ON_COMMAND(ID_VIEW_BROWSEBAR, &CMainFrame::OnViewBrowseBar)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_BROWSEBAR, &CMainFrame::OnUpdateViewBrowseBar)
+    ON_COMMAND(ID_HELP_SUBJECT, &CMainFrame::OnNothing)
+    ON_COMMAND(ID_VIEW_YAW, &CMainFrame::OnViewYaw)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_YAW, &CMainFrame::OnUpdateViewYaw)
+    ON_COMMAND(ID_TOOL_NOTEPAD, &CMainFrame::OnToolNotepad)
+    ON_COMMAND(ID_TOOL_CALCULATOR, &CMainFrame::OnToolCalculator)
+    ON_COMMAND(ID_SET_DOUBLEGPS, &CMainFrame::OnDoubleGps)
+    ON_COMMAND(kCmdRoverConfig, &CMainFrame::OnRoverConfig)
+    ON_UPDATE_COMMAND_UI(kCmdRoverConfig, &CMainFrame::OnUpdateRoverConfig)
+    ON_COMMAND(kCmdReserved, &CMainFrame::OnNothing)
+    ON_UPDATE_COMMAND_UI(kCmdReserved, &CMainFrame::OnUpdateEnabled)
+    ON_COMMAND(ID_OPEN_SOUNDER, &CMainFrame::OnOpenSounder)
+    ON_COMMAND(ID_MINIATURE_VIEW, &CMainFrame::OnMiniatureView)
+    ON_COMMAND(ID_RESTORE_VIEW, &CMainFrame::OnRestoreView)
+    ON_COMMAND(ID_VIEW_INFOLEFT, &CMainFrame::OnViewInfoLeft)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_INFOLEFT, &CMainFrame::OnUpdateViewInfoLeft)
+    ON_COMMAND(ID_VIEW_INFORIGHT, &CMainFrame::OnViewInfoRight)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_INFORIGHT, &CMainFrame::OnUpdateViewInfoRight)
+    ON_COMMAND(ID_SET_DGPS, &CMainFrame::OnSetDgps)
 END_MESSAGE_MAP()
 
-CMainFrame::CMainFrame() = default;
-CMainFrame::~CMainFrame() = default;
+BEGIN_EVENTSINK_MAP(CMainFrame, CFrameWnd)
+    ON_EVENT(CMainFrame, kControlId, 1, OnKestromUpdate, VTS_NONE)
+END_EVENTSINK_MAP()
+
+CMainFrame::CMainFrame() { ProbeComPorts(); }
+
+CMainFrame::~CMainFrame() { DeleteAllPorts(); }
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
     if (!CFrameWnd::PreCreateWindow(cs)) return FALSE;
@@ -34,72 +124,127 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
     return TRUE;
 }
 
-BOOL CMainFrame::CreateToolBar(CToolBar& bar, UINT nIDResource, UINT nIDBar) {
-    if (!bar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY,
-                      CRect(0, 0, 0, 0), nIDBar) ||
+// ------------------------------------------------------------------ creation
+
+BOOL CMainFrame::CreateToolBar(CToolBar& bar, UINT nIDResource) {
+    UINT id = AFX_IDW_TOOLBAR;
+    switch (nIDResource) {
+    case IDR_TOOLBAR_VIEW: id = kViewBarId; break;
+    case IDR_TOOLBAR_DRAW: id = kDrawBarId; break;
+    case IDR_TOOLBAR_CONTROL: id = kControlBarId; break;
+    case IDR_TOOLBAR_TOOLS: id = kToolsBarId; break;
+    default: break;
+    }
+    if (!bar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER, CRect(0, 0, 0, 0), id) ||
         !bar.LoadToolBar(nIDResource))
         return FALSE;
-    bar.EnableDocking(CBRS_ALIGN_ANY);
+    bar.SetBarStyle(bar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
     return TRUE;
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
 
-    if (!CreateToolBar(m_wndToolBar, IDR_MAINFRAME, AFX_IDW_TOOLBAR)) return -1;
-    if (!CreateToolBar(m_wndToolBarView, IDR_TOOLBAR_VIEW, kViewBarId) ||
-        !CreateToolBar(m_wndToolBarDraw, IDR_TOOLBAR_DRAW, kDrawBarId) ||
-        !CreateToolBar(m_wndToolBarControl, IDR_TOOLBAR_CONTROL, kControlBarId) ||
-        !CreateToolBar(m_wndToolBarTools, IDR_TOOLBAR_TOOLS, kToolsBarId))
+    // The control hosts the receiver layer even while this program reads the receiver itself.
+    if (!m_ocxKestrom.Create(nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kControlId)) return -1;
+
+    if (!CreateToolBar(m_wndToolBarFile, IDR_MAINFRAME) || !CreateToolBar(m_wndToolBarView, IDR_TOOLBAR_VIEW) ||
+        !CreateToolBar(m_wndToolBarDraw, IDR_TOOLBAR_DRAW) ||
+        !CreateToolBar(m_wndToolBarControl, IDR_TOOLBAR_CONTROL) ||
+        !CreateToolBar(m_wndToolBarTools, IDR_TOOLBAR_TOOLS))
         return -1;
+
     if (!m_wndStatusBar.Create(this) ||
         !m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(sizeof kIndicators / sizeof kIndicators[0])))
         return -1;
 
+    if (!m_wndYawBar.Create(LoadResString(IDS_YAW_INFO_WINDOW), this, CSize(800, 110), TRUE, kYawBarId) ||
+        !m_wndNavInfoBar.Create(LoadResString(IDS_NAV_INFO_WINDOW), this, CSize(300, 160), TRUE, kNavInfoBarId))
+        return -1;
+    if (!m_dlgYawInfo.Create(IDD_LEEWAY_INFO, &m_wndYawBar) || !m_dlgNavInfo.Create(IDD_NAV_INFO, &m_wndNavInfoBar))
+        return -1;
+    m_dlgYawInfo.ShowWindow(SW_SHOW);
+    m_dlgNavInfo.ShowWindow(SW_SHOW);
+
+    for (CToolBar* bar :
+         {&m_wndToolBarFile, &m_wndToolBarView, &m_wndToolBarDraw, &m_wndToolBarControl, &m_wndToolBarTools})
+        bar->EnableDocking(CBRS_ALIGN_ANY);
+    m_wndYawBar.SetBarStyle(m_wndYawBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
+    m_wndYawBar.EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
+    m_wndNavInfoBar.SetBarStyle(CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM | CBRS_TOOLTIPS | CBRS_SIZE_DYNAMIC);
+    m_wndNavInfoBar.EnableDocking(0);
     EnableDocking(CBRS_ALIGN_ANY);
-    DockControlBar(&m_wndToolBar);
-    ShowToolBars(FALSE);
+    DockControlBar(&m_wndToolBarFile);
+    DockBarBeside(&m_wndToolBarView, &m_wndToolBarFile);
+    DockBarBeside(&m_wndToolBarControl, &m_wndToolBarView);
+    DockBarBeside(&m_wndToolBarDraw, &m_wndToolBarControl);
+    DockBarBeside(&m_wndToolBarTools, &m_wndToolBarControl);
+    DockControlBar(&m_wndYawBar, AFX_IDW_DOCKBAR_BOTTOM);
+    DockControlBar(&m_wndNavInfoBar);
+    ShowControlBar(&m_wndYawBar, FALSE, FALSE);
+    ShowControlBar(&m_wndNavInfoBar, FALSE, FALSE);
 
-    // The receiver control lives as long as the frame; the program was registered at start-up.
-    m_ocxKestrom.Create(nullptr, WS_CHILD, CRect(0, 0, 0, 0), this, kControlId);
+    if (!m_menuFull.LoadMenu(IDR_MAINFRAME) || !m_menuShort.LoadMenu(IDR_MENU_SHORT)) return -1;
 
-    SwitchMenu(FALSE);
+    ShowToolBars(m_bProjectOpen);
+    if (SwitchMenu(m_bProjectOpen)) {
+        LoadPortSettings(theApp.m_strIniFile);
+        OpenPorts();
+    }
+
+    if (!m_wndViewLeft.Create(this, IDD_VIEW_LEFT, WS_CHILD | WS_VISIBLE | CBRS_LEFT, IDD_VIEW_LEFT) ||
+        !m_wndViewRight.Create(this, IDD_VIEW_RIGHT, WS_CHILD | WS_VISIBLE | CBRS_RIGHT, IDD_VIEW_RIGHT))
+        return -1;
+    ShowControlBar(&m_wndViewRight, FALSE, FALSE);
+    RecalcLayout();
     return 0;
 }
 
+// ------------------------------------------------------------------ menus and bars
+
 BOOL CMainFrame::SwitchMenu(BOOL projectOpen) {
-    CMenu menu;
-    if (!menu.LoadMenu(projectOpen ? IDR_MAINFRAME : IDR_MENU_SHORT)) return FALSE;
-    HMENU old = m_hMenuDefault;
-    m_hMenuDefault = menu.Detach();
-    ::SetMenu(m_hWnd, m_hMenuDefault);
-    if (old && old != m_hMenuDefault) ::DestroyMenu(old);
+    CMenu& menu = projectOpen ? m_menuFull : m_menuShort;
+    if (!menu.m_hMenu) return FALSE;
+    BOOL ok = ::SetMenu(m_hWnd, menu.m_hMenu);
     DrawMenuBar();
-    return TRUE;
+    return ok;
 }
 
-void CMainFrame::DockControlBarLeftOf(CToolBar* bar, CToolBar* leftOf) {
+void CMainFrame::DockBarBeside(CControlBar* bar, CControlBar* leftOf) {
     // Docked at the screen place just right of the other bar, the bar joins its row.
     RecalcLayout(TRUE);
     CRect rect;
     leftOf->GetWindowRect(&rect);
     rect.OffsetRect(1, 0);
-    DockControlBar(bar, AFX_IDW_DOCKBAR_TOP, &rect);
+    const DWORD style = leftOf->GetBarStyle();
+    UINT side = AFX_IDW_DOCKBAR_TOP;
+    if (style & CBRS_ALIGN_TOP) side = AFX_IDW_DOCKBAR_TOP;
+    else if (style & CBRS_ALIGN_BOTTOM) side = AFX_IDW_DOCKBAR_BOTTOM;
+    else if (style & CBRS_ALIGN_LEFT) side = AFX_IDW_DOCKBAR_LEFT;
+    else if (style & CBRS_ALIGN_RIGHT) side = AFX_IDW_DOCKBAR_RIGHT;
+    DockControlBar(bar, side, &rect);
 }
 
 void CMainFrame::ShowToolBars(BOOL show) {
-    CToolBar* bars[] = {&m_wndToolBarView, &m_wndToolBarDraw, &m_wndToolBarControl, &m_wndToolBarTools};
+    CToolBar* bars[] = {&m_wndToolBarView, &m_wndToolBarControl, &m_wndToolBarDraw, &m_wndToolBarTools};
     if (show) {
-        CToolBar* leftOf = &m_wndToolBar;
-        for (CToolBar* bar : bars) {
+        // 170 beside 128, 138 beside 170, 134 beside 138, 324 beside 134.
+        CToolBar* order[] = {&m_wndToolBarView, &m_wndToolBarControl, &m_wndToolBarDraw, &m_wndToolBarTools};
+        CControlBar* leftOf = &m_wndToolBarFile;
+        for (CToolBar* bar : order) {
             ShowControlBar(bar, TRUE, FALSE);
-            DockControlBarLeftOf(bar, leftOf);
+            DockBarBeside(bar, leftOf);
             leftOf = bar;
         }
     } else {
         for (CToolBar* bar : bars) ShowControlBar(bar, FALSE, FALSE);
     }
     RecalcLayout();
+}
+
+void CMainFrame::ShowNavInfoBar(BOOL show) {
+    FloatControlBar(&m_wndNavInfoBar, CPoint(480, 120), CBRS_ALIGN_TOP);
+    ShowControlBar(&m_wndNavInfoBar, show, FALSE);
 }
 
 void CMainFrame::SetStatusPane(UINT nID, const CString& text) {
@@ -119,4 +264,194 @@ void CMainFrame::SetStatusDistance(double distance, double angle) {
     CString text;
     text.Format("Distance: %.3lf ,Angle: %.3lf)", distance, angle);
     SetStatusPane(ID_INDICATOR_DISTANCE, text);
+}
+
+// ------------------------------------------------------------------ port settings
+
+void CMainFrame::ProbeComPorts() {
+    m_arrComPorts.RemoveAll();
+    for (int n = 1; n <= 9; ++n) {
+        CString name;
+        name.Format("\\\\.\\COM%d", n);
+        HANDLE h = ::CreateFile(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED,
+                                nullptr);
+        if (h == INVALID_HANDLE_VALUE) continue;
+        name.Format("COM%d", n);
+        m_arrComPorts.Add(name);
+        ::CloseHandle(h);
+    }
+}
+
+void CMainFrame::LoadPortSettings(const CString& iniPath) {
+    if (iniPath.IsEmpty() || !PathFileExists(iniPath)) return;
+    m_nGpsWork = std::atoi(ReadProfile(iniPath, kSection, "WORK", "0"));
+    g_nGpsWork = m_nGpsWork;
+    m_nMainAntenna = std::atoi(ReadProfile(iniPath, kSection, "TAG", "0"));
+    m_nGpsPort = PortOfSetting(ReadProfile(iniPath, kSection, "GPS", "COM1"));
+    m_nGpsBaud = std::atoi(ReadProfile(iniPath, kSection, "GPS_B", "9600"));
+    m_nSounderPort = PortOfSetting(ReadProfile(iniPath, kSection, "SND", "COM2"));
+    m_nSounderBaud = std::atoi(ReadProfile(iniPath, kSection, "SND_B", "9600"));
+    m_nPosePort = PortOfSetting(ReadProfile(iniPath, kSection, "POS", "COM3"));
+    m_nPoseBaud = std::atoi(ReadProfile(iniPath, kSection, "POS_B", "9600"));
+    m_nOutputPort = PortOfSetting(ReadProfile(iniPath, kSection, "OUTPUT", "COM4"));
+    m_nOutputBaud = std::atoi(ReadProfile(iniPath, kSection, "OUTPUT_B", "9600"));
+    m_nPortMask = std::atoi(ReadProfile(iniPath, kSection, "STATUS", "0"));
+    m_bGgaWithHeading = std::atoi(ReadProfile(iniPath, kSection, "GGA_C", "0"));
+
+    DoubleGpsGeometry raw;
+    double* values[] = {&raw.GPSX1, &raw.GPSY1, &raw.GPSX2, &raw.GPSY2,
+                        &raw.TARGETX1, &raw.TARGETY1, &raw.TARGETX2, &raw.TARGETY2};
+    const char* keys[] = {"GPSX1", "GPSY1", "GPSX2", "GPSY2", "TARGETX1", "TARGETY1", "TARGETX2", "TARGETY2"};
+    for (int i = 0; i < 8; ++i) *values[i] = std::atof(ReadProfile(iniPath, kSection, keys[i], "0"));
+    SetDoubleGpsGeometry(raw, m_nMainAntenna);
+
+    m_nGpsType = std::atoi(ReadProfile(iniPath, "DatFmt Setting", "GPSType", "-1"));
+}
+
+void CMainFrame::SavePortSettings(const CString& iniPath) {
+    if (iniPath.IsEmpty() || !PathFileExists(iniPath)) return;
+    WriteProfileInt(iniPath, "WORK", "%d", m_nGpsWork);
+    WriteProfileInt(iniPath, "TAG", "%d", m_nMainAntenna);
+    WriteProfileInt(iniPath, "GPS", "COM%d", m_nGpsPort);
+    WriteProfileInt(iniPath, "GPS_B", "%ld", m_nGpsBaud);
+    WriteProfileInt(iniPath, "SND", "COM%d", m_nSounderPort);
+    WriteProfileInt(iniPath, "SND_B", "%ld", m_nSounderBaud);
+    WriteProfileInt(iniPath, "POS", "COM%d", m_nPosePort);
+    WriteProfileInt(iniPath, "POS_B", "%ld", m_nPoseBaud);
+    WriteProfileInt(iniPath, "OUTPUT", "COM%d", m_nOutputPort);
+    WriteProfileInt(iniPath, "OUTPUT_B", "%ld", m_nOutputBaud);
+    WriteProfileInt(iniPath, "STATUS", "%d", m_nPortMask);
+    WriteProfileInt(iniPath, "GGA_C", "%d", m_bGgaWithHeading);
+    if (!PathFileExists(iniPath)) return;
+    CString trace;
+    trace.Format("%d", g_nTrace);
+    WritePrivateProfileString("Trace Setting", "Trace", trace, iniPath);
+}
+
+// ------------------------------------------------------------------ opening and closing
+
+void CMainFrame::DeleteAllPorts() {
+    for (CSerialPort** port : {&m_pGpsPort, &m_pSounderPort, &m_pPosePort, &m_pOutputPort}) {
+        delete *port;
+        *port = nullptr;
+    }
+}
+
+CSerialPort* CMainFrame::OpenPort(int port, int baud) {
+    auto* serial = new CSerialPort;
+    if (!serial->InitPort(this, static_cast<UINT>(port), static_cast<UINT>(baud), 'N', 8, 1, kPortEvents,
+                          kPortWriteBuffer)) {
+        delete serial;
+        return nullptr;
+    }
+    serial->StartMonitoring();
+    return serial;
+}
+
+void CMainFrame::OpenPorts() {
+    DeleteAllPorts();
+    if (m_nGpsType >= 0) m_ocxKestrom.vClosePort();
+
+    CStringArray failed;
+    auto open = [&](CSerialPort*& slot, int bit, int port, int baud) {
+        if (!(m_nPortMask & bit)) return;
+        slot = OpenPort(port, baud);
+        if (!slot) {
+            CString name;
+            name.Format("COM%d", port);
+            failed.Add(name);
+        }
+    };
+    if (m_nGpsType < 0) {
+        open(m_pGpsPort, kPortGps, m_nGpsPort, m_nGpsBaud);
+    } else if (m_nPortMask & kPortGps) {
+        m_ocxKestrom.vInitial();
+        m_ocxKestrom.bSetGPSType(static_cast<short>(m_nGpsPort), 0, static_cast<short>(m_nGpsType));
+    }
+    open(m_pSounderPort, kPortSounder, m_nSounderPort, m_nSounderBaud);
+    open(m_pPosePort, kPortPose, m_nPosePort, m_nPoseBaud);
+    open(m_pOutputPort, kPortOutput, m_nOutputPort, m_nOutputBaud);
+
+    // The port class says nothing when a device cannot be opened: one note names them all.
+    if (failed.GetSize() > 0) {
+        CString names;
+        for (INT_PTR i = 0; i < failed.GetSize(); ++i) names += (i ? ", " : " ") + failed[i];
+        ::MessageBox(m_hWnd, LoadResString(IDS_PORT_OPEN_FAIL) + names, "Altmere", MB_OK | MB_ICONWARNING);
+    }
+}
+
+void CMainFrame::ClosePorts() {
+    struct Device {
+        CSerialPort** port;
+        int bit;
+    } devices[] = {{&m_pGpsPort, kPortGps}, {&m_pSounderPort, kPortSounder}, {&m_pPosePort, kPortPose},
+                   {&m_pOutputPort, kPortOutput}};
+    // The control serves the receiver without a port object of this program.
+    if (m_nGpsType >= 0 && (m_nPortMask & kPortGps)) {
+        m_ocxKestrom.vClosePort();
+        m_nPortMask &= ~kPortGps;
+    }
+    for (const Device& d : devices) {
+        if (!*d.port || !(m_nPortMask & d.bit)) continue;
+        m_nPortMask &= ~d.bit;
+        delete *d.port;
+        *d.port = nullptr;
+    }
+}
+
+// ------------------------------------------------------------------ data arrival
+
+void CMainFrame::DispatchRecord(LPARAM hint, CObject* record) {
+    if (CDocument* doc = GetActiveDocument()) doc->UpdateAllViews(nullptr, hint, record);
+}
+
+LRESULT CMainFrame::OnSerialData(WPARAM, LPARAM lParam) {
+    // In demo work what arrives stays in the rings.
+    if (g_nWorkMode == 3) return 0;
+    const int port = static_cast<int>(lParam);
+    CSerialPort* source = nullptr;
+    int kind = 0;
+    if (port == m_nGpsPort && m_nGpsType <= 0 && m_pGpsPort) {
+        source = m_pGpsPort;
+        kind = 1;
+    } else if (port == m_nSounderPort && m_pSounderPort) {
+        source = m_pSounderPort;
+        kind = 2;
+    } else if (port == m_nPosePort && m_pPosePort) {
+        source = m_pPosePort;
+        kind = 3;
+    }
+    if (!source) return 0;
+
+    static BYTE buffer[kDrainBuffer];
+    const int count = source->ReadBuffer(buffer);
+    for (int i = 0; i < count; ++i) {
+        const char c = static_cast<char>(buffer[i]);
+        switch (kind) {
+        case 1:
+            if (m_gpsFormat.AddChar(c)) DispatchRecord(HINT_GPS_SENTENCE, &m_gpsFormat);
+            break;
+        case 2:
+            if (m_soundFormat.AddChar(c, 64)) DispatchRecord(HINT_SOUNDER_RECORD, &m_soundFormat);
+            break;
+        default:
+            if (m_poseFormat.AddChar(c)) DispatchRecord(HINT_POSE_RECORD, &m_poseFormat);
+            break;
+        }
+    }
+    return 0;
+}
+
+void CMainFrame::OnKestromUpdate() {
+    if (m_nGpsType < 0 || !GetActiveDocument()) return;
+    DispatchRecord(HINT_GPS_SENTENCE, &m_ocxKestrom);
+}
+
+void CMainFrame::OnClose() {
+    SavePortSettings(theApp.m_strIniFile);
+    if (g_nWorkMode == 1 || g_nWorkMode == 3) {
+        MessageBoxById(m_hWnd, IDS_CANT_CLOSE_WORKING, MB_OK);
+        return;
+    }
+    CFrameWnd::OnClose();
 }

@@ -20,7 +20,12 @@ public:
     int Destroy();
     int IsOpen();
     int IsLoad();
+    // Loads the file into the store. A file that ends inside a section (cut short) loads what came
+    // before its end and returns 1; IsTruncated then tells that the drawing is incomplete.
     int LoadDxfFile(const char* path, HWND progress);
+    // 1 when the last LoadDxfFile met a file cut short (the caller should tell the user that the
+    // drawing is incomplete), 0 otherwise and before any load.
+    int IsTruncated();
     int SaveDxfFile(const char* path, HWND progress);
     int Draw(HDC dc);
     int InitZoomView(int left, int top, int width, int height);
@@ -34,4 +39,5 @@ public:
 private:
     DrawingStore* m_hStore = nullptr;
     int m_bLoad = 0;
+    int m_bTruncated = 0;
 };

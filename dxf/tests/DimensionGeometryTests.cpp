@@ -175,3 +175,18 @@ TEST(DimensionGeometry, BlocksAreNumberedAndBoundsGrowByTheStyle) {
     ASSERT_EQ(1, DimensionBounds(store, d, box));
     EXPECT_DOUBLE_EQ(3, box.dTop);
 }
+
+TEST(DimensionGeometry, NoBlockIsBuiltAfterTheLargestNumber) {
+    DrawingStore store;
+    const DWORD style = store.AddTableEntry(Style(1));
+    store.RaiseHighestDimensionBlock(2147483647);  // a drawing whose dimension named *D2147483647
+    EntityHeader h;
+    h.kind = ENT_DIMENSION;
+    DimensionData d = Horizontal();
+    d.dimStyleId = style;
+    ASSERT_NE(0u, store.AddEntity(0, h, d));
+    // The dimension is kept without a block, as when the block table is full.
+    EXPECT_EQ(0u, std::get<DimensionData>(store.TopLevel().items[0].data).blockId);
+    EXPECT_TRUE(store.Blocks().empty());
+    EXPECT_EQ(2147483647, store.HighestDimensionBlock());
+}

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 
 using namespace dxf_test;
 
@@ -235,4 +236,132 @@ TEST(DrawingStore, FitExtentsOfDegenerateDrawings) {
     EXPECT_DOUBLE_EQ(1.0, p.view.dZoom);
     EXPECT_DOUBLE_EQ(7 - 15, p.view.dOriginX);
     EXPECT_DOUBLE_EQ(9 - 10, p.view.dOriginY);
+}
+
+namespace {
+
+// Every field of an entity as bytes, so that two entities compare bit for bit (-0.0 and NaN too).
+std::string Bits(const EntityHeader& h, const EntityData& data) {
+    std::string out;
+    const auto put = [&](const auto& v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    const auto point = [&](const Point3& p) { put(p.x), put(p.y), put(p.z); };
+    put(h.kind), put(h.id), put(h.layerId), put(h.lineTypeId), put(h.color), put(h.thickness), put(h.lineTypeScale);
+    put(h.extrusion);
+    std::visit(
+        [&](const auto& d) {
+            using T = std::decay_t<decltype(d)>;
+            if constexpr (std::is_same_v<T, LineData>) point(d.start), point(d.end);
+            else if constexpr (std::is_same_v<T, PointData>) point(d.pt);
+            else if constexpr (std::is_same_v<T, CircleData>) point(d.centre), put(d.radius);
+            else if constexpr (std::is_same_v<T, EllipseData>)
+                point(d.centre), point(d.majorEnd), put(d.ratio), put(d.startParam), put(d.endParam);
+            else if constexpr (std::is_same_v<T, TextData>)
+                point(d.first), point(d.second), put(d.height), put(d.rotation), put(d.widthFactor),
+                    put(d.justification), put(d.styleId), out += d.text;
+            else if constexpr (std::is_same_v<T, ArcData>)
+                point(d.centre), put(d.radius), put(d.startAngle), put(d.endAngle);
+            else if constexpr (std::is_same_v<T, SolidData>)
+                for (const Point3& c : d.corner) point(c);
+            else if constexpr (std::is_same_v<T, InsertData>)
+                point(d.insert), point(d.scale), put(d.rotation), put(d.blockId);
+            else if constexpr (std::is_same_v<T, PolylineData>) {
+                put(d.flags);
+                for (const PolylineVertex& v : d.vertices) put(v.x), put(v.y), put(v.z), put(v.bulge);
+            } else if constexpr (std::is_same_v<T, DimensionData>)
+                point(d.def1), point(d.def2), point(d.dimLine), put(d.rotation), put(d.blockId), put(d.dimStyleId),
+                    out += d.text;
+        },
+        data);
+    return out;
+}
+
+}  // namespace
+
+// The store packs what it keeps (defaults left out, short decimals as integers); whatever goes in
+// comes out bit for bit, through walking the list and through indexing it.
+TEST(DrawingStore, EntitiesComeBackBitForBit) {
+    std::mt19937_64 rng(5);
+    const double specials[] = {0.0, -0.0, 1.0, -1.0, 1e300, -1e-300, 5e-324, std::nan(""), HUGE_VAL,
+                               2147483647.5, 3000000.1234, 0.1, 1e15, 140737488355328.0,
+                               14073748835532.79, -14073748835532.79, 140737488355327.0, 2147483648.0};
+    const auto number = [&]() -> double {
+        switch (rng() % 5) {
+        case 0: return specials[rng() % std::size(specials)];
+        case 1: return static_cast<double>(static_cast<std::int64_t>(rng() % 200000000) - 100000000) / 1e4;
+        case 2: return static_cast<double>(rng() % 100000000000000ULL) / std::pow(10.0, static_cast<int>(rng() % 8));
+        case 3: return std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 120) - 60);
+        default: return std::round(static_cast<double>(rng() % 100000)) / 8;
+        }
+    };
+    const auto pt = [&](bool z) { return Point3{number(), number(), z ? number() : 0.0}; };
+    DrawingStore s;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3000; ++i) {
+        const bool z = rng() % 4 == 0;
+        EntityHeader h;
+        h.layerId = rng() % 3 == 0 ? static_cast<DWORD>(rng()) : 0;
+        h.lineTypeId = rng() % 5 == 0 ? static_cast<DWORD>(rng() % 300) : 0;
+        if (rng() % 3 == 0) h.color = static_cast<SHORT>(rng());
+        if (rng() % 7 == 0) h.thickness = number();
+        if (rng() % 7 == 0) h.lineTypeScale = number();
+        if (rng() % 11 == 0) h.extrusion[rng() % 3] = number();
+        EntityData data;
+        switch (rng() % 10) {
+        case 0: data = LineData{pt(z), pt(z)}; break;
+        case 1: data = PointData{pt(z)}; break;
+        case 2: data = CircleData{pt(z), number()}; break;
+        case 3: data = EllipseData{pt(z), pt(z), number(), number(), number()}; break;
+        case 4: {
+            TextData t;
+            t.first = pt(z), t.second = pt(z), t.height = number(), t.rotation = number(), t.widthFactor = number();
+            t.justification = static_cast<WORD>(rng()), t.styleId = static_cast<DWORD>(rng());
+            t.text = std::string(rng() % 300, static_cast<char>('a' + rng() % 26));
+            data = t;
+            break;
+        }
+        case 5: data = ArcData{pt(z), number(), number(), number()}; break;
+        case 6: data = SolidData{{pt(z), pt(z), pt(z), pt(z)}}; break;
+        case 7: {
+            InsertData n;
+            n.insert = pt(z);
+            if (rng() % 2) n.scale = pt(true);
+            n.rotation = number();
+            n.blockId = static_cast<DWORD>(rng());
+            data = n;
+            break;
+        }
+        case 8: {
+            PolylineData p;
+            p.flags = static_cast<WORD>(rng());
+            p.vertices.resize(rng() % 40 == 0 ? 5000 : rng() % 8);
+            const bool bulges = rng() % 2;
+            for (PolylineVertex& v : p.vertices) v = {number(), number(), z ? number() : 0.0, bulges ? number() : 0.0};
+            data = p;
+            break;
+        }
+        default: {
+            DimensionData d;
+            d.def1 = pt(z), d.def2 = pt(z), d.dimLine = pt(z), d.rotation = number();
+            d.blockId = static_cast<DWORD>(rng()), d.text = std::string(rng() % 20, '7');
+            data = d;  // with a block, so that none is built
+            if (d.blockId == 0) continue;
+            break;
+        }
+        }
+        h.kind = KindOfData(data);
+        h.id = s.AddEntity(0, h, data);
+        ASSERT_NE(0u, h.id);
+        expected.push_back(Bits(h, data));
+    }
+    const EntityList& list = s.TopLevel();
+    ASSERT_EQ(expected.size(), list.Count());
+    size_t i = 0;
+    for (const StoredEntity& e : list.items) {
+        ASSERT_EQ(expected[i], Bits(e.header, e.data)) << "entity " << i << " walking";
+        ++i;
+    }
+    for (size_t k = 0; k < expected.size(); k += 7)
+        ASSERT_EQ(expected[k], Bits(list.items[k].header, list.items[k].data)) << "entity " << k << " by index";
+    DrawingStore copy(s);
+    EXPECT_EQ(expected.back(), Bits(copy.TopLevel().items.back().header, copy.TopLevel().items.back().data));
 }

@@ -211,6 +211,34 @@ TEST(DxfReader, EveryKindReadsItsGroups) {
     EXPECT_EQ(0u, d.blockId);  // no style the store holds: no block is built
 }
 
+// Every group of TEXT and INSERT lands in its own field: each value is used once, so a group
+// read into the wrong field or dropped shows.
+TEST(DxfReader, TextAndInsertGroupsLandInTheirOwnFields) {
+    const std::string file = Lines({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "B", "0", "ENDBLK", "0",
+                                    "ENDSEC"}) +
+                             EntitiesFile(Lines({
+                                 "0", "TEXT", "10", "1.5", "20", "2.5", "30", "3.5", "11", "4.5", "21", "5.5",
+                                 "31", "6.5", "40", "7.5", "41", "8.5", "50", "9.5", "72", "2", "73", "3", "1", "T",
+                                 "0", "INSERT", "2", "B", "10", "11.5", "20", "12.5", "30", "13.5", "41", "14.5",
+                                 "42", "15.5", "43", "16.5", "50", "17.5"}));
+    DrawingStore store;
+    ASSERT_EQ(1, Load(store, file));
+    ASSERT_EQ(2u, store.TopLevel().Count());
+    const TextData& t = DataAt<TextData>(store.TopLevel(), 0);
+    const double text[] = {t.first.x,  t.first.y, t.first.z,     t.second.x, t.second.y,
+                           t.second.z, t.height,  t.widthFactor, t.rotation};
+    const double textExpected[] = {1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, 9.5};
+    for (size_t i = 0; i < std::size(text); ++i) EXPECT_DOUBLE_EQ(textExpected[i], text[i]) << "TEXT field " << i;
+    EXPECT_EQ(0x0302, t.justification);
+    EXPECT_EQ("T", t.text);
+    const InsertData& n = DataAt<InsertData>(store.TopLevel(), 1);
+    const double insert[] = {n.insert.x, n.insert.y, n.insert.z, n.scale.x, n.scale.y, n.scale.z, n.rotation};
+    const double insertExpected[] = {11.5, 12.5, 13.5, 14.5, 15.5, 16.5, 17.5};
+    for (size_t i = 0; i < std::size(insert); ++i)
+        EXPECT_DOUBLE_EQ(insertExpected[i], insert[i]) << "INSERT field " << i;
+    EXPECT_EQ(store.BlockIdByName("B"), n.blockId);
+}
+
 TEST(DxfReader, PolylineVerticesAreKeptLastFirstWithTheirOwnBulges) {
     const std::string file = EntitiesFile(Lines({"0", "POLYLINE", "66", "1", "70", "1", "0", "VERTEX", "10", "1",
                                                  "20", "1", "0", "VERTEX", "10", "2", "20", "2", "42", "0.5", "0",
@@ -341,9 +369,6 @@ TEST(DxfReader, BrokenInputsFailCleanly) {
         {"random bytes", random, std::nullopt},
         {"binary DXF", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + "\x00\x00SECTION", DxfReadResult::NotDxf},
         {"text without sections", "hello\nworld\n", DxfReadResult::NotDxf},
-        {"cut inside an entity", kTwoLines.substr(0, kTwoLines.find("11\n3.5")), DxfReadResult::Truncated},
-        {"cut after a section name", "0\nSECTION\n2\nENTITIES\n", DxfReadResult::Truncated},
-        {"cut inside a table", kTwoLines.substr(0, kTwoLines.find("0\nENDTAB")), DxfReadResult::Truncated},
         {"value line too long", EntitiesFile("0\nTEXT\n1\n" + std::string(3000, 'x') + "\n"),
          DxfReadResult::LimitExceeded},
         {"code line too long", EntitiesFile(std::string(40, ' ') + "0\nPOINT\n"), DxfReadResult::LimitExceeded},
@@ -367,14 +392,39 @@ TEST(DxfReader, BrokenInputsFailCleanly) {
     }
 }
 
+// A file that ends inside a section loads what came before its end and says it was cut short.
 TEST(DxfReader, ACutFileKeepsWhatCameBeforeTheCut) {
-    DrawingStore store;
-    const std::string cut = kTwoLines.substr(0, kTwoLines.find("11\n-3"));
-    ASSERT_EQ(0, Load(store, cut));
-    ASSERT_EQ(2u, store.TopLevel().Count());
-    const LineData& partial = DataAt<LineData>(store.TopLevel(), 1);
-    EXPECT_DOUBLE_EQ(-2, partial.start.y);
-    EXPECT_DOUBLE_EQ(0, partial.end.x);
+    {
+        DrawingStore store;
+        DxfReadResult r = DxfReadResult::Ok;
+        ASSERT_EQ(1, Load(store, kTwoLines.substr(0, kTwoLines.find("11\n-3")), &r));
+        EXPECT_EQ(DxfReadResult::Truncated, r);
+        ASSERT_EQ(2u, store.TopLevel().Count());
+        const LineData& partial = DataAt<LineData>(store.TopLevel(), 1);
+        EXPECT_DOUBLE_EQ(-2, partial.start.y);
+        EXPECT_DOUBLE_EQ(0, partial.end.x);
+    }
+    const struct {
+        const char* name;
+        std::string bytes;
+        size_t layers, entities;
+    } cases[] = {
+        {"after a section name", "0\nSECTION\n2\nENTITIES\n", 0, 0},
+        {"inside a table", kTwoLines.substr(0, kTwoLines.find("0\nENDTAB")), 0, 0},
+        {"between a code and its value", kTwoLines.substr(0, kTwoLines.find("3.5")), 1, 1},
+        {"inside a polyline's vertices",
+         "0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n0\nVERTEX\n10\n1\n0\nVERTEX\n10\n2\n", 0, 1},
+        {"inside a block", "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n0\nLINE\n", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawingStore store;
+        DxfReadResult r = DxfReadResult::Ok;
+        EXPECT_EQ(1, Load(store, c.bytes, &r));
+        EXPECT_EQ(DxfReadResult::Truncated, r);
+        EXPECT_EQ(c.layers, store.Layers().size());
+        EXPECT_EQ(c.entities, store.TopLevel().Count());
+    }
 }
 
 TEST(DxfReader, ReadsFilesAcrossItsBufferAndFailsOnMissingOnes) {

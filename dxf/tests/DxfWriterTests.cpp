@@ -60,11 +60,14 @@ void ExpectSameEntities(const EntityList& a, const EntityList& b) {
     }
 }
 
-// Entity counts of the model space as the independent reader sees them ("LINE=2 TEXT=1"), or
-// empty when that reader is not installed. A file the strict reading refuses is read in its
-// recovering mode and marked " (recovered)"; an error leaves its text in *error.
+bool IndependentReaderInstalled() {
+    return std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0;
+}
+
+// Entity counts of the model space as the independent reader sees them ("LINE=2 TEXT=1"). A file
+// the strict reading refuses is read in its recovering mode and marked " (recovered)"; an error
+// leaves its text in *error.
 std::string IndependentCounts(const std::string& path, std::string* error) {
-    if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0) return {};
     const std::string cmd =
         "/usr/bin/python3 -c 'import sys, collections, ezdxf\n"
         "from ezdxf import recover\n"
@@ -252,16 +255,19 @@ TEST(DxfWriter, SavesToFilesAndReportsProgress) {
     EXPECT_EQ(0, DxfWriter(store, dir.file("afile/out.dxf").c_str(), nullptr));
 }
 
-// Real drawings saved and read again keep their entities, in our reader and in an independent one.
+// The real drawings; the source's layer names in one hold backslashes, which the independent
+// reader refuses until it recovers the file.
+const struct {
+    const char* file;
+    const char* independentMark;
+} kRealDrawings[] = {{"dxf/AC1003_LINE_Example.dxf", ""},
+                     {"dxf/ASCII_R12.dxf", " (recovered)"},
+                     {"dxf/POLI-ALL210_12.DXF", ""},
+                     {"dxf/issue1106.dxf", ""}};
+
+// Real drawings saved and read again keep their entities.
 TEST(DxfWriter, RealDrawingsRoundTrip) {
-    const struct {
-        const char* file;
-        const char* independentMark;  // the source's layer names hold backslashes, which that reader refuses
-    } cases[] = {{"dxf/AC1003_LINE_Example.dxf", ""},
-                 {"dxf/ASCII_R12.dxf", " (recovered)"},
-                 {"dxf/POLI-ALL210_12.DXF", ""},
-                 {"dxf/issue1106.dxf", ""}};
-    for (const auto& c : cases) {
+    for (const auto& c : kRealDrawings) {
         SCOPED_TRACE(c.file);
         REQUIRE_TESTDATA(c.file);
         testing_support::TempDir dir;
@@ -276,13 +282,24 @@ TEST(DxfWriter, RealDrawingsRoundTrip) {
         for (size_t b = 0; b < store.Blocks().size(); ++b)
             ExpectSameEntities(store.Blocks()[b].entities, again.Blocks()[b].entities);
         EXPECT_EQ(store.Layers().size(), again.Layers().size());
+    }
+}
 
+// The saved real drawings hold the same entities for an independent reader; without that reader
+// the check is skipped, not passed.
+TEST(DxfWriter, RealDrawingsSavedReadTheSameInAnIndependentReader) {
+    if (!IndependentReaderInstalled())
+        GTEST_SKIP() << "python3-ezdxf is not installed: the saved drawings are not checked by an independent reader";
+    for (const auto& c : kRealDrawings) {
+        SCOPED_TRACE(c.file);
+        REQUIRE_TESTDATA(c.file);
+        testing_support::TempDir dir;
+        DrawingStore store;
+        ASSERT_EQ(1, DxfReader(store, 0, testdata_path.c_str(), nullptr));
+        const std::string saved = dir.file("saved.dxf");
+        ASSERT_EQ(1, DxfWriter(store, saved.c_str(), nullptr));
         std::string error;
         const std::string counts = IndependentCounts(saved, &error);
-        if (counts.empty() && error.empty()) {
-            std::printf("python3-ezdxf is not installed: the independent reading is skipped\n");
-            continue;
-        }
         EXPECT_EQ("", error);
         EXPECT_EQ(CountsOf(store.TopLevel()) + c.independentMark, counts);
     }

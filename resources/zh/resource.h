@@ -7,6 +7,8 @@
 #define IDD_ABOUTBOX                    100
 #define IDD_TIP                         166
 #define IDD_RECORD_SET                  332
+#define IDD_VIEW_LEFT                   334     // the information bar
+#define IDD_VIEW_RIGHT                  335     // the double-antenna information bar
 
 // ---------------------------------------------------------------- menus, tool bars, bitmaps
 #define IDR_MAINFRAME                   128     // full menu, tool bar "File", accelerators, document string
@@ -30,6 +32,12 @@
 #define IDS_SET_COMM_PORT               43314
 #define IDS_YAW_INFO_WINDOW             43601
 #define IDS_NAV_INFO_WINDOW             43602
+#define IDS_PAGE_GPS_RECEIVER           43603   // 43603..43607: page titles of the COM configuration
+#define IDS_PAGE_ECHO_SOUNDER           43604
+#define IDS_PAGE_ATTITUDE               43605
+#define IDS_PAGE_OUTPUT                 43606
+#define IDS_PAGE_NETWORK                43607
+#define IDS_PORT_OPEN_FAIL              43608
 #define IDS_CONTROL_REGISTER_FAIL       65125
 #define IDS_CREATE_CONFIG_FAIL          65126
 #define IDS_COM_SHARED                  65137

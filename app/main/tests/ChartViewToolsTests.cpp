@@ -84,9 +84,10 @@ TEST_F(ChartViewToolsTest, MenusReachTheToolsAndGesturesDrawIntoTheDocument) {
     platform::test::MouseDown(ClientPoint(view, 400, 400));
     platform::test::MouseMove(ClientPoint(view, 420, 390));
     platform::test::MouseUp(ClientPoint(view, 420, 390));
-    // A 1024 x 768 map window at one pixel per metre: client (420, 390) is north 378, east 420.
-    EXPECT_DOUBLE_EQ(doc->m_arrPline[0]->m_arrVertex[2].x, 378.0);
-    EXPECT_DOUBLE_EQ(doc->m_arrPline[0]->m_arrVertex[2].y, 420.0);
+    double north = 0.0, east = 0.0;
+    view->ScreenToWorld(420, 390, &north, &east);
+    EXPECT_DOUBLE_EQ(doc->m_arrPline[0]->m_arrVertex[2].x, north);
+    EXPECT_DOUBLE_EQ(doc->m_arrPline[0]->m_arrVertex[2].y, east);
     CString title;
     frame->GetWindowText(title);
     EXPECT_EQ(title.Right(1), CString("*")) << "the edit marks the title";

@@ -116,8 +116,8 @@ TEST_F(StartupTest, AFirstStartMakesTheDataFilesOpensTheShortMenuAndWritesMainAp
     EXPECT_EQ(project[0].id, ID_FILE_NEW);
     EXPECT_EQ(project[3].id, ID_APP_EXIT);
     // The file tool bar is shown, the project tool bars wait for a project.
-    EXPECT_TRUE(frame->m_wndToolBar.IsWindowVisible());
-    EXPECT_EQ(frame->m_wndToolBar.GetItemID(0), ID_FILE_NEW);
+    EXPECT_TRUE(frame->m_wndToolBarFile.IsWindowVisible());
+    EXPECT_EQ(frame->m_wndToolBarFile.GetItemID(0), ID_FILE_NEW);
     EXPECT_FALSE(frame->m_wndToolBarView.IsWindowVisible());
     EXPECT_FALSE(frame->m_wndToolBarTools.IsWindowVisible());
     EXPECT_TRUE(frame->m_wndStatusBar.IsWindowVisible());
@@ -155,9 +155,9 @@ TEST_F(StartupTest, AnOpenProjectGetsTheFullMenuAndTheProjectToolBarsInOneRow) {
     EXPECT_GT(MenuBarTexts(frame).size(), 3u);
     frame->ShowToolBars(TRUE);
     CRect first;
-    frame->m_wndToolBar.GetWindowRect(&first);
+    frame->m_wndToolBarFile.GetWindowRect(&first);
     int right = first.right;
-    for (CToolBar* bar : {&frame->m_wndToolBarView, &frame->m_wndToolBarDraw, &frame->m_wndToolBarControl,
+    for (CToolBar* bar : {&frame->m_wndToolBarView, &frame->m_wndToolBarControl, &frame->m_wndToolBarDraw,
                           &frame->m_wndToolBarTools}) {
         EXPECT_TRUE(bar->IsWindowVisible());
         CRect r;
@@ -174,7 +174,7 @@ TEST_F(StartupTest, AnOpenProjectGetsTheFullMenuAndTheProjectToolBarsInOneRow) {
     EXPECT_EQ(MenuBarTexts(frame).size(), 3u);
     frame->ShowToolBars(FALSE);
     EXPECT_FALSE(frame->m_wndToolBarDraw.IsWindowVisible());
-    EXPECT_TRUE(frame->m_wndToolBar.IsWindowVisible());
+    EXPECT_TRUE(frame->m_wndToolBarFile.IsWindowVisible());
 }
 
 TEST_F(StartupTest, WithEnglishChosenMenusDialogsAndTextsComeFromTheResourceLibrary) {

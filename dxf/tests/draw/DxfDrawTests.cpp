@@ -194,6 +194,44 @@ TEST_F(DxfDraw, ProgressReachesTheWindowFromZeroTo100) {
     wnd.DestroyWindow();
 }
 
+// A real drawing cut short loads and draws what came before the cut, and the caller learns that
+// it is incomplete; loading the whole file afterwards clears that.
+TEST_F(DxfDraw, RealDrawingsCutShortShowWhatWasRead) {
+    int drawn = 0;
+    for (const char* file : {"dxf/AC1003_LINE_Example.dxf", "dxf/ASCII_R12.dxf", "dxf/POLI-ALL210_12.DXF",
+                             "dxf/issue1106.dxf"}) {
+        REQUIRE_TESTDATA(file);
+        const std::string whole = testing_support::ReadBytes(testdata_path);
+        for (int percent : {25, 50, 75, 99}) {
+            SCOPED_TRACE(std::string(file) + " cut at " + std::to_string(percent) + "%");
+            const std::string bytes = whole.substr(0, whole.size() * percent / 100);
+            const size_t lastEnd = bytes.rfind("ENDSEC");
+            const bool cutInside = lastEnd == std::string::npos || lastEnd < whole.rfind("ENDSEC");
+            DrawingStore reference;
+            DxfReaderFromBytes(reference, 0, bytes, nullptr);
+
+            CDxfDraw d;
+            ASSERT_EQ(1, d.Create());
+            EXPECT_EQ(0, d.IsTruncated());
+            ASSERT_EQ(1, d.LoadDxfFile(WriteDrawing("cut.dxf", bytes).c_str(), nullptr));
+            EXPECT_EQ(1, d.IsLoad());
+            EXPECT_EQ(cutInside ? 1 : 0, d.IsTruncated());
+            ASSERT_EQ(1, d.InitZoomView(0, 0, 400, 300));
+            if (d.SetZoomExtents()) {
+                EXPECT_GT(400 * 300 - Draw(d, 400, 300).CountColor(kBlack), 0);
+                ++drawn;
+            } else {
+                tag_REALRECT box;  // nothing with a box came before the cut
+                reference.ComputeExtents(box);
+                EXPECT_GT(box.dLeft, box.dRight);
+            }
+            ASSERT_EQ(1, d.LoadDxfFile(testdata_path.c_str(), nullptr));
+            EXPECT_EQ(0, d.IsTruncated());
+        }
+    }
+    EXPECT_GT(drawn, 8);
+}
+
 // Done end to end: each real drawing loads, draws, saves and loads again with its entities.
 TEST_F(DxfDraw, RealDrawingsLoadDrawAndSave) {
     for (const char* file : {"dxf/AC1003_LINE_Example.dxf", "dxf/ASCII_R12.dxf", "dxf/POLI-ALL210_12.DXF",

@@ -1,0 +1,376 @@
+// The main frame's commands: the settings sheets for ports, double-GPS work and data formats, the
+// port monitors, the boat editor, the bars' visibility, the tools and the link to the
+// echo-sounder program.
+#include "MainFrm.h"
+
+#include "AppUtilities.h"
+#include "BrelmontApp.h"
+#include "ComSettingPage.h"
+#include "DiyShipDlg.h"
+#include "FormatGpsPage.h"
+#include "FormatOutputPage.h"
+#include "FormatPosePage.h"
+#include "FormatSoundPage.h"
+#include "MonitorDlg.h"
+#include "OutputSentence.h"
+#include "PoseParam.h"
+#include "PropertySheetWithLogoDlg.h"
+#include "RealTimeState.h"
+#include "SerialPort.h"
+#include "SetDgps.h"
+#include "SetMoreGpsPage.h"
+#include "SetNetWorkPage.h"
+#include "SetRoverConfigDlg.h"
+#include "SoundParam.h"
+#include "UpdateHints.h"
+#include "ViewSettings.h"
+#include "resource.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char* const kSounderTitle = "Fennick";
+const char* const kSupportPageZh = "https://www.quorvane.cn/support";
+const char* const kSupportPageEn = "https://www.quorvane.com/support";
+
+void PrepareSheet(CPropertySheetWithLogoDlg& sheet) {
+    sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
+    sheet.SetLogoText("Quorvane");
+}
+
+// The title text must outlive the sheet.
+void SetPageTitle(CPropertyPage& page, const CString& title) {
+    page.m_psp.dwFlags |= PSP_USETITLE;
+    page.m_psp.pszTitle = title.GetString();
+}
+
+}  // namespace
+
+void SetDoubleGpsGeometry(const DoubleGpsGeometry& raw, int mainAntenna) {
+    double x0 = 0, y0 = 0;
+    if (mainAntenna == 0) {
+        x0 = raw.GPSX1;
+        y0 = raw.GPSY1;
+    } else if (mainAntenna == 1) {
+        x0 = raw.GPSX2;
+        y0 = raw.GPSY2;
+    } else {
+        return;
+    }
+    DoubleGpsGeometry& g = g_DoubleGpsGeometry;
+    g.GPSX1 = raw.GPSX1 - x0;
+    g.GPSY1 = raw.GPSY1 - y0;
+    g.GPSX2 = raw.GPSX2 - x0;
+    g.GPSY2 = raw.GPSY2 - y0;
+    g.TARGETX1 = raw.TARGETX1 - x0;
+    g.TARGETY1 = raw.TARGETY1 - y0;
+    g.TARGETX2 = raw.TARGETX2 - x0;
+    g.TARGETY2 = raw.TARGETY2 - y0;
+}
+
+// ------------------------------------------------------------------ settings sheets
+
+void CMainFrame::OnComSetting() {
+    CPropertySheetWithLogoDlg sheet(IDS_SET_COMM_PORT, this);
+    PrepareSheet(sheet);
+    CComSettingPage pages[4];
+    CSetNetWorkPage netPage;
+    int* ports[] = {&m_nGpsPort, &m_nSounderPort, &m_nPosePort, &m_nOutputPort};
+    int* bauds[] = {&m_nGpsBaud, &m_nSounderBaud, &m_nPoseBaud, &m_nOutputBaud};
+    const int bits[] = {kPortGps, kPortSounder, kPortPose, kPortOutput};
+    const CString titles[] = {LoadResString(IDS_PAGE_GPS_RECEIVER), LoadResString(IDS_PAGE_ECHO_SOUNDER),
+                              LoadResString(IDS_PAGE_ATTITUDE), LoadResString(IDS_PAGE_OUTPUT),
+                              LoadResString(IDS_PAGE_NETWORK)};
+    for (int i = 0; i < 4; ++i) {
+        SetPageTitle(pages[i], titles[i]);
+        pages[i].m_arrComPorts.Copy(m_arrComPorts);
+        pages[i].m_nBaud = *bauds[i];
+        if (m_nGpsWork != 3) {
+            pages[i].m_nPort = *ports[i];
+            pages[i].m_bEnable = (m_nPortMask & bits[i]) ? 1 : 0;
+        }
+        sheet.AddPage(&pages[i]);
+    }
+    SetPageTitle(netPage, titles[4]);
+    netPage.m_bNetwork = g_bNetWork;
+    sheet.AddPage(&netPage);
+    if (sheet.DoModal() != IDOK) return;
+
+    m_nGpsWork = 0;
+    g_nGpsWork = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (pages[i].m_bEnable) {
+            m_nPortMask |= bits[i];
+            *ports[i] = pages[i].m_nPort;
+            *bauds[i] = pages[i].m_nBaud;
+        } else {
+            m_nPortMask &= ~bits[i];
+            *ports[i] = -1;
+        }
+    }
+    g_bNetWork = netPage.m_bNetwork;
+
+    if (g_bNetWork == 0) {
+        const int all = kPortGps | kPortSounder | kPortPose;
+        if ((m_nPortMask & all) == all &&
+            (m_nGpsPort == m_nSounderPort || m_nGpsPort == m_nPosePort || m_nPosePort == m_nSounderPort ||
+             m_nGpsPort == m_nOutputPort || m_nSounderPort == m_nOutputPort)) {
+            MessageBoxById(m_hWnd, IDS_COM_SHARED, MB_OK);
+            return;
+        }
+        OpenPorts();
+    } else {
+        std::strncpy(g_szNetServer, netPage.m_strServer.Left(63).GetString(), sizeof g_szNetServer - 1);
+        g_szNetServer[sizeof g_szNetServer - 1] = '\0';
+        g_nNetPort = netPage.m_nNetPort;
+    }
+    SavePortSettings(theApp.m_strIniFile);
+}
+
+void CMainFrame::OnDoubleGps() {
+    CPropertySheetWithLogoDlg sheet(IDS_DOUBLE_GPS_MODE, this);
+    PrepareSheet(sheet);
+    CSetMoreGpsPage page;
+    page.m_arrComPorts.Copy(m_arrComPorts);
+    page.m_nMain = m_nMainAntenna;
+    page.m_nPort1 = m_nMainAntenna == 1 ? m_nPosePort : m_nGpsPort;
+    page.m_nPort2 = m_nMainAntenna == 1 ? m_nGpsPort : m_nPosePort;
+    page.m_bDouble = m_nGpsWork == 3 ? 1 : 0;
+    sheet.AddPage(&page);
+    if (sheet.DoModal() != IDOK) return;
+
+    g_nTrace = page.m_bTrace;
+    m_nMainAntenna = page.m_nMain;
+    if (page.m_bDouble) {
+        m_nGpsWork = 3;
+        g_nGpsWork = 3;
+        DoubleGpsGeometry raw;
+        double* values[] = {&raw.GPSX1, &raw.GPSY1, &raw.GPSX2, &raw.GPSY2,
+                            &raw.TARGETX1, &raw.TARGETY1, &raw.TARGETX2, &raw.TARGETY2};
+        for (int i = 0; i < 8; ++i) *values[i] = page.m_dGeometry[i];
+        SetDoubleGpsGeometry(raw, m_nMainAntenna);
+        g_nHeadingMode = 2;
+        m_nPortMask = 0;
+        if (m_nMainAntenna == 1) {
+            m_nGpsPort = page.m_nPort2;
+            m_nPosePort = page.m_nPort1;
+        } else {
+            m_nGpsPort = page.m_nPort1;
+            m_nPosePort = page.m_nPort2;
+        }
+        m_nPortMask = kPortGps | kPortPose;
+        SavePortSettings(theApp.m_strIniFile);
+        OpenPorts();
+    } else {
+        m_nGpsWork = 0;
+        g_nGpsWork = 0;
+        g_nHeadingMode = 0;
+        ClosePorts();
+        m_nPortMask = 0;
+        SavePortSettings(theApp.m_strIniFile);
+    }
+}
+
+void CMainFrame::OnDataFormat() {
+    CPropertySheetWithLogoDlg sheet(IDS_DATA_FORMAT, this);
+    PrepareSheet(sheet);
+    CFormatGpsPage gpsPage;
+    CFormatPosePage posePage;
+    CFormatSoundPage soundPage;
+    CFormatOutputPage outputPage;
+    gpsPage.m_nGpsType = m_nGpsType;
+    posePage.FromPoseParam(g_PoseParam);
+    soundPage.FromSoundParam(g_SoundParam);
+    outputPage.m_nFormat = g_nOutputFormat;
+    outputPage.m_strBoatId.Format("%03d", g_nOutputId);
+    outputPage.m_nInterval = g_nOutputInterval;
+    sheet.AddPage(&gpsPage);
+    sheet.AddPage(&posePage);
+    sheet.AddPage(&soundPage);
+    sheet.AddPage(&outputPage);
+    if (sheet.DoModal() != IDOK) return;
+
+    m_nGpsType = gpsPage.m_nGpsType;
+    m_nGpsWork = 1;
+    if (m_nGpsType >= 0) {
+        m_nGpsWork = 2;
+        delete m_pGpsPort;
+        m_pGpsPort = nullptr;
+        m_ocxKestrom.vInitial();
+        m_ocxKestrom.bSetGPSType(static_cast<short>(m_nGpsPort), static_cast<short>(m_nGpsPort),
+                                 static_cast<short>(m_nGpsType));
+    }
+    g_nGpsWork = m_nGpsWork;
+
+    posePage.ToPoseParam(g_PoseParam);
+    soundPage.ToSoundParam(g_SoundParam);
+    g_bDualFreq = g_SoundParam.strName == "Tarvel-W61" ? 1 : 0;
+    g_nOutputFormat = outputPage.m_nFormat;
+    g_nOutputId = std::atoi(outputPage.m_strBoatId);
+    g_nOutputInterval = outputPage.m_nInterval;
+}
+
+void CMainFrame::OnSetDgps() {
+    CSetDgps dlg(this);
+    dlg.DoModal();
+}
+
+void CMainFrame::OnRoverConfig() {
+    CSetRoverConfigDlg dlg(this);
+    dlg.m_pOcx = &m_ocxKestrom;
+    if (dlg.DoModal() == IDOK) m_ocxKestrom.vStartSurvey();
+}
+
+void CMainFrame::OnUpdateRoverConfig(CCmdUI* pCmdUI) { pCmdUI->Enable(m_nGpsType >= 0); }
+
+void CMainFrame::OnUpdateReviseAntenna(CCmdUI* pCmdUI) { pCmdUI->Enable(m_nGpsWork != 3); }
+
+// ------------------------------------------------------------------ monitors and the boat editor
+
+void CMainFrame::OnMonitorGps() {
+    CMonitorDlg dlg(this);
+    dlg.m_nKind = 0;
+    dlg.m_nPort = m_nGpsPort;
+    dlg.DoModal();
+}
+
+void CMainFrame::OnMonitorSounder() {
+    CMonitorDlg dlg(this);
+    dlg.m_nKind = 1;
+    dlg.m_nPort = m_nSounderPort;
+    dlg.DoModal();
+}
+
+void CMainFrame::OnMonitorPose() {
+    CMonitorDlg dlg(this);
+    dlg.m_nKind = 2;
+    dlg.m_nPort = m_nPosePort;
+    dlg.DoModal();
+}
+
+void CMainFrame::OnCustomBoat() {
+    CDiyShipDlg dlg(this);
+    dlg.DoModal();
+}
+
+// ------------------------------------------------------------------ bars
+
+void CMainFrame::OnNothing() {}
+
+void CMainFrame::OnUpdateEnabled(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
+
+void CMainFrame::ToggleBar(CControlBar* bar) { ShowControlBar(bar, !bar->IsWindowVisible(), FALSE); }
+
+void CMainFrame::OnViewControlBar() { ToggleBar(&m_wndToolBarControl); }
+void CMainFrame::OnUpdateViewControlBar(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(m_wndToolBarControl.IsWindowVisible());
+}
+
+void CMainFrame::OnViewDrawBar() { ToggleBar(&m_wndToolBarDraw); }
+void CMainFrame::OnUpdateViewDrawBar(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(m_wndToolBarDraw.IsWindowVisible());
+}
+
+void CMainFrame::OnViewBrowseBar() { ToggleBar(&m_wndToolBarView); }
+void CMainFrame::OnUpdateViewBrowseBar(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(m_wndToolBarView.IsWindowVisible());
+}
+
+void CMainFrame::OnViewYaw() { ToggleBar(&m_wndYawBar); }
+void CMainFrame::OnUpdateViewYaw(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(m_wndYawBar.IsWindowVisible());
+}
+
+void CMainFrame::OnViewInfoLeft() { ToggleBar(&m_wndViewLeft); }
+void CMainFrame::OnUpdateViewInfoLeft(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_wndViewLeft.IsWindowVisible()); }
+
+void CMainFrame::OnViewInfoRight() { ToggleBar(&m_wndViewRight); }
+void CMainFrame::OnUpdateViewInfoRight(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_wndViewRight.IsWindowVisible()); }
+
+// ------------------------------------------------------------------ tools
+
+void CMainFrame::StartProgram(const char* file) {
+    SHELLEXECUTEINFO info {};
+    info.cbSize = sizeof info;
+    info.lpFile = file;
+    info.lpParameters = "";
+    info.nShow = SW_SHOW;
+    ::ShellExecuteEx(&info);
+}
+
+void CMainFrame::OnTechSupport() {
+    ::ShellExecute(m_hWnd, "open", theApp.m_nLanguage == 1 ? kSupportPageEn : kSupportPageZh, nullptr, nullptr,
+                   SW_SHOWNORMAL);
+}
+
+void CMainFrame::OnToolNotepad() { StartProgram("Notepad.exe"); }
+
+void CMainFrame::OnToolCalculator() { StartProgram("Calc.exe"); }
+
+// ------------------------------------------------------------------ the echo-sounder program
+
+BOOL CMainFrame::OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct) {
+    if (g_nWorkMode != 3 && pCopyDataStruct && pCopyDataStruct->lpData) {
+        const char* text = static_cast<const char*>(pCopyDataStruct->lpData);
+        const size_t length = strnlen(text, pCopyDataStruct->cbData);
+        for (size_t i = 0; i < length; ++i)
+            if (m_telegramFormat.AddChar(text[i], 64)) DispatchRecord(HINT_SOUNDER_RECORD, &m_telegramFormat);
+    }
+    return CFrameWnd::OnCopyData(pWnd, pCopyDataStruct);
+}
+
+BOOL CMainFrame::SendToSounder(const CString& text) {
+    HWND peer = ::FindWindowA(nullptr, kSounderTitle);
+    if (!peer) return FALSE;
+    COPYDATASTRUCT data {0, static_cast<DWORD>(text.GetLength()), const_cast<char*>(text.GetString())};
+    ::SendMessage(peer, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    return TRUE;
+}
+
+void CMainFrame::OnOpenSounder() {
+    char path[MAX_PATH] = {};
+    ::GetModuleFileName(nullptr, path, sizeof path);
+    CString folder(path);
+    const int cut = std::max(folder.ReverseFind('\\'), folder.ReverseFind('/'));
+    folder = folder.Left(cut + 1);
+    if (::FindWindowA(nullptr, kSounderTitle)) return;
+    SHELLEXECUTEINFO info {};
+    info.cbSize = sizeof info;
+    info.lpFile = nullptr;
+    const CString program = folder + "Sounder.exe";
+    info.lpFile = program.GetString();
+    info.lpParameters = "";
+    info.nShow = SW_SHOW;
+    ::ShellExecuteEx(&info);
+}
+
+void CMainFrame::OnMiniatureView() {
+    if (!SendToSounder("ZV-Simple")) return;
+    SetWindowPos(nullptr, 0, 0, 640, 585, SWP_NOZORDER);
+}
+
+void CMainFrame::OnRestoreView() {
+    if (!SendToSounder("ZV-Usual")) return;
+    SetWindowPos(nullptr, 0, 0, 2000, 2000, SWP_NOZORDER);
+}
+
+CString PilingMarkText(int fixNumber) {
+    CString text;
+    text.Format("ZV-Piling-%.5d", fixNumber);
+    return text;
+}
+
+void SendPilingMark(int fixNumber) {
+    HWND peer = ::FindWindowA(nullptr, kSounderTitle);
+    if (!peer) return;
+    const CString text = PilingMarkText(fixNumber);
+    COPYDATASTRUCT data {0, static_cast<DWORD>(text.GetLength()), const_cast<char*>(text.GetString())};
+    ::SendMessage(peer, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+}
