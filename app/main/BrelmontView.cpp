@@ -13,6 +13,7 @@
 #include "PlaneGeometry.h"
 #include "Pline.h"
 #include "PropertySheetWithLogoDlg.h"
+#include "RealTimeState.h"
 #include "SelShipDlg.h"
 #include "ShipShape.h"
 #include "ShipModel.h"
@@ -90,6 +91,7 @@ BEGIN_MESSAGE_MAP(CBrelmontView, CView)
     ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
     ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
     ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview)
+    LIVE_SURVEY_MESSAGE_ENTRIES
 END_MESSAGE_MAP()
 
 CBrelmontView::CBrelmontView() {
@@ -127,6 +129,7 @@ void CBrelmontView::OnInitialUpdate() {
     SetTimer(kOutputTimer, 1000, nullptr);
     if (m_bBackupAuto) SetTimer(kBackupTimer, 1000, nullptr);
     else KillTimer(kBackupTimer);
+    InitLiveSurvey();
 }
 
 void CBrelmontView::LoadProjectDisplay() {
@@ -263,7 +266,7 @@ void CBrelmontView::GetMapWindow(MapWindow* out) const {
     else *out = MakeInitialMapWindow(nullptr);
 }
 
-int CBrelmontView::GetFixNumber() const { return 0; }
+int CBrelmontView::GetFixNumber() const { return g_nFixNumber; }
 
 void CBrelmontView::ApplyMapWindow(MapWindow mw) {
     CRect client;
@@ -453,7 +456,7 @@ void CBrelmontView::OnShowBoat() {
     if (m_nWorkMode != 1 && m_nWorkMode != 3) return;
     MapWindow mw;
     GetMapWindow(&mw);
-    if (!KeepShipInView(mw, m_ptShip.x, m_ptShip.y, 2)) return;
+    if (!::KeepShipInView(mw, m_ptShip.x, m_ptShip.y, 2)) return;
     ApplyMapWindow(mw);
     SyncBackgroundZoom(m_pDxfDraw);
     OnViewRefresh();

@@ -4,7 +4,9 @@
 #include "BrelmontView.h"
 
 #include "BrelmontDoc.h"
+#include "LiveSurvey.h"
 #include "MainFrm.h"
+#include "RealTimeState.h"
 
 ChartObjectArrays CBrelmontView::GetChartObjects() {
     CBrelmontDoc* doc = GetDocument();
@@ -89,3 +91,7 @@ void CBrelmontView::ApplyOtherSettings(const OtherSettings& in) {
     m_dHeadingDistance = in.dHeadingDistance;
     m_bCoordOnPan = in.bCoordOnPan;
 }
+
+void CBrelmontView::OnManualFixKey() { g_bManualFix = 1; }
+
+void CBrelmontView::KeepPositionInView() { KeepShipInView(CFloatPoint(g_dPosY, g_dPosX), 2); }
