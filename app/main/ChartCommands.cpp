@@ -13,6 +13,7 @@
 #include "CoorLibDlg.h"
 #include "CommaField.h"
 #include "DrawImportDlg.h"
+#include "DealPrintDlg.h"
 #include "DrawNavDepDlg.h"
 #include "DxfText.h"
 #include "MoreGpsSettingDlg.h"
@@ -371,6 +372,13 @@ BOOL CChartCommands::OnChartCmdMsg(UINT nID, int nCode, void* pExtra) {
         case ID_SET_DGPS_VIEW_CMD: OnDoubleGpsViewSettings(); return TRUE;
         case ID_SET_OTHER_CMD: OnOtherSettings(); return TRUE;
         case ID_NAV_STOP_CMD: OnStopNavigation(); return TRUE;
+        case ID_DEAL_PRINT_POS_CMD:
+        case ID_DEAL_PRINT_SAMPLE_CMD: {
+            CDealPrintDlg dlg;
+            dlg.m_nMode = nID == ID_DEAL_PRINT_POS_CMD ? 0 : 1;
+            dlg.DoModal();
+            return TRUE;
+        }
         default: break;
         }
     } else if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI) && nID == ID_NAV_STOP_CMD && pExtra) {

@@ -18,6 +18,8 @@ enum ChartDrawCommand : UINT {
     ID_SET_DGPS_VIEW_CMD = 33369,
     ID_SET_OTHER_CMD = 33052,
     ID_NAV_STOP_CMD = 33266,
+    ID_DEAL_PRINT_POS_CMD = 33141,     // "Print positioning file"
+    ID_DEAL_PRINT_SAMPLE_CMD = 33144,  // "Print water depth sample"
 };
 
 struct PointNavigation;
