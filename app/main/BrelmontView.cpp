@@ -83,6 +83,11 @@ BEGIN_MESSAGE_MAP(CBrelmontView, CView)
     ON_UPDATE_COMMAND_UI(kIdViewBorder, &CBrelmontView::OnUpdateViewBorder)
     ON_UPDATE_COMMAND_UI(ID_VIEW_ZOOMMAP, &CBrelmontView::OnUpdateZoomMap)
     ON_UPDATE_COMMAND_UI(ID_VIEW_SHOWBOAT, &CBrelmontView::OnUpdateShowBoat)
+    // ---- chart tools
+    ON_WM_RBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_KEYDOWN()
+    ON_MESSAGE(WM_XY_ENTER_POINT, &CChartTools::OnXYEnterPoint)
     ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
     ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
     ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview)
@@ -527,6 +532,7 @@ BOOL CBrelmontView::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
 }
 
 void CBrelmontView::OnLButtonDown(UINT nFlags, CPoint point) {
+    OnToolLButtonDown(nFlags, point);  // chart tools
     if (m_nTool == 5 || m_nTool == 6) {
         m_ptDown = point;
         m_ptLast = point;
@@ -537,6 +543,7 @@ void CBrelmontView::OnLButtonDown(UINT nFlags, CPoint point) {
 
 void CBrelmontView::OnMouseMove(UINT nFlags, CPoint point) {
     ShowCursorPosition(point);
+    OnToolMouseMove(nFlags, point);  // chart tools
     if (m_bDragging == 1 && (nFlags & MK_LBUTTON)) {
         if (m_nTool == 5) {
             DrawRubberLine(m_ptDown, m_ptLast);
@@ -552,6 +559,7 @@ void CBrelmontView::OnMouseMove(UINT nFlags, CPoint point) {
 }
 
 void CBrelmontView::OnLButtonUp(UINT nFlags, CPoint point) {
+    OnToolLButtonUp(nFlags, point);  // chart tools
     if (m_nTool == 5 && m_bDragging == 1) {
         MapWindow mw;
         GetMapWindow(&mw);

@@ -3,6 +3,7 @@
 // bands drawn over it with inverting pens, zoom and pan of the map window, printing.
 #pragma once
 
+#include "ChartCommands.h"
 #include "ChartViewBase.h"
 #include "FloatPoint.h"
 #include "LiveSurvey.h"
@@ -26,7 +27,9 @@ constexpr int kDxfLoaded = 0x08;
 constexpr int kDxfShown = 0x10;
 constexpr int kDxfCreated = 0x20;
 
-class CBrelmontView : public CView, public CChartViewBase {
+// The chart tools (CChartTools, through CChartCommands) carry the view's tool state, mouse state
+// machine and drawing and editing commands; CChartViewBase comes with them.
+class CBrelmontView : public CView, public CChartCommands {
     DECLARE_DYNCREATE(CBrelmontView)
 public:
     CBrelmontView();
@@ -111,15 +114,9 @@ public:
     COLORREF m_crBorder = 0;
     BOOL m_bCoordOnPan = 0;  // "VMove": the shift command asks for an offset
 
-    // ---- Defaults of new chart objects -----------------------------------------------------------
-    COLORREF m_crDefLine = 0;
-    short m_nDefLineWidth = 1;
-    short m_nDefLineStyle = 0;
-    COLORREF m_crDefPoint = 0x0000FF;
-    int m_nDefPointSize = 8;
-    COLORREF m_crDefText = 0xFF0000;
-    short m_nDefTextHeight = 16;
-    CString m_strDefTextFont = "宋体";
+
+    // The defaults of new chart objects (m_crDefLine, ...), the mouse capture flag and the
+    // double-GPS view flag (m_bShowDoubleGps) are the chart tools' members.
 
     // ---- Ship and live display -----------------------------------------------------------------
     short m_nScreenMode = 0;     // 0: the chart follows the ship
@@ -133,7 +130,6 @@ public:
     ShipTracker m_ShipTracker;
     CFloatPoint m_ptShip;
     CFloatPoint m_ptShipPrev;
-    BOOL m_bShowDoubleGps = 0;   // "Active" of "MGps Setting"
     int m_nDoubleGpsMarks = 0;   // double-GPS mark drawings since the last repaint
     CPoint m_ptGpsMarks[4];      // where they were drawn: antenna 1 and 2, position, tracking point
 
@@ -151,7 +147,6 @@ public:
     // ---- Tool switches of the display commands -------------------------------------------------
     BOOL m_bPanSwitch = FALSE;
     BOOL m_bZoomWindowSwitch = FALSE;
-    BOOL m_bMouseCaptured = FALSE;
 
     // ---- Settings kept for the other parts of the view -----------------------------------------
     int m_nSpeedInterval = 5;
@@ -160,7 +155,28 @@ public:
     BOOL m_bBackupAuto = 0;
     int m_nBackupTime = 5;
 
+    // ---- chart tools: command routing to the tools (BrelmontViewTools.cpp)
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
+
 protected:
+    // ---- chart tools: what the tools need of the view and the document (BrelmontViewTools.cpp)
+    ChartObjectArrays GetChartObjects() override;
+    void MarkDocumentModified() override;
+    void MarkDocumentEdited() override;
+    void PurgeDeletedGraphs() override;
+    void DrawChartObjects(CDC* pDC) override;
+    void ShowStatusDistance(double distance, double azimuth) override;
+    PointNavigation* GetPointNavigation() override;
+    void OnManualFixKey() override;
+    void KeepPositionInView() override;
+    BOOL GetOtherSettings(OtherSettings* out) override;
+    void ApplyOtherSettings(const OtherSettings& in) override;
+    CXYDlg* GetKeyedPointDialog() override { return m_dlgXY.GetSafeHwnd() ? &m_dlgXY : nullptr; }
+    // ---- chart tools: mouse and key messages forwarded to the tools (BrelmontViewTools.cpp)
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
