@@ -534,6 +534,7 @@ void CBrelmontDoc::OnNewProject() {
         if (CWnd* main = AfxGetMainWnd()) main->SetWindowText("Altmere");
         ResetIniForNewProject(theApp.m_strIniFile);
         UpdateAllViews(nullptr);
+        ResetChartView();
     }
     SetModifiedFlag(FALSE);
 }
@@ -599,7 +600,18 @@ void CBrelmontDoc::OnOpenProject() {
     m_strFileTitle = path.Mid((slash > back ? slash : back) + 1);
     if (CWnd* main = AfxGetMainWnd()) main->SetWindowText("Altmere");
     UpdateAllViews(nullptr);
+    ResetChartView();
     SetModifiedFlag(FALSE);
+}
+
+void CBrelmontDoc::ResetChartView() {
+    // Not through GetView, which reports a document without a chart view.
+    for (POSITION pos = GetFirstViewPosition(); pos;) {
+        if (auto* view = dynamic_cast<CBrelmontView*>(GetNextView(pos))) {
+            view->LoadProjectDisplay();
+            view->OnViewRefresh();
+        }
+    }
 }
 
 void CBrelmontDoc::OnFileSave() {

@@ -96,6 +96,13 @@ public:
     CTypedPtrArray<CObArray, CText*> m_arrDelText;
     COLORREF m_crBack = 0x808080;
     MapWindow m_MapWindow = MakeInitialMapWindow(nullptr);
+    // The chart's map window: a fresh record for a client rectangle (null: 1024 x 768), a copy,
+    // and its replacement (only the view's ApplyMapWindow replaces it).
+    void InitMapWindow(const RECT* rcClient) { m_MapWindow = MakeInitialMapWindow(rcClient); }
+    void GetMapWindow(MapWindow* out) const {
+        if (out) *out = m_MapWindow;
+    }
+    void SetMapWindow(MapWindow value) { m_MapWindow = value; }
     int m_nSaveAnswer = 2;
     CString m_strFileTitle;
     CString m_strProjectName;
@@ -168,5 +175,7 @@ protected:
     // Empties every array place that repeats an object read earlier.
     void DropRepeatedObjects();
     void InstallSystem();
+    // The chart view's project reset and repaint, at the end of New and Open project.
+    void ResetChartView();
     DECLARE_MESSAGE_MAP()
 };

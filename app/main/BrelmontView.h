@@ -1,10 +1,25 @@
-// The chart view of the main program: grey while no project is open.
+// The chart view of the project document: the chart drawn off screen (background colour, grid,
+// ruler, DXF background, chart objects, scan line, navigation circles), the ship and the rubber
+// bands drawn over it with inverting pens, zoom and pan of the map window, printing.
 #pragma once
 
 #include "ChartViewBase.h"
+#include "FloatPoint.h"
 #include "PlatformUi.h"
+#include "PointNavigation.h"
+#include "ShipTracker.h"
+#include "XYDlg.h"
 
 class CBrelmontDoc;
+class CDxfDraw;
+class CPline;
+class ShipModel;
+
+// Bits of CBrelmontView::m_nDisplayFlags (the DXF background).
+constexpr int kDxfObjectMade = 0x01;
+constexpr int kDxfLoaded = 0x08;
+constexpr int kDxfShown = 0x10;
+constexpr int kDxfCreated = 0x20;
 
 class CBrelmontView : public CView, public CChartViewBase {
     DECLARE_DYNCREATE(CBrelmontView)
@@ -14,15 +29,187 @@ public:
 
     CBrelmontDoc* GetDocument() const;
 
-    void OnDraw(CDC* pDC) override;
-    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    // ---- Set-up --------------------------------------------------------------------------
+    void OnInitialUpdate() override;
+    // Prepares the view for a project: map window, background object, settings, ship outline.
+    void LoadProjectDisplay();
+    // Reads the view's settings from the main settings file (when it exists).
+    void LoadViewSettings(CString iniPath);
 
-    // CChartViewBase
+    // ---- Screen and print drawing ----------------------------------------------------------
+    void OnDraw(CDC* pDC) override;
+    void DrawScreen(CDC* pDC, RECT rect);
+    // The chart objects fitted to the printable area of a printing context.
+    void DrawPrint(CDC* pDC, RECT rect);
+    void DrawGrid(CDC* pDC);
+    void DrawRuler(CDC* pDC);
+    static void DrawRangeCircle(CDC* pDC, CBrelmontView* pView, double x, double y, double z, double radius,
+                                short penStyle, COLORREF colour);
+    void DrawDoubleGpsMarks(CDC* pDC);
+
+    // ---- DXF background ----------------------------------------------------------------------
+    void LoadBackgroundMap(CString path, int flags);
+    // Hands the current map window to the background object.
+    void SyncBackgroundZoom(CDxfDraw* pDxf);
+    // The object exists, a path is set and the map is loaded and shown.
+    BOOL IsBackgroundShown() const;
+
+    // ---- Mapping -------------------------------------------------------------------------------
     void GetMapWindow(MapWindow* out) const override;
     CWnd* GetChartWnd() override { return this; }
-    int GetFixNumber() const override { return 0; }
+    int GetFixNumber() const override;
+    // The one way the view stores a changed map window: fitted to the current client area.
+    void ApplyMapWindow(MapWindow mw);
+    // The survey point under a client point, in the status bar.
+    void ShowCursorPosition(CPoint pt);
+    // Distance and azimuth between two client points, in the status bar.
+    void ShowDistance(CPoint from, CPoint to);
+    static void SwapValues(double& a, double& b);
+    static void SwapXY(CFloatPoint& p);
+    void ExportGraphsText(FILE* fp);
+
+    // ---- Zoom and pan --------------------------------------------------------------------------
+    // The world point under the client point stays on its pixel.
+    void ZoomAboutPoint(double zoom, CPoint client);
+    void ZoomAboutCentre(double zoom);
+    // order 1: min north, min east, max north, max east; order 0: min east, min north, max east,
+    // max north.
+    void ZoomToRect(double a, double b, double c, double d, int order);
+    // Repaints the whole chart without erasing.
+    void OnViewRefresh();
+
+    // ---- Drawing over the painted chart (inverting pens, no repaint) ---------------------------
+    // One ship update: erases the symbol where it was drawn last, draws it at pos turned by the
+    // heading, with the navigation line and the double-GPS marks. Repaints only when the boat
+    // entered or left a navigation circle.
+    void UpdateShip(CFloatPoint pos, double heading);
+    // Appends a vertex to a track line and draws the new segment.
+    void ExtendTrack(CPline* line, double x, double y, double z);
+    // Rubber bands between two client points, R2_NOTXORPEN: drawing one twice removes it.
+    void DrawRubberLine(CPoint from, CPoint to, COLORREF colour = 0xFF0000);
+    void DrawRubberRect(CPoint from, CPoint to);
+
+    // ---- Printing ------------------------------------------------------------------------------
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+
+    // ---- Display settings (section "Global Setting") -------------------------------------------
+    BOOL m_bShowGrid = 1;
+    BOOL m_bShowRuler = 1;
+    COLORREF m_crGrid = 0x808080;
+    int m_nGridSpace = 50;
+    COLORREF m_crBackground = 0xFFFFFF;
+    COLORREF m_crRuler = 0;
+    BOOL m_bShowBorder = 1;
+    COLORREF m_crBorder = 0;
+    BOOL m_bCoordOnPan = 0;  // "VMove": the shift command asks for an offset
+
+    // ---- Defaults of new chart objects -----------------------------------------------------------
+    COLORREF m_crDefLine = 0;
+    short m_nDefLineWidth = 1;
+    short m_nDefLineStyle = 0;
+    COLORREF m_crDefPoint = 0x0000FF;
+    int m_nDefPointSize = 8;
+    COLORREF m_crDefText = 0xFF0000;
+    short m_nDefTextHeight = 16;
+    CString m_strDefTextFont = "宋体";
+
+    // ---- Ship and live display -----------------------------------------------------------------
+    short m_nScreenMode = 0;     // 0: the chart follows the ship
+    short m_nShipSizeMode = 0;   // 0 actual size, 1 screen size, 2 fixed size
+    int m_nShipLineWidth = 1;
+    COLORREF m_crShip = 0x0000FF;
+    BOOL m_bDefaultShip = 0;
+    ShipModel* m_pShip = nullptr;  // owned
+    // Moves the ship symbol; its m_nShipDrawn counts the symbols on screen since the last full
+    // repaint (0: nothing to erase).
+    ShipTracker m_ShipTracker;
+    CFloatPoint m_ptShip;
+    CFloatPoint m_ptShipPrev;
+    BOOL m_bShowDoubleGps = 0;   // "Active" of "MGps Setting"
+    int m_nDoubleGpsMarks = 0;   // double-GPS mark drawings since the last repaint
+    CPoint m_ptGpsMarks[4];      // where they were drawn: antenna 1 and 2, position, tracking point
+
+    // ---- Point navigation (circles drawn with the chart) ---------------------------------------
+    PointNavigation m_Navigation;
+
+    // ---- Background map ------------------------------------------------------------------------
+    CString m_strBackgroundDxf;
+    int m_nDisplayFlags = 0;         // kDxf... bits
+    CDxfDraw* m_pDxfDraw = nullptr;  // owned
+
+    // ---- Keyed coordinates: a hidden child dialog made at the first update -------------------
+    CXYDlg m_dlgXY;
+
+    // ---- Tool switches of the display commands -------------------------------------------------
+    BOOL m_bPanSwitch = FALSE;
+    BOOL m_bZoomWindowSwitch = FALSE;
+    BOOL m_bMouseCaptured = FALSE;
+
+    // ---- Settings kept for the other parts of the view -----------------------------------------
+    int m_nSpeedInterval = 5;
+    int m_nSpeedUnit = 1;
+    double m_dHeadingDistance = 0.01;
+    BOOL m_bBackupAuto = 0;
+    int m_nBackupTime = 5;
 
 protected:
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+
+    afx_msg void OnZoomIn();
+    afx_msg void OnZoomOut();
+    afx_msg void OnZoomWindow();
+    afx_msg void OnZoomExtent();
+    afx_msg void OnViewPan();
+    afx_msg void OnViewGrid();
+    afx_msg void OnViewRuler();
+    afx_msg void OnViewBorder();
+    afx_msg void OnShowBoat();
+    afx_msg void OnSelectBoatShape();
+    afx_msg void OnAddAxis();
+    afx_msg void OnGeneralSettings();
+    afx_msg void OnDisplaySettings();
+    afx_msg void OnUpdateZoomWindow(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateViewPan(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateViewGrid(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateViewRuler(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateViewBorder(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateZoomMap(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateShowBoat(CCmdUI* pCmdUI);
+
+    // Leaves the edit tool when it is on, through the Edit toggle (the tool commands end editing
+    // first).
+    void LeaveEditTool();
+
     DECLARE_MESSAGE_MAP()
+
+private:
+    // The printing context's map window while a page is drawn; null on screen.
+    const MapWindow* m_pPrintMapWindow = nullptr;
+    // Grid, ruler and background map of the last repaint, reused while nothing they show changed.
+    struct BackgroundKey {
+        MapWindow mw;
+        int width = 0, height = 0;
+        COLORREF crBackground = 0, crGrid = 0, crRuler = 0;
+        BOOL grid = 0, ruler = 0;
+        int gridSpace = 0;
+        bool dxf = false;
+        int stamp = 0;
+        bool operator==(const BackgroundKey& o) const;
+    };
+    CBitmap m_bmpBackground;
+    BackgroundKey* m_pBackgroundKey = nullptr;
+    int m_nBackgroundStamp = 0;  // bumped when the background map changes
+
+    void DrawBackgroundLayers(CDC* pDC, RECT rect);
+    static void DrawGpsMarksAt(CDC* pDC, const CPoint marks[4]);
+    void ResyncBackgroundIfShown();
 };

@@ -208,6 +208,8 @@ protected:
         g_SoundParam = SoundParam();
         WriteIni("Global Setting", "Start", "0");
         WriteIni("Day Tips", "Startup", "0");
+        // The view's first update reads the sounder format from here: records end at CR.
+        WriteIni("DatFmt Setting", "DevTail", "13");
     }
 
     void TearDown() override {

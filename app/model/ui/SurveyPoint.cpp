@@ -11,6 +11,9 @@ CSurveyPoint::CSurveyPoint() = default;
 
 CSurveyPoint::CSurveyPoint(int size, COLORREF colour) : m_nSize(size), m_crPoint(colour) {}
 
+CSurveyPoint::CSurveyPoint(double x, double y, COLORREF colour, int size)
+    : m_dX(x), m_dY(y), m_nSize(size), m_crPoint(colour) {}
+
 void CSurveyPoint::DrawSymbol(CDC* pDC, CPoint at) {
     const int r = static_cast<int>(0.8 * m_nSize);
     pDC->Ellipse(at.x - r, at.y - r, at.x + r, at.y + r);

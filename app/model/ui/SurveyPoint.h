@@ -11,6 +11,8 @@ class CSurveyPoint : public CGraph {
 public:
     CSurveyPoint();
     CSurveyPoint(int size, COLORREF colour);
+    // A point at (x north, y east) with the given symbol colour and size, no name shown.
+    CSurveyPoint(double x, double y, COLORREF colour, int size);
     ~CSurveyPoint() override = default;
 
     void Serialize(CArchive& ar) override;
