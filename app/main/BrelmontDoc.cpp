@@ -127,7 +127,8 @@ void DeleteWithDeleted(Array& arr, Array& deleted) {
         for (INT_PTR k = 0; k < i && !inArray; ++k) inArray = deleted.GetAt(k) == o;
         if (!inArray) delete o;
     }
-    for (INT_PTR i = 0; i < arr.GetSize(); ++i) delete arr.GetAt(i);
+    // Through the base: a refused file may have left an object of another class here.
+    for (INT_PTR i = 0; i < arr.GetSize(); ++i) delete arr.CObArray::GetAt(i);
     arr.RemoveAll();
     deleted.RemoveAll();
 }
