@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 using namespace geodesy_math;
 using geodesy_detail::ActiveNewDatum;
@@ -15,6 +16,31 @@ namespace {
 
 constexpr double kHeightGuard = 1e8;
 constexpr double kAxisGuard = 1e-10;
+
+// The series constants and the origin's meridian arc of the current system, kept until its
+// ellipsoid or origin latitude changes (conversions run on one thread at a time).
+struct SystemSeries {
+    double aProj = std::numeric_limits<double>::quiet_NaN();
+    double f = std::numeric_limits<double>::quiet_NaN();
+    double B0 = std::numeric_limits<double>::quiet_NaN();
+    GaussConstants g{};
+    double originArc = 0.0;
+};
+
+SystemSeries g_series;
+
+const SystemSeries& Series(const SYSTEM_PARAMETERS& s) {
+    SystemSeries& c = g_series;
+    if (!(c.aProj == s.dAProj && c.f == s.dF && c.B0 == s.dB0)) {
+        const double e2 = Eccentricity2(s.dF);
+        c.aProj = s.dAProj;
+        c.f = s.dF;
+        c.B0 = s.dB0;
+        c.g = MakeGaussConstants(s.dAProj, e2);
+        c.originArc = MeridianArc(s.dAProj, e2, s.dB0);
+    }
+    return c;
+}
 
 SevenPar SevenOf(const SYSTEM_PARAMETERS& s) {
     return {s.uSevenPar, s.dDx, s.dDy, s.dDz, s.dRx, s.dRy, s.dRz, s.dM};
@@ -65,11 +91,11 @@ BLH& BLH::operator=(const XYH& in) {
     double height = p.h;
     if (s.bVerAdj) height = p.h - XY2H(p.x, p.y);
     if (s.bHorAdj) vXY2XY1(p.x, p.y, &p.x, &p.y, 0);
-    const double e2 = Eccentricity2(s.dF);
+    const SystemSeries& series = Series(s);
     const double u = (p.x - s.dFalseNorth) / s.dK;
     const double v = (p.y - s.dFalseEast) / s.dK;
     double lat, dl;
-    GaussInverse(s.dAProj, e2, MeridianArc(s.dAProj, e2, s.dB0) + u, v, &lat, &dl);
+    GaussInverse(series.g, series.originArc + u, v, &lat, &dl);
     Copy3(*this, lat, s.dL0 + dl, height);
     return *this;
 }
@@ -109,10 +135,10 @@ XYH& XYH::operator=(const BLH& blh) {
     if (!done) {
         const SYSTEM_PARAMETERS& s = CurrentSystem();
         const double H = std::fabs(blh.H) > kHeightGuard ? 0.0 : blh.H;
-        const double e2 = Eccentricity2(s.dF);
+        const SystemSeries& series = Series(s);
         double gx, gy;
-        GaussForward(s.dAProj, e2, blh.B, blh.L - s.dL0, &gx, &gy);
-        double px = s.dK * (gx - dMerDis(s.dAProj, e2, s.dB0)) + s.dFalseNorth;
+        GaussForward(series.g, blh.B, blh.L - s.dL0, &gx, &gy);
+        double px = s.dK * (gx - series.originArc) + s.dFalseNorth;
         double py = s.dK * gy + s.dFalseEast;
         double ph = H;
         if (s.bHorAdj) vXY2XY1(px, py, &px, &py, 1);

@@ -1,5 +1,7 @@
 #include "CyleqaDatum.h"
 
+#include "GeoMath.h"
+
 #include <cmath>
 
 using namespace projconst;
@@ -121,12 +123,17 @@ LONG CCyleqaDatum::LocXY2BL(double easting, double northing, double* lat, double
     if (bits) return bits;
     const double dx = easting - m_dFalseEasting;
     const double dy = northing - m_dFalseNorthing;
-    double i = m_dTwoK0 * dy / (m_dA * dQ(PI_OVER_2));
+    if (m_dPoleQKey[0] != m_dEs || m_dPoleQKey[1] != m_dE2) {
+        m_dPoleQ = dQ(PI_OVER_2);
+        m_dPoleQKey[0] = m_dEs;
+        m_dPoleQKey[1] = m_dE2;
+    }
+    double i = m_dTwoK0 * dy / (m_dA * m_dPoleQ);
     if (i > 1.0) i = 1.0;
     if (i < -1.0) i = -1.0;
     const double beta = std::asin(i);
-    double outLat =
-        beta + m_dC0 * std::sin(2.0 * beta) + m_dC1 * std::sin(4.0 * beta) + m_dC2 * std::sin(6.0 * beta);
+    double outLat = geodesy_math::SumSineSeries(geodesy_math::MakeSineSeries(1.0, m_dC0, m_dC1, m_dC2, 0.0), beta,
+                                                std::sin(beta), std::cos(beta));
     double outLon = m_dCentralMeridian + dx / m_dAk0;
     if (outLat > PI_OVER_2) outLat = PI_OVER_2;
     if (outLat < -PI_OVER_2) outLat = -PI_OVER_2;

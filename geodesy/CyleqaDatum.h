@@ -39,4 +39,9 @@ public:
 
 private:
     double dQ(double lat) const;
+
+private:
+    // dQ at the pole for the eccentricity it was made with, made on first use.
+    mutable double m_dPoleQKey[2] = {-1.0, -1.0};
+    mutable double m_dPoleQ = 0.0;
 };

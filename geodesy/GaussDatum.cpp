@@ -1,5 +1,7 @@
 #include "GaussDatum.h"
 
+#include "GeoMath.h"
+
 #include <cmath>
 
 using namespace projconst;
@@ -76,32 +78,36 @@ LONG CGaussDatum::LocBL2XY(double lat, double lon, double* easting, double* nort
 
     const double oneMinusF = 1.0 - m_dF;
     m_dE2 = 1.0 - oneMinusF * oneMinusF;
-    const double e2 = m_dE2, e4 = e2 * e2, e6 = e4 * e2, e8 = e4 * e4;
+    const double e2 = m_dE2;
     const double a = m_dA;
-    const double sinB = std::sin(lat), cosB = std::cos(lat);
-    const double t = std::tan(lat), t2 = t * t, t4 = t2 * t2;
+    if (a != m_dArcA || e2 != m_dArcE2) {
+        const geodesy_math::SineSeries q = geodesy_math::MakeGaussConstants(a, e2).arc;
+        m_dArc[0] = q.k0;
+        m_dArc[1] = q.p0;
+        m_dArc[2] = q.p1;
+        m_dArc[3] = q.p2;
+        m_dArc[4] = q.p3;
+        m_dArcA = a;
+        m_dArcE2 = e2;
+    }
+    double sinB, cosB;
+    geodesy_math::SinCos(lat, &sinB, &cosB);
+    const double t = sinB / cosB, t2 = t * t, t4 = t2 * t2;
     const double eta2 = e2 * cosB * cosB / (1.0 - e2);
     const double eta4 = eta2 * eta2;
     const double N = a / std::sqrt(1.0 - e2 * sinB * sinB);
     const double m = dlam * cosB, m2 = m * m, m3 = m2 * m, m4 = m2 * m2, m5 = m4 * m, m6 = m4 * m2;
-
-    const double A0 = 1.0 + 3.0 / 4.0 * e2 + 45.0 / 64.0 * e4 + 175.0 / 256.0 * e6 + 11025.0 / 16384.0 * e8;
-    const double A2 = 3.0 / 4.0 * e2 + 15.0 / 16.0 * e4 + 525.0 / 512.0 * e6 + 2205.0 / 2048.0 * e8;
-    const double A4 = 15.0 / 64.0 * e4 + 105.0 / 256.0 * e6 + 2205.0 / 4096.0 * e8;
-    const double A6 = 35.0 / 512.0 * e6 + 315.0 / 2048.0 * e8;
-    const double A8 = 315.0 / 16384.0 * e8;
-    const double X = a * (1.0 - e2) *
-                     (A0 * lat - A2 / 2.0 * std::sin(2.0 * lat) + A4 / 4.0 * std::sin(4.0 * lat) -
-                      A6 / 6.0 * std::sin(6.0 * lat) + A8 / 8.0 * std::sin(8.0 * lat));
+    const double X = geodesy_math::SumSineSeries({m_dArc[0], m_dArc[1], m_dArc[2], m_dArc[3], m_dArc[4]}, lat,
+                                                 sinB, cosB);
 
     const double k0 = m_dScaleFactor;
     *northing = k0 * (X + N * t *
-                              (m2 / 2.0 + (5.0 - t2 + 9.0 * eta2 + 4.0 * eta4) * m4 / 24.0 +
-                               (61.0 - 58.0 * t2 + t4) * m6 / 720.0)) +
+                              (m2 * (1.0 / 2.0) + (5.0 - t2 + 9.0 * eta2 + 4.0 * eta4) * m4 * (1.0 / 24.0) +
+                               (61.0 - 58.0 * t2 + t4) * m6 * (1.0 / 720.0))) +
                 m_dFalseNorthing;
     *easting = k0 * N *
-                   (m + (1.0 - t2 + eta2) * m3 / 6.0 +
-                    (5.0 - 18.0 * t2 + t4 + 14.0 * eta2 - 58.0 * t2 * eta2) * m5 / 120.0) +
+                   (m + (1.0 - t2 + eta2) * m3 * (1.0 / 6.0) +
+                    (5.0 - 18.0 * t2 + t4 + 14.0 * eta2 - 58.0 * t2 * eta2) * m5 * (1.0 / 120.0)) +
                m_dFalseEasting;
     return result;
 }

@@ -28,4 +28,9 @@ public:
     double m_dFalseEasting;
     double m_dFalseNorthing;
     double m_dScaleFactor;
+
+private:
+    // Meridian-arc constants of the ellipsoid they were made for (a, e2), made on first use.
+    double m_dArcA = 0.0, m_dArcE2 = -1.0;
+    double m_dArc[5] = {};
 };

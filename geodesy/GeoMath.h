@@ -46,50 +46,140 @@ inline double FootLatitude(double a, double e2, double arc) {
     return beta + std::sin(2 * beta) * ((A - 1.0) / 2 + s * (-C1 / 3 + s * (C2 / 3 - C3 / 3 * s)));
 }
 
+// Sine and cosine of a latitude-sized angle (|x| <= pi/2; anything else goes to the library) from
+// their Taylor series on [-pi/4, pi/4], the upper half reduced by pi/2 in two parts: within an
+// ulp or two of the library's values, and inlined.
+inline void SinCos(double x, double* s, double* c) {
+    const double ax = std::fabs(x);
+    if (!(ax <= kPi / 2)) {
+        *s = std::sin(x);
+        *c = std::cos(x);
+        return;
+    }
+    const bool upper = ax > kPi / 4;
+    const double y = upper ? (1.5707963267948966 - ax) + 6.123233995736766e-17 : ax;
+    const double z = y * y;
+    const double sp =
+        y + y * z *
+                (-1.0 / 6 +
+                 z * (1.0 / 120 +
+                      z * (-1.0 / 5040 +
+                           z * (1.0 / 362880 +
+                                z * (-1.0 / 39916800 +
+                                     z * (1.0 / 6227020800 + z * (-1.0 / 1307674368000 + z * (1.0 / 355687428096000))))))));
+    const double cp =
+        1.0 - 0.5 * z +
+        z * z *
+            (1.0 / 24 +
+             z * (-1.0 / 720 +
+                  z * (1.0 / 40320 +
+                       z * (-1.0 / 3628800 +
+                            z * (1.0 / 479001600 + z * (-1.0 / 87178291200 + z * (1.0 / 20922789888000)))))));
+    const double sa = upper ? cp : sp;
+    *s = x < 0 ? -sa : sa;
+    *c = upper ? sp : cp;
+}
+
+// k0*B + k2*sin 2B + k4*sin 4B + k6*sin 6B + k8*sin 8B evaluated from sin B and cos B alone: the
+// multiple-angle sines are sin B cos B times polynomials in sin^2 B.
+struct SineSeries {
+    double k0, p0, p1, p2, p3;
+};
+
+inline SineSeries MakeSineSeries(double k0, double k2, double k4, double k6, double k8) {
+    return {k0, 2 * k2 + 4 * k4 + 6 * k6 + 8 * k8, -8 * k4 - 32 * k6 - 80 * k8, 32 * k6 + 192 * k8, -128 * k8};
+}
+
+inline double SumSineSeries(const SineSeries& q, double B, double s, double c) {
+    const double x = s * s;
+    return q.k0 * B + s * c * (q.p0 + x * (q.p1 + x * (q.p2 + x * q.p3)));
+}
+
+// The per-ellipsoid constants of the Gauss-Krueger series below.
+struct GaussConstants {
+    double a, e2, oneMinusE2, aOneMinusE2, invOneMinusE2;
+    SineSeries arc;             // meridian arc
+    double arcA;                // a (1 - e2) A: the arc's linear coefficient
+    double footK, C1, C2, C3;   // foot-point series
+};
+
+inline GaussConstants MakeGaussConstants(double a, double e2) {
+    const double e4 = e2 * e2, e6 = e4 * e2, e8 = e6 * e2;
+    const ArcCoefficients c = ArcCoeff(e2);
+    const double k = a * (1.0 - e2);
+    GaussConstants g{};
+    g.a = a;
+    g.e2 = e2;
+    g.oneMinusE2 = 1.0 - e2;
+    g.aOneMinusE2 = k;
+    g.invOneMinusE2 = 1.0 / (1.0 - e2);
+    g.arc = MakeSineSeries(k * c.A, -k * c.B1 / 2, k * c.C / 4, -k * c.D / 6, k * c.E / 8);
+    g.arcA = k * c.A;
+    g.footK = (c.A - 1.0) / 2;
+    g.C1 = 0.984375 * e4 + 2.1640625 * e6 + 3.55462646484375 * e8;
+    g.C2 = 1.1796875 * e6 + 4.179931640625 * e8;
+    g.C3 = 1.60693359375 * e8;
+    return g;
+}
+
+inline double FootLatitude(const GaussConstants& g, double arc) {
+    const double beta = arc / g.arcA;
+    const double sb = std::sin(beta), cb = std::cos(beta);
+    const double s = sb * sb;
+    return beta + 2 * sb * cb * (g.footK + s * (-g.C1 / 3 + s * (g.C2 / 3 - g.C3 / 3 * s)));
+}
+
 // Gauss-Krueger forward series: meridian arc plus the series (x) and the easting (y), both before
 // the scale factor and the false origin; l is the longitude from the central meridian.
-inline void GaussForward(double a, double e2, double B, double l, double* x, double* y) {
-    const double sinB = std::sin(B), cosB = std::cos(B);
-    const double W2 = 1.0 - e2 * sinB * sinB;
-    const double W = std::sqrt(W2);
-    const double N = a / W;
-    const double M = a * (1.0 - e2) / (W2 * W);
-    const double psi = N / M, psi2 = psi * psi, psi3 = psi2 * psi, psi4 = psi3 * psi;
-    const double t = std::tan(B), t2 = t * t, t4 = t2 * t2, t6 = t4 * t2;
+inline void GaussForward(const GaussConstants& g, double B, double l, double* x, double* y) {
+    double sinB, cosB;
+    SinCos(B, &sinB, &cosB);
+    const double W2 = 1.0 - g.e2 * sinB * sinB;
+    const double N = g.a / std::sqrt(W2);
+    const double psi = W2 * g.invOneMinusE2, psi2 = psi * psi, psi3 = psi2 * psi, psi4 = psi3 * psi;
+    const double t = sinB / cosB, t2 = t * t, t4 = t2 * t2, t6 = t4 * t2;
     const double m = l * cosB, m2 = m * m, m3 = m2 * m, m5 = m3 * m2, m7 = m5 * m2;
-    *x = MeridianArc(a, e2, B) +
+    *x = SumSineSeries(g.arc, B, sinB, cosB) +
          N * l * sinB *
-             (m / 2 + (4 * psi2 + psi - t2) * m3 / 24 +
+             (m * 0.5 + (4 * psi2 + psi - t2) * m3 * (1.0 / 24) +
               (8 * psi4 * (11 - 24 * t2) - 28 * psi3 * (1 - 6 * t2) + psi2 * (1 - 32 * t2) -
-               2 * psi * t2 + t4) * m5 / 720 +
-              (1385 - 3111 * t2 + 543 * t4 - t6) * m7 / 40320);
-    *y = N * (m + (psi - t2) * m3 / 6 +
-              (4 * psi3 * (1 - 6 * t2) + psi2 * (1 + 8 * t2) - 2 * psi * t2 + t4) * m5 / 120 +
-              (61 - 479 * t2 + 179 * t4 - t6) * m7 / 5040);
+               2 * psi * t2 + t4) * m5 * (1.0 / 720) +
+              (1385 - 3111 * t2 + 543 * t4 - t6) * m7 * (1.0 / 40320));
+    *y = N * (m + (psi - t2) * m3 * (1.0 / 6) +
+              (4 * psi3 * (1 - 6 * t2) + psi2 * (1 + 8 * t2) - 2 * psi * t2 + t4) * m5 * (1.0 / 120) +
+              (61 - 479 * t2 + 179 * t4 - t6) * m7 * (1.0 / 5040));
+}
+
+inline void GaussForward(double a, double e2, double B, double l, double* x, double* y) {
+    GaussForward(MakeGaussConstants(a, e2), B, l, x, y);
 }
 
 // Gauss-Krueger inverse series from the meridian arc and the easting (both reduced by the false
 // origin and the scale): latitude and longitude from the central meridian.
-inline void GaussInverse(double a, double e2, double arc, double v, double* B, double* l) {
-    const double Bf = FootLatitude(a, e2, arc);
-    const double sinB = std::sin(Bf);
-    const double W2 = 1.0 - e2 * sinB * sinB;
+inline void GaussInverse(const GaussConstants& g, double arc, double v, double* B, double* l) {
+    const double Bf = FootLatitude(g, arc);
+    const double sinB = std::sin(Bf), cosB = std::cos(Bf);
+    const double W2 = 1.0 - g.e2 * sinB * sinB;
     const double W = std::sqrt(W2);
-    const double N = a / W;
-    const double M = a * (1.0 - e2) / (W2 * W);
-    const double psi = N / M, psi2 = psi * psi, psi3 = psi2 * psi, psi4 = psi3 * psi;
-    const double t = std::tan(Bf), t2 = t * t, t4 = t2 * t2, t6 = t4 * t2;
+    const double N = g.a / W;
+    const double invM = W2 * W / g.aOneMinusE2;
+    const double psi = W2 * g.invOneMinusE2, psi2 = psi * psi, psi3 = psi2 * psi, psi4 = psi3 * psi;
+    const double t = sinB / cosB, t2 = t * t, t4 = t2 * t2, t6 = t4 * t2;
     const double q = v / N, q3 = q * q * q, q5 = q3 * q * q, q7 = q5 * q * q;
-    *B = Bf + (t / M) * v *
-                  (-q / 2 + (-4 * psi2 + 9 * psi * (1 - t2) + 12 * t2) * q3 / 24 -
+    *B = Bf + (t * invM) * v *
+                  (-q * 0.5 + (-4 * psi2 + 9 * psi * (1 - t2) + 12 * t2) * q3 * (1.0 / 24) -
                    (8 * psi4 * (11 - 24 * t2) - 12 * psi3 * (21 - 71 * t2) +
                     15 * psi2 * (15 - 98 * t2 + 15 * t4) + 180 * psi * (5 * t2 - 3 * t4) + 360 * t4) *
-                       q5 / 720 +
-                   (1385 + 3633 * t2 + 4095 * t4 + 1575 * t6) * q7 / 40320);
-    *l = (1.0 / std::cos(Bf)) *
-         (q - (psi + 2 * t2) * q3 / 6 +
-          (-4 * psi3 * (1 - 6 * t2) + psi2 * (9 - 68 * t2) + 72 * psi * t2 + 24 * t4) * q5 / 120 -
-          (61 + 662 * t2 + 1320 * t4 + 720 * t6) * q7 / 5040);
+                       q5 * (1.0 / 720) +
+                   (1385 + 3633 * t2 + 4095 * t4 + 1575 * t6) * q7 * (1.0 / 40320));
+    *l = (1.0 / cosB) *
+         (q - (psi + 2 * t2) * q3 * (1.0 / 6) +
+          (-4 * psi3 * (1 - 6 * t2) + psi2 * (9 - 68 * t2) + 72 * psi * t2 + 24 * t4) * q5 * (1.0 / 120) -
+          (61 + 662 * t2 + 1320 * t4 + 720 * t6) * q7 * (1.0 / 5040));
+}
+
+inline void GaussInverse(double a, double e2, double arc, double v, double* B, double* l) {
+    GaussInverse(MakeGaussConstants(a, e2), arc, v, B, l);
 }
 
 inline void GeodeticToGeocentric(double a, double e2, double B, double L, double H, double* X,

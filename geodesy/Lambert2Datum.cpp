@@ -70,6 +70,15 @@ void CLambert2Datum::Get_Lambert_2_Parameters(double* originLat, double* central
 }
 
 void CLambert2Datum::vApplyEquivalent() {
+    if (m_bEquivApplied && m_dEquivA == m_dA && m_dEquivF == m_dF && m_dEquivE2 == m_dE2 &&
+        m_dOriginLat == m_dEquivOriginLat &&
+        m_dFalseNorthing == m_dEquivFalseNorthing && m_dScaleFactor == m_dEquivScaleFactor &&
+        m_dCentralMeridian >= -PI && m_dCentralMeridian <= PI)
+        return;
+    m_bEquivApplied = true;
+    m_dEquivA = m_dA;
+    m_dEquivF = m_dF;
+    m_dEquivE2 = m_dE2;
     // The equivalents are derived values: parallels far apart give a scale factor below the
     // one-parallel setter's limit, and a refused set would leave stale constants behind.
     if (Set_Lambert_1_Parameters(m_dEquivOriginLat, m_dCentralMeridian, m_dFalseEasting, m_dEquivFalseNorthing,
@@ -82,6 +91,7 @@ void CLambert2Datum::vApplyEquivalent() {
 }
 
 void CLambert2Datum::vComputePar() {
+    m_bEquivApplied = false;  // fields may have been written directly (copies, stored systems)
     const double phi1 = m_dFirstStdParallel, phi2 = m_dSecondStdParallel;
     if (std::fabs(phi1 - phi2) > 1.0e-10) {
         m_dEs = std::sqrt(m_dE2);

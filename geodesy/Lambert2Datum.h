@@ -34,4 +34,10 @@ public:
 protected:
     void vCopyLambert2Parameters(const CLambert2Datum& src);
     void vApplyEquivalent();
+
+private:
+    // The ellipsoid the equivalent one-parallel constants were last made for; they are made again
+    // only when it or the equivalent parameters change.
+    bool m_bEquivApplied = false;
+    double m_dEquivA = 0.0, m_dEquivF = 0.0, m_dEquivE2 = 0.0;
 };

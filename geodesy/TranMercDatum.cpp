@@ -1,5 +1,7 @@
 #include "TranMercDatum.h"
 
+#include "GeoMath.h"
+
 #include <cmath>
 
 using namespace projconst;
@@ -80,9 +82,42 @@ void CTranMercDatum::Get_Transverse_Mercator_Parameters(double* originLat, doubl
     *scaleFactor = m_dScaleFactor;
 }
 
-double CTranMercDatum::dMeridianDist(double lat) const {
-    return m_dAp * lat - m_dBp * std::sin(2.0 * lat) + m_dCp * std::sin(4.0 * lat) -
-           m_dDp * std::sin(6.0 * lat) + m_dEp * std::sin(8.0 * lat);
+double CTranMercDatum::dMeridianDist(double lat) const { return dMeridianDist(lat, std::sin(lat), std::cos(lat)); }
+
+void CTranMercDatum::vCheckSeries() const {
+    const double key[5] = {m_dAp, m_dBp, m_dCp, m_dDp, m_dEp};
+    bool same = true;
+    for (int i = 0; i < 5; ++i) same = same && key[i] == m_dSeriesKey[i];
+    if (same) return;
+    const geodesy_math::SineSeries q = geodesy_math::MakeSineSeries(m_dAp, -m_dBp, m_dCp, -m_dDp, m_dEp);
+    const double series[5] = {q.k0, q.p0, q.p1, q.p2, q.p3};
+    const double n = m_dF / (2.0 - m_dF), n2 = n * n, n3 = n2 * n, n4 = n3 * n;
+    const geodesy_math::SineSeries foot = geodesy_math::MakeSineSeries(
+        1.0, 3.0 / 2.0 * n - 27.0 / 32.0 * n3, 21.0 / 16.0 * n2 - 55.0 / 32.0 * n4, 151.0 / 96.0 * n3,
+        1097.0 / 512.0 * n4);
+    const double footSeries[5] = {foot.k0, foot.p0, foot.p1, foot.p2, foot.p3};
+    for (int i = 0; i < 5; ++i) {
+        m_dSeriesKey[i] = key[i];
+        m_dSeries[i] = series[i];
+        m_dFootSeries[i] = footSeries[i];
+    }
+    m_bOriginValid = false;
+}
+
+double CTranMercDatum::dMeridianDist(double lat, double sinLat, double cosLat) const {
+    vCheckSeries();
+    return geodesy_math::SumSineSeries({m_dSeries[0], m_dSeries[1], m_dSeries[2], m_dSeries[3], m_dSeries[4]}, lat,
+                                       sinLat, cosLat);
+}
+
+double CTranMercDatum::dOriginMeridianDist() const {
+    vCheckSeries();
+    if (!m_bOriginValid || m_dOriginKey != m_dOriginLat) {
+        m_dOriginDist = dMeridianDist(m_dOriginLat);
+        m_dOriginKey = m_dOriginLat;
+        m_bOriginValid = true;
+    }
+    return m_dOriginDist;
 }
 
 void CTranMercDatum::vComputePar() {
@@ -136,7 +171,7 @@ LONG CTranMercDatum::LocBL2XY(double lat, double lon, double* easting, double* n
     if (dlam < -PI) dlam += TWO_PI;
     if (std::fabs(dlam) < 2.0e-10) dlam = 0.0;
 
-    const double s = std::sin(lat), c = std::cos(lat), t = std::tan(lat);
+    const double s = std::sin(lat), c = std::cos(lat), t = s / c;
     const double c2 = c * c, c3 = c2 * c, c5 = c3 * c2, c7 = c5 * c2;
     const double tt2 = t * t, tt4 = tt2 * tt2, tt6 = tt4 * tt2;
     const double eta = m_dTmEbs * c2;
@@ -144,8 +179,8 @@ LONG CTranMercDatum::LocBL2XY(double lat, double lon, double* easting, double* n
     const double sn = m_dA / std::sqrt(1.0 - m_dTmEs * s * s);
     const double k0 = m_dScaleFactor;
 
-    const double tmd = dMeridianDist(lat);
-    const double tmdo = dMeridianDist(m_dOriginLat);
+    const double tmd = dMeridianDist(lat, s, c);
+    const double tmdo = dOriginMeridianDist();
 
     const double t1 = (tmd - tmdo) * k0;
     const double T2 = sn * s * c * k0 / 2.0;
@@ -181,52 +216,63 @@ LONG CTranMercDatum::LocXY2BL(double easting, double northing, double* lat, doub
     const double k0 = m_dScaleFactor;
     const double a = m_dA;
     const double es = m_dTmEs;
-    const double tmd = dMeridianDist(m_dOriginLat) + (northing - m_dFalseNorthing) / k0;
+    const double tmd = dOriginMeridianDist() + (northing - m_dFalseNorthing) / k0;
 
-    // Foot-point latitude: five fixed rounds from the equatorial estimate.
+    // Foot-point latitude: the rectifying-latitude series as the start, then Newton's method, at
+    // most five rounds. It converges quadratically: once a step is below 1e-10 rad the next would
+    // be below 1e-18, and the sine and cosine move on by the step's first-order terms.
     const double sr0 = a * (1.0 - es);
-    double ftphi = tmd / sr0;
+    const double invSr0 = 1.0 / sr0;
+    double ftphi = tmd / m_dAp;
+    {
+        const double sm = std::sin(ftphi), cm = std::cos(ftphi);
+        ftphi = geodesy_math::SumSineSeries({m_dFootSeries[0], m_dFootSeries[1], m_dFootSeries[2],
+                                             m_dFootSeries[3], m_dFootSeries[4]},
+                                            ftphi, sm, cm);
+    }
+    double sf = std::sin(ftphi), c = std::cos(ftphi);
     for (int i = 0; i < 5; ++i) {
-        const double sf = std::sin(ftphi);
         const double w = std::sqrt(1.0 - es * sf * sf);
-        const double sr = a * (1.0 - es) / (w * w * w);
-        ftphi += (tmd - dMeridianDist(ftphi)) / sr;
+        const double step = (tmd - dMeridianDist(ftphi, sf, c)) * (w * w * w) * invSr0;
+        ftphi += step;
+        if (std::fabs(step) < 1e-10) {
+            const double s1 = sf + c * step;
+            c -= sf * step;
+            sf = s1;
+            break;
+        }
+        sf = std::sin(ftphi);
+        c = std::cos(ftphi);
     }
 
-    const double sf = std::sin(ftphi);
     const double w = std::sqrt(1.0 - es * sf * sf);
     const double sr = a * (1.0 - es) / (w * w * w);
     const double sn = a / w;
-    const double c = std::cos(ftphi);
-    const double t = std::tan(ftphi);
+    const double t = sf / c;
     const double t2 = t * t, t4 = t2 * t2, t6 = t4 * t2;
     const double eta = m_dTmEbs * c * c;
     const double eta2 = eta * eta, eta3 = eta2 * eta, eta4 = eta3 * eta;
     double de = easting - m_dFalseEasting;
     if (std::fabs(de) < 0.0001) de = 0.0;
 
-    const double k2 = k0 * k0, k3 = k2 * k0, k4 = k3 * k0, k5 = k4 * k0, k6 = k5 * k0, k7 = k6 * k0, k8 = k7 * k0;
-    const double sn3 = sn * sn * sn, sn5 = sn3 * sn * sn, sn7 = sn5 * sn * sn;
+    // The series in q = de / (sn k0): de^n / (sn^n k0^n) = q^n.
+    const double q = de / (sn * k0), q2 = q * q, q3 = q2 * q, q4 = q2 * q2, q5 = q4 * q, q6 = q4 * q2,
+                 q7 = q6 * q, q8 = q4 * q4;
+    const double tsr = t * sn / sr;
+    const double p11 = 5.0 + 3.0 * t2 + eta - 4.0 * eta2 - 9.0 * t2 * eta;
+    const double p12 = 61.0 + 90.0 * t2 + 46.0 * eta + 45.0 * t4 - 252.0 * t2 * eta - 3.0 * eta2 + 100.0 * eta3 -
+                       66.0 * t2 * eta2 - 90.0 * t4 * eta + 88.0 * eta4 + 225.0 * t4 * eta2 + 84.0 * t2 * eta3 -
+                       192.0 * t2 * eta4;
+    const double p13 = 1385.0 + 3633.0 * t2 + 4095.0 * t4 + 1575.0 * t6;
+    double outLat = ftphi - tsr * (q2 * 0.5 - p11 * q4 * (1.0 / 24.0) + p12 * q6 * (1.0 / 720.0) -
+                                   p13 * q8 * (1.0 / 40320.0));
 
-    const double t10 = t / (2.0 * sr * sn * k2);
-    const double t11 = t * (5.0 + 3.0 * t2 + eta - 4.0 * eta2 - 9.0 * t2 * eta) / (24.0 * sr * sn3 * k4);
-    const double t12 = t *
-                       (61.0 + 90.0 * t2 + 46.0 * eta + 45.0 * t4 - 252.0 * t2 * eta - 3.0 * eta2 + 100.0 * eta3 -
-                        66.0 * t2 * eta2 - 90.0 * t4 * eta + 88.0 * eta4 + 225.0 * t4 * eta2 + 84.0 * t2 * eta3 -
-                        192.0 * t2 * eta4) /
-                       (720.0 * sr * sn5 * k6);
-    const double t13 = t * (1385.0 + 3633.0 * t2 + 4095.0 * t4 + 1575.0 * t6) / (40320.0 * sr * sn7 * k8);
-    const double de2 = de * de, de3 = de2 * de, de4 = de2 * de2, de5 = de4 * de, de6 = de4 * de2,
-                 de7 = de6 * de, de8 = de4 * de4;
-    double outLat = ftphi - de2 * t10 + de4 * t11 - de6 * t12 + de8 * t13;
-
-    const double t14 = 1.0 / (sn * c * k0);
-    const double t15 = (1.0 + 2.0 * t2 + eta) / (6.0 * sn3 * c * k3);
-    const double t16 = (5.0 + 28.0 * t2 + 24.0 * t4 + 6.0 * eta + 8.0 * t2 * eta - 3.0 * eta2 + 4.0 * t2 * eta2 -
-                        4.0 * eta3 + 24.0 * t2 * eta3) /
-                       (120.0 * sn5 * c * k5);
-    const double t17 = (61.0 + 662.0 * t2 + 1320.0 * t4 + 720.0 * t6) / (5040.0 * sn7 * c * k7);
-    const double dlam = de * t14 - de3 * t15 + de5 * t16 - de7 * t17;
+    const double p15 = 1.0 + 2.0 * t2 + eta;
+    const double p16 = 5.0 + 28.0 * t2 + 24.0 * t4 + 6.0 * eta + 8.0 * t2 * eta - 3.0 * eta2 + 4.0 * t2 * eta2 -
+                       4.0 * eta3 + 24.0 * t2 * eta3;
+    const double p17 = 61.0 + 662.0 * t2 + 1320.0 * t4 + 720.0 * t6;
+    const double dlam =
+        (q - p15 * q3 * (1.0 / 6.0) + p16 * q5 * (1.0 / 120.0) - p17 * q7 * (1.0 / 5040.0)) / c;
     double outLon = m_dCentralMeridian + dlam;
 
     while (outLat > PI_OVER_2) {

@@ -44,4 +44,18 @@ protected:
     // Shared by the Gauss-Krueger setter of the same checks.
     LONG lngCheckTmParameters(double originLat, double centralMeridian, double scaleFactor) const;
     double dMeridianDist(double lat) const;
+    // The same from the latitude's sine and cosine.
+    double dMeridianDist(double lat, double sinLat, double cosLat) const;
+    // The meridian distance of the origin latitude, kept while the origin and coefficients stay.
+    double dOriginMeridianDist() const;
+
+private:
+    // dMeridianDist as a polynomial in sin^2, for the coefficients in m_dSeriesKey.
+    mutable double m_dSeriesKey[5] = {};
+    mutable double m_dSeries[5] = {};
+    mutable double m_dFootSeries[5] = {};  // latitude from the rectifying latitude mu = dist / Ap
+    mutable double m_dOriginKey = 0.0;
+    mutable double m_dOriginDist = 0.0;
+    mutable bool m_bOriginValid = false;
+    void vCheckSeries() const;
 };

@@ -60,7 +60,16 @@ void CUtmDatum::Get_UTM_Parameters(LONG* zoneOverride, LONG* zone, char* hemisph
 }
 
 LONG CUtmDatum::lngSetZone(LONG zone, double falseNorthing) {
-    return Set_Transverse_Mercator_Parameters(0.0, ZoneCentralMeridian(zone), 500000.0, falseNorthing, 0.9996);
+    const double centralMeridian = ZoneCentralMeridian(zone);
+    if (m_bZoneSet && m_dZoneA == m_dA && m_dZoneF == m_dF && m_dOriginLat == 0.0 &&
+        m_dCentralMeridian == centralMeridian && m_dFalseEasting == 500000.0 && m_dFalseNorthing == falseNorthing &&
+        m_dScaleFactor == 0.9996)
+        return DATUM_NO_ERROR;
+    const LONG bits = Set_Transverse_Mercator_Parameters(0.0, centralMeridian, 500000.0, falseNorthing, 0.9996);
+    m_bZoneSet = bits == DATUM_NO_ERROR;
+    m_dZoneA = m_dA;
+    m_dZoneF = m_dF;
+    return bits;
 }
 
 LONG CUtmDatum::LocBL2XY(double lat, double lon, double* easting, double* northing) {

@@ -28,4 +28,8 @@ public:
 
 private:
     LONG lngSetZone(LONG zone, double falseNorthing);
+    // The ellipsoid the zone parameters were last set up for; the set-up is skipped while the
+    // zone, the hemisphere, the ellipsoid and the parameters stay as they were.
+    bool m_bZoneSet = false;
+    double m_dZoneA = 0.0, m_dZoneF = 0.0;
 };

@@ -6,29 +6,6 @@ IMPLEMENT_DYNAMIC(CGpsFormat, CObject)
 
 CGpsFormat::CGpsFormat() { std::memset(m_szRecord, 0, sizeof m_szRecord); }
 
-BOOL CGpsFormat::AddChar(char ch) {
-    if (ch == '$') {
-        m_nIndex = 0;
-        m_bSkipping = false;
-    }
-    if (m_bSkipping) {
-        if (ch == '\n') m_bSkipping = false;
-        return FALSE;
-    }
-    m_szRecord[m_nIndex++] = ch;
-    if (ch == '\n') {
-        m_szRecord[m_nIndex] = 0;
-        m_nLength = m_nIndex;
-        m_nIndex = 0;
-        return TRUE;
-    }
-    if (m_nIndex >= kMaxRecord) {
-        m_nIndex = 0;
-        m_bSkipping = true;
-    }
-    return FALSE;
-}
-
 CString GetSeparatedField(const CString& text, int n, const char* separators, const char* terminators) {
     const int length = text.GetLength();
     if (n < 0) return CString();

@@ -15,7 +15,22 @@ public:
     // terminated, line end included) until the next call. A '$' starts a new sentence and drops a
     // partial one; a line that reaches 300 bytes without a line feed is dropped up to its line
     // feed, so no record is ever a fragment of a longer line.
-    BOOL AddChar(char ch);
+    BOOL AddChar(char ch) {
+        if (ch == '$') {
+            m_nIndex = 0;
+            m_bSkipping = false;
+        } else if (m_bSkipping) {
+            if (ch == '\n') m_bSkipping = false;
+            return FALSE;
+        }
+        m_szRecord[m_nIndex++] = ch;
+        if (ch == '\n') return EndRecord();
+        if (m_nIndex >= kMaxRecord) {
+            m_nIndex = 0;
+            m_bSkipping = true;
+        }
+        return FALSE;
+    }
     // Field n of m_strText, counting ',' '*' 'C' 'P' 'N' 'E' from the second character on (so the
     // talker splits off field 0); empty past the last field.
     CString GetField(int n) const;
@@ -27,6 +42,13 @@ public:
     CString m_strText;  // set by the user of GetField
 
 private:
+    BOOL EndRecord() {
+        m_szRecord[m_nIndex] = 0;
+        m_nLength = m_nIndex;
+        m_nIndex = 0;
+        return TRUE;
+    }
+
     int m_nIndex = 0;           // write position
     bool m_bSkipping = false;   // dropping an overlong line up to its line feed
 };

@@ -16,16 +16,14 @@ int HexValue(char c) {
 
 }  // namespace
 
-NmeaSentence::Status NmeaSentence::Split(const char* text, NmeaSentence& out) {
-    out.fields.clear();
-    out.hasChecksum = false;
+NmeaSentence::Status NmeaSentence::Check(const char* text, size_t* bodyLength) {
     if (!text || text[0] != '$') return notNmea;
     size_t end = std::strcspn(text, "\r\n");
     const char* star = static_cast<const char*>(std::memchr(text, '*', end));
     size_t body = star ? static_cast<size_t>(star - text) : end;
+    if (bodyLength) *bodyLength = body;
     if (star) {
         // Sent checksum: two hex digits that must match the XOR of the bytes between '$' and '*'.
-        out.hasChecksum = true;
         const size_t after = end - body - 1;
         if (after < 2) return badChecksum;
         const int hi = HexValue(star[1]), lo = HexValue(star[2]);
@@ -34,6 +32,18 @@ NmeaSentence::Status NmeaSentence::Split(const char* text, NmeaSentence& out) {
         for (size_t i = 1; i < body; ++i) sum ^= static_cast<unsigned char>(text[i]);
         if (sum != hi * 16 + lo) return badChecksum;
     }
+    return ok;
+}
+
+NmeaSentence::Status NmeaSentence::Split(const char* text, NmeaSentence& out) {
+    out.fields.clear();
+    out.hasChecksum = false;
+    size_t body = 0;
+    const Status status = Check(text, &body);
+    if (status == notNmea) return notNmea;
+    out.hasChecksum = text[body] == '*';
+    if (status == badChecksum) return badChecksum;
+    out.fields.reserve(24);
     size_t start = 0;
     for (size_t i = 0; i <= body; ++i) {
         if (i == body || text[i] == ',') {
@@ -97,8 +107,11 @@ double NmeaToDegrees(double nmea) {
 
 GgaParse ParseGgaFields(const NmeaSentence& s, GgaFix& fix) {
     fix = GgaFix();
-    const CString talker = s.Talker();
-    if (s.Type() != "GGA" || (talker != "GP" && talker != "GN")) return GgaParse::notGga;
+    if (s.fields.empty()) return GgaParse::notGga;
+    const CString& id = s.fields[0];
+    if (id.GetLength() != 6 || std::strcmp(id.GetString() + 3, "GGA") != 0 || id[1] != 'G' ||
+        (id[2] != 'P' && id[2] != 'N'))
+        return GgaParse::notGga;
     // Through the geoid separation and its unit: a sentence cut short (and sent without its
     // checksum) would otherwise pass with a wrong altitude or separation.
     if (s.fields.size() < 13) return GgaParse::malformed;

@@ -11,6 +11,9 @@ struct NmeaSentence {
 
     // "$GPGGA,..." -> fields[0] "$GPGGA"; the checksum and the line end are not part of any field.
     static Status Split(const char* text, NmeaSentence& out);
+    // Split's status alone; *body (if given) receives the length of the text before the checksum
+    // or line end.
+    static Status Check(const char* text, size_t* body = nullptr);
 
     CString Field(size_t i) const { return i < fields.size() ? fields[i] : CString(); }
     CString Talker() const;  // the two letters behind '$' ("GP")

@@ -9,6 +9,7 @@
 #include "SoundParam.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,24 +19,68 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kMaxCourseDistance = 300.0;
 constexpr double kMaxSpeed = 1000.0;  // metres per fix
 
+// An NMEA angle (d)ddmm.mmmm in radians, read as its angle text "D:M:S.sssss" reads: seconds
+// rounded to five decimals, seconds that round to 60 carried into the minutes.
+double NmeaAngleRadians(double nmea, bool negative) {
+    int degrees = static_cast<int>(std::trunc(nmea / 100.0));
+    int minutes = static_cast<int>(std::trunc(nmea - 100.0 * degrees));
+    double seconds = (nmea - 100.0 * degrees - minutes) * 60.0;
+    const double scaled = seconds * 1e5;
+    double units = std::round(scaled);
+    if (std::fabs(std::fabs(scaled - std::floor(scaled)) - 0.5) < 1e-6) {
+        // Close to half a unit: round as the text does.
+        char text[64];
+        std::snprintf(text, sizeof text, "%.5f", seconds);
+        units = std::round(std::strtod(text, nullptr) * 1e5);
+    }
+    if (units >= 60.0 * 1e5) {
+        units = 0.0;
+        if (++minutes == 60) {
+            minutes = 0;
+            ++degrees;
+        }
+    }
+    seconds = units / 1e5;
+    const double value = (degrees + minutes / 60.0 + seconds / 3600.0) * kPi / 180.0;
+    return negative ? -value : value;
+}
+
+bool IsWgs84Ellipsoid(const SYSTEM_PARAMETERS& p) {
+    return p.dA == 6378137.0 && p.dAProj == 6378137.0 && p.dF == 0.0033528106647429845;
+}
+
+// WGS-84 to the project grid. Without a datum shift on a WGS-84 project the geodetic position
+// is the local one, and the round trip through geocentric coordinates is left out.
+void WgsToGrid(BLH wgs84, XYH* grid) {
+    const CDatum& d = g_ProjectDatum;
+    const bool noTranslation = d.m_dDx == 0.0 && d.m_dDy == 0.0 && d.m_dDz == 0.0;
+    const bool noRotation = d.m_dEx == 0.0 && d.m_dEy == 0.0 && d.m_dEz == 0.0 && d.m_dK == 0.0;
+    const bool noShift = g_nDatumTransType == 0 || (noTranslation && (g_nDatumTransType == 1 || noRotation));
+    if (noShift && IsWgs84Ellipsoid(vGetCurSystem())) LocalBlhToGrid(wgs84, grid);
+    else Wgs84ToGrid(wgs84, grid);
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------------------ positions
 
 int RealTimeProcessor::ProcessGpsSentence(CString sentence) {
     g_strLastGpsLine = sentence;
-    NmeaSentence s;
-    switch (NmeaSentence::Split(sentence, s)) {
+    const char* text = sentence.GetString();
+    switch (NmeaSentence::Check(text)) {
         case NmeaSentence::notNmea: return 1;
         case NmeaSentence::badChecksum: return 0;  // damaged: nothing of it is taken
         case NmeaSentence::ok: break;
     }
-    const CString talker = s.Talker();
-    if (talker != "GP" && talker != "GN") return 1;
-    const CString type = s.Type();
+    // Only "$GPGGA", "$GNGGA", "$GPGSV" and "$GNGSV" are read further (the first field exactly).
+    if (std::strcspn(text, ",*\r\n") != 6 || text[1] != 'G' || (text[2] != 'P' && text[2] != 'N')) return 1;
+    const bool gga = std::strncmp(text + 3, "GGA", 3) == 0;
+    if (!gga && std::strncmp(text + 3, "GSV", 3) != 0) return 1;
+    NmeaSentence s;
+    NmeaSentence::Split(text, s);
     int result = 1;
-    if (type == "GGA") ProcessGga(s, result);
-    else if (type == "GSV") ProcessGsv(s);
+    if (gga) ProcessGga(s, result);
+    else ProcessGsv(s);
     return result;
 }
 
@@ -45,7 +90,10 @@ void RealTimeProcessor::ProcessGsv(const NmeaSentence& s) {
     const int message = static_cast<int>(number);
     if (message < 1 || message > 3 || message != number) return;  // satellites 13 and up are not kept
     const int first = 16 * (message - 1);
-    for (int i = 0; i < 16; ++i) g_strSatInfo[first + i] = s.Field(4 + static_cast<size_t>(i));
+    for (size_t i = 0; i < 16; ++i) {
+        if (4 + i < s.fields.size()) g_strSatInfo[first + static_cast<int>(i)] = s.fields[4 + i];
+        else g_strSatInfo[first + static_cast<int>(i)].Empty();
+    }
 }
 
 void RealTimeProcessor::ProcessGga(const NmeaSentence& s, int& result) {
@@ -75,13 +123,11 @@ void RealTimeProcessor::ProcessGga(const NmeaSentence& s, int& result) {
     g_dHdop = fix.dHdop;
     g_dHeight = fix.dAltitude + fix.dGeoidSep;
 
-    // Geodetic position through the angle texts; the letters S and W make the angles negative.
-    LATITUDE latitude;
-    LONGITUDE longitude;
-    const double b = latitude.dGet(B_L::NmeaToDms(fix.strLatitude) + (fix.bSouth ? "S" : ""));
-    const double l = longitude.dGet(LONGITUDE::NmeaToDms(fix.strLongitude) + (fix.bWest ? "W" : ""));
+    // Geodetic position as the angle texts give it (seconds to five decimals).
+    const double b = NmeaAngleRadians(std::fabs(fix.dLatNmea), fix.bSouth);
+    const double l = NmeaAngleRadians(std::fabs(fix.dLonNmea), fix.bWest);
     XYH grid;
-    Wgs84ToGrid(BLH(b, l, g_dHeight), &grid);
+    WgsToGrid(BLH(b, l, g_dHeight), &grid);
 
     const double x = grid.x + g_ReviseParams.dFixedDx;
     const double y = grid.y + g_ReviseParams.dFixedDy;

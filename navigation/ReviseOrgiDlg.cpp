@@ -4,6 +4,7 @@
 #include "RealTimeState.h"
 #include "ReviseParams.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 COLORREF MeasureTimeColor(int ticks) { return ticks > 1200 ? RGB(0, 128, 0) : RGB(255, 0, 0); }
@@ -42,6 +43,12 @@ BOOL CReviseOrgiDlg::OnInitDialog() {
     ShowTime();
     GetDlgItem(IDC_STOP)->EnableWindow(FALSE);
     GetWindowRect(&m_rcFull);
+    // 120 pixels at the template's own font; here the cut follows the template at the font used.
+    CRect client, fold(0, 0, 0, kFoldTopDlu);
+    GetClientRect(&client);
+    MapDialogRect(&fold);
+    m_nFullClientHeight = client.Height();
+    m_nFoldHeight = std::max(0, client.Height() - fold.bottom);
     m_bExpanded = FALSE;
     ShowMeasurePanel(FALSE);
     UpdateData(FALSE);
@@ -56,7 +63,11 @@ void CReviseOrgiDlg::ShowTime() {
 
 void CReviseOrgiDlg::ShowMeasurePanel(BOOL bExpand) {
     const int w = m_rcFull.Width();
-    const int h = m_rcFull.Height() - (bExpand ? 0 : kFoldHeight);
+    // Sized by the client area, so the window's frame counts the same on every fold.
+    CRect window, client;
+    GetWindowRect(&window);
+    GetClientRect(&client);
+    const int h = window.Height() - client.Height() + m_nFullClientHeight - (bExpand ? 0 : m_nFoldHeight);
     const int x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2;
     const int y = (GetSystemMetrics(SM_CYSCREEN) - m_rcFull.Height()) / 2;
     SetWindowPos(nullptr, x, y, w, h, SWP_SHOWWINDOW);

@@ -19,7 +19,10 @@ public:
         IDC_DX = 1094, IDC_DY = 1095, IDC_X0 = 1096, IDC_Y0 = 1097, IDC_TIME = 1098,
         IDC_AUTO = 1091, IDC_START = 1092, IDC_STOP = 1093, IDC_CLEAR = 3,
     };
-    static constexpr int kFoldHeight = 120;  // the lower group cut off while collapsed
+    // The lower group cut off while collapsed: from just above it (dialog units) to the bottom.
+    static constexpr int kFoldTopDlu = 70;
+    int m_nFoldHeight = 0;
+    int m_nFullClientHeight = 0;
 
     CString m_strDx, m_strDy, m_strX0, m_strY0;
     CStatic m_stTime;

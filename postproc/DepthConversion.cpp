@@ -40,9 +40,7 @@ DepthLineValues ExtractDepthLineValues(const CString& line, int inputKind) {
         const int e = line.Find('E');
         const int h = line.Find('H');
         v.number = n < 0 ? (d < 0 ? CString() : line.Left(d)) : Cut(line, n, d);
-        LATITUDE lat;
-        LONGITUDE lon;
-        BLH wgs84(lat.dGet(CentiSecondsToDms(Cut(line, b, l))), lon.dGet(CentiSecondsToDms(Cut(line, l, s))), 0.0);
+        BLH wgs84(FixLineLatitude(Cut(line, b, l)), FixLineLongitude(Cut(line, l, s)), 0.0);
         XYH grid;
         Wgs84ToGrid(wgs84, &grid);
         v.x.Format("%.4lf", grid.x);

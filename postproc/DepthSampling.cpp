@@ -81,9 +81,7 @@ double RecordCalendarTime(const CString& date, const CString& time) {
 }
 
 void GetRecordPosition(const CString& latitude, const CString& longitude, const CString& /*height*/, XYH* out) {
-    LATITUDE lat;
-    LONGITUDE lon;
-    BLH wgs84(lat.dGet(CentiSecondsToDms(latitude)), lon.dGet(CentiSecondsToDms(longitude)), std::atof("0.0"));
+    BLH wgs84(FixLineLatitude(latitude), FixLineLongitude(longitude), std::atof("0.0"));
     Wgs84ToGrid(wgs84, out);
 }
 

@@ -34,7 +34,15 @@ void CDrawTransDlg::OnBrowse() {
                     "dxf Files(*.dxf)|*.dxf|All Files(*.*)|*.*||", this);
     if (dlg.DoModal() != IDOK) return;
     m_strPath = dlg.GetPathName();
+    m_strConfirmedPath = m_nChoice == kExport ? m_strPath : CString();
     UpdateData(FALSE);
+}
+
+bool CDrawTransDlg::ConfirmReplace() {
+    if (m_nChoice != kExport || !PathFileExists(m_strPath) || m_strPath == m_strConfirmedPath) return true;
+    CString text;
+    text.Format(LoadResString(IDS_DRAWTRANS_REPLACE), m_strPath.GetString());
+    return ::MessageBox(m_hWnd, text, "Altmere", MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
 }
 
 void CDrawTransDlg::OnOK() {
@@ -43,6 +51,7 @@ void CDrawTransDlg::OnOK() {
         MessageBoxById(m_hWnd, IDS_SELECT_SAVE_PATH, MB_OK);
         return;
     }
+    if (!ConfirmReplace()) return;  // the dialog stays for another name
     EndDialog(IDOK);
 }
 

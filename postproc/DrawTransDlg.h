@@ -20,6 +20,9 @@ protected:
     void OnOK() override;
 
     afx_msg void OnSelchangeKind();
+    // Export over an existing file only after a yes, unless the file dialog just asked.
+    bool ConfirmReplace();
+    CString m_strConfirmedPath;
     afx_msg void OnBrowse();
 
     DECLARE_MESSAGE_MAP()

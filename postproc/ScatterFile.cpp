@@ -67,10 +67,7 @@ BOOL DepthRecordToScatterLine(const CString& record, CString& scatterLine) {
     const int h = record.Find('H');
     if (b < 0 || l < b || s < l || e < s || h < e) return FALSE;
 
-    LATITUDE lat;
-    LONGITUDE lon;
-    BLH wgs84(lat.dGet(CentiSecondsToDms(Between(record, b, l))),
-              lon.dGet(CentiSecondsToDms(Between(record, l, s))), 0.0);
+    BLH wgs84(FixLineLatitude(Between(record, b, l)), FixLineLongitude(Between(record, l, s)), 0.0);
     XYH grid;
     Wgs84ToGrid(wgs84, &grid);
     const double depth = std::atof(Between(record, s, e));

@@ -621,6 +621,20 @@ void CBrelmontDoc::OnFileSave() {
     SetModified(FALSE);
 }
 
+namespace {
+
+// "%f", with more decimals where six would change the value when it is read back.
+CString ExactFixed(double value) {
+    CString text;
+    for (int decimals = 6; decimals <= 17; ++decimals) {
+        text.Format("%.*f", decimals, value);
+        if (atof(text) == value) break;
+    }
+    return text;
+}
+
+}  // namespace
+
 void CBrelmontDoc::OnModifyProject() {
     ProjectSheet s(ResOr(43301, "修改工程", "Modify project"));
     const CDatum& d = g_ProjectDatum;
@@ -629,8 +643,8 @@ void CBrelmontDoc::OnModifyProject() {
     s.pageNew.m_strOperator = m_strOperator;
     s.pageNew.m_strComments = m_strComment;
     s.pageFrame.m_strEllipseName = m_strEllipsoidName;
-    s.pageFrame.m_strA = Fmt("%f", d.m_dA);
-    s.pageFrame.m_strF = Fmt("%f", d.m_dF);
+    s.pageFrame.m_strA = ExactFixed(d.m_dA);
+    s.pageFrame.m_strF = ExactFixed(d.m_dF);
     s.pageProj.m_nProjType = m_nProjIndex;
     s.pageProj.m_strB0 = ConvertAngleText(d.m_strB0, 1);
     s.pageProj.m_strL0 = ConvertAngleText(d.m_strL0, 1);

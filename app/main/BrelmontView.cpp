@@ -13,6 +13,7 @@
 #include "PlaneGeometry.h"
 #include "Pline.h"
 #include "PropertySheetWithLogoDlg.h"
+#include "RealTimeState.h"
 #include "SelShipDlg.h"
 #include "ShipShape.h"
 #include "ShipModel.h"
@@ -85,6 +86,7 @@ BEGIN_MESSAGE_MAP(CBrelmontView, CView)
     ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
     ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
     ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview)
+    LIVE_SURVEY_MESSAGE_ENTRIES
 END_MESSAGE_MAP()
 
 CBrelmontView::CBrelmontView() {
@@ -122,6 +124,7 @@ void CBrelmontView::OnInitialUpdate() {
     SetTimer(kOutputTimer, 1000, nullptr);
     if (m_bBackupAuto) SetTimer(kBackupTimer, 1000, nullptr);
     else KillTimer(kBackupTimer);
+    InitLiveSurvey();
 }
 
 void CBrelmontView::LoadProjectDisplay() {
@@ -258,7 +261,7 @@ void CBrelmontView::GetMapWindow(MapWindow* out) const {
     else *out = MakeInitialMapWindow(nullptr);
 }
 
-int CBrelmontView::GetFixNumber() const { return 0; }
+int CBrelmontView::GetFixNumber() const { return g_nFixNumber; }
 
 void CBrelmontView::ApplyMapWindow(MapWindow mw) {
     CRect client;
@@ -448,7 +451,7 @@ void CBrelmontView::OnShowBoat() {
     if (m_nWorkMode != 1 && m_nWorkMode != 3) return;
     MapWindow mw;
     GetMapWindow(&mw);
-    if (!KeepShipInView(mw, m_ptShip.x, m_ptShip.y, 2)) return;
+    if (!::KeepShipInView(mw, m_ptShip.x, m_ptShip.y, 2)) return;
     ApplyMapWindow(mw);
     SyncBackgroundZoom(m_pDxfDraw);
     OnViewRefresh();

@@ -15,6 +15,8 @@
 #include "PlatformUi.h"
 #include "PoseFormat.h"
 #include "SoundFormat.h"
+#include "ViewLeft.h"
+#include "ViewRight.h"
 
 class CSerialPort;
 
@@ -84,10 +86,8 @@ public:
     CCoolBar m_wndNavInfoBar;
     CLeeWayInfoDlg m_dlgYawInfo;
     CNavInfoDlg m_dlgNavInfo;
-    // PLACEHOLDER: the information bar (template 334) and the double-antenna bar (335) as plain
-    // dialog bars until CViewLeft and CViewRight take their place.
-    CDialogBar m_wndViewLeft;
-    CDialogBar m_wndViewRight;
+    CViewLeft m_wndViewLeft;    // the information bar (template 334)
+    CViewRight m_wndViewRight;  // the double-antenna information bar (335), hidden at first
     CMenu m_menuFull;
     CMenu m_menuShort;
 

@@ -47,3 +47,14 @@ CString CentiSecondsToDms(CString centiSeconds) {
     else text.Format("%3d:%2d:%.4f", degrees, minutes, seconds);
     return text;
 }
+
+// The angle readers take a hemisphere letter, not a sign, for a negative angle.
+double FixLineLatitude(CString centiSeconds) {
+    LATITUDE latitude;
+    return latitude.dGet(CentiSecondsToDms(centiSeconds) + (std::atof(centiSeconds) < 0.0 ? "S" : ""));
+}
+
+double FixLineLongitude(CString centiSeconds) {
+    LONGITUDE longitude;
+    return longitude.dGet(CentiSecondsToDms(centiSeconds) + (std::atof(centiSeconds) < 0.0 ? "W" : ""));
+}

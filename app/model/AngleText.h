@@ -10,3 +10,7 @@
 CString NmeaToCentiSeconds(CString nmea);
 // Hundredths of an arc-second to "%3d:%2d:%.4f" degrees, minutes, seconds.
 CString CentiSecondsToDms(CString centiSeconds);
+// The latitude and the longitude of a fix line (hundredths of an arc-second, negative south of the
+// equator and west of Greenwich) in radians, with their sign.
+double FixLineLatitude(CString centiSeconds);
+double FixLineLongitude(CString centiSeconds);

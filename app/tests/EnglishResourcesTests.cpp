@@ -160,8 +160,10 @@ TEST_F(EnglishResources, MenusCarryTheSameCommandsAtTheSamePlaces) {
         for (size_t i = 0; i < zh.size(); ++i) {
             EXPECT_EQ(zh[i].place, en[i].place) << menu;
             EXPECT_FALSE(HasHan(en[i].text)) << en[i].text.GetString();
-            // The Chinese "Dispose" menu opens with the system-error corrections.
-            static const std::map<UINT, UINT> dispose = {{32998, 32997}, {32992, 32994}, {33141, 32996}};
+            // The Chinese "Dispose" menu opens with the system-error corrections, the English one with
+            // the file editors; each then offers the other three.
+            static const std::map<UINT, UINT> dispose = {{32998, 32997}, {32992, 32994}, {33141, 32996},
+                                                         {32997, 32998}, {32994, 32992}, {32996, 33141}};
             auto swapped = dispose.find(en[i].id);
             UINT expected = swapped != dispose.end() ? swapped->second : en[i].id;
             EXPECT_EQ(zh[i].id, expected) << menu << " at " << en[i].place << " " << en[i].text.GetString();

@@ -8,6 +8,7 @@
 #include "Eckert4Datum.h"
 #include "Eckert6Datum.h"
 #include "EqdcylDatum.h"
+#include "GaussDatum.h"
 #include "GnomonicDatum.h"
 #include "GrintenDatum.h"
 #include "Lambert2Datum.h"
@@ -146,6 +147,9 @@ std::vector<ProjectionCase> Cases() {
                          return std::unique_ptr<CDatumBase>(std::move(p));
                      },
                      "+proj=tmerc +lon_0=117 +k_0=0.9996 +x_0=500000 +ellps=WGS84", -60, 60, 112, 122});
+    cases.push_back(Case<CGaussDatum>(
+        "GaussKrueger", [](CGaussDatum& p) { p.Set_Gauss_Parameters(0, 117 * kDeg, 500000, 0, 1); },
+        "+proj=tmerc +lon_0=117 +x_0=500000 +ellps=WGS84", -60, 60, 114, 120));
     cases.push_back({"Utm", [] { return std::unique_ptr<CDatumBase>(std::make_unique<CUtmDatum>()); },
                      "+proj=utm +zone=50 +ellps=WGS84", 1, 80, 114.1, 119.9});
     cases.push_back({"PolarStereographic",

@@ -2,6 +2,7 @@
 
 #include "NString.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -67,9 +68,16 @@ BOOL CCrc32::Test(const char* line) {
 }
 
 BYTE CnTestXor::Checksum(const BYTE* data, int n) {
-    BYTE x = 0;
     if (!data) return 0;
-    for (int i = 0; i < n; ++i) x ^= data[i];
+    std::uint64_t wide = 0;
+    int i = 0;
+    for (std::uint64_t w; i + 8 <= n; i += 8) {
+        std::memcpy(&w, data + i, 8);
+        wide ^= w;
+    }
+    for (int shift = 32; shift >= 8; shift /= 2) wide ^= wide >> shift;
+    BYTE x = static_cast<BYTE>(wide);
+    for (; i < n; ++i) x ^= data[i];
     return x;
 }
 
@@ -92,9 +100,8 @@ TESTXOR_RETURN CnTestXor::Test(const BYTE* line) {
     int hi = HexDigit(static_cast<BYTE>(star[1]));
     int lo = hi < 0 ? -1 : HexDigit(static_cast<BYTE>(star[2]));
     if (hi < 0 || lo < 0) return TESTXOR_MISMATCH;
-    BYTE x = 0;
-    for (const char* p = text + 1; p < star; ++p) x ^= static_cast<BYTE>(*p);
-    return x == static_cast<BYTE>(hi * 16 + lo) ? TESTXOR_OK : TESTXOR_MISMATCH;
+    return Checksum(line + 1, static_cast<int>(star - text - 1)) == static_cast<BYTE>(hi * 16 + lo) ? TESTXOR_OK
+                                                                                                  : TESTXOR_MISMATCH;
 }
 
 TESTXOR_RETURN CnTestXor::Test(const BYTE* frame, int n) {

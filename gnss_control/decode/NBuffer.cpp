@@ -1,5 +1,7 @@
 #include "NBuffer.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -9,10 +11,45 @@ const BYTE ETX = 0x03;
 
 void CnBuffer::vReArrangeBuf() {
     if (m_dwSync == 0) return;
-    std::memmove(m_Data, m_Data + m_dwSync, m_dwWrite - m_dwSync);
-    m_dwWrite -= m_dwSync;
-    m_dwRead -= m_dwSync;
+    const DWORD shift = m_dwSync;
+    std::memmove(m_Data, m_Data + shift, m_dwWrite - shift);
+    m_dwWrite -= shift;
+    m_dwRead -= shift;
     m_dwSync = 0;
+    // What the scans found moves with the bytes; what was dropped is forgotten.
+    if (m_dwRunEnd > shift) {
+        m_dwRunFrom = m_dwRunFrom > shift ? m_dwRunFrom - shift : 0;
+        m_dwRunEnd -= shift;
+    } else {
+        m_dwRunFrom = m_dwRunEnd = 0;
+    }
+    if (m_pTsipDst && m_dwTsipFrom >= shift) {
+        m_dwTsipFrom -= shift;
+        m_dwTsipRaw -= shift;
+    } else {
+        m_pTsipDst = nullptr;
+    }
+}
+
+int CnBuffer::iLineRun(int limit) {
+    const DWORD start = m_dwRead;
+    const DWORD stop = std::min<DWORD>(m_dwWrite, start + static_cast<DWORD>(std::max(limit, 0)));
+    DWORD i = (m_dwRunFrom <= start && start <= m_dwRunEnd) ? m_dwRunEnd : start;
+    if (i < stop) {
+        // Eight bytes at a time while every one is printable (0x20 to 0x7E).
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+        for (std::uint64_t w; i + 8 <= stop; i += 8) {
+            std::memcpy(&w, m_Data + i, 8);
+            if (((w - kOnes * 0x20) & ~w & kHigh) | (((w + kOnes * (127 - 0x7E)) | w) & kHigh)) break;
+        }
+        for (; i < stop; ++i) {
+            const BYTE b = m_Data[i];
+            if (b == '\n' || !((b >= 0x1F && b <= 0x7E) || b == '\r')) break;
+        }
+        if (!(m_dwRunFrom <= start && start <= m_dwRunEnd)) m_dwRunFrom = start;
+        m_dwRunEnd = i;
+    }
+    return static_cast<int>(std::min(i, stop) - start);
 }
 
 BUFFER_SET_RETURN CnBuffer::Set(const BYTE* data, int n) {
@@ -48,19 +85,6 @@ BYTE* CnBuffer::SetRequestBufSpace(int n) {
     return p;
 }
 
-BUFFER_GET_RETURN CnBuffer::Read(BYTE* b) const {
-    if (m_dwRead >= m_dwWrite) return BUFFER_GET_SHORT;
-    if (b) *b = m_Data[m_dwRead];
-    return BUFFER_GET_OK;
-}
-
-BUFFER_GET_RETURN CnBuffer::Get(BYTE* dst, int n, int bMove) {
-    if (n < 0 || iAmount() < n) return BUFFER_GET_SHORT;
-    if (dst && n) std::memcpy(dst, m_Data + m_dwRead, static_cast<size_t>(n));
-    if (bMove) m_dwRead += static_cast<DWORD>(n);
-    return BUFFER_GET_OK;
-}
-
 BUFFER_GET_RETURN CnBuffer::Get(BYTE* dst, int nMax, BYTE stop, int* pLen, int bMove) {
     int avail = iAmount();
     int limit = (nMax < 0 || nMax > avail) ? avail : nMax;
@@ -78,20 +102,47 @@ BUFFER_GET_RETURN CnBuffer::GetTSIPDat(BYTE* dst, int* pLen, int bMove, int nMax
     DWORD i = m_dwRead;
     int out = 0;
     if (pLen) *pLen = 0;
+    // A packet still arriving is taken up where the last look at it stopped.
+    if (dst && dst == m_pTsipDst && m_dwTsipFrom == m_dwRead && m_dwTsipRaw <= m_dwWrite) {
+        i = m_dwTsipRaw;
+        out = m_iTsipOut;
+    }
+    m_pTsipDst = nullptr;
+    auto keep = [&](DWORD at, int written) {
+        if (!dst) return;
+        m_pTsipDst = dst;
+        m_dwTsipFrom = m_dwRead;
+        m_dwTsipRaw = at;
+        m_iTsipOut = written;
+    };
     for (;;) {
         if (static_cast<int>(i - m_dwRead) >= nMaxRaw) {
             if (pLen) *pLen = -1;
             return BUFFER_GET_SHORT;
         }
-        if (i >= m_dwWrite) return BUFFER_GET_SHORT;
-        BYTE b = m_Data[i];
-        if (b != DLE || i == m_dwRead) {  // the first byte is the packet id
-            if (dst) dst[out] = b;
+        if (i >= m_dwWrite) {
+            keep(i, out);
+            return BUFFER_GET_SHORT;
+        }
+        if (i == m_dwRead) {  // the first byte is the packet id, whatever it is
+            if (dst) dst[out] = m_Data[i];
             ++out;
             ++i;
             continue;
         }
-        if (i + 1 >= m_dwWrite) return BUFFER_GET_SHORT;
+        if (m_Data[i] != DLE) {  // a run of plain data bytes, up to the next DLE or the limit
+            const DWORD limit = std::min<DWORD>(m_dwWrite, m_dwRead + static_cast<DWORD>(nMaxRaw));
+            const BYTE* dle = static_cast<const BYTE*>(std::memchr(m_Data + i, DLE, limit - i));
+            const DWORD end = dle ? static_cast<DWORD>(dle - m_Data) : limit;
+            if (dst) std::memcpy(dst + out, m_Data + i, end - i);
+            out += static_cast<int>(end - i);
+            i = end;
+            continue;
+        }
+        if (i + 1 >= m_dwWrite) {
+            keep(i, out);
+            return BUFFER_GET_SHORT;
+        }
         BYTE next = m_Data[i + 1];
         if (next == DLE) {  // stuffed data byte 0x10
             if (dst) dst[out] = DLE;

@@ -1,5 +1,7 @@
 #include "NOut.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -32,6 +34,31 @@ const Name kOem3Logs[] = {
 
 const char* const kTalkerSentences[] = {"ALM", "GGA", "GLL", "GNS", "GRS", "GSA", "GST",
                                         "GSV", "RMB", "RMC", "VTG", "ZDA", "ZTG"};
+
+constexpr unsigned Packed(const char* c) {
+    return static_cast<unsigned>(static_cast<BYTE>(c[0])) << 16 | static_cast<unsigned>(static_cast<BYTE>(c[1])) << 8 |
+           static_cast<BYTE>(c[2]);
+}
+
+// The index in kTalkerSentences of a packed sentence name, or -1.
+int TalkerSentence(unsigned name) {
+    switch (name) {
+        case Packed("ALM"): return 0;
+        case Packed("GGA"): return 1;
+        case Packed("GLL"): return 2;
+        case Packed("GNS"): return 3;
+        case Packed("GRS"): return 4;
+        case Packed("GSA"): return 5;
+        case Packed("GST"): return 6;
+        case Packed("GSV"): return 7;
+        case Packed("RMB"): return 8;
+        case Packed("RMC"): return 9;
+        case Packed("VTG"): return 10;
+        case Packed("ZDA"): return 11;
+        case Packed("ZTG"): return 12;
+        default: return -1;
+    }
+}
 
 const Name kOtherSentences[] = {{"HEHDT", 131}, {"HEROT", 132}, {"CRMSK", 138}, {"CRMSS", 139}};
 
@@ -74,6 +101,80 @@ bool StartsWith(const BYTE* frame, const char* prefix) {
     return std::strncmp(reinterpret_cast<const char*>(frame), prefix, std::strlen(prefix)) == 0;
 }
 
+int HexValue(BYTE c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// CnTestXor::Test of a framed line of n bytes (NUL-terminated, no NUL inside) whose bytes from the
+// second up to its LF have the XOR x.
+bool LineXorOk(const BYTE* line, int n, BYTE x) {
+    int star = n - 1;
+    while (star >= 0 && line[star] != '*') --star;
+    if (star < 1 || star + 2 >= n) return false;
+    int hi = HexValue(line[star + 1]), lo = HexValue(line[star + 2]);
+    if (hi < 0 || lo < 0) return false;
+    for (int i = star; i < n - 1; ++i) x ^= line[i];  // leave out the star and what follows it
+    return x == static_cast<BYTE>(hi * 16 + lo);
+}
+
+// The first bytes for which Read has a case.
+struct FrameStarts {
+    bool none[256];
+    constexpr FrameStarts() : none() {
+        for (bool& b : none) b = true;
+        for (int c : {0x01, 0x02, 0x0A, 0x0D, 0x10, 0x20, 0x23, 0x24, 0x25, 0x3C, 0x40, 0x43, 0x46, 0x49, 0x4E, 0x4F,
+                      0x50, 0x5B, 0x7E, 0xAA, 0xF1, 0xF2, 0xF5, 0xFF})
+            none[c] = false;
+    }
+};
+constexpr FrameStarts kStartsNoFrame;
+
+enum LineVerdict { NO_GOOD_LINE, GOOD_LINE, UNDECIDED };
+
+// Whether a '$' at one of the offsets [from, to) of the n held bytes p starts a complete line
+// "$...*hh" CR LF (or LF alone) with a right XOR; UNDECIDED while such a line may still be
+// arriving. A frame without a check of its own that holds one was begun by line noise. resume
+// receives where a later look at the same bytes with more after them may start.
+LineVerdict GoodLineFrom(const BYTE* p, int n, int from, int to, int* resume) {
+    const int last = to < n ? to : n;
+    int i = from;
+    *resume = from;
+    while (i < last) {
+        const BYTE* d = static_cast<const BYTE*>(std::memchr(p + i, '$', static_cast<size_t>(last - i)));
+        if (!d) {
+            i = last;
+            break;
+        }
+        const int start = static_cast<int>(d - p);
+        int j = start + 1;
+        while (j < n && j - start < CNOutUnknown::FRAME_SIZE - 2 && p[j] != '\n' &&
+               ((p[j] >= 0x1F && p[j] <= 0x7E) || p[j] == '\r'))
+            ++j;
+        if (j >= n) {  // every later '$' of this run reaches the end as well
+            *resume = start;
+            return UNDECIDED;
+        }
+        if (p[j] == '\n') {
+            int star = (p[j - 1] == '\r' ? j - 1 : j) - 3;
+            int hi = star > start ? HexValue(p[star + 1]) : -1, lo = star > start ? HexValue(p[star + 2]) : -1;
+            if (star > start && p[star] == '*' && hi >= 0 && lo >= 0) {
+                // Every '$' of the line, walking back from the star with the XOR of what follows it.
+                BYTE x = 0;
+                for (int k = star - 1; k >= start; --k) {
+                    if (p[k] == '$' && k < last && x == hi * 16 + lo) return GOOD_LINE;
+                    x ^= p[k];
+                }
+            }
+        }
+        i = j + 1;
+    }
+    *resume = i > from ? i : from;
+    return NO_GOOD_LINE;
+}
+
 bool IsLetter(BYTE c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 }  // namespace
 
@@ -111,23 +212,42 @@ CNOutUnknown::RETURN CNOutUnknown::eRead(BYTE* dst, int nMax, char stop, int* pL
 }
 
 CNOutUnknown::RETURN CNOutUnknown::CopyStr(CnBuffer& buffer) {
-    // Frame byte 8190 is the last place for the LF; the NUL follows it.
-    for (int k = 1;; ++k) {
-        BYTE b;
-        if (buffer.Get(&b, 1, TRUE) != BUFFER_GET_OK) return NEED_MORE;
-        if (b == '\n') {
-            m_Frame[k] = b;
-            m_Frame[k + 1] = 0;
-            m_dwSize = static_cast<DWORD>(k + 1);
-            return FRAME_READY;
+    // Frame byte 8190 is the last place for the LF (source byte 8189); the NUL follows it.
+    const int avail = buffer.iAmount();
+    const int n = buffer.iLineRun(avail < FRAME_SIZE - 3 ? avail : FRAME_SIZE - 3);
+    const BYTE* src = buffer.Peek();
+    if (n < avail && src[n] == '\n') {
+        // Copied eight bytes at a time, keeping the XOR on the way.
+        std::uint64_t wide = 0;
+        int i = 0;
+        for (std::uint64_t w; i + 8 <= n; i += 8) {
+            std::memcpy(&w, src + i, 8);
+            std::memcpy(m_Frame + 1 + i, &w, 8);
+            wide ^= w;
         }
-        if (k >= FRAME_SIZE - 2 || !((b >= 0x1F && b <= 0x7E) || b == '\r')) {
-            buffer.ReSync(1);
-            return BAD_LINE;
+        for (int shift = 32; shift >= 8; shift /= 2) wide ^= wide >> shift;
+        BYTE x = static_cast<BYTE>(wide);
+        for (; i < n; ++i) {
+            m_Frame[1 + i] = src[i];
+            x ^= src[i];
         }
-        m_Frame[k] = b;
-        m_Frame[k + 1] = 0;  // a partial line stays readable as text
+        m_uLineXor = x;
+        m_Frame[n + 1] = '\n';
+        m_Frame[n + 2] = 0;
+        m_dwSize = static_cast<DWORD>(n + 2);
+        buffer.Get(nullptr, n + 1, TRUE);
+        return FRAME_READY;
     }
+    if (n == avail) {
+        // The line goes on: its start stays readable as text (enough for the port prompts).
+        const int shown = n < 16 ? n : 16;
+        std::memcpy(m_Frame + 1, src, static_cast<size_t>(shown));
+        if (n > 0) m_Frame[shown + 1] = 0;
+        buffer.Get(nullptr, n, TRUE);
+        return NEED_MORE;
+    }
+    buffer.ReSync(1);  // a byte that no line holds, or no LF within the frame buffer
+    return BAD_LINE;
 }
 
 // ------------------------------------------------------------------ CNOut
@@ -147,7 +267,11 @@ CNOutUnknown::RETURN CNOut::Read() {
         m_bPaused = false;
     }
     for (;;) {
+        const bool sameFrame = m_eState == NEED_MORE;
+        // Bytes that start no kind of frame are passed over together, as one by one they would be.
+        if (!sameFrame) m_Buffer.SkipWhile(kStartsNoFrame.none);
         if (eRead(m_Frame, 1, TRUE) == NEED_MORE) return NEED_MORE;
+        if (!sameFrame) m_iNoiseFrom = 0;
         BOOL handled;
         switch (m_Frame[0]) {
             case 0x01: handled = bProcress01(); break;
@@ -280,6 +404,8 @@ BOOL CNOut::bProcress10() {
     if (m_Buffer.GetTSIPDat(m_Frame + 1, &len, TRUE, FRAME_SIZE - 2) == BUFFER_GET_OK)
         return Deliver(LOG_TSIP, id, static_cast<DWORD>(len + 1));
     if (len < 0) return Reject();  // broken, or no end within the frame buffer
+    // A stray DLE on a sentence port would hold back every sentence until its frame fails.
+    if (NoiseBefore(1, FRAME_SIZE) == GOOD_LINE) return Reject();
     return NeedMore();
 }
 
@@ -339,9 +465,11 @@ BOOL CNOut::bProcress24() {
     if (r == NEED_MORE) return TRUE;
     if (r == BAD_LINE) return FALSE;
     const char* text = reinterpret_cast<const char*>(m_Frame);
-    if (std::strcmp(text, "$TRANSPARENTMODE OFF\r\n") == 0) return Deliver(LOG_TEXT_REPLY, 0, m_dwSize);
-    if (std::strcmp(text, "$TRANSPARENTMODE ON\r\n") == 0) return Deliver(LOG_TEXT_REPLY, 1, m_dwSize);
-    if (CnTestXor::Test(m_Frame) != TESTXOR_OK) return Reject();
+    if (m_dwSize == 22 && std::memcmp(text, "$TRANSPARENTMODE OFF\r\n", 22) == 0)
+        return Deliver(LOG_TEXT_REPLY, 0, m_dwSize);
+    if (m_dwSize == 21 && std::memcmp(text, "$TRANSPARENTMODE ON\r\n", 21) == 0)
+        return Deliver(LOG_TEXT_REPLY, 1, m_dwSize);
+    if (!LineXorOk(m_Frame, static_cast<int>(m_dwSize), m_uLineXor)) return Reject();
     DWORD size = m_dwSize;
     DecodeAscii();
     if (m_dwId == 0) {
@@ -358,7 +486,10 @@ BOOL CNOut::bProcress25() {
     BYTE letter = m_Frame[1];
     if (!IsLetter(letter)) return Reject();
     if (letter == 'G') {
-        if (!More(2, 154)) return NeedMore();
+        // 154 bytes without a check: a sentence inside them means the "%G" was noise.
+        LineVerdict noise = static_cast<LineVerdict>(NoiseBefore(2, 156));
+        if (noise == GOOD_LINE) return Reject();
+        if (!More(2, 154) || noise == UNDECIDED) return NeedMore();
         return Deliver(LOG_PERCENT, letter, 156);
     }
     m_Buffer.ReSync(1);  // the letter stays in frame byte 1
@@ -569,10 +700,24 @@ BOOL CNOut::bProcressF5() {
 
 BOOL CNOut::bProcressFF() {
     if (!Enabled(0x4000)) return Reject();
+    // The reply has no check: a sentence inside it means the 0xFF was noise.
+    const BYTE* held = m_Buffer.PeekFromSync();
+    int end = m_Buffer.iHeldFromSync() > 3 ? 7 + (held[3] == 0x11 ? 21 : 40) : 47;
+    LineVerdict noise = static_cast<LineVerdict>(NoiseBefore(1, end));
+    if (noise == GOOD_LINE) return Reject();
     if (!More(1, 6)) return NeedMore();
     int more = m_Frame[3] == 0x11 ? 21 : 40;
-    if (!More(7, more)) return NeedMore();
+    if (!More(7, more) || noise == UNDECIDED) return NeedMore();
     return Deliver(LOG_FIXED_REPLY, 0, static_cast<DWORD>(7 + more));
+}
+
+int CNOut::NoiseBefore(int from, int to) {
+    // What an earlier look at this frame found nothing in is not looked at again.
+    int resume = from;
+    LineVerdict v = GoodLineFrom(m_Buffer.PeekFromSync(), m_Buffer.iHeldFromSync(), std::max(from, m_iNoiseFrom),
+                                 to, &resume);
+    m_iNoiseFrom = resume;
+    return v;
 }
 
 void CNOut::DecodeAscii() {
@@ -580,6 +725,18 @@ void CNOut::DecodeAscii() {
     m_dwId = 0;
     const char* text = reinterpret_cast<const char*>(m_Frame);
     static const char kStops[] = ",*\r\n";
+    // Talker sentences first: they are nearly all the traffic, and no other name has their form.
+    auto stop = [](char c) { return c == 0 || c == ',' || c == '*' || c == '\r' || c == '\n'; };
+    if (text[1] == 'G' && (text[2] == 'P' || text[2] == 'L' || text[2] == 'N') && !stop(text[3]) && !stop(text[4]) &&
+        !stop(text[5]) && stop(text[6])) {
+        int t = text[2] == 'P' ? 0 : text[2] == 'L' ? 1 : 2;
+        int k = TalkerSentence(Packed(text + 3));
+        if (k >= 0) {
+            m_eType = LOG_NMEA;
+            m_dwId = static_cast<DWORD>(24 + 13 * t + k);
+            return;
+        }
+    }
     std::string word = Word(text, 1, kStops);
     size_t second = 1 + word.size() + 1;
     auto secondWord = [&]() {

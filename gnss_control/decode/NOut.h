@@ -51,6 +51,8 @@ public:
     const BYTE* Get() const { return m_Frame; }
     DWORD Size() const { return m_dwSize; }
     int iBytesInRxBuf() const { return m_Buffer.iAmount(); }
+    // Bytes that Set takes now without emptying the accumulator.
+    int iFreeInRxBuf() const { return m_Buffer.iFree(); }
 
 protected:
     void vSetStartAndOffset();
@@ -65,6 +67,7 @@ protected:
     DWORD m_dwId;
     LOG_TYPE m_eType;
     DWORD m_dwSize;
+    BYTE m_uLineXor = 0;  // of the last line CopyStr framed, from its second byte up to its LF
 };
 
 class CNOut : public CNOutUnknown {
@@ -119,8 +122,12 @@ private:
     RETURN Line();
     // Reads n more frame bytes at frame offset at; FALSE (state set to NEED_MORE) when short.
     bool More(int at, int n);
+    // Whether a good "$" sentence starts at a frame offset in [from, to) of the held bytes (see
+    // GoodLineFrom in the source): 0 none, 1 one, 2 not known yet.
+    int NoiseBefore(int from, int to);
     BOOL TextPrefixes(const char* const* prefixes, const DWORD* ids, int count, LOG_TYPE type);
 
+    int m_iNoiseFrom = 0;  // where NoiseBefore resumes in the frame being read
     DWORD m_dwPauseStart = 0;
     bool m_bPaused = false;
 };

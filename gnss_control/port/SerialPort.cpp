@@ -22,6 +22,9 @@ constexpr UINT kShowPortError = WM_USER + 200;
 
 void ShowErrorBox(const CString& text) { ::MessageBox(nullptr, text, "Application Error", MB_ICONSTOP); }
 
+// How often a monitor thread with a full accumulator looks whether the owner has made room.
+constexpr int kFullWaitMs = 5;
+
 HANDLE NewManualEvent() { return CreateEvent(nullptr, TRUE, FALSE, nullptr); }
 
 }  // namespace
@@ -229,6 +232,7 @@ DWORD CSerialPort::CommThread(LPVOID param) {
     port->m_bThreadAlive = TRUE;
     port->m_bStop = FALSE;
     port->m_bCommWaitPending = false;
+    port->m_bRxWaiting = false;
     PurgeComm(port->m_hComm, PURGE_RXABORT | PURGE_RXCLEAR | PURGE_TXABORT | PURGE_TXCLEAR);
 
     static const std::pair<DWORD, UINT> kNotices[] = {
@@ -255,8 +259,11 @@ DWORD CSerialPort::CommThread(LPVOID param) {
             }
         }
 
-        const DWORD which = WaitForMultipleObjects(3, port->m_hEventArray, FALSE, INFINITE);
-        if (which == WAIT_OBJECT_0 + 1) {
+        const DWORD which =
+            WaitForMultipleObjects(3, port->m_hEventArray, FALSE, port->m_bRxWaiting ? kFullWaitMs : INFINITE);
+        if (which == WAIT_TIMEOUT) {
+            port->ReceiveChar();
+        } else if (which == WAIT_OBJECT_0 + 1) {
             port->m_bCommWaitPending = false;
             DWORD mask = 0;
             GetCommMask(port->m_hComm, &mask);
@@ -283,16 +290,20 @@ DWORD CSerialPort::CommThread(LPVOID param) {
 void CSerialPort::ReceiveChar() {
     while (!m_bStop) {
         DWORD got = 0;
+        bool full = false;
         {
             PortLock lock(m_csCommunicationSync);
             COMSTAT status {};
             DWORD errors = 0;
+            m_bRxWaiting = false;
             if (!ClearCommError(m_hComm, &errors, &status) || status.cbInQue == 0) return;
-            // The recogniser's accumulator drops a whole chunk that does not fit: never read more
-            // than it can hold at once.
-            const DWORD want = std::min<DWORD>(status.cbInQue, CnBuffer::SIZE);
-            std::unique_ptr<BYTE[]> buffer(new BYTE[want]);
-            if (!ReadFile(m_hComm, buffer.get(), want, &got, &m_ovRead)) {
+            // The recogniser's accumulator empties itself on a chunk that does not fit: read only
+            // what it has room for now, and let the owner make room for the rest.
+            const int room = m_NOut.iFreeInRxBuf();
+            full = room <= 0;
+            const DWORD want = full ? 0 : std::min<DWORD>(status.cbInQue, static_cast<DWORD>(room));
+            std::unique_ptr<BYTE[]> buffer(new BYTE[want ? want : 1]);
+            if (!full && !ReadFile(m_hComm, buffer.get(), want, &got, &m_ovRead)) {
                 got = 0;
                 if (GetLastError() != ERROR_IO_PENDING) {
                     ProcessErrorMessage("ReadFile()");
@@ -309,6 +320,12 @@ void CSerialPort::ReceiveChar() {
                 }
             }
             if (got > 0) m_NOut.Set(buffer.get(), static_cast<int>(got));
+        }
+        if (full) {
+            // The owner reads frames on the messages already posted; the monitor loop comes back
+            // for the rest soon, serving writes in between.
+            m_bRxWaiting = true;
+            return;
         }
         if (got == 0) return;
         Post(WM_PORT_DATA_ARRIVED, got, static_cast<LPARAM>(m_nPortNr));

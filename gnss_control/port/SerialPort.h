@@ -1,7 +1,8 @@
 // CSerialPort: the control's receiver port. A monitor thread reads the device and feeds the bytes
 // straight into the port's frame recogniser under the port's lock, then posts
-// WM_PORT_DATA_ARRIVED (bytes read, port number) to the owner window; it also drains the write
-// queue, keeping each packet's pause after sending it. The owner reads frames with eReadFrame (or
+// WM_PORT_DATA_ARRIVED (bytes read, port number) to the owner window, never reading more than the
+// recogniser has room for (the rest waits in the device until the owner has read frames); it
+// also drains the write queue, keeping each packet's pause after sending it. The owner reads frames with eReadFrame (or
 // m_NOut.Read under the same lock).
 //
 // Closing stops the thread cooperatively and never lets the object go while the thread runs:
@@ -75,7 +76,7 @@ protected:
 
 public:
     HANDLE m_hThread = nullptr;  // the monitor thread (the core layer's thread)
-    CRITICAL_SECTION m_csCommunicationSync;
+    CRITICAL_SECTION m_csCommunicationSync {};  // zeroed: initialising reads its state
     std::atomic<BOOL> m_bStop {FALSE};
     std::atomic<BOOL> m_bThreadAlive {FALSE};
     HANDLE m_hShutdownEvent = nullptr;
@@ -99,5 +100,6 @@ protected:
     HWND m_hOwnerWnd = nullptr;     // the owner's handle, for posting from the monitor thread
     DWORD m_dwEventResult = 0;      // what WaitCommEvent reports; written by the layer while pending
     bool m_bCommWaitPending = false;  // monitor thread only
+    bool m_bRxWaiting = false;        // bytes left in the device for want of room (monitor thread)
     std::unique_ptr<CSerialErrorWnd> m_pErrorWnd;  // shows the monitor thread's error boxes
 };

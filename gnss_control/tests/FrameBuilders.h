@@ -101,10 +101,20 @@ void PutLittle(Bytes& f, T v) {
 }
 
 struct Frame {
+    Frame(LOG_TYPE t, DWORD i, DWORD n, const BYTE* p) : type(t), id(i), size(n), bytes(p, p + n), terminated(bytes) {
+        terminated.push_back(0);
+    }
+    // The frame as the decoders take it: text frames end with a NUL, as in the recogniser.
+    const BYTE* Text() const { return terminated.data(); }
+    const char* c_str() const { return reinterpret_cast<const char*>(terminated.data()); }
+
     LOG_TYPE type;
     DWORD id;
     DWORD size;
-    Bytes bytes;
+    Bytes bytes;  // exactly the frame's bytes
+
+private:
+    Bytes terminated;
 };
 
 // Every frame the recogniser yields after the bytes go in (in chunks of at most chunk bytes).
@@ -118,8 +128,7 @@ inline std::vector<Frame> ReadAll(CNOut& out, const Bytes& bytes, size_t chunk =
         at += n;
         while (out.Read() == CNOutUnknown::FRAME_READY) {
             if (out.Type() == LOG_NONE && !keepNone) continue;
-            const BYTE* p = out.Get();
-            frames.push_back({out.Type(), out.Id(), out.Size(), Bytes(p, p + out.Size())});
+            frames.emplace_back(out.Type(), out.Id(), out.Size(), out.Get());
         }
     } while (at < bytes.size());
     return frames;

@@ -4,7 +4,10 @@
 
 #include "TestSupport.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <tuple>
 
@@ -37,6 +40,33 @@ TEST(NmeaFormat, GgaStoresItsTextAndFailsWithoutTime) {
     EXPECT_EQ(n.m_Pos.H, 0.0);
     EXPECT_EQ(n.m_nSatellites, 0);
     EXPECT_FALSE(n.m_bGGA);
+}
+
+// Numbers are read as atof and strtol read the field's text, whatever its form.
+TEST(NmeaFormat, NumbersReadAsTheCLibraryReadsThem) {
+    const char* texts[] = {"",         "0",        "-0",        "+3.5",      "2.",       ".5",       "-.",
+                           "1e2",      "1.5E-3",   "0x1A",      " 7.25",     "12.5.3",   "3.25x",    "inf",
+                           "nan",      "-12.75",   "9007199254740993", "123456789012345678901.5",
+                           "0.1234567890123456789012345", "4503599627370497.5", "00012.0500", "7-"};
+    for (const char* t : texts) {
+        CNmeaFormat n;
+        std::string body = std::string("GPGSA,A,3,,,,,,,,,,,,,") + t + "," + t + "," + t;
+        ASSERT_TRUE(n.bProcessGSA(U(frames::Nmea(body))));
+        double want = std::atof(t);
+        EXPECT_EQ(std::memcmp(&n.m_dPdop, &want, sizeof want), 0) << t << ": " << n.m_dPdop << " " << want;
+        EXPECT_EQ(std::signbit(n.m_dVdop), std::signbit(want)) << t;
+
+        std::string gga = frames::Nmea(std::string("GPGGA,123519,3030.5,N,12015.0,W,") + t + ",08,0.9,10.5,M,-3.2,M,3,0012");
+        ASSERT_TRUE(n.bProcessGGA(U(gga)));
+        long l = std::strtol(t, nullptr, 10);
+        EXPECT_EQ(n.m_nQuality, static_cast<int>(std::clamp<long>(l, INT_MIN, INT_MAX))) << t;
+    }
+    // Seconds with many decimals, and a time with a sign inside.
+    CNmeaFormat n;
+    ASSERT_TRUE(n.bProcessGGA(U(frames::Nmea("GPGGA,1235-19.123456789,3030.5,N,12015.0,W,1,08,0.9,10.5,M,0,M,,"))));
+    EXPECT_EQ(n.m_nHour, 12);
+    EXPECT_EQ(n.m_nMinute, 35);
+    EXPECT_EQ(n.m_dSecond, std::atof("-19.123456789"));
 }
 
 TEST(NmeaFormat, RmcGsaGstZda) {
@@ -173,13 +203,13 @@ TEST(NmeaFormat, RealCaptureAgreesWithTheReference) {
     int fixes = 0, dated = 0;
     for (const frames::Frame& f : frames::ReadAll(out, frames::Bytes(raw.begin(), raw.end()))) {
         if (f.type != LOG_NMEA) continue;
-        if (f.id == 25 && n.bProcessGGA(f.bytes.data())) {
+        if (f.id == 25 && n.bProcessGGA(f.Text())) {
             ++fixes;
             std::tuple<long, long, long> key{std::lround(n.m_Pos.B / kDeg * 1e6), std::lround(n.m_Pos.L / kDeg * 1e6),
                                              std::lround(n.m_Pos.H * 10)};
-            EXPECT_TRUE(reference.count(key)) << f.bytes.data();
+            EXPECT_TRUE(reference.count(key)) << f.c_str();
         }
-        if (f.id == 33 && n.bProcessRMC(f.bytes.data())) {
+        if (f.id == 33 && n.bProcessRMC(f.Text())) {
             char iso[32];
             std::snprintf(iso, sizeof iso, "%04d-%02d-%02dT%02d:%02d:%02d", n.m_nYear, n.m_nMonth, n.m_nDay, n.m_nHour,
                           n.m_nMinute, static_cast<int>(n.m_dSecond));
@@ -187,7 +217,7 @@ TEST(NmeaFormat, RealCaptureAgreesWithTheReference) {
             ++dated;
         }
         if (f.id == 29) {
-            EXPECT_TRUE(n.bProcessGSA(f.bytes.data()));
+            EXPECT_TRUE(n.bProcessGSA(f.Text()));
         }
     }
     EXPECT_GT(fixes, 20);
@@ -213,13 +243,13 @@ TEST(ThalesFormat, RealCaptureAgreesWithTheReference) {
     int positions = 0;
     for (const frames::Frame& f : frames::ReadAll(out, frames::Bytes(raw.begin(), raw.end()))) {
         if (f.type != LOG_NMEA || f.id != 77) continue;
-        ASSERT_TRUE(t.bProcessPashrPos(f.bytes.data()));
+        ASSERT_TRUE(t.bProcessPashrPos(f.Text()));
         ++positions;
         bool agrees = false;
         for (const std::vector<double>& r : reference)
             agrees = agrees || (std::fabs(t.m_Pos.B / kDeg - r[0]) < 2e-6 && std::fabs(t.m_Pos.L / kDeg - r[1]) < 2e-6 &&
                                 std::fabs(t.m_Pos.H - r[2]) < 1e-9 && std::fabs(t.m_dCourse / kDeg - r[3]) < 1e-9);
-        EXPECT_TRUE(agrees) << f.bytes.data();
+        EXPECT_TRUE(agrees) << f.c_str();
     }
     EXPECT_EQ(positions, 5);
 }

@@ -2,6 +2,7 @@
 #include "CurrentSystem.h"
 #include "FrameBuilders.h"
 #include "NOEM4Format.h"
+#include "TextUtils.h"
 #include "TrimbleFormat.h"
 
 #include "TestSupport.h"
@@ -64,6 +65,35 @@ TEST(Oem4Format, BestposIsScaledCorrectedAndBuildsGga) {
     oem4.vProcessBestposb(frames::Oem4(42, Bytes(40, 0)).data());
     EXPECT_NEAR(oem4.m_BestPos.dLatitude, 30.5, 1e-12);
     vSetHerror(herror);
+}
+
+// Whole degrees come back from radians a hair short (15 degrees as 14.999999999999998): the GGA
+// texts still print them as whole degrees, not as "1460.0000000".
+TEST(Oem4Format, WholeDegreesPrintAsWholeDegrees) {
+    struct Case {
+        double degrees;
+        const char* lat;
+        const char* lon;
+        const char* dms;
+    } cases[] = {{15, "1500.0000000,N,", "01500.0000000,E,", "15.000000000"},
+                 {30, "3000.0000000,N,", "03000.0000000,E,", "30.000000000"},
+                 {60, "6000.0000000,N,", "06000.0000000,E,", "60.000000000"},
+                 {120, "12000.0000000,N,", "12000.0000000,E,", "120.000000000"},
+                 {-60, "6000.0000000,S,", "06000.0000000,W,", "60.000000000S"}};
+    const double kRad = 3.14159265358979323846 / 180.0;
+    bool shortOfWhole = false;
+    for (const Case& c : cases) {
+        shortOfWhole = shortOfWhole || (c.degrees * kRad) * (180.0 / 3.14159265358979323846) != c.degrees;
+        EXPECT_EQ(strGetLat(c.degrees * kRad, 1), c.lat) << c.degrees;
+        EXPECT_EQ(strGetLon(c.degrees * kRad, 1), c.lon) << c.degrees;
+        EXPECT_EQ(strGetDMSLat(c.degrees * kRad), c.dms) << c.degrees;
+        if (c.degrees > 90) continue;
+        CNOEM4Format oem4;
+        oem4.vProcessBestposb(frames::Oem4(42, BestposBody(c.degrees, c.degrees, 0, 0, 16, 4, 0)).data());
+        const std::string gga = oem4.strGetGPGGA().GetString();
+        EXPECT_NE(gga.find(std::string(",") + c.lat + c.lon), std::string::npos) << gga;
+    }
+    EXPECT_TRUE(shortOfWhole) << "the table no longer reaches the guard";
 }
 
 TEST(Oem4Format, FixQualityFromThePositionType) {
@@ -147,6 +177,37 @@ TEST(Oem4Format, RecordsHandedBack) {
     EXPECT_EQ(count, 0u);
 }
 
+// One RANGE observation written out byte by byte from the log's layout: every field lands.
+TEST(Oem4Format, RangeRecordFieldByField) {
+    Bytes body = {0x01, 0x00, 0x00, 0x00,  // one observation
+                  0x11, 0x00,              // PRN 17
+                  0x09, 0x00,              // GLONASS frequency 9
+                  0x00, 0x00, 0x00, 0x02, 0xD0, 0x12, 0x73, 0x41,  // pseudorange 20000000.125
+                  0x00, 0x00, 0x80, 0x3E,                          // its sigma 0.25
+                  0x00, 0x00, 0x00, 0x02, 0x84, 0xD7, 0x97, 0xC1,  // carrier phase -100000000.5
+                  0x00, 0x00, 0x80, 0x3D,                          // its sigma 0.0625
+                  0x00, 0x20, 0x00, 0xC4,                          // Doppler -512.5
+                  0x00, 0x00, 0x3E, 0x42,                          // C/No 47.5
+                  0x00, 0x00, 0x80, 0x44,                          // lock time 1024
+                  0x04, 0x9C, 0x10, 0x08};                         // tracking status 0x08109C04
+    CNOEM4Format oem4;
+    RANGEB_DATA obs[2] = {};
+    ULONG count = 0;
+    oem4.vProcessRangeB(frames::Oem4(43, body).data(), &count, obs, 2);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(obs[0].wPrn, 17);
+    EXPECT_EQ(obs[0].wGlonassFrequency, 9);
+    EXPECT_EQ(obs[0].dPseudorange, 20000000.125);
+    EXPECT_EQ(obs[0].fPseudorangeSigma, 0.25f);
+    EXPECT_EQ(obs[0].dCarrierPhase, -100000000.5);
+    EXPECT_EQ(obs[0].fCarrierPhaseSigma, 0.0625f);
+    EXPECT_EQ(obs[0].fDoppler, -512.5f);
+    EXPECT_EQ(obs[0].fCNo, 47.5f);
+    EXPECT_EQ(obs[0].fLockTime, 1024.0f);
+    EXPECT_EQ(obs[0].dwTrackingStatus, 0x08109C04u);
+    EXPECT_EQ(obs[1].wPrn, 0);
+}
+
 TEST(Oem4Format, RealCaptureBestpos) {
     REQUIRE_TESTDATA("gnss/oemv_200911218.gps");
     std::string raw = testing_support::ReadBytes(testdata_path);
@@ -155,9 +216,9 @@ TEST(Oem4Format, RealCaptureBestpos) {
     int solutions = 0;
     for (const frames::Frame& f : frames::ReadAll(out, Bytes(raw.begin(), raw.end()))) {
         if (f.type != LOG_OEM4_BINARY) continue;
-        if (f.id == 174) oem4.vProcessPsrDOPb(f.bytes.data());
+        if (f.id == 174) oem4.vProcessPsrDOPb(f.Text());
         if (f.id != 42) continue;
-        oem4.vProcessBestposb(f.bytes.data());
+        oem4.vProcessBestposb(f.Text());
         if (oem4.m_BestPos.dwSolutionStatus != 0) continue;  // no solution yet
         ++solutions;
         EXPECT_NEAR(oem4.m_BestPos.dLatitude, 35.87299, 2e-5);

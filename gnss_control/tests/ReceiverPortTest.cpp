@@ -5,6 +5,8 @@
 #include "PortTestSupport.h"
 #include "TrimblePort.h"
 
+#include <random>
+
 namespace {
 
 using porttest::Clock;
@@ -78,6 +80,43 @@ TEST_F(ReceiverPort, DeliversTheFramesOfARealCaptureToTheOwner) {
     EXPECT_EQ(delivered, expected);
     // The status messages follow the mask that was set: EV_CTS is in it.
     EXPECT_GT(m_owner.Count(WM_PORT_CTS), 0u);
+}
+
+// The binary capture written in random pieces while the owner is busy: the port reads only what
+// the recogniser has room for, and no frame is lost or made up.
+TEST_F(ReceiverPort, ABusyOwnerLosesNoFrameOfABinaryCapture) {
+    REQUIRE_TESTDATA("gnss/oemv_200911218.gps");
+    const std::string capture = testing_support::ReadBytes(testdata_path);
+    CNOut direct;
+    std::vector<frames::Bytes> expected;
+    for (const auto& f : frames::ReadAll(direct, frames::Bytes(capture.begin(), capture.end()))) expected.push_back(f.bytes);
+    ASSERT_GT(expected.size(), 300u);
+
+    std::vector<frames::Bytes> delivered;
+    m_owner.onMessage = [&](const CRecorderWnd::Msg& m) {
+        if (m.message != WM_PORT_DATA_ARRIVED) return;
+        while (m_port.eReadFrame() == CNOutUnknown::FRAME_READY)
+            if (m_port.m_NOut.Type() != LOG_NONE)
+                delivered.emplace_back(m_port.m_NOut.Get(), m_port.m_NOut.Get() + m_port.m_NOut.Size());
+    };
+    OpenAndWaitForTheThread(115200);
+    std::thread writer([&] {
+        std::mt19937 rng(25);
+        for (size_t at = 0; at < capture.size();) {
+            const size_t n = std::min<size_t>(1 + rng() % 6000, capture.size() - at);
+            m_receiver.Write(capture.substr(at, n));
+            at += n;
+        }
+    });
+    // The owner takes no message for a while: a port reading all it can would overflow.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const bool all =
+        platform::test::PumpUntil([&] { return m_owner.SumW(WM_PORT_DATA_ARRIVED) >= capture.size(); }, 30000);
+    writer.join();
+    ASSERT_TRUE(all) << m_owner.SumW(WM_PORT_DATA_ARRIVED) << " of " << capture.size() << " bytes";
+    platform::test::Pump();
+    ASSERT_EQ(delivered.size(), expected.size());
+    EXPECT_TRUE(delivered == expected);
 }
 
 TEST_F(ReceiverPort, QueuedPacketsArriveInOrderWithTheirPauses) {

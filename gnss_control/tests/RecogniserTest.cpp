@@ -351,6 +351,60 @@ TEST(Recogniser, SurvivesNoiseAndTruncation) {
     EXPECT_EQ(found, expected);
 }
 
+// A stray byte on a sentence port costs no sentence and holds none back: each sentence comes out
+// as soon as its own bytes are in, with the noise before it.
+TEST(Recogniser, LineNoiseCostsNoSentence) {
+    struct Noise {
+        const char* what;
+        Bytes bytes;
+    } noises[] = {{"DLE", {0x10}}, {"0xFF", {0xFF}}, {"%G", {'%', 'G'}}, {"DLE and 0xFF", {0x10, 0xFF}}};
+    std::vector<Bytes> sentences;
+    for (int k = 0; k < 12; ++k) {
+        char body[96];
+        std::snprintf(body, sizeof body, "GPGGA,1200%02d.00,3030.50,N,12015.00,E,1,08,0.9,10.5,M,-3.2,M,,", k);
+        sentences.push_back(FromText(frames::Nmea(body)));
+    }
+    for (const Noise& n : noises) {
+        CNOut out;
+        std::vector<Bytes> got;
+        for (size_t k = 0; k < sentences.size(); ++k) {
+            Bytes chunk = (k == 3 || k == 8) ? n.bytes : Bytes();
+            frames::Append(chunk, sentences[k]);
+            out.Set(chunk.data(), static_cast<int>(chunk.size()));
+            while (out.Read() == CNOutUnknown::FRAME_READY)
+                if (out.Type() == LOG_NMEA) got.emplace_back(out.Get(), out.Get() + out.Size());
+            ASSERT_EQ(got.size(), k + 1) << n.what << " before sentence " << k;
+        }
+        EXPECT_EQ(got, sentences) << n.what;
+    }
+}
+
+// The same noise in a real capture read in port-sized pieces: every sentence still comes out.
+TEST(Recogniser, LineNoiseInARealCapture) {
+    REQUIRE_TESTDATA("gnss/bu353s4.log");
+    std::string raw = testing_support::ReadBytes(testdata_path);
+    Bytes clean(raw.begin(), raw.end());
+    CNOut reference;
+    std::vector<Bytes> expected;
+    for (const frames::Frame& f : frames::ReadAll(reference, clean))
+        if (f.type == LOG_NMEA) expected.push_back(f.bytes);
+    ASSERT_GT(expected.size(), 50u);
+    Bytes noisy;
+    const Bytes noise[] = {{0x10}, {0xFF}, {'%', 'G'}};
+    int placed = 0;
+    for (size_t i = 0; i < clean.size(); ++i) {
+        if (clean[i] == '$' && i > 0 && i % 7 < 3) frames::Append(noisy, noise[placed++ % 3]);
+        noisy.push_back(clean[i]);
+    }
+    ASSERT_GT(placed, 20);
+    CNOut out;
+    std::vector<Bytes> got;
+    for (const frames::Frame& f : frames::ReadAll(out, noisy, 64))
+        if (f.type == LOG_NMEA) got.push_back(f.bytes);
+    ASSERT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected);
+}
+
 TEST(Sentence, Fields) {
     CSentence s("$GPGSV,3,1,12*7A");
     EXPECT_EQ(s.Field(0), "GPGSV");
@@ -417,6 +471,66 @@ TEST(CheckSums, Routines) {
     EXPECT_EQ(cchecksum(words, 4), static_cast<WORD>(~(0x0045 + 0x1C00) & 0xFFFF));
     EXPECT_EQ(CNOut::uCheckSum(digits, 3), static_cast<BYTE>('1' + '2' + '3'));
     EXPECT_EQ(CNOut::uCheckSum(digits, 0), 0);
+}
+
+// Known answers worked out by hand or published, not by the product's own routines.
+TEST(CheckSums, KnownAnswers) {
+    // The classic published sentences and their checksums; each digit of the checksum counts.
+    const std::string gga = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,";
+    const std::string rmc = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W";
+    struct Case {
+        std::string line;
+        bool good;
+    } cases[] = {{gga + "*47\r\n", true}, {gga + "*57\r\n", false}, {gga + "*37\r\n", false},
+                 {gga + "*46\r\n", false}, {rmc + "*6A\r\n", true},  {rmc + "*6a\r\n", true},
+                 {rmc + "*7A\r\n", false}, {rmc + "*5A\r\n", false}, {rmc + "*6B\r\n", false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(CnTestXor::Test(reinterpret_cast<const BYTE*>(c.line.c_str())) == TESTXOR_OK, c.good) << c.line;
+        CNOut out;
+        std::vector<frames::Frame> got = frames::ReadAll(out, FromText(c.line));
+        bool framed = !got.empty() && got[0].type == LOG_NMEA;
+        EXPECT_EQ(framed, c.good) << c.line;
+    }
+
+    // Trimble: status + type + length + data, modulo 256 (0x40 + 0x03 + 0x80 + 0x90 + 0xA0 = 0x1F3).
+    const Bytes trimble = {0x02, 0x00, 0x40, 0x03, 0x80, 0x90, 0xA0, 0xF3, 0x03};
+    CNOut t;
+    std::vector<frames::Frame> got = frames::ReadAll(t, trimble);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].type, LOG_TRIMBLE);
+    EXPECT_EQ(got[0].size, 9u);
+    for (BYTE wrong : {0xF2, 0xF4, 0x73, 0x33}) {
+        Bytes bad = trimble;
+        bad[7] = wrong;
+        CNOut b;
+        EXPECT_TRUE(frames::ReadAll(b, bad).empty()) << int(wrong);
+    }
+    EXPECT_EQ(CNOut::uCheckSum(trimble.data() + 4, 3), 0xB0);
+
+    // CMC: a 16-bit sum of every byte before it, low byte first (1 + 20 + 235 + 3 + 3 * 255 = 0x0400).
+    const Bytes cmc = {0x01, 0x14, 0xEB, 0x03, 0xFF, 0xFF, 0xFF, 0x00, 0x04};
+    CNOut c;
+    got = frames::ReadAll(c, cmc);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].type, LOG_CMC);
+    EXPECT_EQ(got[0].id, 20u);
+    for (std::pair<BYTE, BYTE> wrong : {std::pair<BYTE, BYTE>{0x04, 0x00}, {0x00, 0x00}, {0x00, 0x05}, {0x01, 0x04}}) {
+        Bytes bad = cmc;
+        bad[7] = wrong.first;
+        bad[8] = wrong.second;
+        CNOut b;
+        EXPECT_TRUE(frames::ReadAll(b, bad).empty()) << int(wrong.first) << " " << int(wrong.second);
+    }
+
+    // CRC-8 x^8 + x^7 + x^2 + 1 of a message shifted by eight bits: x^8, x^9, x^15 and x^15 + x^8
+    // reduced by hand modulo the polynomial.
+    const BYTE one[] = {0x01}, two[] = {0x02}, high[] = {0x80}, both[] = {0x81};
+    EXPECT_EQ(CalcCRC8(one, 1), 0x85);
+    EXPECT_EQ(CalcCRC8(two, 1), 0x8F);
+    EXPECT_EQ(CalcCRC8(high, 1), 0x89);
+    EXPECT_EQ(CalcCRC8(both, 1), 0x0C);
+    const BYTE twoBytes[] = {0x01, 0x00};  // x^16 = x * x^15
+    EXPECT_EQ(CalcCRC8(twoBytes, 2), 0x97);
 }
 
 TEST(Recogniser, RealOem4CaptureFramesPassTheirCrc) {

@@ -94,11 +94,30 @@ TEST_F(ReviseDialogsTest, FixedShiftMeasuredFromLivePositionsAndClearActsAtOnce)
         CRect collapsed;
         d.Dialog()->GetWindowRect(&collapsed);
         EXPECT_LT(collapsed.Height(), dlg.m_rcFull.Height());  // the lower group is cut off
+        // The cut lies between the buttons and the group, whatever the font.
+        auto clientBottom = [&] {
+            CRect c;
+            d.Dialog()->GetClientRect(&c);
+            return c.bottom;
+        };
+        auto itemRect = [&](int id) {
+            CRect r;
+            d.Item(id)->GetWindowRect(&r);
+            d.Dialog()->ScreenToClient(&r);
+            return r;
+        };
+        EXPECT_LE(itemRect(IDOK).bottom, clientBottom());
+        EXPECT_GE(itemRect(CReviseOrgiDlg::IDC_X0).top, clientBottom());
+        d.Click(CReviseOrgiDlg::IDC_AUTO);
+        d.Click(CReviseOrgiDlg::IDC_AUTO);
+        CRect again;
+        d.Dialog()->GetWindowRect(&again);
+        EXPECT_EQ(again.Height(), collapsed.Height());  // collapsing again cuts at the same height
         d.Click(CReviseOrgiDlg::IDC_AUTO);
         EXPECT_EQ(d.Text(CReviseOrgiDlg::IDC_AUTO), "自动测定↑");
         CRect expanded;
-        d.Dialog()->GetWindowRect(&expanded);
-        EXPECT_EQ(expanded.Height(), dlg.m_rcFull.Height());
+        d.Dialog()->GetClientRect(&expanded);
+        EXPECT_EQ(expanded.Height(), dlg.m_nFullClientHeight);  // the whole template again
         d.SetText(CReviseOrgiDlg::IDC_X0, "1000");
         d.SetText(CReviseOrgiDlg::IDC_Y0, "2000");
         d.Click(CReviseOrgiDlg::IDC_START);

@@ -76,6 +76,57 @@ TEST_F(DrawExchangeDlgTest, ImageInteractionExportsAndImportsThroughTheDialog) {
     EXPECT_EQ(RunImageInteraction(nullptr, refs, imported), -1);
 }
 
+TEST_F(DrawExchangeDlgTest, AnExistingDrawingIsReplacedOnlyAfterAYes) {
+    CSurveyPoint point;
+    ChartObjectRefs refs;
+    refs.points = {&point};
+    ImportedChartObjects imported;
+    const std::string drawing = "  0\r\nSECTION\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+    WriteBytes(File("old.dxf"), drawing);
+    // Typed: the question, No keeps the dialog and the file, then Cancel.
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        d.SetText(IDC_DRAWTRANS_PATH, File("old.dxf").c_str());
+        platform::test::QueueMessageBoxAnswer(IDNO);
+        d.Ok();
+        EXPECT_TRUE(d.Dialog()->IsWindowVisible());
+        d.Cancel();
+    });
+    EXPECT_EQ(RunImageInteraction(nullptr, refs, imported), -1);
+    EXPECT_EQ(ReadBytes(File("old.dxf")), drawing);
+    ASSERT_EQ(platform::test::MessageBoxes().size(), 1u);
+    EXPECT_NE(platform::test::MessageBoxes()[0].text.Find(File("old.dxf").c_str()), -1);
+
+    // Chosen with Browse: the file dialog's own question is the only one.
+    platform::test::Reset();
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        platform::test::QueueFileDialogAnswer(File("old.dxf"));
+        platform::test::QueueMessageBoxAnswer(IDYES);
+        d.Click(IDC_DRAWTRANS_BROWSE);
+        d.Ok();
+    });
+    EXPECT_EQ(RunImageInteraction(nullptr, refs, imported), CDrawTransDlg::kExport);
+    EXPECT_EQ(platform::test::MessageBoxes().size(), 1u);
+    EXPECT_NE(ReadBytes(File("old.dxf")), drawing);
+
+    // Typed again with a Yes: replaced; an import never asks.
+    platform::test::Reset();
+    WriteBytes(File("old.dxf"), drawing);
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        d.SetText(IDC_DRAWTRANS_PATH, File("old.dxf").c_str());
+        platform::test::QueueMessageBoxAnswer(IDYES);
+        d.Ok();
+    });
+    EXPECT_EQ(RunImageInteraction(nullptr, refs, imported), CDrawTransDlg::kExport);
+    EXPECT_NE(ReadBytes(File("old.dxf")), drawing);
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        d.SelectComboIndex(IDC_DRAWTRANS_KIND, 1);
+        d.SetText(IDC_DRAWTRANS_PATH, File("old.dxf").c_str());
+        d.Ok();
+    });
+    EXPECT_EQ(RunImageInteraction(nullptr, refs, imported), CDrawTransDlg::kImport);
+    EXPECT_EQ(platform::test::MessageBoxes().size(), 1u);
+}
+
 TEST_F(DrawExchangeDlgTest, ExportWritesTheObjectsWhateverTheOption) {
     for (int option : {0, 1}) {
         SCOPED_TRACE(option);

@@ -520,6 +520,7 @@
 #define IDS_DRAWIMP_HELP4               42107
 #define IDS_SELECT_EXPORT_PATH          65123
 #define IDS_SELECT_SAVE_PATH            65124
+#define IDS_DRAWTRANS_REPLACE           42108
 #define IDC_DRAWTRANS_KIND              1141
 #define IDC_DRAWTRANS_PATH              1150
 #define IDC_DRAWTRANS_BROWSE            1151

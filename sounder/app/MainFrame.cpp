@@ -575,11 +575,12 @@ void CMainFrame::OnOpenTextData() {
 void CMainFrame::OnStartRecording() {
     XSound& s = TheSound();
     if (s.m_bRecording || !IsLive()) return;
-    CString folder = RecordingFolder();
-    if (!PathFileExists(folder)) CreateFolderPath(folder);
-    CString name = folder + CTime::GetCurrentTime().Format("%Y%m%d");
+    CString name = RecordingFolder() + CTime::GetCurrentTime().Format("%Y%m%d");
     CFileDialog dlg(TRUE, "sd", name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "测深仪数据文件(*.sd)|*.sd||", this);
     if (dlg.DoModal() != IDOK) return;
+    // The data folder is made only when a recording starts in it.
+    const CString folder = dlg.GetFolderPath();
+    if (!folder.IsEmpty() && !PathFileExists(folder)) CreateFolderPath(folder);
     if (!s.StartRecording(dlg.GetPathName())) {
         SounderMessageBox(kRecordingFailed);
         return;

@@ -34,7 +34,10 @@ bool XSound::StartRecording(const char* chosenPath) {
     if (m_bRecording || m_nPlayState != playLive) return false;
     MakeRecordingPaths(chosenPath);
     std::lock_guard<std::mutex> lock(m_fileLock);
-    if (PathFileExists(m_strSdPath)) {
+    // An empty ".sd" holds no record to continue: it starts a new recording.
+    CFileStatus sdStatus;
+    const bool hasRecords = CFile::GetStatus(m_strSdPath, sdStatus) && sdStatus.m_size != 0;
+    if (hasRecords) {
         // Continue: new records go after everything already in the file.
         DWORD count = 0;
         if (RecordIndex::Read(m_strIdxPath, m_Offsets.data(), count) != RecordIndex::ok) return false;

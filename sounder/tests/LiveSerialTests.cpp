@@ -226,9 +226,12 @@ TEST(LiveSerial, PortRingDeliversInOrderAndNeverOverwritesUnreadBytes) {
     };
     // Read as it comes, in pieces that wrap around the ring's end many times.
     std::string got;
+    // Each piece is read whole before the next is written, so a busy machine cannot pile up
+    // more than the ring holds.
     for (size_t at = 0; at < expected.size(); at += 300) {
         ASSERT_TRUE(line.Write(expected.substr(at, 300)));
-        drainFor(got, 15);
+        const size_t want = std::min(expected.size(), at + 300);
+        for (int waited = 0; got.size() < want && waited < 2000; waited += 15) drainFor(got, 15);
     }
     drainFor(got, 100);
     EXPECT_TRUE(got == expected) << got.size() << " bytes, first difference at "

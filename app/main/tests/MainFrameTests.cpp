@@ -239,6 +239,9 @@ protected:
     }
 
     CMainFrame* Start() {
+        // The chart view's first update reads the sounder format from the settings: its end
+        // character is the carriage return here.
+        WriteIni("DatFmt Setting", "DevTail", "13");
         if (!theApp.InitInstance()) return nullptr;
         auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
         if (!frame) return nullptr;

@@ -104,6 +104,30 @@ TEST_F(ProjectCommandTest, NewProjectTakesTheWizardValuesAndMakesTheFolderOnly) 
     EXPECT_STREQ(value, "");
 }
 
+TEST_F(ProjectCommandTest, NewProjectWithTheDefaultPathSavesIntoAFreshProgramFolder) {
+    CBrelmontDoc doc;
+    platform::test::QueueDialogScript([](DialogDriver& d) {
+        d.SetText(CTaskNewPage::IDC_PROJECT_NAME, "Fresh");
+        d.Ok();
+    });
+    doc.OnNewProject();
+    const CString expected = CString(m_dir.dir().c_str()) + "Project/Fresh/";
+    EXPECT_EQ(doc.m_strProjectDir, expected);
+    doc.OnFileSave();
+    EXPECT_TRUE(PathFileExists(expected + "Fresh.svp"));
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(ProjectCommandTest, ModifyProjectKeepsTheEllipsoidExactly) {
+    CBrelmontDoc doc;
+    g_ProjectDatum.m_dA = 6378137.0;
+    g_ProjectDatum.m_dF = 298.257222101;
+    platform::test::QueueDialogScript([](DialogDriver& d) { d.Ok(); });
+    doc.OnModifyProject();
+    EXPECT_EQ(g_ProjectDatum.m_dF, 298.257222101);
+    EXPECT_EQ(g_ProjectDatum.m_dA, 6378137.0);
+}
+
 TEST_F(ProjectCommandTest, CancelledWizardLeavesTheProject) {
     CBrelmontDoc doc;
     doc.m_strProjectName = "Old";

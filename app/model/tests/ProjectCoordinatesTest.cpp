@@ -213,6 +213,10 @@ TEST(AngleText, NmeaAnglesToSecondsAndBack) {
     EXPECT_EQ(NmeaToCentiSeconds("3112.5000"), CString("11235000"));
     EXPECT_EQ(NmeaToCentiSeconds("3015.5"), CString("10893000"));
     EXPECT_EQ(NmeaToCentiSeconds("-3015.5"), CString("-10893000"));
+    // Fix-line angles keep their sign when read back.
+    EXPECT_NEAR(FixLineLatitude("-10893000"), -(30 + 15.5 / 60) * M_PI / 180, 1e-12);
+    EXPECT_NEAR(FixLineLongitude("-10893000"), -(30 + 15.5 / 60) * M_PI / 180, 1e-12);
+    EXPECT_NEAR(FixLineLatitude("10893000"), (30 + 15.5 / 60) * M_PI / 180, 1e-12);
     EXPECT_EQ(B_L::NmeaToDms("3112.5000"), CString("31:12:30.00000"));
     EXPECT_EQ(LONGITUDE::NmeaToDms("17518.8938"), CString("175:18:53.62800"));
     EXPECT_EQ(B_L::NmeaToDms("-3747.0873"), CString("-37:47:5.23800"));

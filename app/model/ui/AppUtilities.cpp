@@ -41,7 +41,8 @@ CString EnsureSubFolder(const CString& base, const CString& name) {
     CString path = base;
     if (!path.IsEmpty() && !IsSeparator(path[path.GetLength() - 1])) path += '/';
     path += name;
-    if (GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES) CreateDirectory(path);
+    // The default base (<program folder>/Project/) may not exist yet on a fresh install.
+    if (GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES) CreateFolderPath(path);
     return path + '/';
 }
 

@@ -69,6 +69,33 @@ TEST(GpsFormat, GarbageAndOverlongLinesNeverReachTheNextSentence) {
     EXPECT_EQ(Feed(a, longest), std::vector<std::string> {longest});
 }
 
+TEST(GpsFormat, ALineFillsTheRecordBufferAtMostWithItsTerminatingZero) {
+    // 300 bytes of line and the zero fill the buffer exactly; one more character drops the line
+    // (with a bound one too high, 300 characters and the line feed would be delivered and the
+    // zero written one byte past the buffer).
+    static_assert(sizeof(CGpsFormat{}.m_szRecord) == CGpsFormat::kMaxRecord + 1);
+    const std::string next = "$GPHDT,274.07,T*03\r\n";
+    struct Case { int characters; const char* end; bool delivered; } cases[] = {
+        {299, "\n", true}, {300, "\n", false}, {301, "\n", false},
+        {298, "\r\n", true}, {299, "\r\n", false}, {300, "\r\n", false}};
+    for (const Case& c : cases) {
+        CGpsFormat a;
+        const std::string line = "$" + std::string(static_cast<size_t>(c.characters - 1), 'x') + c.end;
+        const auto records = Feed(a, line + next);
+        std::vector<std::string> expected;
+        if (c.delivered) expected.push_back(line);
+        expected.push_back(next);
+        EXPECT_EQ(records, expected) << c.characters << " characters before " << (c.end[0] == '\r' ? "CR LF" : "LF");
+        if (c.delivered) {
+            // The record of the long line as it stood, before the next sentence replaced it.
+            CGpsFormat b;
+            Feed(b, line);
+            EXPECT_EQ(b.m_nLength, static_cast<int>(line.size()));
+            EXPECT_EQ(b.m_szRecord[line.size()], 0);
+        }
+    }
+}
+
 TEST(GpsFormat, FieldsCountTheTalkerAndHemisphereLetters) {
     CGpsFormat a;
     a.m_strText = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";

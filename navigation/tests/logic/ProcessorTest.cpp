@@ -340,3 +340,34 @@ TEST_F(LiveStateTest, GarbageOnTheAttitudeAndSounderPortsGivesNoFalseValues) {
     EXPECT_GT(headingsTaken, rounds / 2);
     EXPECT_GT(depthsTaken, rounds * 8 / 10);
 }
+
+TEST_F(LiveStateTest, GridPositionIsTheOneOfTheAngleTextsThroughTheFullDatumPath) {
+    // The position as the angle texts and the full WGS-84 to grid conversion give it, within
+    // 0.01 mm: seconds rounded to five decimals (carried at 60), with and without a datum shift.
+    struct Case { const char* lat; char ns; const char* lon; char ew; } cases[] = {
+        {"3012.3456", 'N', "11712.0000", 'E'},      {"3959.9999999", 'N', "11659.99999999", 'E'},
+        {"0000.0000083", 'N', "11700.0000083", 'E'}, {"3747.0873", 'S', "17518.8938", 'W'},
+        {"4807.038", 'N', "01131.000", 'E'},         {"8959.9999", 'S', "17959.9999999", 'E'},
+        {"2233.12345678", 'N', "11401.98765432", 'E'}, {"3015.00000250", 'N', "11715.00000250", 'E'}};
+    for (int shift = 0; shift < 2; ++shift) {
+        g_nDatumTransType = shift ? 2 : 0;
+        g_ProjectDatum.m_dDx = shift ? -120.5 : 0.0;
+        g_ProjectDatum.m_dEz = shift ? 1.2e-5 : 0.0;
+        g_ProjectDatum.m_dK = shift ? 3e-6 : 0.0;
+        for (const Case& c : cases) {
+            char line[160];
+            std::snprintf(line, sizeof line, "$GPGGA,120000.00,%s,%c,%s,%c,1,09,0.9,10.000,M,2.000,M,,\r\n", c.lat, c.ns,
+                          c.lon, c.ew);
+            ASSERT_EQ(processor.ProcessGpsSentence(line), 1) << line;
+            LATITUDE b;
+            LONGITUDE l;
+            b.dGet(B_L::NmeaToDms(c.lat) + (c.ns == 'S' ? "S" : ""));
+            l.dGet(LONGITUDE::NmeaToDms(c.lon) + (c.ew == 'W' ? "W" : ""));
+            XYH expected;
+            Wgs84ToGrid(BLH(b, l, 12.0), &expected);
+            EXPECT_NEAR(g_dPosX, expected.x, 1e-5) << line << " shift " << shift;
+            EXPECT_NEAR(g_dPosY, expected.y, 1e-5) << line << " shift " << shift;
+            EXPECT_NEAR(g_dSurfaceH, expected.h, 1e-5) << line << " shift " << shift;
+        }
+    }
+}

@@ -240,7 +240,8 @@ BOOL ReleaseMutex(HANDLE mutex) {
 // ---- Critical sections ----
 
 void InitializeCriticalSection(LPCRITICAL_SECTION section) {
-    if (!section || section->initialized == kSectionReady) return;
+    // Always set up: the section's memory may hold anything before its first initialisation.
+    if (!section) return;
     new (section->storage) std::recursive_timed_mutex;
     section->initialized = kSectionReady;
 }

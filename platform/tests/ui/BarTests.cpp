@@ -116,7 +116,7 @@ TEST_F(FrameTest, StatusBarPanesShowTheirTexts) {
     Frame()->ShowWindow(SW_SHOW);
     platform::test::Pump();
     // After the idle pass the message pane says the frame is ready.
-    EXPECT_EQ(sb.GetPaneText(0), "Ready");
+    EXPECT_EQ(sb.GetPaneText(0), "就绪");
     sb.SetPaneInfo(1, ID_PANE_XY, SBPS_NORMAL, 200);
     sb.SetPaneText(1, "X: 1.500 ,Y: 2.000)");
     Frame()->SetMessageText("测量中");

@@ -42,6 +42,43 @@ TEST_F(CommonDialogTest, OpenDialogGivesThePathWithTheDefaultExtension) {
     EXPECT_FALSE(platform::test::CommonDialogs().back().answered);
 }
 
+TEST_F(CommonDialogTest, ToolkitOpenDialogWithoutMustExistTakesANewName) {
+    testing_support::TempDir dir;
+    // Proposed in a folder not made yet: the dialog starts where it can and makes nothing.
+    const std::string proposed = dir.file("data/sub/20240101");
+    CFileDialog dlg(TRUE, "sd", proposed.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "数据(*.sd)|*.sd||");
+    platform::test::QueueFileDialogTyping(dir.file("fresh"));
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.GetPathName(), CString(dir.file("fresh.sd")));
+    EXPECT_FALSE(PathFileExists(dir.file("fresh.sd").c_str()));
+    EXPECT_FALSE(PathFileExists(dir.file("data").c_str()));
+    EXPECT_TRUE(platform::test::CommonDialogs().back().accepted);
+}
+
+TEST_F(CommonDialogTest, TheLayersTextsFollowTheProgramsLanguage) {
+    testing_support::TempDir dir;
+    auto notFound = [&] {
+        CFileDialog dlg(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST);
+        platform::test::QueueFileDialogAnswer(dir.file("missing"));
+        platform::test::QueueFileDialogCancel();
+        dlg.DoModal();
+        const auto& box = platform::test::MessageBoxes().back();
+        return std::string(box.caption) + "|" + std::string(box.text.Mid(box.text.Find('\n')));
+    };
+    EXPECT_EQ(platform::AfxText(AFX_IDP_ASK_TO_SAVE), "是否保存对 %1 的更改?");
+    EXPECT_EQ(notFound(), "打开|\n文件未找到。\n请检查文件名是否正确。");
+    // Another resource module current (the program's English library): the layer speaks English.
+    platform::SetProgramDir((std::string(SUITE_BIN_DIR) + "/").c_str());
+    HMODULE library = LoadLibrary("platform_core.dll");
+    platform::SetProgramDir(nullptr);
+    ASSERT_NE(library, nullptr);
+    AfxSetResourceHandle(library);
+    EXPECT_EQ(platform::AfxText(AFX_IDP_ASK_TO_SAVE), "Save changes to %1?");
+    EXPECT_EQ(notFound(), "Open|\nFile not found.\nPlease verify the correct file name was given.");
+    AfxSetResourceHandle(nullptr);
+    FreeLibrary(library);
+}
+
 TEST_F(CommonDialogTest, SavingOverAnExistingFileAsksFirst) {
     testing_support::TempDir dir;
     testing_support::WriteBytes(dir.file("old.shp"), "x");

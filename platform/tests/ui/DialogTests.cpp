@@ -286,3 +286,28 @@ TEST_F(DialogTest, MessageBoxesTakeQueuedAnswersOrTheirDefaultButton) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DialogTest, AMenuBarAddsToTheDialogAndLeavesItsTemplateSizedClient) {
+    CDialog dlg;
+    ASSERT_TRUE(dlg.Create(300, nullptr));
+    CRect before;
+    dlg.GetClientRect(&before);
+    CMenu menu, popup;
+    ASSERT_TRUE(menu.CreateMenu());
+    ASSERT_TRUE(popup.CreatePopupMenu());
+    popup.AppendMenu(MF_STRING, 2, "退出");
+    menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.Detach()), "文件");
+    dlg.SetMenu(&menu);
+    menu.Detach();
+    dlg.ShowWindow(SW_SHOW);
+    platform::test::Pump();
+    CRect after;
+    dlg.GetClientRect(&after);
+    EXPECT_EQ(after.Width(), before.Width());
+    EXPECT_EQ(after.Height(), before.Height());
+    dlg.DestroyWindow();
+}
+
+}  // namespace

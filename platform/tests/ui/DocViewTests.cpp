@@ -36,7 +36,7 @@ TEST_F(FrameTest, NewSaveAndOpenRoundTripADocumentThroughTheArchive) {
     // File New made one document, frame and view, joined and titled by the template.
     EXPECT_EQ(View()->initialUpdates, 1);
     EXPECT_EQ(Frame()->GetActiveDocument(), Doc());
-    EXPECT_EQ(Title(Frame()), "Untitled - Tester");
+    EXPECT_EQ(Title(Frame()), "无标题 - Tester");
 
     std::string path = m_dir.file("survey.tst");
     Doc()->m_name = "测线一";
@@ -61,7 +61,7 @@ TEST_F(FrameTest, NewSaveAndOpenRoundTripADocumentThroughTheArchive) {
     QueueFileDialogAnswer(other);
     Command(ID_FILE_OPEN);
     ASSERT_EQ(MessageBoxes().size(), 1u);
-    EXPECT_EQ(MessageBoxes()[0].text, "Save changes to survey.tst?");
+    EXPECT_EQ(MessageBoxes()[0].text, "是否保存对 survey.tst 的更改?");
     EXPECT_EQ(Doc()->m_name, "测线二");
     EXPECT_EQ(Doc()->m_value, 7);
     EXPECT_FALSE(Doc()->IsModified());
@@ -78,7 +78,7 @@ TEST_F(FrameTest, NewSaveAndOpenRoundTripADocumentThroughTheArchive) {
     EXPECT_EQ(Doc(), doc);
     EXPECT_TRUE(Doc()->m_name.IsEmpty());
     EXPECT_TRUE(Doc()->GetPathName().IsEmpty());
-    EXPECT_EQ(Title(Frame()), "Untitled - Tester");
+    EXPECT_EQ(Title(Frame()), "无标题 - Tester");
 }
 
 TEST_F(FrameTest, CancelledPromptsKeepTheDocument) {
@@ -103,7 +103,7 @@ TEST_F(FrameTest, AFailedSaveLeavesTheFileAsItWasAndSaysSo) {
     EXPECT_FALSE(Doc()->OnSaveDocument(path.c_str()));
     EXPECT_EQ(testing_support::ReadBytes(path), ArchiveBytes("old", 1));
     ASSERT_EQ(MessageBoxes().size(), 1u);
-    EXPECT_EQ(MessageBoxes()[0].text, "Failed to save document.");
+    EXPECT_EQ(MessageBoxes()[0].text, "保存文档失败。");
     // No temporary is left beside it.
     int files = 0;
     for (const auto& e : std::filesystem::directory_iterator(m_dir.path())) (void)e, ++files;
@@ -122,13 +122,13 @@ TEST_F(FrameTest, OpeningAFileThatIsNotADocumentFailsWithTheFormatMessage) {
     EXPECT_EQ(m_app->OpenDocumentFile(bad.c_str()), nullptr);
     EXPECT_EQ(m_app->OpenDocumentFile(missing.c_str()), nullptr);
     ASSERT_EQ(MessageBoxes().size(), 2u);
-    EXPECT_EQ(MessageBoxes()[0].text, "Unexpected file format.");
-    EXPECT_NE(MessageBoxes()[1].text.Find("Cannot find this file"), -1);
+    EXPECT_EQ(MessageBoxes()[0].text, "意外的文件格式。");
+    EXPECT_NE(MessageBoxes()[1].text.Find("找不到此文件"), -1);
     // The failed read left a fresh untitled document, not half a file's contents.
     EXPECT_TRUE(Doc()->GetPathName().IsEmpty());
     EXPECT_TRUE(Doc()->m_name.IsEmpty());
     EXPECT_FALSE(Doc()->IsModified());
-    EXPECT_EQ(Title(Frame()), "Untitled - Tester");
+    EXPECT_EQ(Title(Frame()), "无标题 - Tester");
 }
 
 TEST_F(FrameTest, UpdateAllViewsGivesTheHintToEveryViewButTheSender) {

@@ -162,7 +162,7 @@ TEST_F(FrameTest, AcceleratorsTurnKeysIntoCommands) {
     platform::test::QueueMessageBoxAnswer(IDCANCEL);
     platform::test::KeyChord('N', true);
     ASSERT_EQ(platform::test::MessageBoxes().size(), 1u);
-    EXPECT_EQ(platform::test::MessageBoxes()[0].text, "Save changes to Untitled?");
+    EXPECT_EQ(platform::test::MessageBoxes()[0].text, "是否保存对 无标题 的更改?");
     // The plain key is not the accelerator.
     platform::test::KeyChord('N', false);
     EXPECT_EQ(platform::test::MessageBoxes().size(), 1u);

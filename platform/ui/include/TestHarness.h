@@ -49,6 +49,9 @@ struct CommonDialogRecord {
 void QueueFileDialogAnswer(const std::vector<std::string>& paths);
 void QueueFileDialogAnswer(const std::string& path);
 void QueueFileDialogCancel();
+// The next file dialog is the toolkit's own, offscreen: the name is typed into its file-name box
+// and its accept button pressed; it answers as a user would see it (a refused name cancels).
+void QueueFileDialogTyping(const std::string& name);
 // The next folder browser returns this folder / is cancelled.
 void QueueFolderAnswer(const std::string& folder);
 void QueueFolderCancel();

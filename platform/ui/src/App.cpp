@@ -1,5 +1,6 @@
 // The application object: start-up, the event loop and the end of the program.
 #include "App.h"
+#include "DocView.h"
 #include "MessageBox.h"
 #include "Resources.h"
 
@@ -146,7 +147,16 @@ int AfxWinMain(int argc, char** argv) {
         int slash = exe.ReverseFind('/');
         app->m_strExeName = slash >= 0 ? exe.Mid(slash + 1) : exe;
         app->m_pszExeName = app->m_strExeName.GetString();
-        if (!app->m_pszAppName) app->m_pszAppName = app->m_pszExeName;
+        if (!app->m_pszAppName) {
+            // The name is the program's title string when it has one, else the executable's.
+            CString title;
+            if (title.LoadString(AFX_IDS_APP_TITLE) && !title.IsEmpty()) {
+                app->m_strAppName = title;
+                app->m_pszAppName = app->m_strAppName.GetString();
+            } else {
+                app->m_pszAppName = app->m_pszExeName;
+            }
+        }
     }
     SetShellArguments(argc, argv);
     CString cmd;

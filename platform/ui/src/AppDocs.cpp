@@ -2,6 +2,7 @@
 // shell command line, file-type registration, and the class library's texts.
 #include "Bars.h"
 #include "CommonDialogs.h"
+#include "LayerTexts.h"
 #include "MessageBox.h"
 #include "Module.h"
 #include "Registry.h"
@@ -20,7 +21,7 @@ std::vector<std::string>& ShellArguments() {
 }
 
 const std::map<UINT, const char*>& BuiltinTexts() {
-    static const std::map<UINT, const char*> texts = {
+    static const std::map<UINT, const char*> english = {
         {AFX_IDS_IDLEMESSAGE, "Ready"},
         {AFX_IDS_UNTITLED, "Untitled"},
         {AFX_IDS_SAVEFILE, "Save As"},
@@ -48,7 +49,34 @@ const std::map<UINT, const char*>& BuiltinTexts() {
         {ID_INDICATOR_OVR, "OVR"},
         {ID_INDICATOR_REC, "REC"},
     };
-    return texts;
+    static const std::map<UINT, const char*> chinese = {
+        {AFX_IDS_IDLEMESSAGE, "就绪"},
+        {AFX_IDS_UNTITLED, "无标题"},
+        {AFX_IDS_SAVEFILE, "另存为"},
+        {AFX_IDS_OPENFILE, "打开"},
+        {AFX_IDS_ALLFILTER, "所有文件 (*.*)"},
+        {AFX_IDS_PREVIEW_CLOSE, "关闭"},
+        {AFX_IDP_INVALID_FILENAME, "文件名无效。"},
+        {AFX_IDP_FAILED_TO_OPEN_DOC, "打开文档失败。"},
+        {AFX_IDP_FAILED_TO_SAVE_DOC, "保存文档失败。"},
+        {AFX_IDP_ASK_TO_SAVE, "是否保存对 %1 的更改?"},
+        {AFX_IDP_FAILED_TO_CREATE_DOC, "创建空文档失败。"},
+        {AFX_IDP_FAILED_TO_START_PRINT, "启动打印作业失败。"},
+        {AFX_IDP_FAILED_INVALID_FORMAT, "意外的文件格式。"},
+        {AFX_IDP_FAILED_INVALID_PATH, "%1\n找不到此文件。\n请验证所给的路径和文件名是否正确。"},
+        {AFX_IDP_FAILED_DISK_FULL, "目标磁盘驱动器已满。"},
+        {AFX_IDP_FAILED_ACCESS_READ, "无法读取 %1，它已被其他人打开。"},
+        {AFX_IDP_FAILED_ACCESS_WRITE, "无法写入 %1，它是只读的或已被其他人打开。"},
+        {AFX_IDP_FAILED_IO_ERROR_READ, "读取 %1 时发生意外错误。"},
+        {AFX_IDP_FAILED_IO_ERROR_WRITE, "写入 %1 时发生意外错误。"},
+        {ID_INDICATOR_EXT, "EXT"},
+        {ID_INDICATOR_CAPS, "CAP"},
+        {ID_INDICATOR_NUM, "NUM"},
+        {ID_INDICATOR_SCRL, "SCRL"},
+        {ID_INDICATOR_OVR, "OVR"},
+        {ID_INDICATOR_REC, "REC"},
+    };
+    return platform::ui::LayerInEnglish() ? english : chinese;
 }
 
 void SetClassesValue(const CString& key, const CString& value) {

@@ -4,11 +4,14 @@
 #include "App.h"
 #include "ControlsPrivate.h"
 #include "HarnessState.h"
+#include "LayerTexts.h"
 #include "MessageBox.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontMetrics>
@@ -34,15 +37,69 @@ QWidget* OwnerWidget(HWND owner) {
     return st && st->top() ? st->top()->window() : nullptr;
 }
 
-// "A (*.a)|*.a|B|*.b;*.c||" as the toolkit's "A (*.a) (*.a);;B (*.b *.c)".
+// "A (*.a)|*.a|B|*.b;*.c||" as the toolkit's "A (*.a);;B (*.b *.c)": a description that already
+// ends in its pattern in brackets keeps it, shown once.
 QString QtFilter(const std::vector<std::pair<CString, CString>>& pairs) {
     QStringList out;
     for (const auto& [desc, pattern] : pairs) {
         QString p = Qs(pattern);
         p.replace(';', ' ');
-        out << Qs(desc) + QStringLiteral(" (") + p + QStringLiteral(")");
+        QString d = Qs(desc).trimmed();
+        const int open = d.lastIndexOf('(');
+        if (d.endsWith(')') && open >= 0) d = d.left(open).trimmed();
+        out << (d.isEmpty() ? QString() : d + QStringLiteral(" ")) + QStringLiteral("(") + p + QStringLiteral(")");
     }
     return out.join(QStringLiteral(";;"));
+}
+
+// The toolkit's own file dialog. An open dialog without the must-exist flag takes a new name.
+// A start path in a folder not made yet starts in its nearest existing folder, the rest typed in.
+// `typed` answers it at once with that name, as a user typing it and pressing the accept button.
+QStringList RunToolkitFileDialog(QWidget* parent, const QString& title, const QString& start, const QString& filter,
+                                 QString* selected, bool open, DWORD flags, const QString* typed) {
+    QFileDialog dlg(parent, title, QString(), filter);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    if (open && (flags & OFN_ALLOWMULTISELECT))
+        dlg.setFileMode(QFileDialog::ExistingFiles);
+    else if (open && (flags & OFN_FILEMUSTEXIST))
+        dlg.setFileMode(QFileDialog::ExistingFile);
+    else
+        dlg.setFileMode(QFileDialog::AnyFile);
+    if (!start.isEmpty()) {
+        QFileInfo info(start);
+        if (info.isDir()) {
+            dlg.setDirectory(info.absoluteFilePath());
+        } else {
+            QDir dir = info.absoluteDir();
+            QString rest = info.fileName();
+            while (!dir.exists() && !dir.isRoot()) {
+                rest = dir.dirName() + QStringLiteral("/") + rest;
+                if (!dir.cdUp()) break;
+            }
+            dlg.setDirectory(dir.absolutePath());
+            dlg.selectFile(rest);
+        }
+    }
+    if (selected && !selected->isEmpty()) dlg.selectNameFilter(*selected);
+    if (title.isEmpty()) dlg.setWindowTitle(Qs(open ? LayerText("打开", "Open") : LayerText("另存为", "Save As")));
+    dlg.setLabelText(QFileDialog::LookIn, Qs(LayerText("查找范围(&I):", "Look &in:")));
+    dlg.setLabelText(QFileDialog::FileName, Qs(LayerText("文件名(&N):", "File &name:")));
+    dlg.setLabelText(QFileDialog::FileType, Qs(LayerText("文件类型(&T):", "Files of &type:")));
+    dlg.setLabelText(QFileDialog::Accept, Qs(open ? LayerText("打开(&O)", "&Open") : LayerText("保存(&S)", "&Save")));
+    dlg.setLabelText(QFileDialog::Reject, Qs(LayerText("取消", "Cancel")));
+    if (typed) {
+        dlg.show();
+        if (auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) edit->setText(*typed);
+        QMetaObject::invokeMethod(&dlg, "accept", Qt::DirectConnection);
+        if (dlg.isVisible()) dlg.reject();  // the dialog refused the name
+    } else {
+        dlg.exec();
+    }
+    if (dlg.result() != QDialog::Accepted) return {};
+    if (selected) *selected = dlg.selectedNameFilter();
+    return dlg.selectedFiles();
 }
 
 std::vector<std::pair<CString, CString>> FilterPairs(const char* buffer) {
@@ -115,13 +172,14 @@ INT_PTR CFileDialog::DoModal() {
         std::vector<CString> chosen;
         QueuedCommonAnswer answer;
         bool queued = TakeCommonAnswer(rec.kind, &answer);
-        if (queued) {
+        if (queued && !answer.typed) {
             rec.answered = true;
             if (answer.cancel) break;
             for (const std::string& p : answer.paths) chosen.emplace_back(p);
-        } else if (NonInteractive()) {
+        } else if (!queued && NonInteractive()) {
             break;
         } else {
+            rec.answered = queued;
             QString dir = m_ofn.lpstrInitialDir ? Qs(m_ofn.lpstrInitialDir) : QString();
             QString name = Qs(rec.initialName);
             QString start = dir.isEmpty() ? name : (name.isEmpty() ? dir : dir + QStringLiteral("/") + name);
@@ -131,17 +189,11 @@ INT_PTR CFileDialog::DoModal() {
                                                                                 m_ofn.nFilterIndex ? m_ofn.nFilterIndex - 1 : 0)]});
             QString title = Qs(rec.title);
             QWidget* parent = OwnerWidget(owner);
-            QFileDialog::Options opts = QFileDialog::DontConfirmOverwrite;
-            if (m_bOpenFileDialog && (m_ofn.Flags & OFN_ALLOWMULTISELECT)) {
-                for (const QString& f : QFileDialog::getOpenFileNames(parent, title, start, filter, &selected, opts))
-                    chosen.push_back(Cs(f));
-            } else if (m_bOpenFileDialog) {
-                QString f = QFileDialog::getOpenFileName(parent, title, start, filter, &selected, opts);
+            QString typed = queued && !answer.paths.empty() ? Qs(CString(answer.paths[0])) : QString();
+            const QStringList files = RunToolkitFileDialog(parent, title, start, filter, &selected, m_bOpenFileDialog,
+                                                           m_ofn.Flags, queued ? &typed : nullptr);
+            for (const QString& f : files)
                 if (!f.isEmpty()) chosen.push_back(Cs(f));
-            } else {
-                QString f = QFileDialog::getSaveFileName(parent, title, start, filter, &selected, opts);
-                if (!f.isEmpty()) chosen.push_back(Cs(f));
-            }
             if (chosen.empty()) break;
         }
         // A name typed without an extension gets the default one.
@@ -150,14 +202,16 @@ INT_PTR CFileDialog::DoModal() {
         bool again = false;
         for (const CString& p : chosen) {
             if (m_bOpenFileDialog && (m_ofn.Flags & OFN_FILEMUSTEXIST) && !Exists(p)) {
-                CString msg = p + "\n文件未找到。\n请检查文件名是否正确。";
-                ::MessageBox(owner, msg, rec.title.IsEmpty() ? "打开" : rec.title.GetString(), MB_OK | MB_ICONEXCLAMATION);
+                CString msg = p + LayerText("\n文件未找到。\n请检查文件名是否正确。",
+                                            "\nFile not found.\nPlease verify the correct file name was given.");
+                ::MessageBox(owner, msg, rec.title.IsEmpty() ? LayerText("打开", "Open") : rec.title.GetString(),
+                             MB_OK | MB_ICONEXCLAMATION);
                 again = true;
                 break;
             }
             if (!m_bOpenFileDialog && (m_ofn.Flags & OFN_OVERWRITEPROMPT) && Exists(p)) {
-                CString msg = p + " 已存在。\n要替换它吗?";
-                if (::MessageBox(owner, msg, rec.title.IsEmpty() ? "另存为" : rec.title.GetString(),
+                CString msg = p + LayerText(" 已存在。\n要替换它吗?", " already exists.\nDo you want to replace it?");
+                if (::MessageBox(owner, msg, rec.title.IsEmpty() ? LayerText("另存为", "Save As") : rec.title.GetString(),
                                  MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
                     again = true;
                     break;

@@ -92,6 +92,13 @@ void QueueFileDialogAnswer(const std::vector<std::string>& paths) {
     Queue(a);
 }
 void QueueFileDialogAnswer(const std::string& path) { QueueFileDialogAnswer(std::vector<std::string>{path}); }
+void QueueFileDialogTyping(const std::string& name) {
+    platform::ui::QueuedCommonAnswer a = Answer(CommonDialogKind::FileOpen);
+    a.cancel = false;
+    a.typed = true;
+    a.paths = {name};
+    Queue(a);
+}
 void QueueFileDialogCancel() { Queue(Answer(CommonDialogKind::FileOpen)); }
 void QueueFolderAnswer(const std::string& folder) {
     platform::ui::QueuedCommonAnswer a = Answer(CommonDialogKind::Folder);

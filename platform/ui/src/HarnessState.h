@@ -15,6 +15,7 @@ struct QueuedCommonAnswer {
     platform::test::CommonDialogKind kind = platform::test::CommonDialogKind::FileOpen;
     bool cancel = true;
     std::vector<std::string> paths;
+    bool typed = false;  // file dialogs: paths[0] is typed into the toolkit's own dialog
     COLORREF color = 0;
     std::string face;
     int height = 0;

@@ -139,6 +139,7 @@ void RebuildMenuBar(WndState* st) {
     if (found != BuiltSignatures().end() && found->second == sig && frame && frame->MenuBar() &&
         !frame->MenuBar()->isHidden())
         return;
+    const bool freshFrame = !st->frame;
     frame = EnsureMenuFrame(st);
     if (!frame) return;
     auto* bar = qobject_cast<QMenuBar*>(frame->MenuBar());
@@ -175,6 +176,9 @@ void RebuildMenuBar(WndState* st) {
     }
     bar->show();
     frame->SetMenuBar(bar);
+    // A dialog keeps its template's client size: the window grows by the menu bar.
+    if (freshFrame && st->className == "#32770" && !frame->isMaximized())
+        frame->resize(frame->width(), frame->height() + bar->sizeHint().height());
     BuiltSignatures()[st->handle] = sig;
 }
 

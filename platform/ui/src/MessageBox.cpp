@@ -3,6 +3,7 @@
 
 #include "App.h"
 #include "HarnessState.h"
+#include "LayerTexts.h"
 #include "Resources.h"
 #include "WndState.h"
 
@@ -45,6 +46,19 @@ QMessageBox::StandardButton QtButton(int id) {
     }
 }
 
+const char* ButtonText(int id) {
+    switch (id) {
+    case IDOK: return LayerText("确定", "OK");
+    case IDCANCEL: return LayerText("取消", "Cancel");
+    case IDABORT: return LayerText("中止(&A)", "&Abort");
+    case IDRETRY: return LayerText("重试(&R)", "&Retry");
+    case IDIGNORE: return LayerText("忽略(&I)", "&Ignore");
+    case IDYES: return LayerText("是(&Y)", "&Yes");
+    case IDNO: return LayerText("否(&N)", "&No");
+    default: return "";
+    }
+}
+
 }  // namespace
 
 int MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
@@ -77,7 +91,7 @@ int MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     default: break;
     }
     std::vector<int> ids = ButtonsOf(uType);
-    for (int id : ids) box.addButton(QtButton(id));
+    for (int id : ids) box.addButton(QtButton(id))->setText(QString::fromUtf8(ButtonText(id)));
     box.setDefaultButton(QtButton(DefaultAnswer(uType)));
     if (ids.size() == 1 || std::find(ids.begin(), ids.end(), IDCANCEL) != ids.end())
         box.setEscapeButton(QtButton(ids.size() == 1 ? ids[0] : IDCANCEL));

@@ -4,6 +4,7 @@
 #include "App.h"
 #include "ControlsPrivate.h"
 #include "DialogPrivate.h"
+#include "LayerTexts.h"
 #include "ModalLoop.h"
 #include "Resources.h"
 
@@ -13,13 +14,13 @@ using namespace platform::ui;
 
 namespace {
 
-// The buttons' texts of the platform's sheets, as the Chinese system shows them.
-const char* kOkText = "确定";
-const char* kCancelText = "取消";
-const char* kApplyText = "应用(&A)";
-const char* kBackText = "< 上一步(&B)";
-const char* kNextText = "下一步(&N) >";
-const char* kFinishText = "完成";
+// The buttons' texts of the platform's sheets, in the program's language.
+const char* OkText() { return LayerText("确定", "OK"); }
+const char* CancelText() { return LayerText("取消", "Cancel"); }
+const char* ApplyText() { return LayerText("应用(&A)", "&Apply"); }
+const char* BackText() { return LayerText("< 上一步(&B)", "< &Back"); }
+const char* NextText() { return LayerText("下一步(&N) >", "&Next >"); }
+const char* FinishText() { return LayerText("完成", "Finish"); }
 
 constexpr int kMargin = 8;
 constexpr int kButtonW = 75;
@@ -293,10 +294,10 @@ BOOL CPropertySheet::CreateSheetWindow(CWnd* pParentWnd, bool modal) {
         sep->m_pState->wndOwnedByLayer = true;
         int y = m_pageRect.bottom + 2 * kMargin + 2;
         int right = m_pageRect.right;
-        makeButton(ID_WIZBACK, kBackText, false);
-        makeButton(ID_WIZNEXT, kNextText, true);
-        makeButton(ID_WIZFINISH, m_finishText.IsEmpty() ? kFinishText : m_finishText.GetString(), false);
-        makeButton(IDCANCEL, kCancelText, false);
+        makeButton(ID_WIZBACK, BackText(), false);
+        makeButton(ID_WIZNEXT, NextText(), true);
+        makeButton(ID_WIZFINISH, m_finishText.IsEmpty() ? FinishText() : m_finishText.GetString(), false);
+        makeButton(IDCANCEL, CancelText(), false);
         GetDlgItem(IDCANCEL)->MoveWindow(right - kButtonW, y, kButtonW, kButtonH);
         int nextX = right - kButtonW - 2 * kGap - kButtonW;
         GetDlgItem(ID_WIZNEXT)->MoveWindow(nextX, y, kButtonW, kButtonH);
@@ -313,6 +314,13 @@ BOOL CPropertySheet::CreateSheetWindow(CWnd* pParentWnd, bool modal) {
         }
         tab->m_pState->wndOwnedByLayer = true;
         for (CPropertyPage* p : m_pages) tab->InsertItem(tab->GetItemCount(), p->GetCaption());
+        // Every tab in sight: a row of titles wider than the pages widens the sheet.
+        int tabsW = 0;
+        for (int i = 0; i < tab->GetItemCount(); ++i) {
+            CRect r;
+            if (tab->GetItemRect(i, &r)) tabsW += r.Width();
+        }
+        pageW = std::max(pageW, tabsW + 2 * kGap);
         CRect outer(0, 0, pageW, pageH);
         tab->AdjustRect(TRUE, &outer);
         outer.OffsetRect(kMargin - outer.left, kMargin - outer.top);
@@ -323,15 +331,15 @@ BOOL CPropertySheet::CreateSheetWindow(CWnd* pParentWnd, bool modal) {
         int y = outer.bottom + kMargin;
         int x = outer.right;
         if (!(m_psh.dwFlags & PSH_NOAPPLYNOW)) {
-            makeButton(ID_APPLY_NOW, kApplyText, false);
+            makeButton(ID_APPLY_NOW, ApplyText(), false);
             GetDlgItem(ID_APPLY_NOW)->MoveWindow(x - kButtonW, y, kButtonW, kButtonH);
             GetDlgItem(ID_APPLY_NOW)->EnableWindow(FALSE);
             x -= kButtonW + kGap;
         }
-        makeButton(IDCANCEL, kCancelText, false);
+        makeButton(IDCANCEL, CancelText(), false);
         GetDlgItem(IDCANCEL)->MoveWindow(x - kButtonW, y, kButtonW, kButtonH);
         x -= kButtonW + kGap;
-        makeButton(IDOK, kOkText, true);
+        makeButton(IDOK, OkText(), true);
         GetDlgItem(IDOK)->MoveWindow(x - kButtonW, y, kButtonW, kButtonH);
         clientW = outer.right + kMargin;
         clientH = y + kButtonH + kMargin;

@@ -7,6 +7,7 @@
 #include "ResourceScript.h"
 #include "WndState.h"
 #include "App.h"
+#include "LayerTexts.h"
 
 #include <cstring>
 
@@ -172,6 +173,11 @@ void AfxSetResourceHandle(HINSTANCE hInstResource) {
         g_currentSet = hInstResource != nullptr;
     }
     InstallHooks();
+}
+
+bool platform::ui::LayerInEnglish() {
+    std::lock_guard<std::mutex> l(g_lock);
+    return g_currentSet && !IsProgram(g_current);
 }
 
 HINSTANCE AfxFindResourceHandle(LPCTSTR, LPCTSTR) { return AfxGetResourceHandle(); }

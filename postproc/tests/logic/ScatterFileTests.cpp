@@ -1,4 +1,5 @@
 // Scatter files: built from depth records and sample lines, read back as points.
+#include "DepthSampling.h"
 #include "ScatterFile.h"
 
 #include "TestSupport.h"
@@ -53,6 +54,25 @@ TEST(ScatterLines, DepthRecordLatitudeInCentiSecondsPlacesThePointOnTheGrid) {
     EXPECT_NEAR(y, 500000.0, 0.001);
     EXPECT_DOUBLE_EQ(level, -8.85);  // "%.2lf" of 3.5 - 12.345
     EXPECT_STREQ(out.Mid(out.Find(',') - 5), ".3979,500000.0000,-8.85");  // "%.4lf,%.4lf,%.2lf"
+}
+
+TEST(ScatterLines, SouthernAndWesternFixesAreReadWithTheirSign) {
+    // The recorder writes a southern latitude and a western longitude as negative numbers; the
+    // readers place them south and west, not on their northern and eastern mirror.
+    CString north, south;
+    ASSERT_TRUE(DepthRecordToScatterLine("N1D05-17-2023T10:20:30B10800000L-3600S1E0H0", north));
+    ASSERT_TRUE(DepthRecordToScatterLine("N1D05-17-2023T10:20:30B-10800000L3600S1E0H0", south));
+    double xn = 0, yn = 0, xs = 0, ys = 0, level = 0;
+    ASSERT_EQ(std::sscanf(north, "%lf,%lf,%lf", &xn, &yn, &level), 3);
+    ASSERT_EQ(std::sscanf(south, "%lf,%lf,%lf", &xs, &ys, &level), 3);
+    EXPECT_GT(xn, 3320113.0);
+    EXPECT_NEAR(xs, -xn, 1e-3);  // the mirror image south of the equator
+    EXPECT_LT(yn, 500000.0);     // west of the central meridian
+    EXPECT_NEAR(ys - 500000.0, 500000.0 - yn, 1e-3);
+    XYH grid;
+    GetRecordPosition("-10800000", "-3600", "0", &grid);
+    EXPECT_NEAR(grid.x, -xn, 1e-3);
+    EXPECT_NEAR(grid.y, yn, 1e-3);
 }
 
 TEST(ScatterLines, DepthRecordsWithoutTheirMarkersGiveNoPoint) {

@@ -200,6 +200,30 @@ TEST_F(SounderAppTest, ClosingIsRefusedWhileRecordingAndTheLanguageChoiceWaitsFo
     EXPECT_EQ(g_nLanguage, 0);
 }
 
+TEST_F(SounderAppTest, StartRecordingTakesANewNameAndMakesTheFolderOnlyWhenItStarts) {
+    StartProgram();
+    const std::string folder = m_dir.file("Sounder用户数据");
+    platform::test::QueueFileDialogCancel();
+    Command(ID_RECORD_START);
+    EXPECT_FALSE(TheSound().m_bRecording);
+    EXPECT_FALSE(PathFileExists(folder.c_str()));  // cancelled: nothing made
+
+    // The toolkit's dialog itself, with a new name typed in the proposed folder.
+    platform::test::QueueFileDialogTyping(folder + "/harbour");
+    Command(ID_RECORD_START);
+    ASSERT_TRUE(TheSound().m_bRecording);
+    EXPECT_TRUE(PathFileExists((folder + "/harbour.sd").c_str()));
+    Command(ID_RECORD_STOP);
+
+    // An empty file of the name holds nothing to continue: a new recording starts in it.
+    testing_support::WriteBytes(folder + "/empty.sd", "");
+    platform::test::QueueFileDialogAnswer(folder + "/empty.sd");
+    Command(ID_RECORD_START);
+    EXPECT_TRUE(TheSound().m_bRecording);
+    Command(ID_RECORD_STOP);
+    EXPECT_EQ(MessageBoxes().size(), 0u);
+}
+
 // A second program with a window titled "Altmere" that writes each copy-data text it gets.
 class MainProgramPeer {
 public:

@@ -1,0 +1,373 @@
+#include "LiveSurvey.h"
+
+#include "BrelmontApp.h"
+#include "BrelmontDoc.h"
+#include "GpsFormat.h"
+#include "MainFrm.h"
+#include "NmeaSentence.h"
+#include "OutputSentence.h"
+#include "PlaneGeometry.h"
+#include "Pline.h"
+#include "PoseFormat.h"
+#include "ProjectCoordinates.h"
+#include "PropertySheetWithLogoDlg.h"
+#include "RealTimeProcessor.h"
+#include "RealTimeState.h"
+#include "RecordSet.h"
+#include "ReviseParams.h"
+#include "SetLimitPage.h"
+#include "SoundFormat.h"
+#include "SuryNameDlg.h"
+#include "SurveyModes.h"
+#include "UpdateHints.h"
+#include "ViewSettings.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+int g_bManualFix = 0;
+
+FrameWork MainFrameWork() {
+    FrameWork w;
+    if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) {
+        w.nGpsType = frame->m_nGpsType;
+        w.bGgaWithHeading = frame->m_bGgaWithHeading;
+        w.nGpsWork = frame->m_nGpsWork;
+    }
+    return w;
+}
+
+void StampLiveClock() {
+    int year = 0, month = 0, day = 0, hour = -1, minute = -1, second = -1;
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    if (localtime_r(&now, &tm)) {
+        year = tm.tm_year + 1900;
+        month = tm.tm_mon + 1;
+        day = tm.tm_mday;
+        hour = tm.tm_hour;
+        minute = tm.tm_min;
+        second = tm.tm_sec;
+    }
+    g_strTime.Format("%.2d:%.2d:%.2d", hour, minute, second);
+    g_strDate.Format("%.2d-%.2d-%.4d", month, day, year);
+    g_strTimeStamp.Format("%.4d-%.2d-%.2d-%.2d-%.2d-%.2d", year, month, day, hour, minute, second);
+}
+
+LiveSurvey::LiveSurvey(CChartViewBase& view, SurveyModes& modes, RealTimeProcessor& processor)
+    : m_view(view), m_modes(modes), m_processor(processor) {
+    m_fnAskLineName = [this](LineNaming& naming, CString& name) { return AskLineNameWithDialog(naming, name, Window()); };
+}
+
+// ------------------------------------------------------------------ records and the navigation step
+
+void LiveSurvey::OnUpdate(LPARAM hint, CObject* hintObject) {
+    StampLiveClock();
+    BOOL record = TRUE;
+    const FrameWork frame = m_fnFrameWork ? m_fnFrameWork() : FrameWork();
+    if (m_view.m_nWorkMode != SurveyModes::kDemo && g_bNetWork == 0) {
+        if (hint == HINT_GPS_SENTENCE) {
+            // With the control owning the receiver the object is the control: nothing to parse.
+            auto* gps = frame.nGpsType == -1 ? dynamic_cast<CGpsFormat*>(hintObject) : nullptr;
+            if (gps) {
+                const CString text = gps->RecordText();
+                if (!frame.bGgaWithHeading) {
+                    record = m_processor.ProcessGpsSentence(text);
+                } else {
+                    if (text.Left(6) == "$GPGGA") record = m_processor.ProcessGpsSentence(text);
+                    if (text.Left(2) == "$C" || text.Left(6) == "$GPHDT" || text.Left(6) == "$HEHDT")
+                        m_processor.ProcessHeadingRecord(text);
+                }
+            }
+        } else if (hint == HINT_SOUNDER_RECORD) {
+            if (auto* sound = dynamic_cast<CSoundFormat*>(hintObject)) m_processor.ProcessSounderRecord(sound->RecordText());
+        } else if (hint == HINT_POSE_RECORD) {
+            if (auto* pose = dynamic_cast<CPoseFormat*>(hintObject)) {
+                const CString text = pose->RecordText();
+                if (frame.nGpsWork == 3) ProcessSecondGps(text, 3);
+                else m_processor.ProcessHeadingRecord(text);
+            }
+        }
+    }
+    ComputeTargetPoint2(g_GpsFix1.dX, g_GpsFix1.dY, g_GpsFix2.dX, g_GpsFix2.dY, &g_TracePoint.dX, &g_TracePoint.dY);
+    // The live state keeps the grid north in g_dPosX and the east in g_dPosY.
+    m_ptShip = CFloatPoint(g_dPosX, g_dPosY, 0.0);
+    if (m_view.m_nWorkMode == SurveyModes::kMeasure && g_bNetWork == 0) NavigationStep(hint, record);
+}
+
+void LiveSurvey::NavigationStep(LPARAM hint, BOOL record) {
+    if (m_fnUpdateShip) m_fnUpdateShip(m_ptShip, g_dHeading);
+    if (m_modes.m_nRecordState == SurveyModes::kRecording && record &&
+        SurveyModes::PassesFixGate(g_nRecLimit, g_nFixQuality) && hint != HINT_SOUNDER_RECORD)
+        RecordFix();
+    if (m_nScreenMode == 0 && m_fnKeepShipInView) m_fnKeepShipInView(m_ptShip, 0);
+}
+
+BOOL LiveSurvey::ProcessSecondGps(CString sentence, int /*work*/) {
+    // Read by its commas, so that the hemisphere letters S and W keep their fields (and signs).
+    GgaFix fix;
+    switch (ParseGgaSentence(sentence, fix)) {
+    case GgaParse::notGga: return TRUE;
+    case GgaParse::position: break;
+    default: return FALSE;
+    }
+    const double height = fix.dAltitude + fix.dGeoidSep;
+    LATITUDE latitude;
+    LONGITUDE longitude;
+    const double b = latitude.dGet(B_L::NmeaToDms(fix.strLatitude) + (fix.bSouth ? "S" : ""));
+    const double l = longitude.dGet(LONGITUDE::NmeaToDms(fix.strLongitude) + (fix.bWest ? "W" : ""));
+    XYH grid;
+    Wgs84ToGrid(BLH(b, l, height), &grid);
+    const FrameWork frame = m_fnFrameWork ? m_fnFrameWork() : FrameWork();
+    if (frame.nGpsWork == 3) {
+        g_GpsFix2.dLatitude = fix.dLatNmea;
+        g_GpsFix2.dLongitude = fix.dLonNmea;
+        g_GpsFix2.dHeight = height;
+        g_GpsFix2.nSatellites = fix.nSatellites;
+        g_GpsFix2.nQuality = fix.nQuality;
+        g_GpsFix2.dHdop = fix.dHdop;
+        g_GpsFix2.dX = grid.x + g_ReviseParams.dFixedDx;
+        g_GpsFix2.dY = grid.y + g_ReviseParams.dFixedDy;
+        g_GpsFix2.dH = grid.h;
+    }
+    return TRUE;
+}
+
+// ------------------------------------------------------------------ timers and the demo
+
+void LiveSurvey::OnTimer(UINT_PTR id) {
+    if (id == kDemoTimerId) {
+        DemoStep();
+    } else if (id == kOutputTimerId) {
+        // An interval below 1 counts as 1: a sentence every second.
+        const int interval = g_nOutputInterval < 1 ? 1 : g_nOutputInterval;
+        if (m_nOutputTicks != 0 && m_nOutputTicks % interval == 0) {
+            m_nOutputTicks = 0;
+            if (m_bOutputOn && m_fnSendOutputSentence) m_fnSendOutputSentence();
+        }
+        ++m_nOutputTicks;
+    } else if (id == kBackupTimerId) {
+        if (m_bBackupAuto && m_nBackupTime > 0) {
+            const int period = static_cast<int>(m_nBackupTime * 60);
+            if (m_nBackupTicks != 0 && m_nBackupTicks % period == 0) {
+                m_nBackupTicks = 0;
+                if (m_fnSaveDocument) m_fnSaveDocument();
+            }
+            ++m_nBackupTicks;
+        }
+    }
+}
+
+void LiveSurvey::StartDemo(double x, double y, double heading) {
+    m_ptShip = CFloatPoint(x, y, 0.0);
+    m_dDemoHeading = heading;
+}
+
+void LiveSurvey::DemoStep() {
+    StampLiveClock();
+    g_dDepth += 0.2;
+    if (g_dDepth >= 5.0 - 1e-9) g_dDepth = 1.0;  // the sum of steps of 0.2 may fall just short of 5
+    g_dDepthLow = g_dDepth + 0.1;
+    if (m_dDemoHeading > 360.0) m_dDemoHeading -= 360.0;
+    if (m_dDemoHeading < 0.0) m_dDemoHeading += 360.0;
+    const double a = m_dDemoHeading * 3.141592653589793 / 180.0;
+    const double s = m_dDemoSpeed * 0.1;
+    m_ptShip.x += s * std::cos(a);
+    m_ptShip.y += s * std::sin(a);
+    g_dPosX = m_ptShip.x;
+    g_dPosY = m_ptShip.y;
+    g_dSpeed = m_dDemoSpeed;
+    g_dHeading = g_dSensorHeading = m_dDemoHeading;
+    if (m_fnUpdateShip) m_fnUpdateShip(m_ptShip, m_dDemoHeading);
+    if (m_modes.m_nRecordState == SurveyModes::kRecording) RecordFix();
+    if (m_nScreenMode == 0 && m_fnKeepShipInView) m_fnKeepShipInView(m_ptShip, 0);
+}
+
+BOOL LiveSurvey::OnDemoKey(UINT key, BOOL shift) {
+    switch (key) {
+    case 'A': m_dDemoHeading -= shift ? 10 : 5; return TRUE;
+    case 'D': m_dDemoHeading += shift ? 10 : 5; return TRUE;
+    case 'S': m_dDemoSpeed -= shift ? 3 : 1; return TRUE;
+    case 'W': m_dDemoSpeed += shift ? 3 : 1; return TRUE;
+    case VK_ESCAPE:
+        if (CWnd* wnd = Window(); wnd && wnd->GetSafeHwnd()) wnd->SetFocus();
+        return TRUE;
+    default: return FALSE;
+    }
+}
+
+// ------------------------------------------------------------------ recording
+
+void LiveSurvey::RecordFix() {
+    if (!m_rule.Fires(g_nRecType, g_nRecTime, g_dRecDis, g_dPosX, g_dPosY, m_modes.m_nRecordState, g_bManualFix))
+        return;
+    CBrelmontDoc* doc = m_fnDocument ? m_fnDocument() : nullptr;
+    BOOL written = FALSE;
+    if (doc) {
+        CString line;
+        MakeRecordLine(g_dDepth, line);
+        written = WriteRecordLine(doc->m_fileRecHigh, line);
+        if (g_bDualFreq) {
+            MakeRecordLine(g_dDepthLow, line);
+            if (WriteRecordLine(doc->m_fileRecLow, line)) written = TRUE;
+        }
+    }
+    // A fix that reached no record file is not a recorded fix: no number, mark or track vertex.
+    if (!written) return;
+    UpdateTrackLine(4, m_ptShip);
+    if (m_fnPilingMark) m_fnPilingMark(g_nFixNumber);
+    ++g_nFixNumber;
+}
+
+void LiveSurvey::UpdateTrackLine(int mode, CFloatPoint point) {
+    CBrelmontDoc* doc = m_fnDocument ? m_fnDocument() : nullptr;
+    CWnd* wnd = Window();
+    auto addVertex = [&](CPline* line, double x, double y, double z) {
+        if (wnd && wnd->GetSafeHwnd()) {
+            CClientDC dc(wnd);
+            line->AddVertex(&dc, &m_view, x, y, z);
+        } else {
+            line->AddVertex(nullptr, &m_view, x, y, z);
+        }
+    };
+    auto newTrack = [&](const CString& name) {
+        auto* line = new CPline;
+        line->m_nKind = CPline::kTrack;
+        line->m_strName = name;
+        doc->m_arrPline.Add(line);
+        return line;
+    };
+    // Only a track line takes fix vertices: an object left selected by the drawing tools is never
+    // extended by the recording.
+    auto* current = dynamic_cast<CPline*>(m_view.m_pCurGraph);
+    if (current && current->m_nKind != CPline::kTrack) current = nullptr;
+    switch (mode) {
+    case 1:
+        if (current || !doc) return;
+        {
+            CPline* track = newTrack(g_strLineName);
+            m_view.m_pCurGraph = track;
+            addVertex(track, point.x, point.y, point.z);
+            if (g_nTrace && g_nGpsWork == 3) {
+                m_pTraceLine = newTrack(g_strLineName + "_trace");
+                addVertex(m_pTraceLine, g_TracePoint.dX, g_TracePoint.dY, 0.0);
+            }
+        }
+        break;
+    case 3:
+        m_view.m_pCurGraph = nullptr;
+        m_pTraceLine = nullptr;
+        break;
+    case 4:
+        if (current) addVertex(current, point.x, point.y, point.z);
+        if (m_pTraceLine && g_nTrace && g_nGpsWork == 3)
+            addVertex(m_pTraceLine, g_TracePoint.dX, g_TracePoint.dY, 0.0);
+        break;
+    default: break;
+    }
+}
+
+BOOL LiveSurvey::OpenRecordFiles() {
+    CBrelmontDoc* doc = m_fnDocument ? m_fnDocument() : nullptr;
+    if (!doc) return FALSE;
+    CWnd* wnd = Window();
+    auto open = [&](CFile& file, const CString& path) {
+        if (file.IsOpen()) file.Close();
+        if (!path.IsEmpty() && file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) return TRUE;
+        // A built-in text, the same in both languages.
+        ::MessageBox(wnd ? wnd->GetSafeHwnd() : nullptr, "文件路径错误", "Altmere", MB_OK);
+        return FALSE;
+    };
+    BOOL ok = open(doc->m_fileRecHigh, doc->m_strRecFileHigh);
+    if (g_bDualFreq && !open(doc->m_fileRecLow, doc->m_strRecFileLow)) ok = FALSE;
+    return ok;
+}
+
+void LiveSurvey::CloseRecordFiles() {
+    CBrelmontDoc* doc = m_fnDocument ? m_fnDocument() : nullptr;
+    if (!doc) return;
+    if (doc->m_fileRecHigh.IsOpen()) doc->m_fileRecHigh.Close();
+    if (g_bDualFreq && doc->m_fileRecLow.IsOpen()) doc->m_fileRecLow.Close();
+}
+
+void LiveSurvey::OnStartRecord() {
+    if (m_modes.m_nRecordState == SurveyModes::kRecording) return;
+    LineNaming naming = m_Naming;
+    int number = naming.nNumber;
+    CString name;
+    if (naming.nAuto) {
+        if (naming.nOption == 0) number = naming.nNumber + naming.nStep;
+        else if (naming.nOption == 1) number = naming.nNumber - naming.nStep;
+        name.Format("%s%d%s", static_cast<const char*>(naming.strHead), number, static_cast<const char*>(naming.strTail));
+    }
+    naming.nNumber = number;
+    CWnd* wnd = Window();
+    if (!m_fnAskLineName || !m_fnAskLineName(naming, name)) {
+        if (wnd && wnd->GetSafeHwnd()) wnd->Invalidate();
+        return;
+    }
+    g_strLineName = name;
+    m_Naming = naming;
+    m_bRecordStarted = 1;
+    g_nFixNumber = 1;
+
+    if (CBrelmontDoc* doc = m_fnDocument ? m_fnDocument() : nullptr) {
+        // Before any record or demo step the clock has not been read yet.
+        if (g_strTimeStamp.IsEmpty()) StampLiveClock();
+        MakeUnusedRecordFileNames(doc->m_strRecordDir, g_strLineName, g_strTimeStamp, g_bDualFreq,
+                                  doc->m_strRecFileHigh, doc->m_strRecFileLow);
+        OpenRecordFiles();
+    }
+    m_view.m_nToolStep = 8;
+    m_modes.m_nRecordState = SurveyModes::kRecording;
+    UpdateTrackLine(1, m_ptShip);
+    if (CBrelmontDoc* doc = m_fnDocument ? m_fnDocument() : nullptr) doc->SetModifiedFlag(TRUE);
+    if (wnd && wnd->GetSafeHwnd()) wnd->Invalidate();
+}
+
+void LiveSurvey::OnStopRecord() {
+    m_modes.m_nRecordState = SurveyModes::kStopped;
+    if (!m_bRecordStarted) return;
+    UpdateTrackLine(3, CFloatPoint());
+    m_bRecordStarted = 0;
+    CloseRecordFiles();
+}
+
+void LiveSurvey::OnFastSwitchLane() {
+    if (m_bRecordStarted) OnStopRecord();
+    OnStartRecord();
+}
+
+void LiveSurvey::OnRecordsLimitation() {
+    CPropertySheetWithLogoDlg sheet(static_cast<UINT>(43302), Window());
+    sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
+    sheet.SetLogoText("Quorvane");
+    CSetLimitPage page;
+    page.m_psp.dwFlags |= PSP_USETITLE;
+    page.m_psp.pszTitle = theApp.m_nLanguage == 1 ? "Mode" : "定位解";
+    page.m_nLimit = g_nRecLimit;
+    sheet.AddPage(&page);
+    if (sheet.DoModal() == IDOK) g_nRecLimit = page.m_nLimit;
+}
+
+// The line-name dialog as the view runs it.
+BOOL AskLineNameWithDialog(LineNaming& naming, CString& name, CWnd* parent) {
+    CSuryNameDlg dlg(parent);
+    dlg.m_strName = name;
+    dlg.m_bAuto = naming.nAuto;
+    dlg.m_strHead = naming.strHead;
+    dlg.m_strTail = naming.strTail;
+    dlg.m_strNumb.Format("%d", naming.nNumber);
+    dlg.m_strStep.Format("%d", naming.nStep);
+    dlg.m_nOpti = naming.nOption;
+    if (dlg.DoModal() != IDOK) return FALSE;
+    name = dlg.m_strName;
+    naming.nAuto = dlg.m_bAuto;
+    naming.strHead = dlg.m_strHead;
+    naming.strTail = dlg.m_strTail;
+    naming.nNumber = std::atoi(dlg.m_strNumb);
+    naming.nStep = std::atoi(dlg.m_strStep);
+    naming.nOption = dlg.m_nOpti;
+    return TRUE;
+}

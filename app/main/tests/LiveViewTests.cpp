@@ -1,0 +1,150 @@
+// The live survey in the running program: its menu commands reach the chart view, demo mode moves
+// the ship on the view's timer, keys steer it, and recording by distance writes the fix lines.
+#include "BrelmontApp.h"
+#include "BrelmontDoc.h"
+#include "BrelmontView.h"
+#include "MainFrm.h"
+#include "RealTimeState.h"
+#include "RecordSet.h"
+#include "TestHarness.h"
+#include "TestSupport.h"
+#include "resource.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::test::DialogDriver;
+using platform::test::QueueDialogScript;
+
+class LiveViewTest : public ::testing::Test {
+protected:
+    testing_support::TempDir m_dir;
+    std::string m_program;
+    CMainFrame* m_frame = nullptr;
+    CBrelmontView* m_view = nullptr;
+
+    void SetUp() override {
+        platform::EnsureUiRuntime();
+        platform::test::Reset();
+        m_program = m_dir.dir() + "program/";
+        CreateDirectory(m_program.c_str(), nullptr);
+        CreateDirectory((m_dir.dir() + "config").c_str(), nullptr);
+        CreateDirectory((m_dir.dir() + "run").c_str(), nullptr);
+        CreateDirectory((m_dir.dir() + "data").c_str(), nullptr);
+        platform::SetProgramDir(m_program.c_str());
+        platform::SetModuleDir(SUITE_BIN_DIR);
+        platform::SetConfigDir((m_dir.dir() + "config").c_str());
+        platform::SetRuntimeDir((m_dir.dir() + "run").c_str());
+        WritePrivateProfileString("Global Setting", "Start", "0", (m_program + "Quorvane.ini").c_str());
+        WritePrivateProfileString("Record Setting", "Rec Type", "1", (m_program + "Quorvane.ini").c_str());
+        WritePrivateProfileString("Record Setting", "Rec Dis", "5", (m_program + "Quorvane.ini").c_str());
+        ASSERT_TRUE(theApp.InitInstance());
+        m_frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+        ASSERT_NE(m_frame, nullptr);
+        m_view = dynamic_cast<CBrelmontView*>(m_frame->GetActiveView());
+        ASSERT_NE(m_view, nullptr);
+        ASSERT_TRUE(m_frame->SwitchMenu(TRUE));
+        m_frame->m_bProjectOpen = TRUE;
+        m_view->GetDocument()->m_strRecordDir = (m_dir.dir() + "data").c_str();
+    }
+
+    void TearDown() override {
+        if (m_view) m_view->m_live.OnStopRecord();
+        HWND main = theApp.m_pMainWnd ? theApp.m_pMainWnd->m_hWnd : nullptr;
+        theApp.m_pMainWnd = nullptr;
+        theApp.CloseAllDocuments(FALSE);
+        if (main && ::IsWindow(main)) ::DestroyWindow(main);
+        theApp.ExitInstance();
+        theApp.m_strIniFile.Empty();
+        g_nRecType = 0;
+        g_dRecDis = 5.0;
+        g_nWorkMode = 0;
+        g_strTimeStamp = g_strLineName = "";
+        platform::SetProgramDir(nullptr);
+        platform::SetModuleDir(nullptr);
+        platform::SetConfigDir(nullptr);
+        platform::SetRuntimeDir(nullptr);
+    }
+
+    std::vector<std::string> Lines(const CString& path) const {
+        std::vector<std::string> out;
+        std::istringstream in(testing_support::ReadBytes(platform::NativePath(path)));
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(LiveViewTest, DemoModeMovesTheShipOnTheTimerAndRecordsByDistance) {
+    ASSERT_TRUE(platform::test::ChooseMenuItem(m_frame, kIdModeDemo));
+    EXPECT_EQ(m_view->m_nWorkMode, 3);
+    EXPECT_EQ(g_nWorkMode, 3);
+    // From 4 m/s, Shift+W three times: 13 m/s, 1.3 m a step of 100 ms.
+    for (int i = 0; i < 3; ++i) platform::test::KeyChord('W', false, true);
+    EXPECT_DOUBLE_EQ(m_view->m_live.m_dDemoSpeed, 13.0);
+    platform::test::KeyPress('D');
+    EXPECT_DOUBLE_EQ(m_view->m_live.m_dDemoHeading, 5.0);
+
+    QueueDialogScript([](DialogDriver& d) {
+        d.SetText(IDC_SURY_NAME, "D1");
+        d.Ok();
+    });
+    ASSERT_TRUE(platform::test::ChooseMenuItem(m_frame, kIdStartRecord));
+    EXPECT_STREQ(g_strLineName, "D1");
+    const CString path = m_view->GetDocument()->m_strRecFileHigh;
+    EXPECT_NE(path.Find("D1-"), -1);
+    const double startX = g_dPosX;
+    ASSERT_TRUE(platform::test::PumpUntil([&] { return Lines(path).size() >= 3; }, 10000));
+    ASSERT_TRUE(platform::test::ChooseMenuItem(m_frame, kIdStopRecord));
+    EXPECT_FALSE(m_view->GetDocument()->m_fileRecHigh.IsOpen());
+    EXPECT_GT(g_dPosX - startX, 10.0);  // northwards, nearly
+
+    const auto lines = Lines(path);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].rfind("N" + std::to_string(i + 1) + "D", 0), 0u) << lines[i];
+        const double depth = std::atof(lines[i].substr(lines[i].find('S') + 1).c_str());
+        EXPECT_GE(depth, 1.0);
+        EXPECT_LT(depth, 5.0);
+    }
+    // The ship moves on the chart: its drawing changes the view's picture from step to step.
+    platform::test::Pump(150);
+    const platform::Image before = platform::test::CaptureWindow(m_view);
+    platform::test::Pump(350);
+    EXPECT_GT(platform::test::CaptureWindow(m_view).CountDifferences(before), 10);
+}
+
+TEST_F(LiveViewTest, NavigationCommandsOpenTheirDialogsAndDataOutputSwitches) {
+    ASSERT_TRUE(platform::test::ChooseMenuItem(m_frame, kIdModeMeasure));
+    std::vector<CString> opened;
+    auto cancel = [&](DialogDriver& d) {
+        CString caption;
+        d.Dialog()->GetWindowText(caption);
+        opened.push_back(caption);
+        d.Cancel();
+    };
+    QueueDialogScript(cancel);
+    EXPECT_TRUE(platform::test::ChooseMenuItem(m_frame, kIdControlHeading));
+    QueueDialogScript(cancel);
+    EXPECT_TRUE(platform::test::ChooseMenuItem(m_frame, kIdPointNavigation));
+    EXPECT_EQ(m_view->m_Navigation.m_bNavigating, 0);
+    QueueDialogScript(cancel);
+    EXPECT_TRUE(platform::test::ChooseMenuItem(m_frame, kIdRecordsLimitation));
+    // The depth chart and the sky plot have no menu item; their commands reach the view.
+    QueueDialogScript(cancel);
+    m_frame->SendMessage(WM_COMMAND, kIdDepthChart, 0);
+    QueueDialogScript(cancel);
+    m_frame->SendMessage(WM_COMMAND, kIdSkyPlot, 0);
+    EXPECT_EQ(opened.size(), 5u);
+    // Stop navigation and the navigation information settings wait for navigation.
+    EXPECT_FALSE(platform::test::ChooseMenuItem(m_frame, kIdStopNavigation));
+
+    EXPECT_EQ(m_view->m_live.m_bOutputOn, 0);
+    m_frame->SendMessage(WM_COMMAND, kIdDataOutput, 0);
+    EXPECT_EQ(m_view->m_live.m_bOutputOn, 1);
+}

@@ -1,0 +1,154 @@
+// log_replay: plays a capture file into a pseudo-terminal, as the instrument would send it, so the
+// programs can read it through a COM port. It prints the terminal's path; map the port to it in
+// the program folder's Platform.ini ("[Serial Devices]" COM3=<path>) or pass --link.
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+void OnStop(int) { g_stop = 1; }
+
+void Usage() {
+    std::fprintf(stderr,
+        "usage: log_replay [options] CAPTURE\n"
+        "  --baud N       line rate in bits per second, 10 bits a byte (default 9600)\n"
+        "  --lines N      send N lines per second instead of a byte rate\n"
+        "  --loop         start again at the end (default: stop at the end)\n"
+        "  --link PATH    also make PATH a symbolic link to the terminal\n"
+        "  --wait         wait for Enter before sending (time to start the program)\n");
+}
+
+bool ReadAll(const char* path, std::vector<char>& out) {
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    char buf[65536];
+    size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+    std::fclose(f);
+    return true;
+}
+
+void Sleep(double seconds) {
+    if (seconds <= 0) return;
+    timespec ts{static_cast<time_t>(seconds), static_cast<long>((seconds - static_cast<time_t>(seconds)) * 1e9)};
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR && !g_stop) {
+    }
+}
+
+// Writes the whole chunk; a reader that is not there yet (no open end) is waited for.
+bool WriteAll(int fd, const char* p, size_t n) {
+    while (n > 0 && !g_stop) {
+        ssize_t w = ::write(fd, p, n);
+        if (w > 0) {
+            p += w;
+            n -= static_cast<size_t>(w);
+        } else if (w < 0 && errno != EAGAIN && errno != EINTR && errno != EIO) {
+            return false;
+        } else {
+            Sleep(0.05);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    double baud = 9600, lines = 0;
+    bool loop = false, wait = false;
+    std::string link, capture;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            Usage();
+            return 0;
+        } else if (a == "--loop") {
+            loop = true;
+        } else if (a == "--wait") {
+            wait = true;
+        } else if ((a == "--baud" || a == "--lines" || a == "--link") && i + 1 < argc) {
+            const char* v = argv[++i];
+            if (a == "--baud") baud = std::atof(v);
+            else if (a == "--lines") lines = std::atof(v);
+            else link = v;
+        } else if (!a.empty() && a[0] != '-' && capture.empty()) {
+            capture = a;
+        } else {
+            Usage();
+            return 2;
+        }
+    }
+    if (capture.empty() || baud <= 0 || lines < 0) {
+        Usage();
+        return 2;
+    }
+    std::vector<char> data;
+    if (!ReadAll(capture.c_str(), data) || data.empty()) {
+        std::fprintf(stderr, "log_replay: cannot read %s\n", capture.c_str());
+        return 1;
+    }
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    char name[256] = {};
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0 || ::ptsname_r(master, name, sizeof name) != 0) {
+        std::fprintf(stderr, "log_replay: no pseudo-terminal: %s\n", std::strerror(errno));
+        return 1;
+    }
+    // Raw line on the program's side; the slave stays open here so the line never hangs up.
+    int slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios t{};
+    if (slave >= 0 && ::tcgetattr(slave, &t) == 0) {
+        ::cfmakeraw(&t);
+        ::tcsetattr(slave, TCSANOW, &t);
+    }
+    if (!link.empty()) {
+        ::unlink(link.c_str());
+        if (::symlink(name, link.c_str()) != 0) std::fprintf(stderr, "log_replay: cannot link %s\n", link.c_str());
+    }
+    std::printf("%s\n", name);
+    std::fflush(stdout);
+    std::signal(SIGINT, OnStop);
+    std::signal(SIGTERM, OnStop);
+    if (wait) {
+        std::fprintf(stderr, "press Enter to start\n");
+        std::getchar();
+    }
+    do {
+        size_t pos = 0;
+        while (pos < data.size() && !g_stop) {
+            size_t end = pos;
+            double pause = 0;
+            if (lines > 0) {
+                while (end < data.size() && data[end] != '\n') ++end;
+                if (end < data.size()) ++end;
+                pause = 1.0 / lines;
+            } else {
+                // About 20 writes a second at the byte rate.
+                size_t chunk = static_cast<size_t>(baud / 10 / 20) + 1;
+                end = std::min(data.size(), pos + chunk);
+                pause = static_cast<double>(end - pos) * 10.0 / baud;
+            }
+            if (!WriteAll(master, data.data() + pos, end - pos)) {
+                std::fprintf(stderr, "log_replay: write failed: %s\n", std::strerror(errno));
+                g_stop = 1;
+                break;
+            }
+            pos = end;
+            Sleep(pause);
+        }
+    } while (loop && !g_stop);
+    if (!link.empty()) ::unlink(link.c_str());
+    if (slave >= 0) ::close(slave);
+    ::close(master);
+    return 0;
+}
