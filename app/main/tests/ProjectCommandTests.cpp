@@ -284,7 +284,8 @@ TEST_F(ProjectDamageTest, EveryDamagedVariantIsRefusedAndTheOpenProjectStays) {
         if (platform::test::MessageBoxes().size() > boxes) {
             const auto& box = platform::test::MessageBoxes().back();
             EXPECT_TRUE(box.answered);
-            EXPECT_EQ(box.text, "Failed to open document.");
+            // The library's message, in the program's language.
+            EXPECT_TRUE(box.text == "Failed to open document." || box.text == "打开文档失败。") << box.text.GetString();
         }
         EXPECT_EQ(Snapshot(doc), before);
         EXPECT_FALSE(doc.IsModified());
