@@ -47,6 +47,7 @@
 #include "TransDepDlg.h"
 
 #include <cstdlib>
+#include <set>
 
 int g_nReservedA = 0;
 int g_nReservedB = 0;
@@ -126,7 +127,8 @@ void DeleteWithDeleted(Array& arr, Array& deleted) {
         for (INT_PTR k = 0; k < i && !inArray; ++k) inArray = deleted.GetAt(k) == o;
         if (!inArray) delete o;
     }
-    for (INT_PTR i = 0; i < arr.GetSize(); ++i) delete arr.GetAt(i);
+    // Through the base: a refused file may have left an object of another class here.
+    for (INT_PTR i = 0; i < arr.GetSize(); ++i) delete arr.CObArray::GetAt(i);
     arr.RemoveAll();
     deleted.RemoveAll();
 }
@@ -237,15 +239,43 @@ void CBrelmontDoc::Serialize(CArchive& ar) {
         ar >> p.strHeader >> p.nTail >> p.nMult;
         for (auto* it : items) ar >> it->strLetter >> it->nStart >> it->nLength >> it->dDeviation;
     }
-    m_arrPline.Serialize(ar);
-    m_arrText.Serialize(ar);
-    m_arrPoint.Serialize(ar);
-    if (ar.IsLoading()) {
-        // An object of the wrong class in an array would be used as the array's class later.
-        CheckClasses<decltype(m_arrPline), CPline>(m_arrPline, RUNTIME_CLASS(CPline));
-        CheckClasses<decltype(m_arrText), CText>(m_arrText, RUNTIME_CLASS(CText));
-        CheckClasses<decltype(m_arrPoint), CSurveyPoint>(m_arrPoint, RUNTIME_CLASS(CSurveyPoint));
+    if (ar.IsStoring()) {
+        m_arrPline.Serialize(ar);
+        m_arrText.Serialize(ar);
+        m_arrPoint.Serialize(ar);
+        return;
     }
+    try {
+        m_arrPline.Serialize(ar);
+        m_arrText.Serialize(ar);
+        m_arrPoint.Serialize(ar);
+    } catch (...) {
+        DropRepeatedObjects();
+        throw;
+    }
+    // Every object is written once: a damaged tag naming an object already read would be
+    // deleted twice. The emptied place fails the class check below.
+    DropRepeatedObjects();
+    // An object of the wrong class in an array would be used as the array's class later.
+    CheckClasses<decltype(m_arrPline), CPline>(m_arrPline, RUNTIME_CLASS(CPline));
+    CheckClasses<decltype(m_arrText), CText>(m_arrText, RUNTIME_CLASS(CText));
+    CheckClasses<decltype(m_arrPoint), CSurveyPoint>(m_arrPoint, RUNTIME_CLASS(CSurveyPoint));
+    // The points end the file: bytes after them mean the file was read out of step.
+    BYTE extra = 0;
+    if (ar.Read(&extra, 1) != 0) throw CArchiveException(CArchiveException::genericException);
+}
+
+void CBrelmontDoc::DropRepeatedObjects() {
+    std::set<CObject*> seen;
+    auto drop = [&seen](CObArray& arr) {
+        for (INT_PTR i = 0; i < arr.GetSize(); ++i) {
+            CObject* o = arr.GetAt(i);
+            if (o != nullptr && !seen.insert(o).second) arr.SetAt(i, nullptr);
+        }
+    };
+    drop(m_arrPline);
+    drop(m_arrText);
+    drop(m_arrPoint);
 }
 
 void CBrelmontDoc::DeleteContents() {
@@ -510,15 +540,28 @@ void CBrelmontDoc::OnNewProject() {
     SetModifiedFlag(FALSE);
 }
 
+BOOL CBrelmontDoc::OnOpenDocument(LPCTSTR lpszPathName) {
+    const CString path = lpszPathName ? lpszPathName : "";
+    // A missing file is reported by the library's open; a damaged one leaves the open project.
+    if (PathFileExists(path) && !IsReadableProject(path)) {
+        CArchiveException e(CArchiveException::genericException, path);
+        ReportSaveLoadException(path, &e, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+        return FALSE;
+    }
+    return CDocument::OnOpenDocument(lpszPathName);
+}
+
 BOOL CBrelmontDoc::IsReadableProject(const CString& path) {
     ProjectGlobals saved;
     BOOL ok = FALSE;
     CFile file;
-    if (file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) {
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) return FALSE;
+    // An empty file is no project: the library would open it as an empty one.
+    if (file.GetLength() != 0) {
         CBrelmontDoc scratch;
         try {
             CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete);
-            if (file.GetLength() != 0) scratch.Serialize(ar);
+            scratch.Serialize(ar);
             ar.Close();
             ok = TRUE;
         } catch (const CArchiveException&) {

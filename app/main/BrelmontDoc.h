@@ -67,6 +67,8 @@ public:
     ~CBrelmontDoc() override;
 
     BOOL OnNewDocument() override;
+    // Opens a path given to the library (the command line) only when the whole file reads.
+    BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
     void Serialize(CArchive& ar) override;
     BOOL IsModified() override;
     void SetModifiedFlag(BOOL bModified = TRUE) override;
@@ -170,6 +172,8 @@ protected:
     void MarkProjectOpen();
     // Reads the file into a scratch document first, so a damaged file leaves the open project.
     BOOL IsReadableProject(const CString& path);
+    // Empties every array place that repeats an object read earlier.
+    void DropRepeatedObjects();
     void InstallSystem();
     // The chart view's project reset and repaint, at the end of New and Open project.
     void ResetChartView();

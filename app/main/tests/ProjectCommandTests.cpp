@@ -1,5 +1,6 @@
 // The project commands through their dialogs: New project from the wizard, Save and Open of the
-// project file, Open of a damaged file, and the commands that open a dialog or a sheet.
+// project file, Open of a damaged file (a table of damages and a sweep of single-byte damages),
+// and the commands that open a dialog or a sheet.
 #include "BrelmontApp.h"
 #include "BrelmontDoc.h"
 #include "PoseParam.h"
@@ -14,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <sstream>
 
 namespace {
 
@@ -172,6 +175,169 @@ TEST_F(ProjectCommandTest, SavedProjectOpensWithItsValuesAndADamagedOneKeepsTheO
     EXPECT_EQ(other.GetPathName(), path);
     EXPECT_EQ(other.m_arrPline.GetSize(), 1);
     EXPECT_DOUBLE_EQ(g_ReviseParams.dDelay, 0.7);
+}
+
+// The objects, path and title of a document as one text, to compare before and after.
+std::string Snapshot(CBrelmontDoc& doc) {
+    std::ostringstream out;
+    out << "path=" << doc.GetPathName().GetString() << " title=" << doc.GetTitle().GetString()
+        << " file=" << doc.m_strFileTitle.GetString() << " name=" << doc.m_strProjectName.GetString() << "\n";
+    for (INT_PTR i = 0; i < doc.m_arrPline.GetSize(); ++i) {
+        const CPline* l = doc.m_arrPline.GetAt(i);
+        out << "line " << l->m_strName.GetString();
+        for (INT_PTR v = 0; v < l->m_arrVertex.GetSize(); ++v)
+            out << " " << l->m_arrVertex[v].x << "," << l->m_arrVertex[v].y;
+        out << "\n";
+    }
+    for (INT_PTR i = 0; i < doc.m_arrText.GetSize(); ++i) {
+        const CText* t = doc.m_arrText.GetAt(i);
+        out << "text " << t->m_strText.GetString() << " " << t->m_dX << "," << t->m_dY << "\n";
+    }
+    for (INT_PTR i = 0; i < doc.m_arrPoint.GetSize(); ++i) {
+        const CSurveyPoint* p = doc.m_arrPoint.GetAt(i);
+        out << "point " << p->m_strName.GetString() << " " << p->m_dX << "," << p->m_dY << "\n";
+    }
+    return out.str();
+}
+
+// What a damage can lose: how many objects of each kind, and each line's vertex count.
+std::string ObjectCounts(CBrelmontDoc& doc) {
+    std::ostringstream out;
+    out << doc.m_arrPline.GetSize() << " lines:";
+    for (INT_PTR i = 0; i < doc.m_arrPline.GetSize(); ++i) out << " " << doc.m_arrPline.GetAt(i)->m_arrVertex.GetSize();
+    out << " texts " << doc.m_arrText.GetSize() << " points " << doc.m_arrPoint.GetSize();
+    return out.str();
+}
+
+// Offset of the length byte of the n-th string (from 1) of a project file whose strings before
+// it are short; the five leading strings are followed by two 32-bit numbers.
+size_t StringLengthOffset(const std::string& bytes, int n) {
+    size_t at = 0;
+    for (int i = 1; i < n; ++i) {
+        at += 1 + static_cast<unsigned char>(bytes.at(at));
+        if (i == 5) at += 8;
+    }
+    return at;
+}
+
+class ProjectDamageTest : public ProjectCommandTest {
+protected:
+    // A project saved by the program: lines, texts and points under the folder Bay/.
+    std::string SaveProject(CBrelmontDoc& doc) {
+        NewProject(doc, "Bay");
+        for (int i = 0; i < 3; ++i) {
+            auto* line = new CPline();
+            line->m_strName.Format("L%d", i + 1);
+            for (int v = 0; v <= i + 1; ++v) line->m_arrVertex.Add(CFloatPoint(100.0 * i + v, 20.0 * v));
+            doc.m_arrPline.Add(line);
+        }
+        doc.m_arrText.Add(new CText(5.0, 6.0, 2.0, "pier", 0.0));
+        doc.m_arrText.Add(new CText(7.0, 8.0, 2.0, "buoy", 90.0));
+        for (int i = 0; i < 2; ++i) {
+            auto* point = new CSurveyPoint();
+            point->m_strName.Format("P%d", i + 1);
+            point->m_dX = 10.0 + i;
+            point->m_dY = 30.0 - i;
+            doc.m_arrPoint.Add(point);
+        }
+        doc.OnFileSave();
+        return testing_support::ReadBytes(std::string(doc.GetPathName()));
+    }
+};
+
+TEST_F(ProjectDamageTest, EveryDamagedVariantIsRefusedAndTheOpenProjectStays) {
+    CBrelmontDoc doc;
+    const std::string bytes = SaveProject(doc);
+    ASSERT_GT(bytes.size(), 200u);
+    const size_t sixth = StringLengthOffset(bytes, 6);
+    ASSERT_EQ(static_cast<unsigned char>(bytes[sixth]), doc.m_strAuxDir1.GetLength());
+    std::string flipped = bytes;
+    flipped[sixth] = static_cast<char>(~flipped[sixth]);
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"sixth string's length flipped", flipped},
+        {"1000 bytes appended", bytes + std::string(1000, '\x5A')},
+        {"one zero byte appended", bytes + std::string(1, '\0')},
+        {"zero bytes", ""},
+        {"cut to one byte", bytes.substr(0, 1)},
+        {"cut inside the header", bytes.substr(0, 40)},
+        {"cut at a third", bytes.substr(0, bytes.size() / 3)},
+        {"cut at two thirds", bytes.substr(0, bytes.size() * 2 / 3)},
+        {"last byte cut", bytes.substr(0, bytes.size() - 1)},
+    };
+    const std::string before = Snapshot(doc);
+    const double delay = g_ReviseParams.dDelay = 0.25;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_dir.file("damaged.svp");
+        std::remove(path.c_str());
+        testing_support::WriteBytes(path, c.bytes);
+        const size_t boxes = platform::test::MessageBoxes().size();
+        platform::test::QueueMessageBoxAnswer(IDOK);
+        platform::test::QueueFileDialogAnswer(path);
+        doc.OnOpenProject();
+        EXPECT_EQ(platform::test::MessageBoxes().size(), boxes + 1);
+        if (platform::test::MessageBoxes().size() > boxes) {
+            const auto& box = platform::test::MessageBoxes().back();
+            EXPECT_TRUE(box.answered);
+            // The library's message, in the program's language.
+            EXPECT_TRUE(box.text == "Failed to open document." || box.text == "打开文档失败。") << box.text.GetString();
+        }
+        EXPECT_EQ(Snapshot(doc), before);
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_DOUBLE_EQ(g_ReviseParams.dDelay, delay);
+
+        // The library's open (a path on the command line) refuses it the same way.
+        const size_t shown = platform::test::MessageBoxes().size();
+        platform::test::QueueMessageBoxAnswer(IDOK);
+        EXPECT_FALSE(doc.OnOpenDocument(path.c_str()));
+        EXPECT_EQ(platform::test::MessageBoxes().size(), shown + 1);
+        if (platform::test::MessageBoxes().size() > shown) {
+            EXPECT_TRUE(platform::test::MessageBoxes().back().answered);
+        }
+        EXPECT_EQ(Snapshot(doc), before);
+    }
+}
+
+// Every single-byte damage of a saved project either opens with every object there or is refused
+// with the message; none opens with objects lost.
+TEST_F(ProjectDamageTest, NoSingleByteDamageOpensWithObjectsLost) {
+    CBrelmontDoc doc;
+    const std::string bytes = SaveProject(doc);
+    const std::string counts = ObjectCounts(doc);
+    const std::string path = m_dir.file("damaged.svp");
+    int refused = 0, opened = 0;
+    for (size_t at = 0; at < bytes.size(); ++at) {
+        for (unsigned char mask : {0xFF, 0x01, 0x80}) {
+            std::string damaged = bytes;
+            damaged[at] = static_cast<char>(damaged[at] ^ mask);
+            std::remove(path.c_str());  // a new file: truncating one in place waits for the disk
+            testing_support::WriteBytes(path, damaged);
+            CBrelmontDoc probe;
+            probe.m_strProjectName = "probe";
+            const size_t boxes = platform::test::MessageBoxes().size();
+            platform::test::QueueFileDialogAnswer(path);
+            probe.OnOpenProject();
+            if (platform::test::MessageBoxes().size() > boxes) {
+                ++refused;
+                EXPECT_EQ(probe.m_strProjectName, "probe") << "offset " << at << " mask " << int(mask);
+                EXPECT_TRUE(probe.GetPathName().IsEmpty());
+                EXPECT_EQ(probe.m_arrPline.GetSize() + probe.m_arrText.GetSize() + probe.m_arrPoint.GetSize(), 0);
+            } else {
+                ++opened;
+                EXPECT_EQ(ObjectCounts(probe), counts) << "offset " << at << " mask " << int(mask);
+                EXPECT_EQ(probe.GetPathName(), CString(path.c_str()));
+            }
+        }
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(opened, 0);
+    RecordProperty("refused", refused);
+    RecordProperty("opened", opened);
 }
 
 TEST_F(ProjectCommandTest, DialogCommandsOpenTheirDialog) {
