@@ -276,6 +276,13 @@ void CMainFrame::OnUpdateViewDrawBar(CCmdUI* pCmdUI) {
     pCmdUI->SetCheck(m_wndToolBarDraw.IsWindowVisible());
 }
 
+// The assistant tool bar is the tools bar.
+void CMainFrame::OnViewAssistBar() { ToggleBar(&m_wndToolBarTools); }
+void CMainFrame::OnUpdateViewAssistBar(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(m_wndToolBarTools.IsWindowVisible());
+}
+
 void CMainFrame::OnViewBrowseBar() { ToggleBar(&m_wndToolBarView); }
 void CMainFrame::OnUpdateViewBrowseBar(CCmdUI* pCmdUI) {
     pCmdUI->Enable(TRUE);

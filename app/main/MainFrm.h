@@ -134,6 +134,8 @@ public:
     afx_msg void OnUpdateViewControlBar(CCmdUI* pCmdUI);
     afx_msg void OnViewDrawBar();
     afx_msg void OnUpdateViewDrawBar(CCmdUI* pCmdUI);
+    afx_msg void OnViewAssistBar();
+    afx_msg void OnUpdateViewAssistBar(CCmdUI* pCmdUI);
     afx_msg void OnViewBrowseBar();
     afx_msg void OnUpdateViewBrowseBar(CCmdUI* pCmdUI);
     afx_msg void OnViewYaw();

@@ -636,7 +636,8 @@ TEST_F(MainFrameTest, EveryFrameCommandOfTheMenusOpensItsDialogOrDoesItsAction) 
         CControlBar* bar;
     } bars[] = {{ID_VIEW_CONTROLBAR, &frame->m_wndToolBarControl}, {ID_VIEW_DRAWBAR, &frame->m_wndToolBarDraw},
                 {ID_VIEW_BROWSEBAR, &frame->m_wndToolBarView},     {ID_VIEW_YAW, &frame->m_wndYawBar},
-                {ID_VIEW_INFOLEFT, &frame->m_wndViewLeft},         {ID_VIEW_INFORIGHT, &frame->m_wndViewRight}};
+                {ID_VIEW_INFOLEFT, &frame->m_wndViewLeft},         {ID_VIEW_INFORIGHT, &frame->m_wndViewRight},
+                {ID_VIEW_ASSISTBAR, &frame->m_wndToolBarTools}};
     for (const Bar& b : bars) {
         SCOPED_TRACE(b.id);
         const bool shown = b.bar->IsWindowVisible();
