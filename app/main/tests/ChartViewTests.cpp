@@ -1,6 +1,7 @@
 // The chart view in the running program: zoom and pan through the mouse and the commands, zoom
 // to extents over objects and a real DXF background, the ship moved over the painted chart, and
 // the printed chart.
+#include "ProgramSandbox.h"
 #include "BrelmontApp.h"
 #include "BrelmontDoc.h"
 #include "BrelmontView.h"
@@ -30,16 +31,7 @@ protected:
     CBrelmontDoc* m_doc = nullptr;
 
     void SetUp() override {
-        platform::EnsureUiRuntime();
-        platform::test::Reset();
-        m_program = m_dir.dir() + "program/";
-        CreateDirectory(m_program.c_str(), nullptr);
-        CreateDirectory((m_dir.dir() + "config").c_str(), nullptr);
-        CreateDirectory((m_dir.dir() + "run").c_str(), nullptr);
-        platform::SetProgramDir(m_program.c_str());
-        platform::SetModuleDir(SUITE_BIN_DIR);
-        platform::SetConfigDir((m_dir.dir() + "config").c_str());
-        platform::SetRuntimeDir((m_dir.dir() + "run").c_str());
+        m_program = shell_test::EnterProgramSandbox(m_dir);
         WriteIni("Global Setting", "Start", "0");
     }
 

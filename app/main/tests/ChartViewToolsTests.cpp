@@ -1,6 +1,7 @@
 // The chart tools in the running program: the menus of the main frame reach the view's tools,
 // gestures on the real chart view draw into the project document, and the context menu ends a
 // line.
+#include "ProgramSandbox.h"
 #include "BrelmontApp.h"
 #include "BrelmontDoc.h"
 #include "BrelmontView.h"
@@ -21,16 +22,7 @@ protected:
     testing_support::TempDir m_dir;
 
     void SetUp() override {
-        platform::EnsureUiRuntime();
-        platform::test::Reset();
-        const std::string program = m_dir.dir() + "program/";
-        CreateDirectory(program.c_str(), nullptr);
-        CreateDirectory((m_dir.dir() + "config").c_str(), nullptr);
-        CreateDirectory((m_dir.dir() + "run").c_str(), nullptr);
-        platform::SetProgramDir(program.c_str());
-        platform::SetModuleDir(SUITE_BIN_DIR);
-        platform::SetConfigDir((m_dir.dir() + "config").c_str());
-        platform::SetRuntimeDir((m_dir.dir() + "run").c_str());
+        const std::string program = shell_test::EnterProgramSandbox(m_dir);
         WritePrivateProfileString("Global Setting", "Start", "0", (program + "Quorvane.ini").c_str());
     }
 

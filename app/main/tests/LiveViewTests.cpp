@@ -1,5 +1,6 @@
 // The live survey in the running program: its menu commands reach the chart view, demo mode moves
 // the ship on the view's timer, keys steer it, and recording by distance writes the fix lines.
+#include "ProgramSandbox.h"
 #include "BrelmontApp.h"
 #include "BrelmontDoc.h"
 #include "BrelmontView.h"
@@ -29,17 +30,8 @@ protected:
     CBrelmontView* m_view = nullptr;
 
     void SetUp() override {
-        platform::EnsureUiRuntime();
-        platform::test::Reset();
-        m_program = m_dir.dir() + "program/";
-        CreateDirectory(m_program.c_str(), nullptr);
-        CreateDirectory((m_dir.dir() + "config").c_str(), nullptr);
-        CreateDirectory((m_dir.dir() + "run").c_str(), nullptr);
+        m_program = shell_test::EnterProgramSandbox(m_dir);
         CreateDirectory((m_dir.dir() + "data").c_str(), nullptr);
-        platform::SetProgramDir(m_program.c_str());
-        platform::SetModuleDir(SUITE_BIN_DIR);
-        platform::SetConfigDir((m_dir.dir() + "config").c_str());
-        platform::SetRuntimeDir((m_dir.dir() + "run").c_str());
         WritePrivateProfileString("Global Setting", "Start", "0", (m_program + "Quorvane.ini").c_str());
         WritePrivateProfileString("Record Setting", "Rec Type", "1", (m_program + "Quorvane.ini").c_str());
         WritePrivateProfileString("Record Setting", "Rec Dis", "5", (m_program + "Quorvane.ini").c_str());

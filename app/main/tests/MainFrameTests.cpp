@@ -2,6 +2,7 @@
 // temporary program folder, its ports opened on pseudo-terminals mapped through "Platform.ini" and
 // fed real captures, telegrams sent to it by a second process, its commands chosen as a user
 // would; the records that reach the views are watched by a second view of the document.
+#include "ProgramSandbox.h"
 #include "AppUtilities.h"
 #include "BrelmontApp.h"
 #include "ComSettingPage.h"
@@ -194,16 +195,7 @@ protected:
     CRecordingView* m_recorder = nullptr;
 
     void SetUp() override {
-        platform::EnsureUiRuntime();
-        platform::test::Reset();
-        m_program = m_dir.dir() + "program/";
-        CreateDirectory(m_program.c_str(), nullptr);
-        CreateDirectory((m_dir.dir() + "config").c_str(), nullptr);
-        CreateDirectory((m_dir.dir() + "run").c_str(), nullptr);
-        platform::SetProgramDir(m_program.c_str());
-        platform::SetModuleDir(SUITE_BIN_DIR);
-        platform::SetConfigDir((m_dir.dir() + "config").c_str());
-        platform::SetRuntimeDir((m_dir.dir() + "run").c_str());
+        m_program = shell_test::EnterProgramSandbox(m_dir);
         g_nWorkMode = 0;
         g_SoundParam = SoundParam();
         WriteIni("Global Setting", "Start", "0");

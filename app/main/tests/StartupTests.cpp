@@ -1,5 +1,6 @@
 // Start and end of the main program, run in-process: the data files in an empty program folder,
 // the control library's registration, the interface language and the main window.
+#include "ProgramSandbox.h"
 #include "AppUtilities.h"
 #include "BrelmontApp.h"
 #include "MainFrm.h"
@@ -44,16 +45,7 @@ protected:
     std::string m_program;
 
     void SetUp() override {
-        platform::EnsureUiRuntime();
-        platform::test::Reset();
-        m_program = m_dir.dir() + "program/";
-        CreateDirectory(m_program.c_str(), nullptr);
-        CreateDirectory((m_dir.dir() + "config").c_str(), nullptr);
-        CreateDirectory((m_dir.dir() + "run").c_str(), nullptr);
-        platform::SetProgramDir(m_program.c_str());
-        platform::SetModuleDir(SUITE_BIN_DIR);
-        platform::SetConfigDir((m_dir.dir() + "config").c_str());
-        platform::SetRuntimeDir((m_dir.dir() + "run").c_str());
+        m_program = shell_test::EnterProgramSandbox(m_dir);
     }
 
     void TearDown() override {
