@@ -31,6 +31,15 @@ INT_PTR Count(CTypedPtrArray<CObArray, T*>* a) {
     return a ? a->GetSize() : 0;
 }
 
+// Marks every object of one kind deleted and lists it for undo.
+template <class T>
+void MarkAllDeleted(CTypedPtrArray<CObArray, T*>* objects, CTypedPtrArray<CObArray, T*>* deleted) {
+    for (INT_PTR i = 0; i < objects->GetSize(); ++i) {
+        objects->GetAt(i)->m_bDeleted = TRUE;
+        deleted->Add(objects->GetAt(i));
+    }
+}
+
 }  // namespace
 
 CChartTools::CChartTools() = default;
@@ -384,26 +393,17 @@ void CChartTools::DeleteAllOfKind(CDC* pDC, CPoint point) {
         if (MessageBoxById(owner, IDS_DELETE_ALL_LABELS, MB_YESNO | MB_ICONQUESTION) == IDYES) textFlag = TRUE;
     }
     if (lineFlag && objects.delLines) {
-        for (INT_PTR i = 0; i < objects.lines->GetSize(); ++i) {
-            objects.lines->GetAt(i)->m_bDeleted = TRUE;
-            objects.delLines->Add(objects.lines->GetAt(i));
-        }
+        MarkAllDeleted(objects.lines, objects.delLines);
         MarkDocumentEdited();
         m_bEditDeleted = 1;
     }
     if (pointFlag && objects.delPoints) {
-        for (INT_PTR i = 0; i < objects.points->GetSize(); ++i) {
-            objects.points->GetAt(i)->m_bDeleted = TRUE;
-            objects.delPoints->Add(objects.points->GetAt(i));
-        }
+        MarkAllDeleted(objects.points, objects.delPoints);
         MarkDocumentEdited();
         m_bEditDeleted = 1;
     }
     if (textFlag && objects.delTexts) {
-        for (INT_PTR i = 0; i < objects.texts->GetSize(); ++i) {
-            objects.texts->GetAt(i)->m_bDeleted = TRUE;
-            objects.delTexts->Add(objects.texts->GetAt(i));
-        }
+        MarkAllDeleted(objects.texts, objects.delTexts);
         MarkDocumentEdited();
         m_bEditDeleted = 1;
     }
