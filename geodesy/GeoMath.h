@@ -95,6 +95,53 @@ inline void SinCos(double x, double* s, double* c) {
     *c = upper ? sp : cp;
 }
 
+// ((1 - x) / (1 + x))^h = exp(-2 h atanh x) from the two series, for the small x and h of an
+// ellipsoid's eccentricity (|x|, |h| <= 0.1: exact to rounding); anything larger goes to pow.
+inline double RatioPow(double x, double h) {
+    if (!(std::fabs(x) <= 0.1 && std::fabs(h) <= 0.1)) return std::pow((1.0 - x) / (1.0 + x), h);
+    const double x2 = x * x;
+    const double atanhX =
+        x * Estrin8(x2, 1.0, 1.0 / 3, 1.0 / 5, 1.0 / 7, 1.0 / 9, 1.0 / 11, 1.0 / 13, 1.0 / 15);
+    const double y = -2.0 * h * atanhX;
+    return Estrin8(y, 1.0, 1.0, 1.0 / 2, 1.0 / 6, 1.0 / 24, 1.0 / 120, 1.0 / 720, 1.0 / 5040);
+}
+
+// Geodetic latitude from t = tan(pi/4 - chi/2) of the conformal latitude chi, by the fixed-point
+// iteration phi' = pi/2 - 2 atan(t ((1 - e sin phi) / (1 + e sin phi))^h), from phi = pi/2 - 2 atan t
+// and a previous value of 0, until a step is within tol. The iteration runs on w = tan(pi/4 - phi/2):
+// sin phi = (1 - w^2) / (1 + w^2) and the step between two latitudes is 2 atan of
+// (w0 - w) / (1 + w0 w), within rounding of that quotient's double once it nears tol, so only the
+// first and the last latitude take an arc tangent. maxSteps < 0 sets no limit; false when the
+// limit ends the iteration.
+inline bool ConformalToGeodetic(double t, double e, double h, double tol, int maxSteps, double* phi) {
+    const double phi0 = kPi / 2 - 2.0 * std::atan(t);
+    if (!(std::fabs(phi0) > tol)) {
+        *phi = phi0;
+        return true;
+    }
+    if (maxSteps == 0) {
+        *phi = phi0;
+        return false;
+    }
+    double w = t;
+    int steps = 0;
+    for (;;) {
+        const double w2 = w * w;
+        const double sinPhi = (1.0 - w2) / (1.0 + w2);
+        const double next = t * RatioPow(e * sinPhi, h);
+        ++steps;
+        const double step = 2.0 * (w - next) / (1.0 + w * next);
+        w = next;
+        if (!(std::fabs(step) > tol)) break;
+        if (maxSteps > 0 && steps >= maxSteps) {
+            *phi = kPi / 2 - 2.0 * std::atan(w);
+            return false;
+        }
+    }
+    *phi = kPi / 2 - 2.0 * std::atan(w);
+    return true;
+}
+
 // k0*B + k2*sin 2B + k4*sin 4B + k6*sin 6B + k8*sin 8B evaluated from sin B and cos B alone: the
 // multiple-angle sines are sin B cos B times polynomials in sin^2 B.
 struct SineSeries {
