@@ -106,6 +106,18 @@ inline double RatioPow(double x, double h) {
     return Estrin8(y, 1.0, 1.0, 1.0 / 2, 1.0 / 6, 1.0 / 24, 1.0 / 120, 1.0 / 720, 1.0 / 5040);
 }
 
+// q = (1 - e^2) (s / (1 - e^2 s^2) - 1/(2e) ln((1 - e s) / (1 + e s))) of s = sin(lat), written
+// with its constants (oneMinusE2 = 1 - e^2, oneOverTwoE = 1/(2e)): both parts as series in
+// (e s)^2, exact to rounding while e <= 0.1; larger eccentricities take the logarithm.
+inline double AuthalicQ(double s, double e, double oneMinusE2, double oneOverTwoE) {
+    const double x = e * s;
+    if (!(std::fabs(e) <= 0.1)) return oneMinusE2 * (s / (1.0 - x * x) - oneOverTwoE * std::log((1.0 - x) / (1.0 + x)));
+    const double x2 = x * x;
+    const double geometric = Estrin8(x2, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0);
+    const double atanhOverX = Estrin8(x2, 1.0, 1.0 / 3, 1.0 / 5, 1.0 / 7, 1.0 / 9, 1.0 / 11, 1.0 / 13, 1.0 / 15);
+    return oneMinusE2 * s * (geometric + 2.0 * oneOverTwoE * e * atanhOverX);
+}
+
 // Geodetic latitude from t = tan(pi/4 - chi/2) of the conformal latitude chi, by the fixed-point
 // iteration phi' = pi/2 - 2 atan(t ((1 - e sin phi) / (1 + e sin phi))^h), from phi = pi/2 - 2 atan t
 // and a previous value of 0, until a step is within tol. The iteration runs on w = tan(pi/4 - phi/2):

@@ -1,5 +1,7 @@
 #include "TrcyleqaDatum.h"
 
+#include "GeoMath.h"
+
 #include <cmath>
 
 using namespace projconst;
@@ -139,24 +141,9 @@ LONG CTrcyleqaDatum::LocBL2XY(double lat, double lon, double* easting, double* n
     if (dlam > PI) dlam -= TWO_PI;
     if (dlam < -PI) dlam += TWO_PI;
 
-    double r;
-    if (lat == PI_OVER_2) {
-        r = 1.0;
-    } else {
-        r = dQ(lat) / m_dQp;
-        if (r > 1.0) r = 1.0;
-        if (r < -1.0) r = -1.0;
-    }
-    const double beta = std::asin(r);
-    const double cosDlam = std::cos(dlam);
-    const double betac = std::atan(std::tan(beta) / cosDlam);
-    const double phic = betac + m_dB0 * std::sin(2.0 * betac) + m_dB1 * std::sin(4.0 * betac) +
-                        m_dB2 * std::sin(6.0 * betac);
-    const double sinPhic = std::sin(phic);
-    *easting = m_dA * std::cos(beta) * std::cos(phic) * std::sin(dlam) /
-                   (m_dScaleFactor * std::cos(betac) * std::sqrt(1.0 - m_dE2 * sinPhic * sinPhic)) +
-               m_dFalseEasting;
-    *northing = m_dScaleFactor * (dM(phic) - m_dM0) + m_dFalseNorthing;
+    vForward(lat, dlam, easting, northing);
+    *easting += m_dFalseEasting;
+    *northing += m_dFalseNorthing;
     return bits;
 }
 
@@ -169,23 +156,8 @@ LONG CTrcyleqaDatum::LocXY2BL(double easting, double northing, double* lat, doub
     if (bits) return bits;
     const double dx = easting - m_dFalseEasting;
     const double dy = northing - m_dFalseNorthing;
-    const double mu = (dy / m_dScaleFactor + m_dM0) / (m_dA * m_dC0);
-    const double phic = mu + m_dA0 * std::sin(2.0 * mu) + m_dA1 * std::sin(4.0 * mu) + m_dA2 * std::sin(6.0 * mu) +
-                        m_dA3 * std::sin(8.0 * mu);
-    double qc = dQ(phic) / m_dQp;
-    if (qc > 1.0) qc = 1.0;
-    if (qc < -1.0) qc = -1.0;
-    const double betac = std::asin(qc);
-    const double sinPhic = std::sin(phic);
-    double arg = dx * m_dScaleFactor * std::cos(betac) * std::sqrt(1.0 - m_dE2 * sinPhic * sinPhic) /
-                 (m_dA * std::cos(phic));
-    if (arg > 1.0) arg = 1.0;
-    if (arg < -1.0) arg = -1.0;
-    const double betaPrime = -std::asin(arg);
-    const double beta = std::asin(std::cos(betaPrime) * std::sin(betac));
-    double outLat =
-        beta + m_dB0 * std::sin(2.0 * beta) + m_dB1 * std::sin(4.0 * beta) + m_dB2 * std::sin(6.0 * beta);
-    double outLon = m_dCentralMeridian - std::atan(std::tan(betaPrime) / std::cos(betac));
+    double outLat, outLon;
+    vInverse(dx, dy, &outLat, &outLon);
     if (outLat > PI_OVER_2) outLat = PI_OVER_2;
     if (outLat < -PI_OVER_2) outLat = -PI_OVER_2;
     if (outLon > PI) outLon -= TWO_PI;
@@ -195,4 +167,63 @@ LONG CTrcyleqaDatum::LocXY2BL(double easting, double northing, double* lat, doub
     *lat = outLat;
     *lon = outLon;
     return DATUM_NO_ERROR;
+}
+
+GEODESY_FMA_CLONES void CTrcyleqaDatum::vForward(double lat, double dlam, double* easting, double* northing) const {
+    using geodesy_math::MakeSineSeries;
+    using geodesy_math::SinCos;
+    using geodesy_math::SumSineSeries;
+    // Only the sine and cosine of beta = asin(q / qp) are needed: no arc sine.
+    double r;
+    if (lat == PI_OVER_2) {
+        r = 1.0;
+    } else {
+        double sinLat, cosLat;
+        SinCos(lat, &sinLat, &cosLat);
+        r = geodesy_math::AuthalicQ(sinLat, m_dEs, m_dOneMinusEs2, m_dOneOverTwoEs) / m_dQp;
+        if (r > 1.0) r = 1.0;
+        if (r < -1.0) r = -1.0;
+    }
+    const double sinBeta = r, cosBeta = std::sqrt((1.0 - r) * (1.0 + r));
+    double sinDlam, cosDlam;
+    SinCos(dlam, &sinDlam, &cosDlam);
+    const double betac = std::atan(sinBeta / (cosBeta * cosDlam));
+    double sinBetac, cosBetac;
+    SinCos(betac, &sinBetac, &cosBetac);
+    const double phic = SumSineSeries(MakeSineSeries(1.0, m_dB0, m_dB1, m_dB2, 0.0), betac, sinBetac, cosBetac);
+    double sinPhic, cosPhic;
+    SinCos(phic, &sinPhic, &cosPhic);
+    const double a = m_dA;
+    const double M = SumSineSeries(MakeSineSeries(a * m_dC0, -a * m_dC1, a * m_dC2, -a * m_dC3, 0.0), phic, sinPhic,
+                                   cosPhic);
+    *easting = a * cosBeta * cosPhic * sinDlam /
+                (m_dScaleFactor * cosBetac * std::sqrt(1.0 - m_dE2 * sinPhic * sinPhic));
+    *northing = m_dScaleFactor * (M - m_dM0);
+}
+
+GEODESY_FMA_CLONES void CTrcyleqaDatum::vInverse(double dx, double dy, double* lat, double* lon) const {
+    using geodesy_math::MakeSineSeries;
+    using geodesy_math::SinCos;
+    using geodesy_math::SumSineSeries;
+    // Arc sines only where the angle itself is needed; elsewhere their sines and cosines.
+    const double mu = (dy / m_dScaleFactor + m_dM0) / (m_dA * m_dC0);
+    double sinMu, cosMu;
+    SinCos(mu, &sinMu, &cosMu);
+    const double phic = SumSineSeries(MakeSineSeries(1.0, m_dA0, m_dA1, m_dA2, m_dA3), mu, sinMu, cosMu);
+    double sinPhic, cosPhic;
+    SinCos(phic, &sinPhic, &cosPhic);
+    double qc = geodesy_math::AuthalicQ(sinPhic, m_dEs, m_dOneMinusEs2, m_dOneOverTwoEs) / m_dQp;
+    if (qc > 1.0) qc = 1.0;
+    if (qc < -1.0) qc = -1.0;
+    const double sinBetac = qc, cosBetac = std::sqrt((1.0 - qc) * (1.0 + qc));
+    double arg = dx * m_dScaleFactor * cosBetac * std::sqrt(1.0 - m_dE2 * sinPhic * sinPhic) / (m_dA * cosPhic);
+    if (arg > 1.0) arg = 1.0;
+    if (arg < -1.0) arg = -1.0;
+    const double sinBetaPrime = -arg, cosBetaPrime = std::sqrt((1.0 - arg) * (1.0 + arg));
+    const double sinBeta = cosBetaPrime * sinBetac;
+    const double beta = std::asin(sinBeta);
+    const double cosBeta = std::sqrt((1.0 - sinBeta) * (1.0 + sinBeta));
+    *lat = SumSineSeries(MakeSineSeries(1.0, m_dB0, m_dB1, m_dB2, 0.0), beta, sinBeta, cosBeta);
+    // atan(tan(beta') / cos(betac)) with both cosines >= 0; atan2 keeps 0 where both vanish.
+    *lon = m_dCentralMeridian - std::atan2(sinBetaPrime, cosBetaPrime * cosBetac);
 }
