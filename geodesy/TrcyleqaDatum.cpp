@@ -169,6 +169,20 @@ LONG CTrcyleqaDatum::LocXY2BL(double easting, double northing, double* lat, doub
     return DATUM_NO_ERROR;
 }
 
+namespace {
+
+// Sine and cosine of x + d from those of x, for |d| < 0.01 (d's own from their series, exact to
+// rounding).
+inline void AddSmallAngle(double sinX, double cosX, double d, double* s, double* c) {
+    const double d2 = d * d;
+    const double sinD = d * (1.0 - d2 * (1.0 / 6) * (1.0 - d2 * (1.0 / 20)));
+    const double cosD = 1.0 - d2 * 0.5 * (1.0 - d2 * (1.0 / 12) * (1.0 - d2 * (1.0 / 30)));
+    *s = sinX * cosD + cosX * sinD;
+    *c = cosX * cosD - sinX * sinD;
+}
+
+}  // namespace
+
 GEODESY_FMA_CLONES void CTrcyleqaDatum::vForward(double lat, double dlam, double* easting, double* northing) const {
     using geodesy_math::MakeSineSeries;
     using geodesy_math::SinCos;
@@ -187,17 +201,22 @@ GEODESY_FMA_CLONES void CTrcyleqaDatum::vForward(double lat, double dlam, double
     const double sinBeta = r, cosBeta = std::sqrt((1.0 - r) * (1.0 + r));
     double sinDlam, cosDlam;
     SinCos(dlam, &sinDlam, &cosDlam);
-    const double betac = std::atan(sinBeta / (cosBeta * cosDlam));
-    double sinBetac, cosBetac;
-    SinCos(betac, &sinBetac, &cosBetac);
-    const double phic = SumSineSeries(MakeSineSeries(1.0, m_dB0, m_dB1, m_dB2, 0.0), betac, sinBetac, cosBetac);
+    // betac = atan(tan(beta) / cos(dlam)) in (-pi/2, pi/2); its sine and cosine without it.
+    const double D = cosBeta * cosDlam;
+    const double betac = std::atan(sinBeta / D);
+    const double h = std::sqrt(sinBeta * sinBeta + D * D);
+    const double sinBetac = (std::signbit(D) ? -sinBeta : sinBeta) / h, cosBetac = std::fabs(D) / h;
+    // phic = betac + delta with delta below 0.01: its sine and cosine by angle addition.
+    const double delta = SumSineSeries(MakeSineSeries(0.0, m_dB0, m_dB1, m_dB2, 0.0), 0.0, sinBetac, cosBetac);
+    const double phic = betac + delta;
     double sinPhic, cosPhic;
-    SinCos(phic, &sinPhic, &cosPhic);
+    AddSmallAngle(sinBetac, cosBetac, delta, &sinPhic, &cosPhic);
     const double a = m_dA;
     const double M = SumSineSeries(MakeSineSeries(a * m_dC0, -a * m_dC1, a * m_dC2, -a * m_dC3, 0.0), phic, sinPhic,
                                    cosPhic);
-    *easting = a * cosBeta * cosPhic * sinDlam /
-                (m_dScaleFactor * cosBetac * std::sqrt(1.0 - m_dE2 * sinPhic * sinPhic));
+    // cos(beta) / cos(betac) is h / |cos(dlam)|, finite at the pole as well.
+    *easting = a * h * cosPhic * sinDlam /
+               (m_dScaleFactor * std::fabs(cosDlam) * std::sqrt(1.0 - m_dE2 * sinPhic * sinPhic));
     *northing = m_dScaleFactor * (M - m_dM0);
 }
 
@@ -206,23 +225,30 @@ GEODESY_FMA_CLONES void CTrcyleqaDatum::vInverse(double dx, double dy, double* l
     using geodesy_math::SinCos;
     using geodesy_math::SumSineSeries;
     // Arc sines only where the angle itself is needed; elsewhere their sines and cosines.
-    const double mu = (dy / m_dScaleFactor + m_dM0) / (m_dA * m_dC0);
+    const double invQp = 1.0 / m_dQp;
+    // Reciprocals of the constants first: they do not wait for the point.
+    const double invK = 1.0 / m_dScaleFactor, invAC0 = 1.0 / (m_dA * m_dC0);
+    const double mu = (dy * invK + m_dM0) * invAC0;
     double sinMu, cosMu;
     SinCos(mu, &sinMu, &cosMu);
-    const double phic = SumSineSeries(MakeSineSeries(1.0, m_dA0, m_dA1, m_dA2, m_dA3), mu, sinMu, cosMu);
+    const geodesy_math::SineSeries foot = MakeSineSeries(1.0, m_dA0, m_dA1, m_dA2, m_dA3);
+    // phic = mu + delta with delta below 0.01: its sine and cosine by angle addition.
+    const double delta = SumSineSeries(foot, 0.0, sinMu, cosMu);
     double sinPhic, cosPhic;
-    SinCos(phic, &sinPhic, &cosPhic);
-    double qc = geodesy_math::AuthalicQ(sinPhic, m_dEs, m_dOneMinusEs2, m_dOneOverTwoEs) / m_dQp;
+    AddSmallAngle(sinMu, cosMu, delta, &sinPhic, &cosPhic);
+    const double ratio = dx * m_dScaleFactor * std::sqrt(1.0 - m_dE2 * sinPhic * sinPhic) / (m_dA * cosPhic);
+    double qc = geodesy_math::AuthalicQ(sinPhic, m_dEs, m_dOneMinusEs2, m_dOneOverTwoEs) * invQp;
     if (qc > 1.0) qc = 1.0;
     if (qc < -1.0) qc = -1.0;
     const double sinBetac = qc, cosBetac = std::sqrt((1.0 - qc) * (1.0 + qc));
-    double arg = dx * m_dScaleFactor * cosBetac * std::sqrt(1.0 - m_dE2 * sinPhic * sinPhic) / (m_dA * cosPhic);
+    double arg = ratio * cosBetac;
     if (arg > 1.0) arg = 1.0;
     if (arg < -1.0) arg = -1.0;
-    const double sinBetaPrime = -arg, cosBetaPrime = std::sqrt((1.0 - arg) * (1.0 + arg));
+    const double cos2BetaPrime = (1.0 - arg) * (1.0 + arg);
+    const double sinBetaPrime = -arg, cosBetaPrime = std::sqrt(cos2BetaPrime);
     const double sinBeta = cosBetaPrime * sinBetac;
     const double beta = std::asin(sinBeta);
-    const double cosBeta = std::sqrt((1.0 - sinBeta) * (1.0 + sinBeta));
+    const double cosBeta = std::sqrt(1.0 - cos2BetaPrime * (qc * qc));
     *lat = SumSineSeries(MakeSineSeries(1.0, m_dB0, m_dB1, m_dB2, 0.0), beta, sinBeta, cosBeta);
     // atan(tan(beta') / cos(betac)) with both cosines >= 0; atan2 keeps 0 where both vanish.
     *lon = m_dCentralMeridian - std::atan2(sinBetaPrime, cosBetaPrime * cosBetac);
