@@ -7,11 +7,6 @@
 
 namespace {
 constexpr DWORD kMinKeptRecords = 3;  // a shorter recording leaves no files
-const char* const kMsgTooLarge = "存储文件过大";
-const char* const kMsgNoIndex = "未找到*.idx文件";
-const char* const kMsgBadIndex = "*.idx文件已损坏";
-const char* const kMsgNoData = "未找到*.sd文件";
-const char* const kMsgOutOfRange = "超出时间范围";
 }  // namespace
 
 CString XSound::RecordingBaseName(const char* chosenPath) {
@@ -97,13 +92,14 @@ void XSound::StopRecording() {
 
 void XSound::AppendSoundRecord() {
     CString message;
+    bool tooLarge = false;
     {
         std::lock_guard<std::mutex> lock(m_fileLock);
         if (!m_bRecording) return;
         DWORD cursor = m_nCursor;
         if (cursor >= kMaxRecords) {
             StopRecordingLocked();
-            message = kMsgTooLarge;
+            tooLarge = true;
         } else {
             SoundRecord& r = m_Staged;
             r.frameLength = std::min<DWORD>(m_Frame.length, SounderFrame::kMaxBytes);
@@ -133,6 +129,7 @@ void XSound::AppendSoundRecord() {
             }
         }
     }
+    if (tooLarge) m_pHost->ShowMessage(SounderNotice::RecordingTooLarge);
     if (!message.IsEmpty()) m_pHost->ShowMessage(message);
 }
 
@@ -259,9 +256,9 @@ int XSound::OpenPlayback(const char* chosenPath) {
             m_nPlayState = playLive;
         }
     }
-    if (result == openNoIndex) m_pHost->ShowMessage(kMsgNoIndex);
-    else if (result == openBadIndex) m_pHost->ShowMessage(kMsgBadIndex);
-    else if (result == openNoData) m_pHost->ShowMessage(kMsgNoData);
+    if (result == openNoIndex) m_pHost->ShowMessage(SounderNotice::NoIndexFile);
+    else if (result == openBadIndex) m_pHost->ShowMessage(SounderNotice::BadIndexFile);
+    else if (result == openNoData) m_pHost->ShowMessage(SounderNotice::NoDataFile);
     return result;
 }
 
@@ -404,7 +401,7 @@ bool XSound::TimeSeek(std::time_t target) {
         if (found) m_nCursor = c;
     }
     if (!found) {
-        m_pHost->ShowMessage(kMsgOutOfRange);
+        m_pHost->ShowMessage(SounderNotice::OutOfTimeRange);
         return false;
     }
     m_pHost->ClearEchogram();
