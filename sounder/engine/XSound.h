@@ -164,8 +164,8 @@ public:
 
     // ---- display, shared with the echogram view
     SharedValue<int> m_nDisplayWidth {800};  // W: 800, or 150 in the compact layout
-    int m_nWindowLeft = 0;
-    int m_nWriteColumn = 800;
+    SharedValue<int> m_nWindowLeft {0};
+    SharedValue<int> m_nWriteColumn {800};
     SharedValue<BYTE> m_bZoom {0};
 
 private:
