@@ -39,8 +39,14 @@ TEST_F(SounderAppTest, AFreshStartUsesTheDefaultsAndWritesThemAllAtExit) {
     EXPECT_NE(g_pSeeDlg, nullptr);
     EXPECT_EQ(Frame()->GetMenu()->GetMenuItemCount(), 5u);
 
-    // The status panes follow the settings every 100 ms, with the same Chinese texts in either
-    // language.
+    // Every tool-bar button has its tip.
+    const std::vector<CString> tips = ToolTips();
+    ASSERT_EQ(tips.size(), 19u);
+    EXPECT_EQ(tips[0], "连接");
+    EXPECT_EQ(tips[17], "关于");
+    for (const CString& tip : tips) EXPECT_FALSE(tip.IsEmpty());
+
+    // The status panes follow the settings every 100 ms.
     TheSound().m_nBottomMode = 1;
     TheSound().m_dFixDepth = 12.5;
     ASSERT_TRUE(PumpUntil([&] { return PaneText(ID_INDICATOR_DISTURB) == "抗干扰:定深12.5m"; }));
@@ -180,6 +186,12 @@ TEST_F(SounderAppTest, InEnglishMenusLayoutsStatusAndMessagesComeFromTheEnglishL
     ASSERT_TRUE(PumpUntil([&] { return PaneText(ID_INDICATOR_PLUS) == "Gain: Manual"; }));
     EXPECT_EQ(PaneText(ID_INDICATOR_RANGE), "Range: Manual");
     EXPECT_EQ(PaneText(ID_INDICATOR_DEPOUT), "Depth output: off");
+    // The tool tips.
+    const std::vector<CString> tips = ToolTips();
+    ASSERT_EQ(tips.size(), 19u);
+    EXPECT_EQ(tips[0], "Connect");
+    EXPECT_EQ(tips[18], "Parameters");
+    for (const CString& tip : tips) EXPECT_EQ(std::string(tip).find_first_of("\xe4\xe5\xe6\xe7\xe8\xe9"), std::string::npos) << tip;
 
     // Messages made in code.
     const std::string base = m_dir.file("survey");
