@@ -26,6 +26,8 @@ IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_WM_CREATE()
+    ON_WM_SIZE()
+    ON_WM_MOVE()
     ON_WM_TIMER()
     ON_WM_CLOSE()
     ON_WM_DESTROY()
@@ -250,7 +252,17 @@ void CMainFrame::UpdateStatusPanes() {
     const XSound& s = TheSound();
     auto set = [this](UINT id, const CString& text) {
         int index = m_wndStatusBar.CommandToIndex(id);
-        if (index >= 0 && m_wndStatusBar.GetPaneText(index) != text) m_wndStatusBar.SetPaneText(index, text);
+        if (index < 0 || m_wndStatusBar.GetPaneText(index) == text) return;
+        // The panes were sized from the program's own texts; a longer text widens its pane.
+        UINT paneId = 0, style = 0;
+        int width = 0;
+        m_wndStatusBar.GetPaneInfo(index, paneId, style, width);
+        CClientDC dc(&m_wndStatusBar);
+        CFont* old = dc.SelectObject(m_wndStatusBar.GetFont());
+        const int needed = dc.GetTextExtent(text).cx;
+        dc.SelectObject(old);
+        if (needed > width) m_wndStatusBar.SetPaneInfo(index, paneId, style, needed);
+        m_wndStatusBar.SetPaneText(index, text);
     };
     set(ID_INDICATOR_PLUS, SounderText(s.m_bAutoGain ? IDS_STATUS_GAIN_AUTO : IDS_STATUS_GAIN_MANUAL));
     set(ID_INDICATOR_RANGE, SounderText(s.m_bAutoRange ? IDS_STATUS_RANGE_AUTO : IDS_STATUS_RANGE_MANUAL));
@@ -261,6 +273,18 @@ void CMainFrame::UpdateStatusPanes() {
     else if (s.m_nBottomMode == 2) disturb = SounderText(IDS_STATUS_MODE_TRACK);
     set(ID_INDICATOR_DISTURB, disturb);
     set(ID_INDICATOR_DEPOUT, SounderText(g_pOutPort ? IDS_STATUS_DEPOUT_ON : IDS_STATUS_DEPOUT_OFF));
+}
+
+void CMainFrame::OnSize(UINT nType, int cx, int cy) {
+    CFrameWnd::OnSize(nType, cx, cy);
+    // The frame's final size (the maximised one comes late from the window manager) decides
+    // whether the monitor window fits beside the echogram.
+    if (g_pSeeDlg && g_pSeeDlg->GetSafeHwnd() && nType != SIZE_MINIMIZED) g_pSeeDlg->PlaceBesideEchogram();
+}
+
+void CMainFrame::OnMove(int x, int y) {
+    CFrameWnd::OnMove(x, y);
+    if (g_pSeeDlg && g_pSeeDlg->GetSafeHwnd() && !IsIconic()) g_pSeeDlg->PlaceBesideEchogram();
 }
 
 void CMainFrame::OnTimer(UINT_PTR nIDEvent) {

@@ -51,7 +51,7 @@ public:
 
     // The program around the engine; null for none.
     void SetHost(SounderHost* host);
-    SounderHost* Host() const { return m_pHost; }
+    SounderHost* Host() const { return m_pHost.load(std::memory_order_acquire); }
 
     // ---- frames and pings (user-interface thread: the parser; processing thread: the rest)
     void SounderFrameParser(const BYTE* bytes, int count);
@@ -179,7 +179,7 @@ private:
     void ReplayPass();
     void ApplyRecord(const SoundRecord& rec);
 
-    SounderHost* m_pHost;
+    std::atomic<SounderHost*> m_pHost;  // changed while the processing thread runs
     std::atomic<bool> m_bFrameReady {false};
 
     // Parser state, kept between chunks (user-interface thread).

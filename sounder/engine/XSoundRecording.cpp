@@ -129,8 +129,8 @@ void XSound::AppendSoundRecord() {
             }
         }
     }
-    if (tooLarge) m_pHost->ShowMessage(SounderNotice::RecordingTooLarge);
-    if (!message.IsEmpty()) m_pHost->ShowMessage(message);
+    if (tooLarge) Host()->ShowMessage(SounderNotice::RecordingTooLarge);
+    if (!message.IsEmpty()) Host()->ShowMessage(message);
 }
 
 void XSound::WriteTextLogLine() {
@@ -220,7 +220,7 @@ bool XSound::ReadRecordTimes() {
 
 int XSound::OpenPlayback(const char* chosenPath) {
     if (m_bRecording) StopRecording();
-    m_pHost->ClearEchogram();
+    Host()->ClearEchogram();
     MakeRecordingPaths(chosenPath);
     int result = openOk;
     {
@@ -256,9 +256,9 @@ int XSound::OpenPlayback(const char* chosenPath) {
             m_nPlayState = playLive;
         }
     }
-    if (result == openNoIndex) m_pHost->ShowMessage(SounderNotice::NoIndexFile);
-    else if (result == openBadIndex) m_pHost->ShowMessage(SounderNotice::BadIndexFile);
-    else if (result == openNoData) m_pHost->ShowMessage(SounderNotice::NoDataFile);
+    if (result == openNoIndex) Host()->ShowMessage(SounderNotice::NoIndexFile);
+    else if (result == openBadIndex) Host()->ShowMessage(SounderNotice::BadIndexFile);
+    else if (result == openNoData) Host()->ShowMessage(SounderNotice::NoDataFile);
     return result;
 }
 
@@ -352,7 +352,7 @@ void XSound::ReplayPass() {
     if (backward) {
         if (cursor <= 1) return;
         m_bProcessEnable = 0;
-        if (ProcessRecordAt(cursor)) m_pHost->DrawPing();
+        if (ProcessRecordAt(cursor)) Host()->DrawPing();
         m_bProcessEnable = 1;
         // The record at the window's right edge feeds the readout, the averager and the telegram.
         ProcessRecordAt(cursor + step);
@@ -360,7 +360,7 @@ void XSound::ReplayPass() {
         m_nRightShift = m_nShift;
         advance(cursor - 1);
     } else if (cursor < m_nRecordCount) {
-        if (ProcessRecordAt(cursor)) m_pHost->DrawPing();
+        if (ProcessRecordAt(cursor)) Host()->DrawPing();
         advance(cursor + 1);
     }
 }
@@ -401,9 +401,9 @@ bool XSound::TimeSeek(std::time_t target) {
         if (found) m_nCursor = c;
     }
     if (!found) {
-        m_pHost->ShowMessage(SounderNotice::OutOfTimeRange);
+        Host()->ShowMessage(SounderNotice::OutOfTimeRange);
         return false;
     }
-    m_pHost->ClearEchogram();
+    Host()->ClearEchogram();
     return true;
 }

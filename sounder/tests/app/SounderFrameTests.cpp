@@ -209,6 +209,31 @@ TEST_F(SounderAppTest, InEnglishMenusLayoutsStatusAndMessagesComeFromTheEnglishL
     for (const auto& box : MessageBoxes()) EXPECT_EQ(std::string(box.text).find_first_of("\xe4\xe5\xe6\xe7\xe8\xe9"), std::string::npos) << box.text;
 }
 
+TEST_F(SounderAppTest, TheMonitorWindowStandsBesideTheEchogramWhereThereIsRoom) {
+    StartProgram();
+    ASSERT_NE(g_pSeeDlg, nullptr);
+    // Above its own frame only: the settings dialogs and other programs may cover it.
+    EXPECT_EQ(g_pSeeDlg->GetExStyle() & WS_EX_TOPMOST, 0u);
+    auto place = [&](int width, int height) {
+        Frame()->ShowWindow(SW_RESTORE);
+        Frame()->MoveWindow(0, 0, width, height);
+        platform::test::Pump();
+        CRect view, see;
+        View()->GetClientRect(&view);
+        View()->ClientToScreen(&view);
+        g_pSeeDlg->GetWindowRect(&see);
+        return std::pair<CRect, CRect>(view, see);
+    };
+    // A wide screen: right of the 800 pixels of the echogram, at its top.
+    auto [view, see] = place(1280, 800);
+    EXPECT_GE(see.left, view.left + 800) << see.left << " " << view.left;
+    EXPECT_LE(see.right, view.right);
+    EXPECT_EQ(see.top, view.top + 8);
+    // An 800 x 600 screen has no room beside it: over its lower left.
+    std::tie(view, see) = place(808, 608);
+    EXPECT_EQ(see.TopLeft(), CPoint(0, 412));
+}
+
 TEST_F(SounderAppTest, ClosingIsRefusedWhileRecordingAndTheLanguageChoiceWaitsForARestart) {
     StartProgram();
     const std::string base = m_dir.file("survey");
