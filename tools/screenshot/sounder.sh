@@ -29,7 +29,6 @@ xvfb-run -a -s "-screen 0 1280x800x24 -fbdir $WORK/fb" sh -c "
     xdotool key --clearmodifiers \"\$k\"; sleep 1
   done
   sleep 1
-  [ -n \"$SHOT_DEBUG\" ] && for w in \$(xdotool search --name '水深|Depth'); do xdotool getwindowgeometry \$w >&2; done
   cp \"$WORK/fb/Xvfb_screen0\" \"$WORK/shot.xwd\"
   kill \$pid; kill \$wm"
 python3 "$HERE/xwd2png.py" "$WORK/shot.xwd" "$OUT"
