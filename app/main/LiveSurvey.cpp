@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 int g_bManualFix = 0;
 
@@ -71,13 +72,15 @@ void LiveSurvey::OnUpdate(LPARAM hint, CObject* hintObject) {
             // With the control owning the receiver the object is the control: nothing to parse.
             auto* gps = frame.nGpsType == -1 ? dynamic_cast<CGpsFormat*>(hintObject) : nullptr;
             if (gps) {
-                const CString text = gps->RecordText();
+                // The record is read in place, valid during this call.
+                const std::string_view text = gps->Record();
                 if (!frame.bGgaWithHeading) {
-                    record = m_processor.ProcessGpsSentence(text);
+                    record = m_processor.ProcessGpsRecord(text);
                 } else {
-                    if (text.Left(6) == "$GPGGA") record = m_processor.ProcessGpsSentence(text);
-                    if (text.Left(2) == "$C" || text.Left(6) == "$GPHDT" || text.Left(6) == "$HEHDT")
-                        m_processor.ProcessHeadingRecord(text);
+                    const std::string_view start = text.substr(0, 6);
+                    if (start == "$GPGGA") record = m_processor.ProcessGpsRecord(text);
+                    if (text.substr(0, 2) == "$C" || start == "$GPHDT" || start == "$HEHDT")
+                        m_processor.ProcessHeadingRecord(CString(text));
                 }
             }
         } else if (hint == HINT_SOUNDER_RECORD) {

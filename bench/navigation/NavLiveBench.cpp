@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -38,6 +39,9 @@ void UseProject() {
     SetSystem(project.GetSystemParameters());
 }
 
+// What the frame takes from a port's ring at a time.
+constexpr size_t kDrain = 4096;
+
 void BM_AssembleAndProcess(benchmark::State& state) {
     const std::string& s = Stream();
     UseProject();
@@ -47,10 +51,12 @@ void BM_AssembleAndProcess(benchmark::State& state) {
         RealTimeProcessor processor;
         CountingTrack track;
         processor.SetTrack(&track);
-        for (char c : s) {
-            if (!assembler.AddChar(c)) continue;
-            ++sentences;
-            processor.ProcessGpsSentence(assembler.RecordText());
+        // As the frame drains a port and the view hands each record to the processor.
+        for (size_t at = 0; at < s.size(); at += kDrain) {
+            assembler.AddBytes(s.data() + at, std::min(kDrain, s.size() - at), [&](CGpsFormat& record) {
+                ++sentences;
+                processor.ProcessGpsRecord(record.Record());
+            });
         }
         benchmark::DoNotOptimize(track.sum);
         benchmark::DoNotOptimize(g_dPosX);
