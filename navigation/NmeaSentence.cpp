@@ -1,5 +1,6 @@
 #include "NmeaSentence.h"
 
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -31,6 +32,34 @@ unsigned XorOf(const char* p, size_t n) {
     unsigned sum = static_cast<unsigned>(word & 0xFF);
     for (; i < n; ++i) sum ^= static_cast<unsigned char>(p[i]);
     return sum;
+}
+
+// Non-zero when a byte of v is zero.
+constexpr std::uint64_t HasZeroByte(std::uint64_t v) {
+    return (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull;
+}
+
+// The XOR of n bytes as XorOf; false when one of them is a line end or a zero byte.
+bool XorOfPlainBytes(const char* p, size_t n, unsigned& sum) {
+    std::uint64_t word = 0, ends = 0;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        word ^= w;
+        ends |= HasZeroByte(w) | HasZeroByte(w ^ 0x0A0A0A0A0A0A0A0Aull) | HasZeroByte(w ^ 0x0D0D0D0D0D0D0D0Dull);
+    }
+    if (ends) return false;
+    word ^= word >> 32;
+    word ^= word >> 16;
+    word ^= word >> 8;
+    sum = static_cast<unsigned>(word & 0xFF);
+    for (; i < n; ++i) {
+        const char c = p[i];
+        if (c == 0 || c == '\n' || c == '\r') return false;
+        sum ^= static_cast<unsigned char>(c);
+    }
+    return true;
 }
 
 // [sign] digits [. digits] filling the text, at most 15 significant digits: the quotient of two
@@ -103,6 +132,23 @@ NmeaSentence::Status NmeaSentence::Check(const char* text, size_t* bodyLength) {
 }
 
 NmeaSentence::Status NmeaSentence::Check(std::string_view view, size_t* bodyLength) {
+    const char* text = view.data();
+    if (view.empty() || text[0] != '$') return notNmea;
+    // Mostly the bytes up to the first '*' hold no line end and no zero byte: one pass sums them.
+    const char* star = static_cast<const char*>(std::memchr(text, '*', view.size()));
+    const size_t span = star ? static_cast<size_t>(star - text) : view.size();
+    unsigned sum = 0;
+    if (!XorOfPlainBytes(text + 1, span - 1, sum)) return CheckUpToLineEnd(view, bodyLength);
+    if (bodyLength) *bodyLength = span;
+    if (!star) return ok;
+    // Two hex digits must follow (a line end or zero byte there is no digit).
+    if (span + 2 >= view.size()) return badChecksum;
+    const int hi = HexValue(star[1]), lo = HexValue(star[2]);
+    if (hi < 0 || lo < 0) return badChecksum;
+    return sum == static_cast<unsigned>(hi * 16 + lo) ? ok : badChecksum;
+}
+
+NmeaSentence::Status NmeaSentence::CheckUpToLineEnd(std::string_view view, size_t* bodyLength) {
     if (const void* zero = std::memchr(view.data(), 0, view.size()))
         view = view.substr(0, static_cast<size_t>(static_cast<const char*>(zero) - view.data()));
     const char* text = view.data();
@@ -144,17 +190,27 @@ NmeaSentence::Status NmeaSentence::Split(const char* text, NmeaSentence& out) {
 }
 
 void NmeaFieldViews::Split(std::string_view body, NmeaFieldViews& out) {
-    out.count = 0;
-    const char* p = body.data();
-    const char* const end = p + body.size();
-    for (;;) {
-        const char* comma = static_cast<const char*>(std::memchr(p, ',', static_cast<size_t>(end - p)));
-        const char* stop = comma ? comma : end;
-        if (out.count < kKept) out.field[out.count] = std::string_view(p, static_cast<size_t>(stop - p));
-        ++out.count;
-        if (!comma) break;
-        p = comma + 1;
+    size_t count = 0, start = 0;
+    const char* text = body.data();
+    const size_t n = body.size();
+    auto comma = [&](size_t at) {
+        if (count < kKept) out.field[count] = std::string_view(text + start, at - start);
+        ++count;
+        start = at + 1;
+    };
+    // Eight bytes at a time (the host is little-endian): the high bit of each byte that is a comma.
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text + i, 8);
+        const std::uint64_t x = w ^ 0x2C2C2C2C2C2C2C2Cull;
+        std::uint64_t commas = ~(((x & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | x) & 0x8080808080808080ull;
+        for (; commas; commas &= commas - 1) comma(i + static_cast<size_t>(std::countr_zero(commas)) / 8);
     }
+    for (; i < n; ++i)
+        if (text[i] == ',') comma(i);
+    if (count < kKept) out.field[count] = std::string_view(text + start, n - start);
+    out.count = count + 1;
 }
 
 CString NmeaSentence::Talker() const {

@@ -24,6 +24,9 @@ struct NmeaSentence {
 
     std::vector<CString> fields;
     bool hasChecksum = false;
+
+private:
+    static Status CheckUpToLineEnd(std::string_view text, size_t* body);
 };
 
 // The fields of a sentence's body (the text before the checksum or line end) read in place: the

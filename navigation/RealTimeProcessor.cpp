@@ -45,6 +45,14 @@ double NmeaAngleRadians(double nmea, bool negative) {
     return negative ? -value : value;
 }
 
+// Short texts compared without a library call.
+bool SameText(const std::string& a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < b.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 bool IsWgs84Ellipsoid(const SYSTEM_PARAMETERS& p) {
     return p.dA == 6378137.0 && p.dAProj == 6378137.0 && p.dF == 0.0033528106647429845;
 }
@@ -66,7 +74,7 @@ void WgsToGrid(BLH wgs84, XYH* grid) {
 
 int RealTimeProcessor::ProcessGpsSentence(const CString& sentence) {
     g_strLastGpsLine = sentence;
-    return ReadGpsSentence(std::string_view(sentence.GetString()));
+    return ReadGpsSentence(std::string_view(sentence.str()));
 }
 
 int RealTimeProcessor::ProcessGpsRecord(std::string_view record) {
@@ -75,10 +83,7 @@ int RealTimeProcessor::ProcessGpsRecord(std::string_view record) {
 }
 
 int RealTimeProcessor::ReadGpsSentence(std::string_view text) {
-    // The text up to a zero byte.
-    if (const void* zero = std::memchr(text.data(), 0, text.size()))
-        text = text.substr(0, static_cast<size_t>(static_cast<const char*>(zero) - text.data()));
-    size_t body = 0;
+    size_t body = 0;  // before the checksum, a line end or a zero byte
     switch (NmeaSentence::Check(text, &body)) {
         case NmeaSentence::notNmea: return 1;
         case NmeaSentence::badChecksum: return 0;  // damaged: nothing of it is taken
@@ -86,10 +91,10 @@ int RealTimeProcessor::ReadGpsSentence(std::string_view text) {
     }
     // Only "$GPGGA", "$GNGGA", "$GPGSV" and "$GNGSV" are read further (the first field exactly).
     const char* p = text.data();
-    if (text.size() < 6 || p[1] != 'G' || (p[2] != 'P' && p[2] != 'N')) return 1;
-    if (text.size() > 6 && p[6] != ',' && p[6] != '*' && p[6] != '\r' && p[6] != '\n') return 1;
-    const bool gga = std::memcmp(p + 3, "GGA", 3) == 0;
-    if (!gga && std::memcmp(p + 3, "GSV", 3) != 0) return 1;
+    if (body < 6 || p[1] != 'G' || (p[2] != 'P' && p[2] != 'N')) return 1;
+    if (body > 6 && p[6] != ',') return 1;
+    const bool gga = p[3] == 'G' && p[4] == 'G' && p[5] == 'A';
+    if (!gga && !(p[3] == 'G' && p[4] == 'S' && p[5] == 'V')) return 1;
     NmeaFieldViews s;
     NmeaFieldViews::Split(text.substr(0, body), s);
     int result = 1;
@@ -108,7 +113,7 @@ void RealTimeProcessor::ProcessGsv(const NmeaFieldViews& s) {
         // Mostly as they were a second ago: only a changed text is written.
         std::string& kept = g_strSatInfo[first + static_cast<int>(i)].str();
         const std::string_view field = s[4 + i];
-        if (kept != field) kept.assign(field.data(), field.size());
+        if (!SameText(kept, field)) kept.assign(field.data(), field.size());
     }
 }
 
