@@ -40,8 +40,15 @@ FrameWork MainFrameWork() {
 }
 
 void StampLiveClock() {
-    int year = 0, month = 0, day = 0, hour = -1, minute = -1, second = -1;
+    // Every record stamps the clock: within one second the texts are those already written, unless
+    // something else wrote them since.
+    static std::time_t stamped = 0;
+    static CString stampedTime, stampedDate, stampedStamp;
     const std::time_t now = std::time(nullptr);
+    if (now == stamped && g_strTime == stampedTime && g_strDate == stampedDate && g_strTimeStamp == stampedStamp &&
+        !stampedStamp.IsEmpty())
+        return;
+    int year = 0, month = 0, day = 0, hour = -1, minute = -1, second = -1;
     std::tm tm{};
     if (localtime_r(&now, &tm)) {
         year = tm.tm_year + 1900;
@@ -54,6 +61,10 @@ void StampLiveClock() {
     g_strTime.Format("%.2d:%.2d:%.2d", hour, minute, second);
     g_strDate.Format("%.2d-%.2d-%.4d", month, day, year);
     g_strTimeStamp.Format("%.4d-%.2d-%.2d-%.2d-%.2d-%.2d", year, month, day, hour, minute, second);
+    stamped = now;
+    stampedTime = g_strTime;
+    stampedDate = g_strDate;
+    stampedStamp = g_strTimeStamp;
 }
 
 LiveSurvey::LiveSurvey(CChartViewBase& view, SurveyModes& modes, RealTimeProcessor& processor)
