@@ -11,12 +11,14 @@
 #include <QFileDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontMetrics>
 
 #include <cstring>
+#include <utility>
 
 struct ITEMIDLIST {
     std::string path;
@@ -88,6 +90,10 @@ QStringList RunToolkitFileDialog(QWidget* parent, const QString& title, const QS
     dlg.setLabelText(QFileDialog::FileName, Qs(LayerText("文件名(&N):", "File &name:")));
     dlg.setLabelText(QFileDialog::FileType, Qs(LayerText("文件类型(&T):", "Files of &type:")));
     dlg.setLabelText(QFileDialog::Accept, Qs(open ? LayerText("打开(&O)", "&Open") : LayerText("保存(&S)", "&Save")));
+    // Without a buddy a label shows its "&" instead of underlining the key.
+    for (const auto& [label, buddy] : {std::pair{"lookInLabel", "lookInCombo"}, std::pair{"fileTypeLabel", "fileTypeCombo"}})
+        if (auto* l = dlg.findChild<QLabel*>(QLatin1String(label)))
+            if (auto* b = dlg.findChild<QWidget*>(QLatin1String(buddy))) l->setBuddy(b);
     dlg.setLabelText(QFileDialog::Reject, Qs(LayerText("取消", "Cancel")));
     if (typed) {
         dlg.show();
