@@ -1,5 +1,7 @@
 #include "TrcyleqaDatum.h"
 
+#include "GeoMath.h"
+
 #include <cmath>
 
 using namespace projconst;
@@ -139,24 +141,9 @@ LONG CTrcyleqaDatum::LocBL2XY(double lat, double lon, double* easting, double* n
     if (dlam > PI) dlam -= TWO_PI;
     if (dlam < -PI) dlam += TWO_PI;
 
-    double r;
-    if (lat == PI_OVER_2) {
-        r = 1.0;
-    } else {
-        r = dQ(lat) / m_dQp;
-        if (r > 1.0) r = 1.0;
-        if (r < -1.0) r = -1.0;
-    }
-    const double beta = std::asin(r);
-    const double cosDlam = std::cos(dlam);
-    const double betac = std::atan(std::tan(beta) / cosDlam);
-    const double phic = betac + m_dB0 * std::sin(2.0 * betac) + m_dB1 * std::sin(4.0 * betac) +
-                        m_dB2 * std::sin(6.0 * betac);
-    const double sinPhic = std::sin(phic);
-    *easting = m_dA * std::cos(beta) * std::cos(phic) * std::sin(dlam) /
-                   (m_dScaleFactor * std::cos(betac) * std::sqrt(1.0 - m_dE2 * sinPhic * sinPhic)) +
-               m_dFalseEasting;
-    *northing = m_dScaleFactor * (dM(phic) - m_dM0) + m_dFalseNorthing;
+    vForward(lat, dlam, easting, northing);
+    *easting += m_dFalseEasting;
+    *northing += m_dFalseNorthing;
     return bits;
 }
 
@@ -169,23 +156,8 @@ LONG CTrcyleqaDatum::LocXY2BL(double easting, double northing, double* lat, doub
     if (bits) return bits;
     const double dx = easting - m_dFalseEasting;
     const double dy = northing - m_dFalseNorthing;
-    const double mu = (dy / m_dScaleFactor + m_dM0) / (m_dA * m_dC0);
-    const double phic = mu + m_dA0 * std::sin(2.0 * mu) + m_dA1 * std::sin(4.0 * mu) + m_dA2 * std::sin(6.0 * mu) +
-                        m_dA3 * std::sin(8.0 * mu);
-    double qc = dQ(phic) / m_dQp;
-    if (qc > 1.0) qc = 1.0;
-    if (qc < -1.0) qc = -1.0;
-    const double betac = std::asin(qc);
-    const double sinPhic = std::sin(phic);
-    double arg = dx * m_dScaleFactor * std::cos(betac) * std::sqrt(1.0 - m_dE2 * sinPhic * sinPhic) /
-                 (m_dA * std::cos(phic));
-    if (arg > 1.0) arg = 1.0;
-    if (arg < -1.0) arg = -1.0;
-    const double betaPrime = -std::asin(arg);
-    const double beta = std::asin(std::cos(betaPrime) * std::sin(betac));
-    double outLat =
-        beta + m_dB0 * std::sin(2.0 * beta) + m_dB1 * std::sin(4.0 * beta) + m_dB2 * std::sin(6.0 * beta);
-    double outLon = m_dCentralMeridian - std::atan(std::tan(betaPrime) / std::cos(betac));
+    double outLat, outLon;
+    vInverse(dx, dy, &outLat, &outLon);
     if (outLat > PI_OVER_2) outLat = PI_OVER_2;
     if (outLat < -PI_OVER_2) outLat = -PI_OVER_2;
     if (outLon > PI) outLon -= TWO_PI;
@@ -195,4 +167,89 @@ LONG CTrcyleqaDatum::LocXY2BL(double easting, double northing, double* lat, doub
     *lat = outLat;
     *lon = outLon;
     return DATUM_NO_ERROR;
+}
+
+namespace {
+
+// Sine and cosine of x + d from those of x, for |d| < 0.01 (d's own from their series, exact to
+// rounding).
+inline void AddSmallAngle(double sinX, double cosX, double d, double* s, double* c) {
+    const double d2 = d * d;
+    const double sinD = d * (1.0 - d2 * (1.0 / 6) * (1.0 - d2 * (1.0 / 20)));
+    const double cosD = 1.0 - d2 * 0.5 * (1.0 - d2 * (1.0 / 12) * (1.0 - d2 * (1.0 / 30)));
+    *s = sinX * cosD + cosX * sinD;
+    *c = cosX * cosD - sinX * sinD;
+}
+
+}  // namespace
+
+GEODESY_FMA_CLONES void CTrcyleqaDatum::vForward(double lat, double dlam, double* easting, double* northing) const {
+    using geodesy_math::MakeSineSeries;
+    using geodesy_math::SinCos;
+    using geodesy_math::SumSineSeries;
+    // Only the sine and cosine of beta = asin(q / qp) are needed: no arc sine.
+    double r;
+    if (lat == PI_OVER_2) {
+        r = 1.0;
+    } else {
+        double sinLat, cosLat;
+        SinCos(lat, &sinLat, &cosLat);
+        r = geodesy_math::AuthalicQ(sinLat, m_dEs, m_dOneMinusEs2, m_dOneOverTwoEs) / m_dQp;
+        if (r > 1.0) r = 1.0;
+        if (r < -1.0) r = -1.0;
+    }
+    const double sinBeta = r, cosBeta = std::sqrt((1.0 - r) * (1.0 + r));
+    double sinDlam, cosDlam;
+    SinCos(dlam, &sinDlam, &cosDlam);
+    // betac = atan(tan(beta) / cos(dlam)) in (-pi/2, pi/2); its sine and cosine without it.
+    const double D = cosBeta * cosDlam;
+    const double betac = std::atan(sinBeta / D);
+    const double h = std::sqrt(sinBeta * sinBeta + D * D);
+    const double sinBetac = (std::signbit(D) ? -sinBeta : sinBeta) / h, cosBetac = std::fabs(D) / h;
+    // phic = betac + delta with delta below 0.01: its sine and cosine by angle addition.
+    const double delta = SumSineSeries(MakeSineSeries(0.0, m_dB0, m_dB1, m_dB2, 0.0), 0.0, sinBetac, cosBetac);
+    const double phic = betac + delta;
+    double sinPhic, cosPhic;
+    AddSmallAngle(sinBetac, cosBetac, delta, &sinPhic, &cosPhic);
+    const double a = m_dA;
+    const double M = SumSineSeries(MakeSineSeries(a * m_dC0, -a * m_dC1, a * m_dC2, -a * m_dC3, 0.0), phic, sinPhic,
+                                   cosPhic);
+    // cos(beta) / cos(betac) is h / |cos(dlam)|, finite at the pole as well.
+    *easting = a * h * cosPhic * sinDlam /
+               (m_dScaleFactor * std::fabs(cosDlam) * std::sqrt(1.0 - m_dE2 * sinPhic * sinPhic));
+    *northing = m_dScaleFactor * (M - m_dM0);
+}
+
+GEODESY_FMA_CLONES void CTrcyleqaDatum::vInverse(double dx, double dy, double* lat, double* lon) const {
+    using geodesy_math::MakeSineSeries;
+    using geodesy_math::SinCos;
+    using geodesy_math::SumSineSeries;
+    // Arc sines only where the angle itself is needed; elsewhere their sines and cosines.
+    const double invQp = 1.0 / m_dQp;
+    // Reciprocals of the constants first: they do not wait for the point.
+    const double invK = 1.0 / m_dScaleFactor, invAC0 = 1.0 / (m_dA * m_dC0);
+    const double mu = (dy * invK + m_dM0) * invAC0;
+    double sinMu, cosMu;
+    SinCos(mu, &sinMu, &cosMu);
+    const geodesy_math::SineSeries foot = MakeSineSeries(1.0, m_dA0, m_dA1, m_dA2, m_dA3);
+    // phic = mu + delta with delta below 0.01: its sine and cosine by angle addition.
+    const double delta = SumSineSeries(foot, 0.0, sinMu, cosMu);
+    double sinPhic, cosPhic;
+    AddSmallAngle(sinMu, cosMu, delta, &sinPhic, &cosPhic);
+    const double ratio = dx * m_dScaleFactor * std::sqrt(1.0 - m_dE2 * sinPhic * sinPhic) / (m_dA * cosPhic);
+    double qc = geodesy_math::AuthalicQ(sinPhic, m_dEs, m_dOneMinusEs2, m_dOneOverTwoEs) * invQp;
+    if (qc > 1.0) qc = 1.0;
+    if (qc < -1.0) qc = -1.0;
+    const double sinBetac = qc, cosBetac = std::sqrt((1.0 - qc) * (1.0 + qc));
+    double arg = ratio * cosBetac;
+    if (arg > 1.0) arg = 1.0;
+    if (arg < -1.0) arg = -1.0;
+    const double cos2BetaPrime = (1.0 - arg) * (1.0 + arg);
+    const double sinBetaPrime = -arg, cosBetaPrime = std::sqrt(cos2BetaPrime);
+    const double sinBeta = cosBetaPrime * sinBetac;
+    const double beta = std::asin(sinBeta);
+    const double cosBeta = std::sqrt(1.0 - cos2BetaPrime * (qc * qc));
+    *lat = SumSineSeries(MakeSineSeries(1.0, m_dB0, m_dB1, m_dB2, 0.0), beta, sinBeta, cosBeta);
+    // atan(tan(beta') / cos(betac)) with both cosines >= 0; atan2 keeps 0 where both vanish.
+    *lon = m_dCentralMeridian - std::atan2(sinBetaPrime, cosBetaPrime * cosBetac);
 }

@@ -47,4 +47,7 @@ public:
 private:
     double dQ(double lat) const;
     double dM(double lat) const;
+    // The conversions past their range checks and longitude reduction, without the false origin.
+    void vForward(double lat, double dlam, double* easting, double* northing) const;
+    void vInverse(double dx, double dy, double* lat, double* lon) const;
 };

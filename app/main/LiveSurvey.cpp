@@ -20,6 +20,7 @@
 #include "SuryNameDlg.h"
 #include "SurveyModes.h"
 #include "UpdateHints.h"
+#include "ViewLeft.h"
 #include "ViewSettings.h"
 
 #include <cmath>
@@ -177,7 +178,12 @@ void LiveSurvey::DemoStep() {
     m_ptShip.y += s * std::sin(a);
     g_dPosX = m_ptShip.x;
     g_dPosY = m_ptShip.y;
-    g_dSpeed = m_dDemoSpeed;
+    // The simulated speed is in metres per second; the information bar shows it in its unit.
+    switch (g_nSpeedUnit) {
+    case 0: g_dSpeed = m_dDemoSpeed; break;
+    case 1: g_dSpeed = m_dDemoSpeed * 3.6; break;
+    default: g_dSpeed = m_dDemoSpeed * 3.6 / 1.852; break;
+    }
     g_dHeading = g_dSensorHeading = m_dDemoHeading;
     if (m_fnUpdateShip) m_fnUpdateShip(m_ptShip, m_dDemoHeading);
     if (m_modes.m_nRecordState == SurveyModes::kRecording) RecordFix();

@@ -121,7 +121,8 @@ CMainFrame::~CMainFrame() { DeleteAllPorts(); }
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
     if (!CFrameWnd::PreCreateWindow(cs)) return FALSE;
-    // The program sets its own title; the document's name is not added to it.
+    // The title stays the program's own: the echo-sounder program finds this window by it to
+    // deliver its depths, so the document's name (set anew by every save) is not added to it.
     cs.style &= ~FWS_ADDTOTITLE;
     return TRUE;
 }
@@ -258,13 +259,13 @@ void CMainFrame::SetStatusPane(UINT nID, const CString& text) {
 
 void CMainFrame::SetStatusXY(double x, double y) {
     CString text;
-    text.Format("X: %.3lf ,Y: %.3lf)", x, y);
+    text.Format(LoadResString(IDS_STATUS_XY), x, y);
     SetStatusPane(ID_INDICATOR_XY, text);
 }
 
 void CMainFrame::SetStatusDistance(double distance, double angle) {
     CString text;
-    text.Format("Distance: %.3lf ,Angle: %.3lf)", distance, angle);
+    text.Format(LoadResString(IDS_STATUS_DISTANCE), distance, angle);
     SetStatusPane(ID_INDICATOR_DISTANCE, text);
 }
 

@@ -469,7 +469,17 @@ int EnumFontFamiliesEx(HDC, LOGFONT* lpLogfont, FONTENUMPROC lpProc, LPARAM lPar
     if (!lpProc) return 0;
     QString only = lpLogfont && lpLogfont->lfFaceName[0] ? QString::fromUtf8(lpLogfont->lfFaceName) : QString();
     int last = 1;
-    for (const QString& family : QFontDatabase::families()) {
+    QStringList seen;
+    for (const QString& listed : QFontDatabase::families()) {
+        // A family offered by several foundries is listed once per foundry as "Name [foundry]";
+        // the platform's enumeration knows face names only.
+        QString family = listed;
+        if (family.endsWith(']')) {
+            const qsizetype open = family.lastIndexOf(" [");
+            if (open > 0) family.truncate(open);
+        }
+        if (seen.contains(family, Qt::CaseInsensitive)) continue;
+        seen.append(family);
         if (!only.isEmpty() && family.compare(only, Qt::CaseInsensitive) != 0) continue;
         QByteArray name = family.toUtf8();
         if (name.size() >= LF_FACESIZE) continue;  // a name the platform's record cannot hold
