@@ -12,7 +12,6 @@ trap 'rm -rf "$WORK"' EXIT
 cp -r "$BUILD/bin" "$WORK/bin"
 printf '[MainApp]\r\nLanguage=%s\r\n[Global Setting]\r\nStart=0\r\nGFlag=31\r\n[Day Tips]\r\nStartup=0\r\n[Record Setting]\r\nRec Type=1\r\nRec Dis=5\r\n' "$LANG_FLAG" \
   > "$WORK/bin/Quorvane.ini"
-: > "$WORK/demo.svp"
 mkdir -p "$WORK/config" "$WORK/run" "$WORK/fb"
 chmod 700 "$WORK/run"
 export XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/run"
@@ -22,9 +21,9 @@ xvfb-run -a -s "-screen 0 1280x800x24 -fbdir $WORK/fb" sh -c "
   \"$WORK/bin/Brelmont\" & pid=\$!
   sleep 5
   xdotool search --sync --name '^Altmere\$' windowactivate --sync >/dev/null 2>&1 || true
-  xdotool key ctrl+o; sleep 2
-  xdotool type --delay 20 '$WORK/demo.svp'; sleep 0.5
-  xdotool key Return; sleep 2
+  # Project > New project named demo (in the copied program folder).
+  xdotool key alt+f; sleep 0.5; xdotool key Return; sleep 1.5
+  xdotool key ctrl+a; xdotool type --delay 20 demo; xdotool key Return; sleep 2
   # Work mode > Demo mode.
   xdotool key alt+w; sleep 0.5; xdotool key Down Down Return; sleep 1
   # Faster (Shift+W twice) and a little to starboard (D), then Control > Start record with the
