@@ -26,7 +26,8 @@ void Usage() {
         "  --lines N      send N lines per second instead of a byte rate\n"
         "  --loop         start again at the end (default: stop at the end)\n"
         "  --link PATH    also make PATH a symbolic link to the terminal\n"
-        "  --wait         wait for Enter before sending (time to start the program)\n");
+        "  --wait         wait for Enter before sending (time to start the program)\n"
+        "  --hold         at the end keep the terminal open until interrupted\n");
 }
 
 bool ReadAll(const char* path, std::vector<char>& out) {
@@ -66,7 +67,7 @@ bool WriteAll(int fd, const char* p, size_t n) {
 
 int main(int argc, char** argv) {
     double baud = 9600, lines = 0;
-    bool loop = false, wait = false;
+    bool loop = false, wait = false, hold = false;
     std::string link, capture;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -77,6 +78,8 @@ int main(int argc, char** argv) {
             loop = true;
         } else if (a == "--wait") {
             wait = true;
+        } else if (a == "--hold") {
+            hold = true;
         } else if ((a == "--baud" || a == "--lines" || a == "--link") && i + 1 < argc) {
             const char* v = argv[++i];
             if (a == "--baud") baud = std::atof(v);
@@ -147,6 +150,11 @@ int main(int argc, char** argv) {
             Sleep(pause);
         }
     } while (loop && !g_stop);
+    if (hold && !g_stop) {
+        // The reader sees no hang-up; "end" tells a script that the whole capture was written.
+        std::fprintf(stderr, "end\n");
+        while (!g_stop) Sleep(0.2);
+    }
     if (!link.empty()) ::unlink(link.c_str());
     if (slave >= 0) ::close(slave);
     ::close(master);

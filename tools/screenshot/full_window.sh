@@ -13,8 +13,6 @@ trap 'rm -rf "$WORK"' EXIT
 cp -r "$BUILD/bin" "$WORK/bin"
 printf '[MainApp]\r\nLanguage=%s\r\n[Global Setting]\r\nStart=0\r\n[Day Tips]\r\nStartup=0\r\n' "$LANG_FLAG" \
   > "$WORK/bin/Quorvane.ini"
-# An empty project file opens as a new project.
-: > "$WORK/demo.svp"
 mkdir -p "$WORK/config" "$WORK/run" "$WORK/fb"
 chmod 700 "$WORK/run"
 export XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/run"
@@ -23,11 +21,10 @@ xvfb-run -a -s "-screen 0 1280x800x24 -fbdir $WORK/fb" sh -c "
   sleep 1
   \"$WORK/bin/Brelmont\" & pid=\$!
   sleep 5
-  # Project > Open (Ctrl+O), the file, Enter.
   xdotool search --sync --name '^Altmere\$' windowactivate --sync >/dev/null 2>&1 || true
-  xdotool key ctrl+o; sleep 2
-  xdotool type --delay 20 '$WORK/demo.svp'; sleep 0.5
-  xdotool key Return; sleep 2
+  # Project > New project named demo (in the copied program folder).
+  xdotool key alt+f; sleep 0.5; xdotool key Return; sleep 1.5
+  xdotool key ctrl+a; xdotool type --delay 20 demo; xdotool key Return; sleep 2
   # View menu from its end: the yaw view, then the double-antenna information view.
   xdotool key alt+v; sleep 0.5; xdotool key Up Return; sleep 1
   xdotool key alt+v; sleep 0.5; xdotool key Up Up Return; sleep 2

@@ -21,9 +21,9 @@ xvfb-run -a -s "-screen 0 1280x800x24 -fbdir $WORK/fb" sh -c "
   \"$WORK/bin/Brelmont\" & pid=\$!
   sleep 5
   xdotool search --sync --name '^Altmere\$' windowactivate --sync >/dev/null 2>&1 || true
-  # New project with the proposed name and folder (an empty file is no project to open).
-  xdotool key ctrl+n; sleep 2
-  xdotool key Return; sleep 2
+  # Project > New project named demo (in the copied program folder).
+  xdotool key alt+f; sleep 0.5; xdotool key Return; sleep 1.5
+  xdotool key ctrl+a; xdotool type --delay 20 demo; xdotool key Return; sleep 2
   # Work mode > Demo mode.
   xdotool key alt+w; sleep 0.5; xdotool key Down Down Return; sleep 1
   # Faster (Shift+W twice) and a little to starboard (D), then Control > Start record with the

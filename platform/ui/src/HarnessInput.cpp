@@ -4,6 +4,8 @@
 #include "WndState.h"
 #include "Wnd.h"
 
+#include <algorithm>
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -221,9 +223,15 @@ void Pump(int milliseconds) {
 bool PumpUntil(const std::function<bool()>& condition, int timeoutMs) {
     QElapsedTimer t;
     t.start();
+    // The timed processEvents never waits (it drops WaitForMoreEvents) and would spin a core; this
+    // sleeps until an event comes, or a few milliseconds pass for conditions no event announces.
+    QTimer wake;
+    wake.setSingleShot(true);
     while (!condition()) {
-        if (t.elapsed() >= timeoutMs) return condition();
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+        const qint64 left = timeoutMs - t.elapsed();
+        if (left <= 0) return condition();
+        wake.start(static_cast<int>(std::min<qint64>(left, 5)));
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;

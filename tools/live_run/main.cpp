@@ -1,0 +1,206 @@
+// live_check: compares the record file of a live run with what went in. The positions must be
+// the capture's GGA positions in their order, with their hemisphere; the depths the simulated
+// bottom once the first depth arrived; and the office tools (sampling, scatter, conversion) must
+// read the same positions back. Prints PASS or FAIL with the reasons; exit status 0 on PASS.
+//   live_check RECORD.dep CAPTURE.log DEPTH [TOLERANCE]
+#include "AngleText.h"
+#include "DepthConversion.h"
+#include "DepthSampling.h"
+#include "MainGeodesy.h"
+#include "ProjectCoordinates.h"
+#include "ScatterFile.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+int g_failures = 0;
+
+void Fail(const std::string& what) {
+    if (++g_failures <= 20) std::printf("  %s\n", what.c_str());
+}
+
+std::vector<std::string> Split(const std::string& line) {
+    std::vector<std::string> out;
+    std::string field;
+    std::istringstream in(line);
+    while (std::getline(in, field, ',')) out.push_back(field);
+    return out;
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string Centi(const std::string& nmea) { return std::string(NmeaToCentiSeconds(nmea.c_str()).GetString()); }
+
+// A GGA position of the capture: the NMEA texts with the hemisphere as a sign, and the fix line's
+// values of them (two texts may round to one value).
+struct Position {
+    std::string latitude, longitude;
+    std::string b = Centi(latitude), l = Centi(longitude);
+    bool operator==(const Position& o) const { return b == o.b && l == o.l; }
+};
+
+double NmeaRadians(const std::string& text) {
+    const double v = std::atof(text.c_str()), a = std::fabs(v), d = std::trunc(a / 100);
+    return (v < 0 ? -1 : 1) * (d + (a - 100 * d) / 60) * M_PI / 180;
+}
+
+XYH Grid(const Position& p) {
+    XYH out;
+    Wgs84ToGrid(BLH(NmeaRadians(p.latitude), NmeaRadians(p.longitude), 0.0), &out);
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: live_check RECORD.dep CAPTURE.log DEPTH [TOLERANCE]\n");
+        return 2;
+    }
+    const std::string depPath = argv[1], capturePath = argv[2];
+    const double depth = std::atof(argv[3]), tolerance = argc > 4 ? std::atof(argv[4]) : 0.02;
+
+    // A transverse Mercator zone near the capture, so that a mirrored position lands far away.
+    CDatum project;
+    project.m_strL0 = "177";
+    project.m_dE0 = 500000.0;
+    g_ProjectDatum = project;
+    SetSystem(project.GetSystemParameters());
+
+    // The capture's positions in order, a repeated position once.
+    std::vector<Position> capture;
+    for (const std::string& line : ReadLines(capturePath)) {
+        if (line.rfind("$GPGGA", 0) != 0) continue;
+        const std::vector<std::string> f = Split(line);
+        if (f.size() < 6 || f[2].empty() || f[4].empty()) continue;
+        Position p{(f[3] == "S" ? "-" : "") + f[2], (f[5] == "W" ? "-" : "") + f[4]};
+        if (capture.empty() || !(capture.back() == p)) capture.push_back(p);
+    }
+    if (capture.empty()) {
+        std::printf("FAIL: no GGA position in %s\n", capturePath.c_str());
+        return 1;
+    }
+
+    std::vector<DepthRecord> records;
+    if (!ReadDepthRecords(depPath.c_str(), records) || records.empty()) {
+        std::printf("FAIL: no fix line in %s\n", depPath.c_str());
+        return 1;
+    }
+    std::printf("%zu fix lines, %zu capture positions\n", records.size(), capture.size());
+
+    // N counts from 1; B and L run through the capture's positions in order (lines recorded
+    // before the first position carry none); S is 0 until the first depth, then the bottom's.
+    std::vector<int> positionOf(records.size(), -1);
+    int at = -1;
+    bool depthSeen = false;
+    size_t withDepth = 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const DepthRecord& r = records[i];
+        const std::string where = "line " + std::to_string(i + 1) + ": ";
+        if (r.number != static_cast<int>(i) + 1) Fail(where + "N" + std::to_string(r.number));
+        const std::string b = r.latitude.GetString(), l = r.longitude.GetString();
+        if (at < 0 && (std::atof(b.c_str()) == 0 && std::atof(l.c_str()) == 0)) {
+            // no position yet
+        } else if (at >= 0 && b == capture[at].b && l == capture[at].l) {
+            positionOf[i] = at;
+        } else if (at + 1 < static_cast<int>(capture.size()) && b == capture[at + 1].b &&
+                   l == capture[at + 1].l) {
+            positionOf[i] = ++at;
+        } else {
+            Fail(where + "B" + b + " L" + l + " is not the capture's next position");
+        }
+        const double s = std::atof(r.depth);
+        if (std::fabs(s - depth) <= tolerance) {
+            depthSeen = true;
+            ++withDepth;
+        } else if (depthSeen || s != 0.0) {
+            Fail(where + "S" + std::string(r.depth.GetString()) + " is not the bottom's depth");
+        }
+    }
+    if (at + 1 != static_cast<int>(capture.size()))
+        Fail("the file holds " + std::to_string(at + 1) + " of the capture's positions");
+    if (withDepth * 2 < records.size()) Fail("fewer than half of the lines carry the depth");
+
+    auto checkGrid = [](const std::string& where, double x, double y, const XYH& expected) {
+        if (std::fabs(x - expected.x) > 0.3 || std::fabs(y - expected.y) > 0.3) {
+            char text[160];
+            std::snprintf(text, sizeof text, "%s X %.3f Y %.3f, the capture gives X %.3f Y %.3f", where.c_str(), x, y,
+                          expected.x, expected.y);
+            Fail(text);
+        }
+    };
+    if (Grid(capture.front()).x >= 0) Fail("the capture's first position lies north of the equator");
+
+    // Sampling: track points and the sample file.
+    std::vector<DepthTrackPoint> points = BuildTrackPoints(records);
+    if (points.size() != records.size()) Fail("sampling made " + std::to_string(points.size()) + " track points");
+    for (size_t i = 0; i < points.size() && i < records.size(); ++i)
+        if (positionOf[i] >= 0) checkGrid("sampling, line " + std::to_string(i + 1) + ":", points[i].x, points[i].y, Grid(capture[positionOf[i]]));
+    for (DepthTrackPoint& p : points) p.sampled = 1;
+    const std::string samplePath = depPath + ".check.zsm";
+    if (!WriteSampleRecords(samplePath.c_str(), records, points)) Fail("the sample file cannot be written");
+    const std::vector<std::string> samples = ReadLines(samplePath);
+    if (samples.size() != records.size()) Fail("the sample file holds " + std::to_string(samples.size()) + " lines");
+    for (size_t i = 0; i < samples.size() && i < records.size(); ++i) {
+        const std::vector<std::string> f = Split(samples[i]);
+        if (f.size() != 7) Fail("sample line " + std::to_string(i + 1) + " has " + std::to_string(f.size()) + " fields");
+        else if (positionOf[i] >= 0)
+            checkGrid("sample line " + std::to_string(i + 1) + ":", std::atof(f[3].c_str()), std::atof(f[4].c_str()), Grid(capture[positionOf[i]]));
+    }
+    std::remove(samplePath.c_str());
+
+    // Scatter points: X, Y and the bed level H - S of every line with a position.
+    const std::vector<std::string> lines = ReadLines(depPath);
+    for (size_t i = 0; i < lines.size() && i < records.size(); ++i) {
+        CString scatter;
+        if (!DepthRecordToScatterLine(lines[i].c_str(), scatter)) {
+            Fail("scatter: line " + std::to_string(i + 1) + " gives no point");
+            continue;
+        }
+        const std::vector<std::string> f = Split(scatter.GetString());
+        if (f.size() < 3) {
+            Fail("scatter: line " + std::to_string(i + 1) + " gives " + scatter.GetString());
+            continue;
+        }
+        if (positionOf[i] >= 0) checkGrid("scatter, line " + std::to_string(i + 1) + ":", std::atof(f[0].c_str()), std::atof(f[1].c_str()), Grid(capture[positionOf[i]]));
+        const double bed = std::atof(records[i].height) - std::atof(records[i].depth);
+        if (std::fabs(std::atof(f[2].c_str()) - bed) > 0.006) Fail("scatter: line " + std::to_string(i + 1) + " bed level " + f[2]);
+    }
+
+    // Conversion into the layout "N,X,Y,S".
+    const std::string converted = depPath + ".check.txt";
+    if (!ConvertDepthFile(depPath.c_str(), converted.c_str(), kDepthInputRecord, 4, 0)) Fail("conversion failed");
+    const std::vector<std::string> out = ReadLines(converted);
+    if (out.size() != records.size()) Fail("the conversion holds " + std::to_string(out.size()) + " lines");
+    for (size_t i = 0; i < out.size() && i < records.size(); ++i) {
+        const std::vector<std::string> f = Split(out[i]);
+        if (f.size() != 4 || std::atoi(f[0].c_str()) != records[i].number || f[3] != records[i].depth.GetString()) {
+            Fail("conversion: line " + std::to_string(i + 1) + " is " + out[i]);
+            continue;
+        }
+        if (positionOf[i] >= 0) checkGrid("conversion, line " + std::to_string(i + 1) + ":", std::atof(f[1].c_str()), std::atof(f[2].c_str()), Grid(capture[positionOf[i]]));
+    }
+    std::remove(converted.c_str());
+
+    if (g_failures) {
+        std::printf("FAIL: %d faults\n", g_failures);
+        return 1;
+    }
+    std::printf("PASS\n");
+    return 0;
+}
