@@ -154,6 +154,34 @@ inline bool ConformalToGeodetic(double t, double e, double h, double tol, int ma
     return true;
 }
 
+// atan2(y, x) for x >= 0, inlined: the ratio of the smaller to the larger magnitude is reduced by
+// the nearest of atan(i/8) and the rest taken from its series (|u| <= 1/15, exact to rounding).
+// Zero, infinite or NaN operands go to the library.
+inline double ArcTan2NonNegX(double y, double x) {
+    const double ay = std::fabs(y);
+    const bool swap = ay > x;
+    const double num = swap ? x : ay, den = swap ? ay : x;
+    if (!(den > 0.0 && den < 1.0e300 && num < 1.0e300)) return std::atan2(y, x);
+    static constexpr double kAtan[9] = {0.0,
+                                        0.12435499454676144,
+                                        0.24497866312686414,
+                                        0.35877067027057225,
+                                        0.4636476090008061,
+                                        0.5585993153435624,
+                                        0.6435011087932844,
+                                        0.7188299996216245,
+                                        0.7853981633974483};
+    // The nearest i/8 to num/den by comparisons, which do not wait for a division.
+    int i = 0;
+    for (int k = 0; k < 8; ++k) i += num > den * ((k + 0.5) * 0.125) ? 1 : 0;
+    const double c = i * 0.125;
+    const double u = (num - c * den) / (den + c * num);
+    const double u2 = u * u;
+    double r = kAtan[i] + u * Estrin8(u2, 1.0, -1.0 / 3, 1.0 / 5, -1.0 / 7, 1.0 / 9, -1.0 / 11, 1.0 / 13, 0.0);
+    if (swap) r = kPi / 2 - r;
+    return y < 0.0 ? -r : r;
+}
+
 // k0*B + k2*sin 2B + k4*sin 4B + k6*sin 6B + k8*sin 8B evaluated from sin B and cos B alone: the
 // multiple-angle sines are sin B cos B times polynomials in sin^2 B.
 struct SineSeries {

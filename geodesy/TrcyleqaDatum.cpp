@@ -156,6 +156,9 @@ LONG CTrcyleqaDatum::LocXY2BL(double easting, double northing, double* lat, doub
     if (bits) return bits;
     const double dx = easting - m_dFalseEasting;
     const double dy = northing - m_dFalseNorthing;
+    if (!(m_dInvKey[0] == m_dScaleFactor && m_dInvKey[1] == m_dA && m_dInvKey[2] == m_dC0 && m_dInvKey[3] == m_dQp &&
+          m_dInvKey[4] == m_dEs && m_dInvKey[5] == m_dOneMinusEs2 && m_dInvKey[6] == m_dOneOverTwoEs))
+        vUpdateInverseConstants();
     double outLat, outLon;
     vInverse(dx, dy, &outLat, &outLon);
     if (outLat > PI_OVER_2) outLat = PI_OVER_2;
@@ -203,9 +206,10 @@ GEODESY_FMA_CLONES void CTrcyleqaDatum::vForward(double lat, double dlam, double
     SinCos(dlam, &sinDlam, &cosDlam);
     // betac = atan(tan(beta) / cos(dlam)) in (-pi/2, pi/2); its sine and cosine without it.
     const double D = cosBeta * cosDlam;
-    const double betac = std::atan(sinBeta / D);
+    const double signedSinBeta = std::signbit(D) ? -sinBeta : sinBeta;
+    const double betac = geodesy_math::ArcTan2NonNegX(signedSinBeta, std::fabs(D));
     const double h = std::sqrt(sinBeta * sinBeta + D * D);
-    const double sinBetac = (std::signbit(D) ? -sinBeta : sinBeta) / h, cosBetac = std::fabs(D) / h;
+    const double sinBetac = signedSinBeta / h, cosBetac = std::fabs(D) / h;
     // phic = betac + delta with delta below 0.01: its sine and cosine by angle addition.
     const double delta = SumSineSeries(MakeSineSeries(0.0, m_dB0, m_dB1, m_dB2, 0.0), 0.0, sinBetac, cosBetac);
     const double phic = betac + delta;
@@ -225,10 +229,7 @@ GEODESY_FMA_CLONES void CTrcyleqaDatum::vInverse(double dx, double dy, double* l
     using geodesy_math::SinCos;
     using geodesy_math::SumSineSeries;
     // Arc sines only where the angle itself is needed; elsewhere their sines and cosines.
-    const double invQp = 1.0 / m_dQp;
-    // Reciprocals of the constants first: they do not wait for the point.
-    const double invK = 1.0 / m_dScaleFactor, invAC0 = 1.0 / (m_dA * m_dC0);
-    const double mu = (dy * invK + m_dM0) * invAC0;
+    const double mu = (dy * m_dInvK + m_dM0) * m_dInvAC0;
     double sinMu, cosMu;
     SinCos(mu, &sinMu, &cosMu);
     const geodesy_math::SineSeries foot = MakeSineSeries(1.0, m_dA0, m_dA1, m_dA2, m_dA3);
@@ -237,19 +238,42 @@ GEODESY_FMA_CLONES void CTrcyleqaDatum::vInverse(double dx, double dy, double* l
     double sinPhic, cosPhic;
     AddSmallAngle(sinMu, cosMu, delta, &sinPhic, &cosPhic);
     const double ratio = dx * m_dScaleFactor * std::sqrt(1.0 - m_dE2 * sinPhic * sinPhic) / (m_dA * cosPhic);
-    double qc = geodesy_math::AuthalicQ(sinPhic, m_dEs, m_dOneMinusEs2, m_dOneOverTwoEs) * invQp;
+    const double* c = m_dQc;
+    double qc = m_bInvSeries
+                    ? sinPhic * geodesy_math::Estrin8(sinPhic * sinPhic, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7])
+                    : geodesy_math::AuthalicQ(sinPhic, m_dEs, m_dOneMinusEs2, m_dOneOverTwoEs) * m_dInvQp;
     if (qc > 1.0) qc = 1.0;
     if (qc < -1.0) qc = -1.0;
-    const double sinBetac = qc, cosBetac = std::sqrt((1.0 - qc) * (1.0 + qc));
+    const double cos2Betac = (1.0 - qc) * (1.0 + qc);
+    const double sinBetac = qc, cosBetac = std::sqrt(cos2Betac);
+    // arg = sin(-beta') = ratio cos(betac), within -1..1; the latitude takes cos^2(beta') from the
+    // squares, without waiting for cos(betac).
     double arg = ratio * cosBetac;
     if (arg > 1.0) arg = 1.0;
     if (arg < -1.0) arg = -1.0;
-    const double cos2BetaPrime = (1.0 - arg) * (1.0 + arg);
+    const double cos2BetaPrime = std::fmax(0.0, 1.0 - ratio * ratio * cos2Betac);
     const double sinBetaPrime = -arg, cosBetaPrime = std::sqrt(cos2BetaPrime);
     const double sinBeta = cosBetaPrime * sinBetac;
-    const double beta = std::asin(sinBeta);
     const double cosBeta = std::sqrt(1.0 - cos2BetaPrime * (qc * qc));
+    const double beta = geodesy_math::ArcTan2NonNegX(sinBeta, cosBeta);
     *lat = SumSineSeries(MakeSineSeries(1.0, m_dB0, m_dB1, m_dB2, 0.0), beta, sinBeta, cosBeta);
     // atan(tan(beta') / cos(betac)) with both cosines >= 0; atan2 keeps 0 where both vanish.
-    *lon = m_dCentralMeridian - std::atan2(sinBetaPrime, cosBetaPrime * cosBetac);
+    *lon = m_dCentralMeridian - geodesy_math::ArcTan2NonNegX(sinBetaPrime, cosBetaPrime * cosBetac);
+}
+
+void CTrcyleqaDatum::vUpdateInverseConstants() {
+    const double key[7] = {m_dScaleFactor, m_dA, m_dC0, m_dQp, m_dEs, m_dOneMinusEs2, m_dOneOverTwoEs};
+    for (int i = 0; i < 7; ++i) m_dInvKey[i] = key[i];
+    m_dInvK = 1.0 / m_dScaleFactor;
+    m_dInvAC0 = 1.0 / (m_dA * m_dC0);
+    m_dInvQp = 1.0 / m_dQp;
+    // q / qp = (1 - e^2) / qp * s * sum (e s)^2k (1 + 2e/(2e') / (2k + 1)), e' as held in 1/(2e').
+    const double e = m_dEs, e2 = e * e;
+    m_bInvSeries = std::fabs(e) <= 0.1;
+    const double g = 2.0 * m_dOneOverTwoEs * e;
+    double p = m_dOneMinusEs2 * m_dInvQp;
+    for (int k = 0; k < 8; ++k) {
+        m_dQc[k] = p * (1.0 + g / (2 * k + 1));
+        p *= e2;
+    }
 }
