@@ -2,7 +2,8 @@
 # Screenshot of the echo-sounder program under a virtual 1280 x 800 display with a window manager.
 #   tools/screenshot/sounder.sh BUILD_DIR LANGUAGE(0 Chinese|1 English) OUT.png [KEYS...]
 # KEYS are xdotool key names pressed in the program's window after it started (for example
-# "alt+s" "Return" opens the parameter dialog). Runs a copy of BUILD_DIR/bin so the program
+# "alt+s" "Return" opens the parameter dialog); "hover:X:Y" rests the mouse at a screen point (a
+# tool-bar button shows its tip). Runs a copy of BUILD_DIR/bin so the program
 # folder's settings are left alone. Needs xvfb-run, openbox and xdotool.
 set -e
 BUILD=$(cd "$1" && pwd); LANG_FLAG=$2; OUT=$3
@@ -26,7 +27,7 @@ xvfb-run -a -s "-screen 0 1280x800x24 -fbdir $WORK/fb" sh -c "
   for k in $KEYS; do
     win=\$(xdotool search --name Fennick | head -1)
     [ -n \"\$win\" ] && xdotool windowactivate --sync \"\$win\" >/dev/null 2>&1 || true
-    xdotool key --clearmodifiers \"\$k\"; sleep 1
+    case \"\$k\" in hover:*) xdotool mousemove \$(echo \$k | cut -d: -f2) \$(echo \$k | cut -d: -f3); sleep 2;; *) xdotool key --clearmodifiers \"\$k\"; sleep 1;; esac
   done
   sleep 1
   cp \"$WORK/fb/Xvfb_screen0\" \"$WORK/shot.xwd\"

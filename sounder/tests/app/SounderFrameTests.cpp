@@ -320,12 +320,12 @@ TEST_F(SounderAppTest, LivePingsDrawTheBottomAndTheirDepthsReachTheMainProgram) 
     StartProgram();
     Command(ID_CONNECT);
     ASSERT_NE(g_pSounderPort, nullptr);
-    std::thread sounder([&] { line.Run(30, 60); });
+    std::thread sounder([&] { line.Run(30); });  // until stopped: a slow (sanitized) build drops frames
     const bool drawn = PumpUntil([&] { return TheSound().m_nWriteColumn >= 800 + 40; }, 15000);
     bool told = PumpUntil([&] { return std::filesystem::exists(telegrams); }, 5000);
     line.Stop();
     sounder.join();
-    ASSERT_TRUE(drawn);
+    ASSERT_TRUE(drawn) << "columns drawn: " << TheSound().m_nWriteColumn - 800;
     ASSERT_TRUE(told);
 
     // The column last drawn: water above, the bottom echo from 3 m down (row 3 / 5 * 475 = 285).
