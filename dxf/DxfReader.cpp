@@ -508,6 +508,9 @@ private:
     // ---------------------------------------------------------------------------------- entities
 
     void ReadEntities() {
+        // A record takes less than half the bytes of its entity's text: room for the rest of the
+        // file at once spares a large drawing's store most of its page faults.
+        m_store.ReserveEntityBytes(m_blockId, static_cast<size_t>((lines.Length() - lines.Mark()) / 2));
         Pair p;
         while (Ok()) {
             const std::uint64_t mark = lines.Mark();
