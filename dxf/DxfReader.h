@@ -64,6 +64,25 @@ public:
         }
         return NextLineSlow(line, limit);
     }
+    // A group code line of blanks and one to four digits ended by CR or LF, at most limit bytes,
+    // read as its number when the line and the byte after it are buffered; -1 (nothing read)
+    // otherwise.
+    int NextCodeLine(size_t limit) {
+        if (m_pos < m_windowStart || m_pos >= m_windowStart + m_windowSize) return -1;
+        const char* begin = m_window + (m_pos - m_windowStart);
+        const char* end = m_window + m_windowSize;
+        const char* p = begin;
+        while (p < end && *p == ' ') ++p;
+        const char* digits = p;
+        int v = 0;
+        for (unsigned d; p < end && (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p) v = v * 10 + static_cast<int>(d);
+        if (p == digits || p - digits > 4 || static_cast<size_t>(p - begin) > limit || p + 1 >= end ||
+            (*p != '\r' && *p != '\n'))
+            return -1;
+        m_pos += static_cast<std::uint64_t>(p - begin) + 1;
+        if (*p == '\r' && p[1] == '\n') ++m_pos;
+        return v;
+    }
     std::uint64_t Mark() const { return m_pos; }
     void Rewind(std::uint64_t mark) { m_pos = mark; }
     std::uint64_t Length() const { return m_length; }

@@ -337,8 +337,9 @@ size_t Encode(unsigned char* p, const EntityHeader& h, DWORD prevId, const Entit
                 break;
             }
 
-    // Written after room for the length, which goes in front once known.
-    Out o(p + kLengthRoom);
+    // Written after one byte of room for the length, which goes in front once known (and moves
+    // the record on in the rare case it needs more).
+    Out o(p + 1);
     o.Put(static_cast<std::uint8_t>(h.kind));
     o.Put(flags);
     unsigned char* form = o.Here();
@@ -380,7 +381,7 @@ size_t Encode(unsigned char* p, const EntityHeader& h, DWORD prevId, const Entit
     const size_t body = o.Written();
     size_t room = 1;
     while (VarintSize(body + room) != room) ++room;
-    std::memmove(p + room, p + kLengthRoom, body);
+    if (room > 1) std::memmove(p + room, p + 1, body);
     Out length(p);
     length.Varint(body + room);
     return body + room;
