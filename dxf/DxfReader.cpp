@@ -137,11 +137,16 @@ namespace {
 constexpr size_t kCodeLine = 31;
 constexpr size_t kValueLine = 2047;
 
-// A group as read; its value stays valid until the next pair is read.
+// A group as read; its value stays valid until the next pair is read. A real number's value
+// may come with its number, read with the line.
 struct Pair {
     int code = 0;
     std::string_view value;
+    bool hasNumber = false;
+    double number = 0;
 };
+
+double RealOf(const Pair& p) { return p.hasNumber ? p.number : DxfToDouble(p.value); }
 
 // A group code: blanks before up to four digits are the usual form; anything else is converted
 // in full.
@@ -255,6 +260,7 @@ private:
         m_aheadAt = kNoPair;
         p.code = 0;
         p.value = {};
+        p.hasNumber = false;
         if (const int code = lines.NextCodeLine(kCodeLine); code >= 0) {
             p.code = code;
         } else {
@@ -262,7 +268,9 @@ private:
             if (!lines.NextLine(line, kCodeLine)) return false;
             p.code = CodeOf(line);
         }
-        const bool gotValue = lines.NextLine(p.value, kValueLine);
+        // Codes 10 to 59 are real numbers.
+        p.hasNumber = p.code >= 10 && p.code <= 59 && lines.NextNumberLine(p.value, p.number, kValueLine);
+        const bool gotValue = p.hasNumber || lines.NextLine(p.value, kValueLine);
         if (lines.Overlong()) Fail(DxfReadResult::LimitExceeded);
         if (!gotValue) {
             p.code = 0;
@@ -582,10 +590,10 @@ private:
             PolylineVertex v;
             ReadGroups([&](const Pair& g) {
                 switch (g.code) {
-                case 10: v.x = DxfToDouble(g.value); break;
-                case 20: v.y = DxfToDouble(g.value); break;
-                case 30: v.z = DxfToDouble(g.value); break;
-                case 42: v.bulge = DxfToDouble(g.value); break;
+                case 10: v.x = RealOf(g); break;
+                case 20: v.y = RealOf(g); break;
+                case 30: v.z = RealOf(g); break;
+                case 42: v.bulge = RealOf(g); break;
                 default: break;
                 }
             });
@@ -600,12 +608,12 @@ private:
         case 8: e.layer = p.value; return;
         case 6: e.lineType = p.value; return;
         case 62: e.header.color = static_cast<SHORT>(DxfToInt(p.value)); return;
-        case 39: e.header.thickness = DxfToDouble(p.value); return;
-        case 48: e.header.lineTypeScale = DxfToDouble(p.value); return;
+        case 39: e.header.thickness = RealOf(p); return;
+        case 48: e.header.lineTypeScale = RealOf(p); return;
         default: break;
         }
         // Codes 10 to 59 are the kinds' real numbers; the others are texts and integers.
-        const double v = p.code >= 10 && p.code <= 59 ? DxfToDouble(p.value) : 0.0;
+        const double v = p.code >= 10 && p.code <= 59 ? RealOf(p) : 0.0;
         switch (e.header.kind) {
         case ENT_LINE: {
             auto& d = std::get<LineData>(e.data);
@@ -719,7 +727,7 @@ private:
     DWORD LayerId(const std::string& name) {
         if (name.empty()) return 0;
         for (const auto& [known, id] : m_layers)
-            if (known == name) return id;
+            if (known.size() == name.size() && known[0] == name[0] && known == name) return id;
         const DWORD id = m_store.LayerIdByName(name);
         if (id && m_layers.size() < kKnownLayers) m_layers.emplace_back(name, id);
         return id;

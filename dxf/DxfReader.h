@@ -4,6 +4,7 @@
 
 #include "DrawingStore.h"
 #include "DxfProgress.h"
+#include "DxfValues.h"
 
 #include <bit>
 #include <cstdint>
@@ -82,6 +83,24 @@ public:
         m_pos += static_cast<std::uint64_t>(p - begin) + 1;
         if (*p == '\r' && p[1] == '\n') ++m_pos;
         return v;
+    }
+    // A value line that is a plain decimal (DxfToDouble's quick path) and nothing more, at most
+    // limit bytes: read in one pass as the line and its number when the line and the byte after
+    // it are buffered; false (nothing read) otherwise.
+    bool NextNumberLine(std::string_view& line, double& number, size_t limit) {
+        if (m_pos < m_windowStart || m_pos >= m_windowStart + m_windowSize) return false;
+        const char* begin = m_window + (m_pos - m_windowStart);
+        const char* end = m_window + m_windowSize;
+        const char* p = begin;
+        while (p < end && (*p == ' ' || *p == '\t' || *p == '\v' || *p == '\f')) ++p;
+        if (p < end && *p == '+') ++p;
+        if (!DxfPlainDecimal(p, end, number) || p + 1 >= end || (*p != '\r' && *p != '\n')) return false;
+        const size_t n = static_cast<size_t>(p - begin);
+        if (n > limit) return false;
+        line = std::string_view(begin, n);
+        m_pos += n + 1;
+        if (*p == '\r' && p[1] == '\n') ++m_pos;
+        return true;
     }
     std::uint64_t Mark() const { return m_pos; }
     void Rewind(std::uint64_t mark) { m_pos = mark; }
