@@ -63,21 +63,24 @@ function(suite_bench name)
   target_compile_definitions(${name} PRIVATE SUITE_TESTDATA_DIR="${SUITE_TESTDATA_DIR}")
 endfunction()
 
-# suite_fuzz_target(NAME SOURCES ... LIBS ... [CORPUS dir]): a libFuzzer target in build/fuzz/,
-# with its seed corpus folder recorded for scripts/fuzz.sh.
+# suite_fuzz_target(NAME SOURCES ... LIBS ... [CORPUS dir] [MAX_LEN n]): a libFuzzer target in
+# build/fuzz/, with its seed corpus folder and longest useful input (default: the script's) recorded
+# for scripts/fuzz.sh.
 function(suite_fuzz_target name)
-  cmake_parse_arguments(A "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "CORPUS;MAX_LEN" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   target_link_libraries(${name} PRIVATE ${A_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   add_dependencies(fuzz_all ${name})
   target_compile_definitions(${name} PRIVATE SUITE_TESTDATA_DIR="${SUITE_TESTDATA_DIR}")
-  if(A_CORPUS)
-    file(APPEND ${CMAKE_BINARY_DIR}/fuzz/targets.txt "${name} ${A_CORPUS}\n")
-  else()
-    file(APPEND ${CMAKE_BINARY_DIR}/fuzz/targets.txt "${name} -\n")
+  if(NOT A_CORPUS)
+    set(A_CORPUS -)
   endif()
+  if(NOT A_MAX_LEN)
+    set(A_MAX_LEN -)
+  endif()
+  file(APPEND ${CMAKE_BINARY_DIR}/fuzz/targets.txt "${name} ${A_CORPUS} ${A_MAX_LEN}\n")
 endfunction()
 
 # suite_embed_resources(TARGET DIR dir [LIBRARY]): embeds a folder's resource scripts (.rc, .h)

@@ -2,12 +2,14 @@
 # Builds the fuzz targets with clang and runs each of them.
 #   default             a bounded number of inputs per target (FUZZ_RUNS, 20000): the CI run
 #   FUZZ_SECONDS=N      each target for N seconds on a seed corpus that adds the real captures and
-#                       drawings of the test data (../shared/testdata/ when present); prints the
-#                       executions and executions per second of each target
+#                       drawings of the test data (../shared/testdata/ when present)
+#   FUZZ_EXECS=N        each target until it has run N inputs, on the same seed corpus (a campaign:
+#                       FUZZ_EXECS=10000000); with FUZZ_SECONDS too, whichever comes first
+# Every mode prints the executions and executions per second of each target.
 # Further settings: FUZZ_TARGETS (names to run, blank-separated; default all), FUZZ_JOBS (targets
-# run at once, default 1), FUZZ_MAX_LEN (longest input, default 4096), FUZZ_KEEP (a folder that
-# keeps each target's grown corpus between runs), FUZZ_BUILD_DIR (default build-fuzz).
-# A failing input is kept in <build>/fuzz/artifacts/.
+# run at once, default 1), FUZZ_MAX_LEN (longest input; default the target's own, else 4096),
+# FUZZ_KEEP (a folder that keeps each target's grown corpus between runs), FUZZ_BUILD_DIR (default
+# build-fuzz). A failing input is kept in <build>/fuzz/artifacts/.
 set -e
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 if ! command -v clang++ >/dev/null 2>&1; then
@@ -17,8 +19,8 @@ ls "$ROOT"/fuzz/*/CMakeLists.txt >/dev/null 2>&1 || exit 0
 BUILD="${FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
 RUNS="${FUZZ_RUNS:-20000}"
 SECONDS_EACH="${FUZZ_SECONDS:-}"
+EXECS="${FUZZ_EXECS:-}"
 JOBS="${FUZZ_JOBS:-1}"
-MAX_LEN="${FUZZ_MAX_LEN:-4096}"
 TESTDATA="$ROOT/../shared/testdata"
 if [ ! -f "$BUILD/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -33,7 +35,7 @@ trap 'rm -rf "$SCRATCH"' EXIT
 
 # Seeds from the test data: drawings for the DXF targets, receiver captures for the others (their
 # decoded outputs *.chk are no inputs). Long files are cut into pieces the fuzzer takes whole.
-add_testdata_seeds() {  # target, corpus folder
+add_testdata_seeds() {  # target, corpus folder, longest input
   [ -d "$TESTDATA" ] || return 0
   case "$1" in
     *dxf*) family=dxf ;;
@@ -43,13 +45,14 @@ add_testdata_seeds() {  # target, corpus folder
   for f in "$TESTDATA/$family"/*; do
     case "$f" in *.chk|*.md) continue ;; esac
     [ -f "$f" ] || continue
-    split -b "$MAX_LEN" -a 4 "$f" "$2/seed-$(basename "$f")-"
+    split -b "$3" -a 4 "$f" "$2/seed-$(basename "$f")-"
   done
 }
 
-run_target() {  # name, seed corpus folder; writes <scratch>/<name>.result
+run_target() {  # name, seed corpus folder, longest input; writes <scratch>/<name>.result
   name=$1
   corpus=$2
+  max_len=$3
   work="$SCRATCH/$name"
   mkdir -p "$work/corpus"
   if [ -n "$FUZZ_KEEP" ]; then
@@ -59,14 +62,16 @@ run_target() {  # name, seed corpus folder; writes <scratch>/<name>.result
     work_corpus="$work/corpus"
   fi
   if [ "$corpus" != "-" ] && [ -d "$corpus" ]; then cp -r "$corpus"/. "$work_corpus"/; fi
-  if [ -n "$SECONDS_EACH" ]; then
-    add_testdata_seeds "$name" "$work_corpus"
-    limit="-max_total_time=$SECONDS_EACH"
+  if [ -n "$SECONDS_EACH" ] || [ -n "$EXECS" ]; then
+    add_testdata_seeds "$name" "$work_corpus" "$max_len"
+    limit="-runs=${EXECS:--1}"
+    [ -z "$SECONDS_EACH" ] || limit="$limit -max_total_time=$SECONDS_EACH"
   else
     limit="-runs=$RUNS"
   fi
   status=0
-  "$BUILD/fuzz/$name" $limit -max_len="$MAX_LEN" -print_final_stats=1 \
+  # shellcheck disable=SC2086
+  "$BUILD/fuzz/$name" $limit -max_len="$max_len" -print_final_stats=1 \
     -artifact_prefix="$ARTIFACTS/$name-" "$work_corpus" >"$work/log" 2>&1 || status=$?
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log" | tail -1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work/log" | tail -1)
@@ -80,14 +85,17 @@ run_target() {  # name, seed corpus folder; writes <scratch>/<name>.result
 }
 
 mode="$RUNS runs"
-[ -n "$SECONDS_EACH" ] && mode="$SECONDS_EACH s"
+[ -n "$EXECS" ] && mode="$EXECS executions"
+[ -n "$SECONDS_EACH" ] && mode="${EXECS:+$EXECS executions or }$SECONDS_EACH s"
 running=0
-while read -r name corpus; do
+while read -r name corpus target_len; do
   if [ -n "$FUZZ_TARGETS" ]; then
     case " $FUZZ_TARGETS " in *" $name "*) ;; *) continue ;; esac
   fi
-  echo "fuzz: $name ($mode)"
-  run_target "$name" "$corpus" </dev/null &
+  max_len="${FUZZ_MAX_LEN:-}"
+  [ -n "$max_len" ] || case "$target_len" in ''|-) max_len=4096 ;; *) max_len=$target_len ;; esac
+  echo "fuzz: $name ($mode, inputs up to $max_len bytes)"
+  run_target "$name" "$corpus" "$max_len" </dev/null &
   running=$((running + 1))
   if [ "$running" -ge "$JOBS" ]; then
     wait

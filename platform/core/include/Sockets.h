@@ -1,7 +1,8 @@
 // Windows Sockets 2 on POSIX sockets, IPv4: the calls, types and constants under the platform's
 // names and with its behaviour (nfds of select ignored, errors through WSAGetLastError, no
 // SIGPIPE on a broken connection, a datagram too long for the buffer reported as WSAEMSGSIZE,
-// closesocket waking a thread blocked on the socket).
+// closesocket waking a thread blocked on the socket; the descriptor itself is closed when the
+// last call on it has returned).
 //
 // Include this header where sockets are used; it is not part of PlatformCore.h because
 // `select` and `h_addr` are macros here, and it must not meet the POSIX socket headers in one

@@ -6,7 +6,9 @@
 #include <atomic>
 #include <climits>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace net = platform::net;
@@ -29,6 +31,64 @@ int Fd(SOCKET s) {
     }
     return static_cast<int>(s);
 }
+
+// The open sockets and the calls running on each. Closing a socket that a call of another thread
+// is inside shuts it down (which ends that call) and leaves the descriptor to the last such call
+// to close on its way out, so that its number cannot pass to another socket or file while a call
+// still uses it.
+struct SocketUse {
+    int calls = 0;
+    bool closing = false;
+};
+std::mutex g_socketsLock;
+std::unordered_map<int, SocketUse> g_sockets;
+
+void Register(int fd) {
+    std::lock_guard<std::mutex> lock(g_socketsLock);
+    g_sockets[fd] = SocketUse{};
+}
+
+// Enters a call on an open socket: its descriptor, or -1 with the socket error set.
+int Enter(SOCKET s) {
+    int fd = Fd(s);
+    if (fd < 0) return -1;
+    std::lock_guard<std::mutex> lock(g_socketsLock);
+    auto it = g_sockets.find(fd);
+    if (it == g_sockets.end() || it->second.closing) {
+        WSASetLastError(WSAENOTSOCK);
+        return -1;
+    }
+    ++it->second.calls;
+    return fd;
+}
+
+void Leave(int fd) {
+    {
+        std::lock_guard<std::mutex> lock(g_socketsLock);
+        auto it = g_sockets.find(fd);
+        if (it == g_sockets.end() || --it->second.calls > 0 || !it->second.closing) return;
+        g_sockets.erase(it);
+    }
+    // The call's own result stays the thread's socket error.
+    int error = WSAGetLastError();
+    net::Close(fd);
+    WSASetLastError(error);
+}
+
+// One call's hold on a socket.
+class Held {
+public:
+    explicit Held(SOCKET s) : fd_(Enter(s)) {}
+    ~Held() {
+        if (fd_ >= 0) Leave(fd_);
+    }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
 
 int Error(int wsaError) {
     WSASetLastError(wsaError);
@@ -141,22 +201,27 @@ SOCKET socket(int af, int type, int protocol) {
         return INVALID_SOCKET;
     }
     int fd = net::Socket(type, protocol);
-    return fd < 0 ? INVALID_SOCKET : static_cast<SOCKET>(fd);
+    if (fd < 0) return INVALID_SOCKET;
+    Register(fd);
+    return static_cast<SOCKET>(fd);
 }
 
 int bind(SOCKET s, const sockaddr* name, int nameLength) {
-    int fd = Fd(s);
+    Held held(s);
+    int fd = held.fd();
     if (fd < 0 || !GoodAddress(name, nameLength)) return SOCKET_ERROR;
     return net::Bind(fd, name);
 }
 
 int listen(SOCKET s, int backlog) {
-    int fd = Fd(s);
+    Held held(s);
+    int fd = held.fd();
     return fd < 0 ? SOCKET_ERROR : net::Listen(fd, backlog);
 }
 
 SOCKET accept(SOCKET s, sockaddr* address, int* addressLength) {
-    int fd = Fd(s);
+    Held held(s);
+    int fd = held.fd();
     if (fd < 0) return INVALID_SOCKET;
     if (address && (!addressLength || *addressLength < static_cast<int>(sizeof(sockaddr_in)))) {
         WSASetLastError(WSAEFAULT);
@@ -165,32 +230,37 @@ SOCKET accept(SOCKET s, sockaddr* address, int* addressLength) {
     sockaddr_in peer{};
     int accepted = net::Accept(fd, &peer);
     if (accepted < 0) return INVALID_SOCKET;
+    Register(accepted);
     GiveAddress(peer, address, addressLength);
     return static_cast<SOCKET>(accepted);
 }
 
 int connect(SOCKET s, const sockaddr* name, int nameLength) {
-    int fd = Fd(s);
+    Held held(s);
+    int fd = held.fd();
     if (fd < 0 || !GoodAddress(name, nameLength)) return SOCKET_ERROR;
     return net::Connect(fd, name);
 }
 
 int send(SOCKET s, const char* buffer, int length, int flags) {
-    int fd = Fd(s);
+    Held held(s);
+    int fd = held.fd();
     if (fd < 0) return SOCKET_ERROR;
     if (length < 0 || (!buffer && length > 0)) return Error(WSAEFAULT);
     return net::Send(fd, buffer, length, flags, nullptr);
 }
 
 int recv(SOCKET s, char* buffer, int length, int flags) {
-    int fd = Fd(s);
+    Held held(s);
+    int fd = held.fd();
     if (fd < 0) return SOCKET_ERROR;
     if (length < 0 || (!buffer && length > 0)) return Error(WSAEFAULT);
     return net::Receive(fd, buffer, length, flags, nullptr);
 }
 
 int sendto(SOCKET s, const char* buffer, int length, int flags, const sockaddr* to, int toLength) {
-    int fd = Fd(s);
+    Held held(s);
+    int fd = held.fd();
     if (fd < 0) return SOCKET_ERROR;
     if (length < 0 || (!buffer && length > 0)) return Error(WSAEFAULT);
     if (to && !GoodAddress(to, toLength)) return SOCKET_ERROR;
@@ -198,7 +268,8 @@ int sendto(SOCKET s, const char* buffer, int length, int flags, const sockaddr* 
 }
 
 int recvfrom(SOCKET s, char* buffer, int length, int flags, sockaddr* from, int* fromLength) {
-    int fd = Fd(s);
+    Held held(s);
+    int fd = held.fd();
     if (fd < 0) return SOCKET_ERROR;
     if (length < 0 || (!buffer && length > 0)) return Error(WSAEFAULT);
     if (from && (!fromLength || *fromLength < static_cast<int>(sizeof(sockaddr_in)))) return Error(WSAEFAULT);
@@ -209,7 +280,8 @@ int recvfrom(SOCKET s, char* buffer, int length, int flags, sockaddr* from, int*
 }
 
 int shutdown(SOCKET s, int how) {
-    int fd = Fd(s);
+    Held held(s);
+    int fd = held.fd();
     if (fd < 0) return SOCKET_ERROR;
     if (how < SD_RECEIVE || how > SD_BOTH) return Error(WSAEINVAL);
     return net::Shutdown(fd, how);
@@ -217,11 +289,24 @@ int shutdown(SOCKET s, int how) {
 
 int closesocket(SOCKET s) {
     int fd = Fd(s);
-    return fd < 0 ? SOCKET_ERROR : net::Close(fd);
+    if (fd < 0) return SOCKET_ERROR;
+    {
+        std::lock_guard<std::mutex> lock(g_socketsLock);
+        auto it = g_sockets.find(fd);
+        if (it == g_sockets.end() || it->second.closing) return Error(WSAENOTSOCK);
+        if (it->second.calls > 0) {
+            it->second.closing = true;
+            net::Wake(fd);
+            return 0;
+        }
+        g_sockets.erase(it);
+    }
+    return net::Close(fd);
 }
 
 int ioctlsocket(SOCKET s, LONG command, u_long* argument) {
-    int fd = Fd(s);
+    Held held(s);
+    int fd = held.fd();
     if (fd < 0) return SOCKET_ERROR;
     if (!argument) return Error(WSAEFAULT);
     if (command == FIONBIO) return net::SetNonBlocking(fd, *argument != 0);
@@ -235,7 +320,8 @@ int ioctlsocket(SOCKET s, LONG command, u_long* argument) {
 }
 
 int setsockopt(SOCKET s, int level, int name, const char* value, int length) {
-    int fd = Fd(s);
+    Held held(s);
+    int fd = held.fd();
     if (fd < 0) return SOCKET_ERROR;
     int v = 0;
     if (!IntValue(value, length, v)) return Error(WSAEFAULT);
@@ -273,7 +359,8 @@ int setsockopt(SOCKET s, int level, int name, const char* value, int length) {
 }
 
 int getsockopt(SOCKET s, int level, int name, char* value, int* length) {
-    int fd = Fd(s);
+    Held held(s);
+    int fd = held.fd();
     if (fd < 0) return SOCKET_ERROR;
     if (!value || !length) return Error(WSAEFAULT);
     int v = 0;
@@ -309,7 +396,8 @@ int getsockopt(SOCKET s, int level, int name, char* value, int* length) {
 }
 
 int getsockname(SOCKET s, sockaddr* name, int* nameLength) {
-    int fd = Fd(s);
+    Held held(s);
+    int fd = held.fd();
     if (fd < 0) return SOCKET_ERROR;
     if (!name) return Error(WSAEFAULT);
     sockaddr_in a{};
@@ -318,7 +406,8 @@ int getsockname(SOCKET s, sockaddr* name, int* nameLength) {
 }
 
 int getpeername(SOCKET s, sockaddr* name, int* nameLength) {
-    int fd = Fd(s);
+    Held held(s);
+    int fd = held.fd();
     if (fd < 0) return SOCKET_ERROR;
     if (!name) return Error(WSAEFAULT);
     sockaddr_in a{};
@@ -328,7 +417,19 @@ int getpeername(SOCKET s, sockaddr* name, int* nameLength) {
 
 int WinsockSelect(int, fd_set* readSet, fd_set* writeSet, fd_set* exceptSet, const timeval* timeout) {
     if (!Started()) return SOCKET_ERROR;
-    return net::Select(readSet, writeSet, exceptSet, timeout);
+    // Every socket of the sets is held for the wait.
+    std::vector<int> held;
+    bool good = true;
+    for (int fd = 0; fd < FD_SETSIZE && good; ++fd) {
+        if ((readSet && FD_ISSET(fd, readSet)) || (writeSet && FD_ISSET(fd, writeSet)) ||
+            (exceptSet && FD_ISSET(fd, exceptSet))) {
+            good = Enter(static_cast<SOCKET>(fd)) >= 0;
+            if (good) held.push_back(fd);
+        }
+    }
+    int result = good ? net::Select(readSet, writeSet, exceptSet, timeout) : SOCKET_ERROR;
+    for (int fd : held) Leave(fd);
+    return result;
 }
 
 ULONG inet_addr(const char* text) {

@@ -175,10 +175,12 @@ int net::Receive(int fd, void* data, int length, int flags, void* from) {
 
 int net::Shutdown(int fd, int how) { return ::shutdown(fd, how) == 0 ? 0 : Fail(); }
 
+void net::Wake(int fd) { ::shutdown(fd, SHUT_RDWR); }
+
 int net::Close(int fd) {
     // Shutting down first wakes a thread that is blocked on the socket, as closing does on the
     // platform; closing alone would leave it blocked.
-    ::shutdown(fd, SHUT_RDWR);
+    Wake(fd);
     return ::close(fd) == 0 ? 0 : Fail();
 }
 

@@ -28,6 +28,8 @@ int Send(int fd, const void* data, int length, int flags, const void* to);
 int Receive(int fd, void* data, int length, int flags, void* from);
 int Shutdown(int fd, int how);
 int Close(int fd);
+// Shuts both directions down, which ends the calls blocked on the socket; errors are ignored.
+void Wake(int fd);
 int SetNonBlocking(int fd, bool on);
 int QueuedBytes(int fd, int& count);
 int SetOption(int fd, Option option, int value);

@@ -2,8 +2,13 @@
 #include "Sockets.h"
 #include "TestSupport.h"
 
+#include <fcntl.h>
+#include <sys/syscall.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
@@ -249,6 +254,67 @@ TEST_F(Sockets, ClosingASocketWakesAThreadBlockedOnIt) {
     EXPECT_LE(tcpResult, 0);
     EXPECT_LE(udpResult, 0);
     EXPECT_EQ(acceptResult, INVALID_SOCKET);
+    closesocket(client);
+}
+
+namespace {
+// Waits until thread `tid` of this process sits in select; false after five seconds.
+bool WaitUntilInSelect(pid_t tid) {
+    for (int i = 0; i < 5000; ++i) {
+        std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/syscall");
+        long call = -1;
+        if (in >> call) {
+#ifdef SYS_select
+            if (call == SYS_select) return true;
+#endif
+            if (call == SYS_pselect6) return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+}  // namespace
+
+// A shutdown does not end a wait for exceptional conditions, so the wait below is still inside
+// select when its socket is closed: the descriptor must stay open under it and be closed when it
+// returns, never handed to a new socket or file while the call may still use the number.
+TEST_F(Sockets, ASocketClosedUnderARunningCallIsClosedWhenTheCallReturns) {
+    SOCKET client, server;
+    ASSERT_NO_FATAL_FAILURE(Pair(client, server));
+    u_short port = 0;
+    SOCKET bell = Bound(SOCK_DGRAM, port);
+    std::atomic<pid_t> tid{0};
+    int result = 0;
+    std::thread waiter([&] {
+        fd_set readable, exceptional;
+        FD_ZERO(&readable);
+        FD_SET(bell, &readable);
+        FD_ZERO(&exceptional);
+        FD_SET(server, &exceptional);
+        tid = gettid();
+        result = select(0, &readable, nullptr, &exceptional, nullptr);
+    });
+    while (tid == 0) std::this_thread::yield();
+    ASSERT_TRUE(WaitUntilInSelect(tid));
+
+    const int fd = static_cast<int>(server);
+    EXPECT_EQ(closesocket(server), 0);
+    EXPECT_NE(::fcntl(fd, F_GETFD), -1) << "closed under the running call";
+    char buf[4];
+    EXPECT_EQ(recv(server, buf, sizeof buf, 0), SOCKET_ERROR) << "a closed socket takes no new call";
+    EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
+    EXPECT_EQ(closesocket(server), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
+    SOCKET other = socket(AF_INET, SOCK_DGRAM, 0);
+    EXPECT_NE(other, server);
+
+    sockaddr_in to = Loopback(port);
+    EXPECT_EQ(sendto(other, "x", 1, 0, reinterpret_cast<sockaddr*>(&to), sizeof to), 1);
+    waiter.join();
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(::fcntl(fd, F_GETFD), -1) << "still open after the call returned";
+    closesocket(other);
+    closesocket(bell);
     closesocket(client);
 }
 
