@@ -76,7 +76,9 @@ public:
         while (p < end && *p == ' ') ++p;
         const char* digits = p;
         int v = 0;
-        for (unsigned d; p < end && (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p) v = v * 10 + static_cast<int>(d);
+        // A fifth digit is enough to refuse the line.
+        for (unsigned d; p < end && p - digits < 5 && (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p)
+            v = v * 10 + static_cast<int>(d);
         if (p == digits || p - digits > 4 || static_cast<size_t>(p - begin) > limit || p + 1 >= end ||
             (*p != '\r' && *p != '\n'))
             return -1;

@@ -555,3 +555,16 @@ TEST(DxfReader, RealDrawingsTextsAndLayerNamesAreReadAsTheirCharacters) {
             if (auto* t = std::get_if<TextData>(&e.data)) texts.push_back(t->text);
     EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), "ABCÄÜÖαβγ"));
 }
+
+// A group code is read the same whatever its form: blanks before it, leading zeros, more than four
+// digits, a sign; a huge code is clamped and skipped like any unknown one.
+TEST(DxfReader, GroupCodesInEveryForm) {
+    for (const char* code : {"10", "  10", "010", "00000010", "+10", " 10 ", "10\t"}) {
+        SCOPED_TRACE(code);
+        DrawingStore store;
+        const std::string body = std::string("0\nLINE\n99999999999999\nx\n") + code + "\n5.5\n20\n1\n11\n2\n21\n3\n";
+        ASSERT_EQ(1, Load(store, EntitiesFile(body)));
+        ASSERT_EQ(1u, store.TopLevel().Count());
+        EXPECT_DOUBLE_EQ(5.5, DataAt<LineData>(store.TopLevel(), 0).start.x);
+    }
+}
