@@ -245,6 +245,10 @@ EntityList* DrawingStore::ListOf(DWORD blockId) {
     return it != m_blocks.end() && it->record.id == blockId ? &it->entities : nullptr;
 }
 
+void DrawingStore::ReserveEntityBytes(DWORD blockId, size_t bytes) {
+    if (EntityList* list = ListOf(blockId)) list->items.ReserveBytes(bytes);
+}
+
 DWORD DrawingStore::AddEntity(DWORD blockId, const EntityHeader& header, const EntityData& data) {
     if (header.kind == ENT_NONE || KindOfData(data) != header.kind || !ListOf(blockId)) {
         m_lastRefusal = StoreRefusal::BadData;

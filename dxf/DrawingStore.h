@@ -192,6 +192,12 @@ struct StoredEntity {
     EntityData data;
 };
 
+// Frees a chunk of entity records: from the heap, or a block of large pages of that size.
+struct EntityChunkRelease {
+    size_t pages = 0;
+    void operator()(unsigned char* p) const;
+};
+
 // The entities of one list, packed back to back as records of their own length (a field at its
 // default and z values of 0 take no room, numbers written with few decimals take 4 or 6 bytes) in
 // chunks that never move, so a list neither copies itself as it grows nor keeps a fixed-size slot
@@ -243,6 +249,9 @@ public:
 
     // Adds one entity whose data matches its header's kind.
     void Append(const EntityHeader& header, const EntityData& data);
+    // Room for about that many more bytes of records, asked for at once: a large list then
+    // fills one block of large pages instead of growing chunk by chunk. Only a hint.
+    void ReserveBytes(size_t bytes);
     // The entity at i into out (whose string and vertex storage is reused); false past the end.
     bool Decode(size_t i, StoredEntity& out) const;
     // The header alone, cheaper than Decode.
@@ -250,7 +259,7 @@ public:
 
 private:
     struct Chunk {
-        std::unique_ptr<unsigned char[]> bytes;
+        std::unique_ptr<unsigned char[], EntityChunkRelease> bytes;
         size_t size = 0;
         size_t used = 0;
     };
@@ -261,6 +270,7 @@ private:
     static constexpr size_t kIndexStep = 64;  // every 64th record's position is kept
 
     unsigned char* Reserve(size_t bytes);
+    void AddChunk(size_t size);
     Position Locate(size_t i) const;
     void Next(Position& p) const;
     const unsigned char* At(const Position& p) const { return m_chunks[p.chunk].bytes.get() + p.offset; }
@@ -310,6 +320,8 @@ struct DrawingStore {
     DWORD AddBlock(BlockRecord record);
 
     // Entities: block id 0 is the top level. Returns the new id or 0.
+    // A hint that about that many bytes of records are coming for the list of blockId.
+    void ReserveEntityBytes(DWORD blockId, size_t bytes);
     DWORD AddEntity(DWORD blockId, const EntityHeader& header, const EntityData& data);
     // Block name or null for the top level; modes FIND_FIRST, FIND_LAST, FIND_NEXT, FIND_BY_ID
     // (the id in the header). Returns the entity's id or 0 at the end.

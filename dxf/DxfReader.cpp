@@ -137,11 +137,16 @@ namespace {
 constexpr size_t kCodeLine = 31;
 constexpr size_t kValueLine = 2047;
 
-// A group as read; its value stays valid until the next pair is read.
+// A group as read; its value stays valid until the next pair is read. A real number's value
+// may come with its number, read with the line.
 struct Pair {
     int code = 0;
     std::string_view value;
+    bool hasNumber = false;
+    double number = 0;
 };
+
+double RealOf(const Pair& p) { return p.hasNumber ? p.number : DxfToDouble(p.value); }
 
 // A group code: blanks before up to four digits are the usual form; anything else is converted
 // in full.
@@ -226,7 +231,8 @@ public:
                 Fail(DxfReadResult::Truncated);
                 break;
             }
-            if (p.value == "TABLES") ReadTables();
+            if (p.value == "HEADER") ReadHeader();
+            else if (p.value == "TABLES") ReadTables();
             else if (p.value == "BLOCKS") ReadBlocks();
             else if (p.value == "ENTITIES") ReadEntities();
             else SkipSection();
@@ -254,10 +260,17 @@ private:
         m_aheadAt = kNoPair;
         p.code = 0;
         p.value = {};
-        std::string_view code;
-        if (!lines.NextLine(code, kCodeLine)) return false;
-        p.code = CodeOf(code);
-        const bool gotValue = lines.NextLine(p.value, kValueLine);
+        p.hasNumber = false;
+        if (const int code = lines.NextCodeLine(kCodeLine); code >= 0) {
+            p.code = code;
+        } else {
+            std::string_view line;
+            if (!lines.NextLine(line, kCodeLine)) return false;
+            p.code = CodeOf(line);
+        }
+        // Codes 10 to 59 are real numbers.
+        p.hasNumber = p.code >= 10 && p.code <= 59 && lines.NextNumberLine(p.value, p.number, kValueLine);
+        const bool gotValue = p.hasNumber || lines.NextLine(p.value, kValueLine);
         if (lines.Overlong()) Fail(DxfReadResult::LimitExceeded);
         if (!gotValue) {
             p.code = 0;
@@ -327,6 +340,28 @@ private:
         return id != 0;
     }
 
+    // A text or name of the drawing as UTF-8, in place.
+    void Decode(std::string& s) const {
+        if (!DxfTextIsPlain(s)) s = DxfTextToUtf8(s, m_codePage);
+    }
+
+    // ------------------------------------------------------------------------------------ header
+
+    // Only the variables that say how the texts are written are read.
+    void ReadHeader() {
+        Pair p;
+        std::string variable, page, version;
+        while (Ok()) {
+            const std::uint64_t mark = lines.Mark();
+            if (!ReadPair(p)) return Fail(DxfReadResult::Truncated);
+            if (Classify(p, mark) == Next::End) break;
+            if (p.code == 9) variable = p.value;
+            else if (p.code == 3 && variable == "$DWGCODEPAGE") page = p.value;
+            else if (p.code == 1 && variable == "$ACADVER") version = p.value;
+        }
+        m_codePage = DxfCodePage(page, version);
+    }
+
     // ------------------------------------------------------------------------------------ tables
 
     void ReadTables() {
@@ -376,6 +411,7 @@ private:
             }
         });
         if (!Ok() || !CheckLength(r.name, dxf_limits::kName)) return;
+        Decode(r.name), Decode(lineType);
         // A line type missing from LTYPE leaves the layer without one instead of failing the load.
         r.lineTypeId = lineType.empty() ? 0 : m_store.LineTypeIdByName(lineType);
         Stored(m_store.AddTableEntry(r));
@@ -402,6 +438,7 @@ private:
         if (!Ok() || !CheckLength(r.name, dxf_limits::kName) || !CheckLength(r.description, dxf_limits::kName))
             return;
         if (dashes > dxf_limits::kDashes || count > dxf_limits::kDashes) return Fail(DxfReadResult::LimitExceeded);
+        Decode(r.name), Decode(r.description);
         r.dashCount = static_cast<SHORT>(std::max(count, 0));
         Stored(m_store.AddTableEntry(r));
     }
@@ -422,6 +459,7 @@ private:
             }
         });
         if (!Ok() || !CheckLength(r.name, dxf_limits::kName) || !CheckLength(r.fontFile, dxf_limits::kName)) return;
+        Decode(r.name), Decode(r.fontFile);
         Stored(m_store.AddTableEntry(r));
     }
 
@@ -449,6 +487,7 @@ private:
         if (!Ok() || !CheckLength(r.name, dxf_limits::kName) || !CheckLength(r.arrow1, dxf_limits::kArrowName) ||
             !CheckLength(r.arrow2, dxf_limits::kArrowName))
             return;
+        Decode(r.name), Decode(r.arrow1), Decode(r.arrow2);
         // No group names the text style: a style with an empty name is taken when the drawing has
         // one, otherwise the dimension style has none.
         r.textStyleId = m_store.TextStyleIdByName("");
@@ -484,6 +523,7 @@ private:
             }
         });
         if (!Ok() || !CheckLength(b.name, dxf_limits::kName)) return;
+        Decode(b.name), Decode(layer);
         b.layerId = layer.empty() ? 0 : m_store.LayerIdByName(layer);
         const DWORD id = m_store.AddBlock(b);
         // A block of a name already stored is read and its entities dropped.
@@ -508,6 +548,9 @@ private:
     // ---------------------------------------------------------------------------------- entities
 
     void ReadEntities() {
+        // A record takes less than half the bytes of its entity's text: room for the rest of the
+        // file at once spares a large drawing's store most of its page faults.
+        m_store.ReserveEntityBytes(m_blockId, static_cast<size_t>((lines.Length() - lines.Mark()) / 2));
         Pair p;
         while (Ok()) {
             const std::uint64_t mark = lines.Mark();
@@ -521,8 +564,11 @@ private:
     void ReadEntity(std::string_view name, bool keep, DWORD target) {
         const WORD kind = KindByName(name);
         if (kind != ENT_NONE) {
-            EntityRead e;
+            // One entity as read is kept for the whole load: its strings keep their room.
+            EntityRead& e = m_entity;
+            e.header = EntityHeader{};
             e.header.kind = kind;
+            e.layer.clear(), e.lineType.clear(), e.style.clear(), e.blockName.clear(), e.dimStyle.clear();
             e.data = EmptyDataOf(kind);
             ReadGroups([&](const Pair& p) { ApplyGroup(e, p); });
             if (kind == ENT_POLYLINE) ReadVertices(std::get<PolylineData>(e.data));
@@ -544,10 +590,10 @@ private:
             PolylineVertex v;
             ReadGroups([&](const Pair& g) {
                 switch (g.code) {
-                case 10: v.x = DxfToDouble(g.value); break;
-                case 20: v.y = DxfToDouble(g.value); break;
-                case 30: v.z = DxfToDouble(g.value); break;
-                case 42: v.bulge = DxfToDouble(g.value); break;
+                case 10: v.x = RealOf(g); break;
+                case 20: v.y = RealOf(g); break;
+                case 30: v.z = RealOf(g); break;
+                case 42: v.bulge = RealOf(g); break;
                 default: break;
                 }
             });
@@ -562,11 +608,12 @@ private:
         case 8: e.layer = p.value; return;
         case 6: e.lineType = p.value; return;
         case 62: e.header.color = static_cast<SHORT>(DxfToInt(p.value)); return;
-        case 39: e.header.thickness = DxfToDouble(p.value); return;
-        case 48: e.header.lineTypeScale = DxfToDouble(p.value); return;
+        case 39: e.header.thickness = RealOf(p); return;
+        case 48: e.header.lineTypeScale = RealOf(p); return;
         default: break;
         }
-        const double v = DxfToDouble(p.value);
+        // Codes 10 to 59 are the kinds' real numbers; the others are texts and integers.
+        const double v = p.code >= 10 && p.code <= 59 ? RealOf(p) : 0.0;
         switch (e.header.kind) {
         case ENT_LINE: {
             auto& d = std::get<LineData>(e.data);
@@ -593,7 +640,10 @@ private:
         case ENT_TEXT: {
             auto& d = std::get<TextData>(e.data);
             switch (p.code) {
-            case 1: d.text = p.value; break;
+            case 1:
+                if (DxfTextIsPlain(p.value)) d.text = p.value;
+                else d.text = DxfTextToUtf8(p.value, m_codePage);
+                break;
             case 7: e.style = p.value; break;
             case 40: d.height = v; break;
             case 41: d.widthFactor = v; break;
@@ -654,7 +704,8 @@ private:
 
     void Store(EntityRead& e, DWORD target) {
         EntityHeader& h = e.header;
-        h.layerId = e.layer.empty() ? 0 : m_store.LayerIdByName(e.layer);
+        Decode(e.layer), Decode(e.lineType), Decode(e.style), Decode(e.blockName), Decode(e.dimStyle);
+        h.layerId = LayerId(e.layer);
         h.lineTypeId = e.lineType.empty() ? 0 : m_store.LineTypeIdByName(e.lineType);
         if (auto* text = std::get_if<TextData>(&e.data)) {
             text->styleId = e.style.empty() ? 0 : m_store.TextStyleIdByName(e.style);
@@ -663,6 +714,7 @@ private:
             if (!insert->blockId) return;  // a block not (yet) stored: the insert is dropped
         } else if (auto* dim = std::get_if<DimensionData>(&e.data)) {
             if (!CheckLength(dim->text, dxf_limits::kDimensionText)) return;
+            Decode(dim->text);
             dim->blockId = m_store.BlockIdByName(e.blockName);
             dim->dimStyleId = m_store.DimStyleIdByName(e.dimStyle);
             if (e.blockName.size() > 2) m_store.RaiseHighestDimensionBlock(DxfToInt(e.blockName.substr(2)));
@@ -670,8 +722,23 @@ private:
         Stored(m_store.AddEntity(target, h, e.data));
     }
 
+    // Entities mostly name a few layers: the first ones found are kept with their ids, looked at
+    // before the table. Nothing leaves a table during a load, so a name once found keeps its id.
+    DWORD LayerId(const std::string& name) {
+        if (name.empty()) return 0;
+        for (const auto& [known, id] : m_layers)
+            if (known.size() == name.size() && known[0] == name[0] && known == name) return id;
+        const DWORD id = m_store.LayerIdByName(name);
+        if (id && m_layers.size() < kKnownLayers) m_layers.emplace_back(name, id);
+        return id;
+    }
+
     DrawingStore& m_store;
     DWORD m_blockId;
+    EntityRead m_entity;
+    unsigned m_codePage = 0;  // of the texts, as the header names it (0: none named)
+    static constexpr size_t kKnownLayers = 16;
+    std::vector<std::pair<std::string, DWORD>> m_layers;  // the first layers found by name
     DxfProgress m_progress;
     DxfReadResult m_result = DxfReadResult::Ok;
     // The group 0 that ended an item, read once and given back for the next read.

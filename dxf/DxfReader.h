@@ -4,6 +4,7 @@
 
 #include "DrawingStore.h"
 #include "DxfProgress.h"
+#include "DxfValues.h"
 
 #include <bit>
 #include <cstdint>
@@ -63,6 +64,45 @@ public:
             }
         }
         return NextLineSlow(line, limit);
+    }
+    // A group code line of blanks and one to four digits ended by CR or LF, at most limit bytes,
+    // read as its number when the line and the byte after it are buffered; -1 (nothing read)
+    // otherwise.
+    int NextCodeLine(size_t limit) {
+        if (m_pos < m_windowStart || m_pos >= m_windowStart + m_windowSize) return -1;
+        const char* begin = m_window + (m_pos - m_windowStart);
+        const char* end = m_window + m_windowSize;
+        const char* p = begin;
+        while (p < end && *p == ' ') ++p;
+        const char* digits = p;
+        int v = 0;
+        // A fifth digit is enough to refuse the line.
+        for (unsigned d; p < end && p - digits < 5 && (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p)
+            v = v * 10 + static_cast<int>(d);
+        if (p == digits || p - digits > 4 || static_cast<size_t>(p - begin) > limit || p + 1 >= end ||
+            (*p != '\r' && *p != '\n'))
+            return -1;
+        m_pos += static_cast<std::uint64_t>(p - begin) + 1;
+        if (*p == '\r' && p[1] == '\n') ++m_pos;
+        return v;
+    }
+    // A value line that is a plain decimal (DxfToDouble's quick path) and nothing more, at most
+    // limit bytes: read in one pass as the line and its number when the line and the byte after
+    // it are buffered; false (nothing read) otherwise.
+    bool NextNumberLine(std::string_view& line, double& number, size_t limit) {
+        if (m_pos < m_windowStart || m_pos >= m_windowStart + m_windowSize) return false;
+        const char* begin = m_window + (m_pos - m_windowStart);
+        const char* end = m_window + m_windowSize;
+        const char* p = begin;
+        while (p < end && (*p == ' ' || *p == '\t' || *p == '\v' || *p == '\f')) ++p;
+        if (p < end && *p == '+') ++p;
+        if (!DxfPlainDecimal(p, end, number) || p + 1 >= end || (*p != '\r' && *p != '\n')) return false;
+        const size_t n = static_cast<size_t>(p - begin);
+        if (n > limit) return false;
+        line = std::string_view(begin, n);
+        m_pos += n + 1;
+        if (*p == '\r' && p[1] == '\n') ++m_pos;
+        return true;
     }
     std::uint64_t Mark() const { return m_pos; }
     void Rewind(std::uint64_t mark) { m_pos = mark; }

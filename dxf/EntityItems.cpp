@@ -12,6 +12,8 @@
 // kept only when that division gives back its very bits, so every value reads back as it was.
 #include "DrawingStore.h"
 
+#include "PageMemory.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -40,6 +42,9 @@ constexpr std::int64_t kNarrowLimit = 2147483647;
 // chunk of its own.
 constexpr size_t kFirstChunk = 512;
 constexpr size_t kLargestChunk = 256 * 1024;
+// A list told to expect this much or more takes it as one block of large pages: a fresh page costs
+// a fault, and a large page takes the faults of 512 small ones.
+constexpr size_t kLargeChunk = platform::kLargePageBytes;
 constexpr size_t kLengthRoom = 5;  // the longest varint of a u32
 
 // Bit for bit, so that -0.0 and NaN are kept as they are.
@@ -332,8 +337,9 @@ size_t Encode(unsigned char* p, const EntityHeader& h, DWORD prevId, const Entit
                 break;
             }
 
-    // Written after room for the length, which goes in front once known.
-    Out o(p + kLengthRoom);
+    // Written after one byte of room for the length, which goes in front once known (and moves
+    // the record on in the rare case it needs more).
+    Out o(p + 1);
     o.Put(static_cast<std::uint8_t>(h.kind));
     o.Put(flags);
     unsigned char* form = o.Here();
@@ -375,7 +381,7 @@ size_t Encode(unsigned char* p, const EntityHeader& h, DWORD prevId, const Entit
     const size_t body = o.Written();
     size_t room = 1;
     while (VarintSize(body + room) != room) ++room;
-    std::memmove(p + room, p + kLengthRoom, body);
+    if (room > 1) std::memmove(p + room, p + 1, body);
     Out length(p);
     length.Varint(body + room);
     return body + room;
@@ -507,20 +513,41 @@ EntityItems& EntityItems::operator=(const EntityItems& other) {
     return *this;
 }
 
+void EntityChunkRelease::operator()(unsigned char* p) const {
+    if (pages) platform::FreeLargePages(p, pages);
+    else delete[] p;
+}
+
+void EntityItems::AddChunk(size_t size) {
+    Chunk c;
+    if (size >= kLargeChunk) {
+        size = (size + kLargeChunk - 1) / kLargeChunk * kLargeChunk;
+        if (auto* p = static_cast<unsigned char*>(platform::AllocateLargePages(size)))
+            c.bytes = std::unique_ptr<unsigned char[], EntityChunkRelease>(p, EntityChunkRelease{size});
+    }
+    if (!c.bytes) c.bytes.reset(new unsigned char[size]);  // left uninitialised: untouched pages cost nothing
+    c.size = size;
+    m_chunks.push_back(std::move(c));
+}
+
 unsigned char* EntityItems::Reserve(size_t bytes) {
     if (m_chunks.empty() || m_chunks.back().size - m_chunks.back().used < bytes) {
         const size_t last = m_chunks.empty() ? 0 : m_chunks.back().size;
-        size_t size = last == 0 ? kFirstChunk : std::min(last * 2, kLargestChunk);
+        // After a block of large pages the list goes on in blocks of large pages.
+        size_t size = last == 0 ? kFirstChunk : last >= kLargeChunk ? kLargeChunk : std::min(last * 2, kLargestChunk);
         if (size < bytes) size = bytes;
-        Chunk c;
-        c.bytes.reset(new unsigned char[size]);  // left uninitialised: untouched pages cost nothing
-        c.size = size;
-        m_chunks.push_back(std::move(c));
+        AddChunk(size);
     }
     Chunk& c = m_chunks.back();
     unsigned char* p = c.bytes.get() + c.used;
     c.used += bytes;
     return p;
+}
+
+void EntityItems::ReserveBytes(size_t bytes) {
+    if (bytes < kLargeChunk) return;
+    if (!m_chunks.empty() && m_chunks.back().size - m_chunks.back().used >= bytes) return;
+    AddChunk(bytes);
 }
 
 void EntityItems::Append(const EntityHeader& header, const EntityData& data) {

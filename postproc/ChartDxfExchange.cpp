@@ -1,6 +1,5 @@
 #include "ChartDxfExchange.h"
 
-#include "Codepage.h"
 #include "DxfText.h"
 #include "Files.h"
 
@@ -74,16 +73,24 @@ BOOL ImportChartObjectsDxf(const CString& path, ImportedChartObjects& out) {
     FILE* fp = file.get();
     char line[DxfText::kMaxLine + 1];
     std::vector<double> xs(DxfText::kMaxPolylinePoints), ys(DxfText::kMaxPolylinePoints);
+    // The header's variables that say how the labels are written: the value follows its code line.
+    std::string page, version;
+    UINT codePage = 0;
     while (DxfText::ReadCutLine(fp, line, sizeof line)) {
         if (!BeginsWith(line, "SECTION")) continue;
         while (DxfText::ReadCutLine(fp, line, sizeof line)) {
             if (BeginsWith(line, "ENDSEC")) break;
-            if (BeginsWith(line, "TEXT")) {
+            if (BeginsWith(line, "$DWGCODEPAGE") || BeginsWith(line, "$ACADVER")) {
+                std::string& variable = line[1] == 'D' ? page : version;
+                if (DxfText::ReadCutLine(fp, line, sizeof line) && DxfText::ReadCutLine(fp, line, sizeof line))
+                    variable = line;
+                codePage = DxfText::CodePageOf(page.c_str(), version.c_str());
+            } else if (BeginsWith(line, "TEXT")) {
                 char text[256] = {0};
                 double x = 0, y = 0, height = 0, angle = 0;
                 if (DxfText::ReadText(fp, text, &x, &y, &height, &angle)) {
-                    // Drawings of other programs may carry their texts in the Chinese code page.
-                    const CString label = platform::TextFromEitherCodePage(text).c_str();
+                    // Drawings of other programs write their labels in their own code page.
+                    const CString label = DxfText::TextOf(text, codePage);
                     out.texts.push_back(std::make_unique<CText>(y, x, height, label, angle));
                 }
             } else if (BeginsWith(line, "POINT")) {

@@ -29,6 +29,18 @@ public:
     static int ReadPolyline(FILE* fp, double* xs, double* ys);
     static int ReadLwPolyline(FILE* fp, double* xs, double* ys);
 
+    // The code page of a drawing's texts from its header variables $DWGCODEPAGE ("ANSI_1252",
+    // "ANSI_936", "UTF-8"...) and $ACADVER (AC1021, 2007, and later write UTF-8); 0 when they name
+    // none. Either may be null.
+    static UINT CodePageOf(const char* dwgCodePage, const char* acadVersion);
+    // A text value as UTF-8: "\U+XXXX" is that Unicode character and "\M+nXXXX" a double-byte
+    // character of code page n (1 Japanese, 2 traditional Chinese, 3 Korean, 4 Johab, 5 simplified
+    // Chinese); every other backslash stays as it is with the character after it. The bytes between
+    // are read in the drawing's code page. With none named, UTF-8 is kept, and other bytes are read
+    // as GBK where every byte of 0x80 and above pairs with another one. Bytes that are no text of
+    // that page are read as the western page (1252, else Latin-1), so no byte is ever dropped.
+    static CString TextOf(const char* value, UINT codePage);
+
     // 1 when the text holds a double-byte character of the Chinese code page.
     static int HasDoubleByteText(const CString& text);
 

@@ -256,15 +256,21 @@ int CChartCommands::ImportDepthFile(const DepthImport& in) {
         if (!fp) return 0;
         char buf[DxfText::kMaxLine + 2];
         const auto next = [&]() { return std::fgets(buf, sizeof buf, fp.get()) != nullptr; };
+        std::string page, version;  // the header's variables that say how the labels are written
         while (next()) {
             if (std::strncmp(buf, "SECTION", 7) != 0) continue;
             while (next() && std::strncmp(buf, "ENDSEC", 6) != 0) {
+                if (std::strncmp(buf, "$DWGCODEPAGE", 12) == 0 || std::strncmp(buf, "$ACADVER", 8) == 0) {
+                    std::string& variable = buf[1] == 'D' ? page : version;
+                    if (next() && next()) DxfText::CutLineEnd(buf), variable = buf;
+                }
                 if (std::strncmp(buf, "TEXT", 4) != 0) continue;
                 char text[256] = {0};
                 double x = 0.0, y = 0.0, height = 0.0, angle = 0.0;
                 if (DxfText::ReadText(fp.get(), text, &x, &y, &height, &angle) != 1) continue;
                 // The DXF labels take their colour by the same threshold as the text file's.
-                add(x, y, CString(text), std::atof(text) < in.threshold ? in.low : in.high);
+                const CString label = DxfText::TextOf(text, DxfText::CodePageOf(page.c_str(), version.c_str()));
+                add(x, y, label, std::atof(text) < in.threshold ? in.low : in.high);
             }
         }
     }

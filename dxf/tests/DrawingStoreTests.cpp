@@ -278,8 +278,9 @@ std::string Bits(const EntityHeader& h, const EntityData& data) {
 }  // namespace
 
 // The store packs what it keeps (defaults left out, short decimals as integers); whatever goes in
-// comes out bit for bit, through walking the list and through indexing it.
-TEST(DrawingStore, EntitiesComeBackBitForBit) {
+// comes out bit for bit, through walking the list and through indexing it. reserved: the bytes the
+// list is told to expect first (2 MB and more: blocks of large pages).
+static void CheckEntitiesComeBackBitForBit(size_t reserved, int count) {
     std::mt19937_64 rng(5);
     const double specials[] = {0.0, -0.0, 1.0, -1.0, 1e300, -1e-300, 5e-324, std::nan(""), HUGE_VAL,
                                2147483647.5, 3000000.1234, 0.1, 1e15, 140737488355328.0,
@@ -295,8 +296,9 @@ TEST(DrawingStore, EntitiesComeBackBitForBit) {
     };
     const auto pt = [&](bool z) { return Point3{number(), number(), z ? number() : 0.0}; };
     DrawingStore s;
+    s.ReserveEntityBytes(0, reserved);
     std::vector<std::string> expected;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < count; ++i) {
         const bool z = rng() % 4 == 0;
         EntityHeader h;
         h.layerId = rng() % 3 == 0 ? static_cast<DWORD>(rng()) : 0;
@@ -364,4 +366,11 @@ TEST(DrawingStore, EntitiesComeBackBitForBit) {
         ASSERT_EQ(expected[k], Bits(list.items[k].header, list.items[k].data)) << "entity " << k << " by index";
     DrawingStore copy(s);
     EXPECT_EQ(expected.back(), Bits(copy.TopLevel().items.back().header, copy.TopLevel().items.back().data));
+}
+
+TEST(DrawingStore, EntitiesComeBackBitForBit) {
+    // The list grows from small chunks; or it starts in a block of large pages (2 MB) that it
+    // outgrows (7000 entities take about 3 MB).
+    CheckEntitiesComeBackBitForBit(0, 3000);
+    CheckEntitiesComeBackBitForBit(size_t{2} << 20, 7000);
 }

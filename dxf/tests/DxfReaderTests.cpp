@@ -479,3 +479,92 @@ TEST(DxfReader, RealPolylinesKeepAllTheirVertices) {
     for (const StoredEntity& e : store.TopLevel().items) vertices += std::get<PolylineData>(e.data).vertices.size();
     EXPECT_EQ(101u, vertices);
 }
+
+namespace {
+
+// A drawing with an optional header (its $ACADVER and $DWGCODEPAGE), a layer and a TEXT on it.
+std::string TextDrawing(const char* version, const char* page, const std::string& layer, const std::string& text) {
+    std::string s;
+    if (version || page) {
+        s += "0\nSECTION\n2\nHEADER\n";
+        if (version) s += std::string("9\n$ACADVER\n1\n") + version + "\n";
+        if (page) s += std::string("9\n$DWGCODEPAGE\n3\n") + page + "\n";
+        s += "0\nENDSEC\n";
+    }
+    s += "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n1\n0\nLAYER\n2\n" + layer + "\n70\n0\n62\n1\n0\nENDTAB\n0\nENDSEC\n";
+    s += "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n" + layer + "\n10\n1\n20\n2\n40\n2.5\n1\n" + text + "\n";
+    s += "0\nENDSEC\n0\nEOF\n";
+    return s;
+}
+
+}  // namespace
+
+// Texts and names are kept as UTF-8: read in the code page the header names, else guessed (UTF-8
+// as it is, GBK where the high bytes pair up, else the western page). An escape stands for its
+// character; any other backslash stays, and never swallows or is swallowed by a character.
+TEST(DxfReader, TextsAreReadInTheDrawingsCodePage) {
+    const struct {
+        const char* version;
+        const char* page;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"AC1009", "ANSI_1252", "Stra\xDF" "e \xC4\xD6", "Straße ÄÖ"},
+        {"AC1009", "ANSI_936", "\xCB\xAE\xC9\xEE 5.2", "水深 5.2"},
+        {"AC1009", "ansi_936", "\xB1\\\xC9\xEE", "盶深"},  // a GBK character whose second byte is 0x5C
+        {"AC1021", "ANSI_936", "水深 Ä", "水深 Ä"},         // 2007 and later write UTF-8
+        {"AC1009", "UTF-8", "Ä水", "Ä水"},
+        {nullptr, nullptr, "Stra\xDF" "e", "Straße"},
+        {nullptr, nullptr, "M\xFCller caf\xE9", "Müller café"},
+        {"AC1009", nullptr, "ABC\xC4\xDC\xD6\\U+03B1\\U+03B2", "ABCÄÜÖαβ"},
+        {nullptr, nullptr, "\xD6\\P", "Ö\\P"},          // GBK would pair 0xD6 with the backslash
+        {nullptr, nullptr, "\xCB\xAE\xC9\xEE", "水深"},  // GBK stays the guess for Chinese
+        {nullptr, nullptr, "Ä水", "Ä水"},                // UTF-8 as it is
+        {nullptr, nullptr, "a\\b c:\\dir\\", "a\\b c:\\dir\\"},
+        {nullptr, nullptr, "\\P\\\\x %%d", "\\P\\\\x %%d"},
+        {nullptr, nullptr, "\\U+03B1\\U+03B\\U+ZZZZ\\U+0000", "α\\U+03B\\U+ZZZZ\\U+0000"},
+        {nullptr, nullptr, "\\M+5CBAE\\M+9CBAE!", "水\\M+9CBAE!"},
+        {"AC1009", "ANSI_1252", "\x81\xE9", "\xC2\x81\xC3\xA9"},  // no byte lost, even one 1252 leaves out
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        testing_support::TempDir dir;
+        const std::string path = dir.file("text.dxf");
+        testing_support::WriteBytes(path, TextDrawing(c.version, c.page, "Lay " + c.bytes, c.bytes));
+        DrawingStore store;
+        ASSERT_EQ(1, DxfReader(store, 0, path.c_str(), nullptr));
+        ASSERT_EQ(1u, store.TopLevel().Count());
+        EXPECT_EQ(c.text, DataAt<TextData>(store.TopLevel(), 0).text);
+        // The layer's name and the entity's reference to it read the same.
+        ASSERT_EQ(1u, store.Layers().size());
+        EXPECT_EQ("Lay " + c.text, store.Layers()[0].name);
+        EXPECT_EQ(store.Layers()[0].id, store.TopLevel().items[0].header.layerId);
+    }
+}
+
+TEST(DxfReader, RealDrawingsTextsAndLayerNamesAreReadAsTheirCharacters) {
+    REQUIRE_TESTDATA("dxf/ASCII_R12.dxf");
+    DrawingStore store;
+    ASSERT_EQ(1, DxfReader(store, 0, testdata_path.c_str(), nullptr));
+    std::vector<std::string> names;
+    for (const LayerRecord& l : store.Layers()) names.push_back(l.name);
+    EXPECT_NE(names.end(), std::find(names.begin(), names.end(), "ΛΑΓΕΡÄÜÖ"));
+    std::vector<std::string> texts;
+    for (const StoreBlock& b : store.Blocks())
+        for (const StoredEntity& e : b.entities.items)
+            if (auto* t = std::get_if<TextData>(&e.data)) texts.push_back(t->text);
+    EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), "ABCÄÜÖαβγ"));
+}
+
+// A group code is read the same whatever its form: blanks before it, leading zeros, more than four
+// digits, a sign; a huge code is clamped and skipped like any unknown one.
+TEST(DxfReader, GroupCodesInEveryForm) {
+    for (const char* code : {"10", "  10", "010", "00000010", "+10", " 10 ", "10\t"}) {
+        SCOPED_TRACE(code);
+        DrawingStore store;
+        const std::string body = std::string("0\nLINE\n99999999999999\nx\n") + code + "\n5.5\n20\n1\n11\n2\n21\n3\n";
+        ASSERT_EQ(1, Load(store, EntitiesFile(body)));
+        ASSERT_EQ(1u, store.TopLevel().Count());
+        EXPECT_DOUBLE_EQ(5.5, DataAt<LineData>(store.TopLevel(), 0).start.x);
+    }
+}

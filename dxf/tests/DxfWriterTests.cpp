@@ -255,13 +255,14 @@ TEST(DxfWriter, SavesToFilesAndReportsProgress) {
     EXPECT_EQ(0, DxfWriter(store, dir.file("afile/out.dxf").c_str(), nullptr));
 }
 
-// The real drawings; the source's layer names in one hold backslashes, which the independent
-// reader refuses until it recovers the file.
+// The real drawings. The layer names of one are written with \U+ escapes, which are read as
+// the characters they stand for; saved with their backslashes, the independent reader would refuse
+// them until it recovered the file.
 const struct {
     const char* file;
     const char* independentMark;
 } kRealDrawings[] = {{"dxf/AC1003_LINE_Example.dxf", ""},
-                     {"dxf/ASCII_R12.dxf", " (recovered)"},
+                     {"dxf/ASCII_R12.dxf", ""},
                      {"dxf/POLI-ALL210_12.DXF", ""},
                      {"dxf/issue1106.dxf", ""}};
 

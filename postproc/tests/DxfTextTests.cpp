@@ -185,6 +185,57 @@ TEST(DxfTextImport, RealDrawingsGiveTheirLinesPolylinesAndTexts) {
     }
 }
 
+// Labels are read in the code page the header names, else guessed (UTF-8 as it is, GBK where the
+// high bytes pair up, else the western page); an escape stands for its character and any other
+// backslash stays, never swallowing or swallowed by a character.
+TEST(DxfTextImport, LabelsAreReadInTheDrawingsCodePage) {
+    const struct {
+        const char* version;
+        const char* page;
+        std::string bytes;
+        const char* label;
+    } cases[] = {
+        {"AC1009", "ANSI_1252", "Stra\xDF" "e \xC4\xD6", "Straße ÄÖ"},
+        {"AC1009", "ANSI_936", "\xCB\xAE\xC9\xEE 5.2", "水深 5.2"},
+        {"AC1018", "ansi_936", "\xB1\\\xC9\xEE", "盶深"},  // a GBK character whose second byte is 0x5C
+        {"AC1021", "ANSI_936", "水深 Ä", "水深 Ä"},           // 2007 and later write UTF-8
+        {nullptr, nullptr, "M\xFCller caf\xE9", "Müller café"},
+        {"AC1009", nullptr, "ABC\xC4\xDC\xD6\\U+03B1\\U+03B2", "ABCÄÜÖαβ"},
+        {nullptr, nullptr, "\xD6\\P", "Ö\\P"},            // GBK would pair 0xD6 with the backslash
+        {nullptr, nullptr, "\xCB\xAE\xC9\xEE", "水深"},    // GBK stays the guess for Chinese
+        {nullptr, nullptr, "a\\b c:\\dir\\", "a\\b c:\\dir\\"},
+        {nullptr, nullptr, "\\P\\\\x %%d", "\\P\\\\x %%d"},
+        {nullptr, nullptr, "\\U+03B1\\U+03B\\U+ZZZZ", "α\\U+03B\\U+ZZZZ"},
+        {nullptr, nullptr, "\\M+5CBAE\\M+9CBAE!", "水\\M+9CBAE!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        std::string header;
+        if (c.version || c.page) {
+            header = Dxf({"  0", "SECTION", "  2", "HEADER"});
+            if (c.version) header += Dxf({"  9", "$ACADVER", "  1", c.version});
+            if (c.page) header += Dxf({"  9", "$DWGCODEPAGE", "  3", c.page});
+            header += Dxf({"  0", "ENDSEC"});
+        }
+        WriteBytes(dir.file("in.dxf"), header + Dxf({"  0", "SECTION", "  2", "ENTITIES", "  0", "TEXT", "  8", "0",
+                                                     " 10", "1", " 20", "2", " 40", "3.5", "  1"}) +
+                                           c.bytes + "\r\n" + Dxf({"  0", "ENDSEC", "  0", "EOF"}));
+        ImportedChartObjects in;
+        ASSERT_TRUE(ImportChartObjectsDxf(dir.file("in.dxf").c_str(), in));
+        ASSERT_EQ(in.texts.size(), 1u);
+        EXPECT_EQ(std::string(in.texts[0]->m_strText), c.label);
+    }
+}
+
+TEST(DxfTextImport, RealDrawingsLabelIsReadAsItsCharacters) {
+    REQUIRE_TESTDATA("dxf/ASCII_R12.dxf");
+    ImportedChartObjects in;
+    ASSERT_TRUE(ImportChartObjectsDxf(testdata_path.c_str(), in));
+    ASSERT_EQ(in.texts.size(), 1u);
+    EXPECT_EQ(std::string(in.texts[0]->m_strText), "ABCÄÜÖαβγ");
+}
+
 TEST(DxfTextRead, ValuesAndLineEnds) {
     struct Case {
         const char* text;

@@ -16,6 +16,10 @@ bool IsValidUtf8(const char* bytes, size_t length);
 // GBK bytes as UTF-8; false (and the output empty) when they are not valid GBK.
 bool GbkToUtf8(const std::string& gbk, std::string& utf8);
 bool Utf8ToGbk(const std::string& utf8, std::string& gbk);
+// Bytes of a Windows code page (936, 950, 932, 949, 874, 1250 to 1258, 437, 850, 65001 and the
+// other pages iconv knows as CP<n>) as UTF-8; false (and the output empty) for an unknown page or
+// bytes that are no text of it.
+bool CodePageToUtf8(UINT codePage, const std::string& bytes, std::string& utf8);
 // Text read from a file that may be in either code page: kept when it is UTF-8, else read as GBK;
 // bytes valid in neither are kept as they stand.
 std::string TextFromEitherCodePage(const std::string& bytes);

@@ -53,6 +53,25 @@ bool platform::IsValidUtf8(const char* bytes, size_t length) {
 bool platform::GbkToUtf8(const std::string& gbk, std::string& utf8) { return Convert("GBK", "UTF-8", gbk, utf8); }
 bool platform::Utf8ToGbk(const std::string& utf8, std::string& gbk) { return Convert("UTF-8", "GBK", utf8, gbk); }
 
+bool platform::CodePageToUtf8(UINT codePage, const std::string& bytes, std::string& utf8) {
+    if (codePage == CP_UTF8) {
+        if (!IsValidUtf8(bytes.data(), bytes.size())) {
+            utf8.clear();
+            return false;
+        }
+        utf8 = bytes;
+        return true;
+    }
+    if (codePage == CP_GBK) return GbkToUtf8(bytes, utf8);
+    if (codePage == 1361) return Convert("JOHAB", "UTF-8", bytes, utf8);
+    if (codePage == 0 || codePage > 65535) {
+        utf8.clear();
+        return false;
+    }
+    const std::string name = "CP" + std::to_string(codePage);
+    return Convert(name.c_str(), "UTF-8", bytes, utf8);
+}
+
 std::string platform::TextFromEitherCodePage(const std::string& bytes) {
     if (IsValidUtf8(bytes.data(), bytes.size())) return bytes;
     std::string out;

@@ -61,6 +61,31 @@ TEST(CodePage, GbkFilesReadAsUtf8) {
     EXPECT_STREQ(m, "测a");
 }
 
+TEST(CodePage, WindowsCodePagesReadAsUtf8) {
+    const struct {
+        UINT page;
+        std::string bytes;
+        bool ok;
+        const char* utf8;
+    } cases[] = {
+        {1252, "Stra\xDF" "e \x80", true, "Straße €"},
+        {936, "\xB2\xE2\xC1\xBF", true, "测量"},
+        {950, "\xB4\xFA\xB6\x71", true, "測量"},
+        {65001, "测量", true, "测量"},
+        {65001, "\xB2\xE2", false, ""},
+        {936, "\xB2", false, ""},       // a lead byte without its second byte
+        {1252, "\x81", false, ""},      // a byte the page leaves out
+        {0, "abc", false, ""},
+        {70000, "abc", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        std::string out = "left over";
+        EXPECT_EQ(platform::CodePageToUtf8(c.page, c.bytes, out), c.ok);
+        EXPECT_EQ(out, c.utf8);
+    }
+}
+
 TEST(Modules, NamesMapToSharedLibrariesInTheProgramFolder) {
     EXPECT_EQ(platform::ModuleFileName("Falcrest.ocx"), "libFalcrest.so");
     EXPECT_EQ(platform::ModuleFileName("C:\\x\\Ostrelle.DLL"), "libOstrelle.so");
