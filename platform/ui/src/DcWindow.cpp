@@ -37,12 +37,9 @@ void ReleaseWindowContext(CDC* dc, CWnd* wnd) {
     }
     QPointer<QWidget> widget = WindowWidget(wnd);
     if (!widget) return;
-    QueueRelease();
-    QMetaObject::invokeMethod(
-        widget.data(), [widget, area] {
-            if (widget) widget->update(area);
-        },
-        Qt::QueuedConnection);
+    PostToUiThread([widget, area] {
+        if (widget) widget->update(area);
+    });
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ void RaiseTopLevel(HWND h);
 namespace {
 
 const QEvent::Type kPostedType = static_cast<QEvent::Type>(QEvent::registerEventType());
+const QEvent::Type kCallType = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 class PostedEvent : public QEvent {
 public:
@@ -31,9 +32,19 @@ public:
     MSG msg;
 };
 
+class CallEvent : public QEvent {
+public:
+    explicit CallEvent(std::function<void()> f) : QEvent(kCallType), call(std::move(f)) {}
+    std::function<void()> call;
+};
+
 class Router : public QObject {
 public:
     bool event(QEvent* e) override {
+        if (e->type() == kCallType) {
+            static_cast<CallEvent*>(e)->call();
+            return true;
+        }
         if (e->type() != kPostedType) return QObject::event(e);
         Deliver(static_cast<PostedEvent*>(e)->msg);
         return true;
@@ -120,6 +131,14 @@ std::map<UINT_PTR, QTimer*> g_threadTimers;
 UINT_PTR g_nextThreadTimer = 1;
 
 }  // namespace
+
+void PostToUiThread(std::function<void()> call) {
+    Router* r = TheRouter();
+    if (!r) return;
+    auto* event = new CallEvent(std::move(call));
+    QueueRelease();
+    QCoreApplication::postEvent(r, event);
+}
 
 void InstallInputFilter() {
     static bool installed = false;
