@@ -13,7 +13,9 @@
 #include <QTimer>
 
 #include <atomic>
+#include <future>
 #include <map>
+#include <memory>
 #include <mutex>
 
 namespace platform::ui {
@@ -132,12 +134,13 @@ UINT_PTR g_nextThreadTimer = 1;
 
 }  // namespace
 
-void PostToUiThread(std::function<void()> call) {
+bool PostToUiThread(std::function<void()> call) {
     Router* r = TheRouter();
-    if (!r) return;
+    if (!r) return false;
     auto* event = new CallEvent(std::move(call));
     QueueRelease();
     QCoreApplication::postEvent(r, event);
+    return true;
 }
 
 void InstallInputFilter() {
@@ -177,19 +180,21 @@ BOOL AfxIsUiThread() {
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (platform::IsForeignWindow(hWnd)) return SendToForeignWindow(hWnd, message, wParam, lParam);
     if (AfxIsUiThread()) return Dispatch(StateOf(hWnd), message, wParam, lParam);
-    Router* r = TheRouter();
-    if (!r || !StateOf(hWnd)) return 0;
-    LRESULT result = 0;
-    QueueRelease();
-    QMetaObject::invokeMethod(
-        r,
-        [&] {
-            result = Dispatch(StateOf(hWnd), message, wParam, lParam);
-            QueueRelease();
-        },
-        Qt::BlockingQueuedConnection);
-    QueueAcquire();
-    return result;
+    if (!StateOf(hWnd)) return 0;
+    // The answer comes back through a promise that only the posted call holds: a call dropped
+    // unrun (the loop ended) breaks it and the sender goes on with 0.
+    auto answer = std::make_shared<std::promise<LRESULT>>();
+    std::future<LRESULT> result = answer->get_future();
+    if (!PostToUiThread([answer, hWnd, message, wParam, lParam] {
+            answer->set_value(Dispatch(StateOf(hWnd), message, wParam, lParam));
+        }))
+        return 0;
+    answer.reset();
+    try {
+        return result.get();
+    } catch (const std::future_error&) {
+        return 0;
+    }
 }
 
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
