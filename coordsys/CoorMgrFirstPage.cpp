@@ -37,6 +37,7 @@ BOOL CCoorMgrFirstPage::OnSetActive() {
         m_dF = m_pParam->m_datum.m_dF;
     }
     UpdateData(FALSE);
+    SelectEllipse(m_EllipseList, m_strEllipseName);
     return CPropertyPage::OnSetActive();
 }
 
@@ -55,12 +56,16 @@ void CCoorMgrFirstPage::OnSelChangeEllipse() {
 
 void CCoorMgrFirstPage::OnAddEllipse() {
     if (!UpdateData(TRUE)) return;
-    if (AddEllipse(m_Ellipses, m_strEllipseName, m_dA, m_dF)) FillEllipseList(m_EllipseList, m_Ellipses);
+    if (AddEllipse(m_Ellipses, m_strEllipseName, m_dA, m_dF)) {
+        FillEllipseList(m_EllipseList, m_Ellipses);
+        SelectEllipse(m_EllipseList, m_strEllipseName);
+    }
 }
 
 void CCoorMgrFirstPage::OnDeleteEllipse() {
     if (!UpdateData(TRUE)) return;
     DeleteSelectedEllipse(m_EllipseList, m_Ellipses);
+    SelectEllipse(m_EllipseList, m_strEllipseName);
 }
 
 LRESULT CCoorMgrFirstPage::OnWizardNext() {

@@ -32,6 +32,10 @@ void FillEllipseList(CListBox& box, const CEllipseList& list) {
     }
 }
 
+void SelectEllipse(CListBox& box, const CString& name) {
+    box.SetCurSel(name.IsEmpty() ? -1 : box.FindStringExact(-1, name));
+}
+
 bool AddEllipse(CEllipseList& list, const CString& name, double a, double f) {
     const int id = NextFreeEllipseId(list);
     if (id < 0) return false;

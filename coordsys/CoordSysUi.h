@@ -18,6 +18,8 @@ CString FormatValue(const char* format, double value);
 
 // The ellipsoid list in a list box: each entry's name with its id as item data.
 void FillEllipseList(CListBox& box, const CEllipseList& list);
+// Highlights the list entry of that name (the current ellipsoid); none when it is not listed.
+void SelectEllipse(CListBox& box, const CString& name);
 // Add of the ellipsoid list: an entry with the next free user id; false when all are used.
 bool AddEllipse(CEllipseList& list, const CString& name, double a, double f);
 // Delete of the ellipsoid list for the list box's selection: built-in ids are refused with a

@@ -28,6 +28,7 @@ BOOL CTaskFramePage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     LoadEllipses();
     FillEllipseList();
+    SelectEllipse(m_EllipseList, m_strEllipseName);
     return TRUE;
 }
 
@@ -51,12 +52,16 @@ void CTaskFramePage::OnSelChangeEllipse() {
 
 void CTaskFramePage::OnAddEllipse() {
     UpdateData(TRUE);
-    if (AddEllipse(m_Ellipses, m_strEllipseName, std::atof(m_strA), std::atof(m_strF))) FillEllipseList();
+    if (AddEllipse(m_Ellipses, m_strEllipseName, std::atof(m_strA), std::atof(m_strF))) {
+        FillEllipseList();
+        SelectEllipse(m_EllipseList, m_strEllipseName);
+    }
 }
 
 void CTaskFramePage::OnDeleteEllipse() {
     UpdateData(TRUE);
     DeleteSelectedEllipse(m_EllipseList, m_Ellipses);
+    SelectEllipse(m_EllipseList, m_strEllipseName);
 }
 
 BOOL CTaskFramePage::OnApply() {

@@ -1,5 +1,7 @@
 #include "BonneDatum.h"
 
+#include "GeoMath.h"
+
 #include <cmath>
 
 using namespace projconst;
@@ -115,10 +117,20 @@ LONG CBonneDatum::LocBL2XY(double lat, double lon, double* easting, double* nort
         *northing = m_dFalseNorthing;
         return DATUM_NO_ERROR;
     }
-    const double rho = m_dM1 + m_dAm1SinOlat - dM(lat);
-    const double E = rho == 0.0 ? 0.0 : m_dA * dm(lat) * dlam / rho;
-    *easting = rho * std::sin(E) + m_dFalseEasting;
-    *northing = m_dAm1SinOlat - rho * std::cos(E) + m_dFalseNorthing;
+    // Meridian distance and m from one sine and cosine of the latitude.
+    double sinLat, cosLat;
+    geodesy_math::SinCos(lat, &sinLat, &cosLat);
+    const double a = m_dA;
+    const double M = geodesy_math::SumSineSeries(
+        geodesy_math::MakeSineSeries(a * m_dBonneC0, -a * m_dBonneC1, a * m_dBonneC2, -a * m_dBonneC3, 0.0), lat,
+        sinLat, cosLat);
+    const double m = cosLat / std::sqrt(1.0 - m_dE2 * sinLat * sinLat);
+    const double rho = m_dM1 + m_dAm1SinOlat - M;
+    const double E = rho == 0.0 ? 0.0 : a * m * dlam / rho;
+    double sinE, cosE;
+    geodesy_math::SinCos(E, &sinE, &cosE);
+    *easting = rho * sinE + m_dFalseEasting;
+    *northing = m_dAm1SinOlat - rho * cosE + m_dFalseNorthing;
     return DATUM_NO_ERROR;
 }
 

@@ -1,5 +1,7 @@
 #include "CassiniDatum.h"
 
+#include "GeoMath.h"
+
 #include <cmath>
 
 using namespace projconst;
@@ -124,15 +126,18 @@ LONG CCassiniDatum::LocBL2XY(double lat, double lon, double* easting, double* no
     if (dlam > PI) dlam -= TWO_PI;
     if (dlam < -PI) dlam += TWO_PI;
 
-    const double slat = std::sin(lat), clat = std::cos(lat), tlat = std::tan(lat);
+    double slat, clat;
+    geodesy_math::SinCos(lat, &slat, &clat);
     const double N = m_dA / std::sqrt(1.0 - m_dE2 * slat * slat);
-    const double T = tlat * tlat;
-    const double A = dlam * clat;
-    const double A2 = A * A, A3 = A2 * A, A4 = A2 * A2, A5 = A4 * A;
+    // A = dlam cos(lat) and V = dlam sin(lat) = A tan(lat): each tan^2k A^j is V^2k A^(j-2k).
+    const double A = dlam * clat, A2 = A * A, A3 = A2 * A;
+    const double V = dlam * slat, V2 = V * V;
     const double Cc = m_dE2 * clat * clat / (1.0 - m_dE2);
-    const double M = dMeridianDist(lat);
-    *easting = N * (A - T * A3 / 6.0 - (8.0 - T + 8.0 * Cc) * T * A5 / 120.0) + m_dFalseEasting;
-    *northing = M - m_dM0 + N * tlat * (A2 / 2.0 + (5.0 - T + 6.0 * Cc) * A4 / 24.0) + m_dFalseNorthing;
+    const double a = m_dA;
+    const double M = geodesy_math::SumSineSeries(
+        geodesy_math::MakeSineSeries(a * m_dC0, -a * m_dC1, a * m_dC2, -a * m_dC3, 0.0), lat, slat, clat);
+    *easting = N * (A - V2 * A / 6.0 - ((8.0 + 8.0 * Cc) * V2 * A3 - V2 * V2 * A) / 120.0) + m_dFalseEasting;
+    *northing = M - m_dM0 + N * (V * A / 2.0 + ((5.0 + 6.0 * Cc) * V * A3 - V2 * V * A) / 24.0) + m_dFalseNorthing;
     return bits;
 }
 

@@ -29,7 +29,7 @@ struct SystemSeries {
 
 SystemSeries g_series;
 
-const SystemSeries& Series(const SYSTEM_PARAMETERS& s) {
+inline const SystemSeries& Series(const SYSTEM_PARAMETERS& s) {
     SystemSeries& c = g_series;
     if (!(c.aProj == s.dAProj && c.f == s.dF && c.B0 == s.dB0)) {
         const double e2 = Eccentricity2(s.dF);
@@ -128,7 +128,7 @@ double BLH::dLatitudeF(double aProj, double e2, double arc) { return FootLatitud
 
 // ------------------------------------------------------------------------------------ XYH
 
-XYH& XYH::operator=(const BLH& blh) {
+GEODESY_FMA_CLONES XYH& XYH::operator=(const BLH& blh) {
     const XYH shift = GetShiftPar();
     bool done = false;
     if (CDatumNew* d = ActiveNewDatum()) done = geodesy_detail::NewDatumBLH2XYH(*d, blh, *this);

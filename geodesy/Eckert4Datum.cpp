@@ -1,5 +1,7 @@
 #include "Eckert4Datum.h"
 
+#include "GeoMath.h"
+
 #include <cmath>
 
 using namespace projconst;
@@ -77,16 +79,29 @@ LONG CEckert4Datum::LocBL2XY(double lat, double lon, double* easting, double* no
     double dlam = lon - m_dCentralMeridian;
     if (dlam > PI) dlam -= TWO_PI;
     if (dlam < -PI) dlam += TWO_PI;
-    const double target = (2.0 + PI_OVER_2) * std::sin(lat);
-    double theta = lat / 2.0;
-    double delta;
+    double sinLat, cosLat;
+    geodesy_math::SinCos(lat, &sinLat, &cosLat);
+    const double target = (2.0 + PI_OVER_2) * sinLat;
+    // Newton from a fitted odd polynomial of the latitude (within 1e-5 of the root up to 1.56 rad),
+    // which ends in two or three steps; closer to the pole, where the root is a double one and
+    // the steps shrink slowly, from half the latitude.
+    const double v = lat * lat;
+    double theta = std::fabs(lat) < 1.56
+                       ? lat * geodesy_math::Estrin8(v, 0.8926882147134058, 0.029194456774036818,
+                                                     0.003139368734698916, 0.0010842303070159125,
+                                                     -0.0002501089676958041, 9.99214615924493e-05, 0.0, 0.0)
+                       : lat / 2.0;
+    double delta, s, c;
     do {
-        const double s = std::sin(theta), c = std::cos(theta);
+        geodesy_math::SinCos(theta, &s, &c);
         delta = -(theta + s * c + 2.0 * s - target) / (2.0 * c * (1.0 + c));
         theta += delta;
     } while (std::fabs(delta) > 4.85e-10);
-    *easting = m_dRa0 * (1.0 + std::cos(theta)) * dlam + m_dFalseEasting;
-    *northing = m_dRa1 * std::sin(theta) + m_dFalseNorthing;
+    // Sine and cosine at the last step's result from those before it: the step is below 5e-10, so
+    // the first-order terms are exact to rounding.
+    const double sinTheta = s + c * delta, cosTheta = c - s * delta;
+    *easting = m_dRa0 * (1.0 + cosTheta) * dlam + m_dFalseEasting;
+    *northing = m_dRa1 * sinTheta + m_dFalseNorthing;
     return DATUM_NO_ERROR;
 }
 

@@ -1,5 +1,7 @@
 #include "Eckert6Datum.h"
 
+#include "GeoMath.h"
+
 #include <cmath>
 
 using namespace projconst;
@@ -77,14 +79,20 @@ LONG CEckert6Datum::LocBL2XY(double lat, double lon, double* easting, double* no
     double dlam = lon - m_dCentralMeridian;
     if (dlam > PI) dlam -= TWO_PI;
     if (dlam < -PI) dlam += TWO_PI;
-    const double target = (1.0 + PI_OVER_2) * std::sin(lat);
+    double sinLat, cosLat;
+    geodesy_math::SinCos(lat, &sinLat, &cosLat);
+    const double target = (1.0 + PI_OVER_2) * sinLat;
     double theta = lat;
-    double delta;
+    double delta, s, c;
     do {
-        delta = -(theta + std::sin(theta) - target) / (1.0 + std::cos(theta));
+        geodesy_math::SinCos(theta, &s, &c);
+        delta = -(theta + s - target) / (1.0 + c);
         theta += delta;
     } while (std::fabs(delta) > 4.85e-10);
-    *easting = m_dRs * (1.0 + std::cos(theta)) * dlam + m_dFalseEasting;
+    // Cosine at the last step's result from the values before it: the step is below 5e-10, so
+    // the first-order term is exact to rounding.
+    const double cosTheta = c - s * delta;
+    *easting = m_dRs * (1.0 + cosTheta) * dlam + m_dFalseEasting;
     *northing = 2.0 * m_dRs * theta + m_dFalseNorthing;
     return DATUM_NO_ERROR;
 }

@@ -30,7 +30,10 @@ public:
     double m_dScaleFactor;
 
 private:
-    // Meridian-arc constants of the ellipsoid they were made for (a, e2), made on first use.
+    // Meridian-arc and prime-vertical constants of the ellipsoid they were made for (a, e2), made on
+    // first use.
     double m_dArcA = 0.0, m_dArcE2 = -1.0;
     double m_dArc[5] = {};
+    bool m_bNSeries = false;
+    double m_dN[8] = {};
 };

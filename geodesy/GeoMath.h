@@ -4,6 +4,22 @@
 
 #include <cmath>
 
+// Forces inlining of the per-point series into their callers, where the compiler's size limit
+// would otherwise keep them out of line.
+#if defined(__GNUC__)
+#define GEODESY_INLINE inline __attribute__((always_inline))
+#else
+#define GEODESY_INLINE inline
+#endif
+
+// Per-point entry points built twice, for the base instruction set and for processors with fused
+// multiply-add (chosen once at load time); the fused build rounds once per multiply-add.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+#define GEODESY_FMA_CLONES __attribute__((target_clones("default", "arch=x86-64-v3")))
+#else
+#define GEODESY_FMA_CLONES
+#endif
+
 namespace geodesy_math {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -46,6 +62,14 @@ inline double FootLatitude(double a, double e2, double arc) {
     return beta + std::sin(2 * beta) * ((A - 1.0) / 2 + s * (-C1 / 3 + s * (C2 / 3 - C3 / 3 * s)));
 }
 
+// c0 + c1 x + ... + c7 x^7 by Estrin's scheme: a short dependency chain, for series whose
+// terms fall fast enough that the evaluation order does not matter beyond rounding.
+inline double Estrin8(double x, double c0, double c1, double c2, double c3, double c4, double c5, double c6,
+                      double c7) {
+    const double x2 = x * x, x4 = x2 * x2;
+    return (c0 + c1 * x) + x2 * (c2 + c3 * x) + x4 * ((c4 + c5 * x) + x2 * (c6 + c7 * x));
+}
+
 // Sine and cosine of a latitude-sized angle (|x| <= pi/2; anything else goes to the library) from
 // their Taylor series on [-pi/4, pi/4], the upper half reduced by pi/2 in two parts: within an
 // ulp or two of the library's values, and inlined.
@@ -59,25 +83,103 @@ inline void SinCos(double x, double* s, double* c) {
     const bool upper = ax > kPi / 4;
     const double y = upper ? (1.5707963267948966 - ax) + 6.123233995736766e-17 : ax;
     const double z = y * y;
-    const double sp =
-        y + y * z *
-                (-1.0 / 6 +
-                 z * (1.0 / 120 +
-                      z * (-1.0 / 5040 +
-                           z * (1.0 / 362880 +
-                                z * (-1.0 / 39916800 +
-                                     z * (1.0 / 6227020800 + z * (-1.0 / 1307674368000 + z * (1.0 / 355687428096000))))))));
-    const double cp =
-        1.0 - 0.5 * z +
-        z * z *
-            (1.0 / 24 +
-             z * (-1.0 / 720 +
-                  z * (1.0 / 40320 +
-                       z * (-1.0 / 3628800 +
-                            z * (1.0 / 479001600 + z * (-1.0 / 87178291200 + z * (1.0 / 20922789888000)))))));
+    const double sp = y + y * z *
+                              Estrin8(z, -1.0 / 6, 1.0 / 120, -1.0 / 5040, 1.0 / 362880, -1.0 / 39916800,
+                                      1.0 / 6227020800, -1.0 / 1307674368000, 1.0 / 355687428096000);
+    const double cp = 1.0 - 0.5 * z +
+                      z * z *
+                          Estrin8(z, 1.0 / 24, -1.0 / 720, 1.0 / 40320, -1.0 / 3628800, 1.0 / 479001600,
+                                  -1.0 / 87178291200, 1.0 / 20922789888000, 0.0);
     const double sa = upper ? cp : sp;
     *s = x < 0 ? -sa : sa;
     *c = upper ? sp : cp;
+}
+
+// ((1 - x) / (1 + x))^h = exp(-2 h atanh x) from the two series, for the small x and h of an
+// ellipsoid's eccentricity (|x|, |h| <= 0.1: exact to rounding); anything larger goes to pow.
+inline double RatioPow(double x, double h) {
+    if (!(std::fabs(x) <= 0.1 && std::fabs(h) <= 0.1)) return std::pow((1.0 - x) / (1.0 + x), h);
+    const double x2 = x * x;
+    const double atanhX =
+        x * Estrin8(x2, 1.0, 1.0 / 3, 1.0 / 5, 1.0 / 7, 1.0 / 9, 1.0 / 11, 1.0 / 13, 1.0 / 15);
+    const double y = -2.0 * h * atanhX;
+    return Estrin8(y, 1.0, 1.0, 1.0 / 2, 1.0 / 6, 1.0 / 24, 1.0 / 120, 1.0 / 720, 1.0 / 5040);
+}
+
+// q = (1 - e^2) (s / (1 - e^2 s^2) - 1/(2e) ln((1 - e s) / (1 + e s))) of s = sin(lat), written
+// with its constants (oneMinusE2 = 1 - e^2, oneOverTwoE = 1/(2e)): both parts as series in
+// (e s)^2, exact to rounding while e <= 0.1; larger eccentricities take the logarithm.
+inline double AuthalicQ(double s, double e, double oneMinusE2, double oneOverTwoE) {
+    const double x = e * s;
+    if (!(std::fabs(e) <= 0.1)) return oneMinusE2 * (s / (1.0 - x * x) - oneOverTwoE * std::log((1.0 - x) / (1.0 + x)));
+    const double x2 = x * x;
+    const double geometric = Estrin8(x2, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0);
+    const double atanhOverX = Estrin8(x2, 1.0, 1.0 / 3, 1.0 / 5, 1.0 / 7, 1.0 / 9, 1.0 / 11, 1.0 / 13, 1.0 / 15);
+    return oneMinusE2 * s * (geometric + 2.0 * oneOverTwoE * e * atanhOverX);
+}
+
+// Geodetic latitude from t = tan(pi/4 - chi/2) of the conformal latitude chi, by the fixed-point
+// iteration phi' = pi/2 - 2 atan(t ((1 - e sin phi) / (1 + e sin phi))^h), from phi = pi/2 - 2 atan t
+// and a previous value of 0, until a step is within tol. The iteration runs on w = tan(pi/4 - phi/2):
+// sin phi = (1 - w^2) / (1 + w^2) and the step between two latitudes is 2 atan of
+// (w0 - w) / (1 + w0 w), within rounding of that quotient's double once it nears tol, so only the
+// first and the last latitude take an arc tangent. maxSteps < 0 sets no limit; false when the
+// limit ends the iteration.
+inline bool ConformalToGeodetic(double t, double e, double h, double tol, int maxSteps, double* phi) {
+    const double phi0 = kPi / 2 - 2.0 * std::atan(t);
+    if (!(std::fabs(phi0) > tol)) {
+        *phi = phi0;
+        return true;
+    }
+    if (maxSteps == 0) {
+        *phi = phi0;
+        return false;
+    }
+    double w = t;
+    int steps = 0;
+    for (;;) {
+        const double w2 = w * w;
+        const double sinPhi = (1.0 - w2) / (1.0 + w2);
+        const double next = t * RatioPow(e * sinPhi, h);
+        ++steps;
+        const double step = 2.0 * (w - next) / (1.0 + w * next);
+        w = next;
+        if (!(std::fabs(step) > tol)) break;
+        if (maxSteps > 0 && steps >= maxSteps) {
+            *phi = kPi / 2 - 2.0 * std::atan(w);
+            return false;
+        }
+    }
+    *phi = kPi / 2 - 2.0 * std::atan(w);
+    return true;
+}
+
+// atan2(y, x) for x >= 0, inlined: the ratio of the smaller to the larger magnitude is reduced by
+// the nearest of atan(i/8) and the rest taken from its series (|u| <= 1/15, exact to rounding).
+// Zero, infinite or NaN operands go to the library.
+inline double ArcTan2NonNegX(double y, double x) {
+    const double ay = std::fabs(y);
+    const bool swap = ay > x;
+    const double num = swap ? x : ay, den = swap ? ay : x;
+    if (!(den > 0.0 && den < 1.0e300 && num < 1.0e300)) return std::atan2(y, x);
+    static constexpr double kAtan[9] = {0.0,
+                                        0.12435499454676144,
+                                        0.24497866312686414,
+                                        0.35877067027057225,
+                                        0.4636476090008061,
+                                        0.5585993153435624,
+                                        0.6435011087932844,
+                                        0.7188299996216245,
+                                        0.7853981633974483};
+    // The nearest i/8 to num/den by comparisons, which do not wait for a division.
+    int i = 0;
+    for (int k = 0; k < 8; ++k) i += num > den * ((k + 0.5) * 0.125) ? 1 : 0;
+    const double c = i * 0.125;
+    const double u = (num - c * den) / (den + c * num);
+    const double u2 = u * u;
+    double r = kAtan[i] + u * Estrin8(u2, 1.0, -1.0 / 3, 1.0 / 5, -1.0 / 7, 1.0 / 9, -1.0 / 11, 1.0 / 13, 0.0);
+    if (swap) r = kPi / 2 - r;
+    return y < 0.0 ? -r : r;
 }
 
 // k0*B + k2*sin 2B + k4*sin 4B + k6*sin 6B + k8*sin 8B evaluated from sin B and cos B alone: the
@@ -95,12 +197,43 @@ inline double SumSineSeries(const SineSeries& q, double B, double s, double c) {
     return q.k0 * B + s * c * (q.p0 + x * (q.p1 + x * (q.p2 + x * q.p3)));
 }
 
+// Radius of curvature in the prime vertical, a / sqrt(1 - e2 sin^2 B), as a polynomial in sin^2 B:
+// the binomial series of (1 - x)^-1/2 to x^7, exact to rounding while e2 <= 0.01 (every terrestrial
+// ellipsoid); larger eccentricities take the square root.
+struct PrimeVertical {
+    double a, e2;
+    bool series;
+    double c[8];
+};
+
+inline PrimeVertical MakePrimeVertical(double a, double e2) {
+    PrimeVertical n{};
+    n.a = a;
+    n.e2 = e2;
+    n.series = e2 >= 0.0 && e2 <= 0.01;
+    const double binomial[8] = {1.0,          1.0 / 2,       3.0 / 8,         5.0 / 16,
+                                35.0 / 128,   63.0 / 256,    231.0 / 1024,    429.0 / 2048};
+    double p = a;
+    for (int k = 0; k < 8; ++k) {
+        n.c[k] = binomial[k] * p;
+        p *= e2;
+    }
+    return n;
+}
+
+inline double PrimeVerticalRadius(const PrimeVertical& n, double s2) {
+    if (!n.series) return n.a / std::sqrt(1.0 - n.e2 * s2);
+    const double* c = n.c;
+    return Estrin8(s2, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]);
+}
+
 // The per-ellipsoid constants of the Gauss-Krueger series below.
 struct GaussConstants {
     double a, e2, oneMinusE2, aOneMinusE2, invOneMinusE2;
     SineSeries arc;             // meridian arc
     double arcA;                // a (1 - e2) A: the arc's linear coefficient
     double footK, C1, C2, C3;   // foot-point series
+    PrimeVertical N;
 };
 
 inline GaussConstants MakeGaussConstants(double a, double e2) {
@@ -119,6 +252,7 @@ inline GaussConstants MakeGaussConstants(double a, double e2) {
     g.C1 = 0.984375 * e4 + 2.1640625 * e6 + 3.55462646484375 * e8;
     g.C2 = 1.1796875 * e6 + 4.179931640625 * e8;
     g.C3 = 1.60693359375 * e8;
+    g.N = MakePrimeVertical(a, e2);
     return g;
 }
 
@@ -131,23 +265,28 @@ inline double FootLatitude(const GaussConstants& g, double arc) {
 
 // Gauss-Krueger forward series: meridian arc plus the series (x) and the easting (y), both before
 // the scale factor and the false origin; l is the longitude from the central meridian.
-inline void GaussForward(const GaussConstants& g, double B, double l, double* x, double* y) {
+// With m = l cos B and v = l sin B (= m tan B), every tan^2k B m^j term is v^2k m^(j-2k): no
+// division by cos B.
+GEODESY_INLINE void GaussForward(const GaussConstants& g, double B, double l, double* x, double* y) {
     double sinB, cosB;
     SinCos(B, &sinB, &cosB);
-    const double W2 = 1.0 - g.e2 * sinB * sinB;
-    const double N = g.a / std::sqrt(W2);
-    const double psi = W2 * g.invOneMinusE2, psi2 = psi * psi, psi3 = psi2 * psi, psi4 = psi3 * psi;
-    const double t = sinB / cosB, t2 = t * t, t4 = t2 * t2, t6 = t4 * t2;
-    const double m = l * cosB, m2 = m * m, m3 = m2 * m, m5 = m3 * m2, m7 = m5 * m2;
+    const double s2 = sinB * sinB;
+    const double N = PrimeVerticalRadius(g.N, s2);
+    const double psi = (1.0 - g.e2 * s2) * g.invOneMinusE2, psi2 = psi * psi, psi3 = psi2 * psi,
+                 psi4 = psi2 * psi2;
+    const double m = l * cosB, m2 = m * m, m4 = m2 * m2, m6 = m4 * m2;
+    const double v = l * sinB, v2 = v * v, v4 = v2 * v2, v6 = v4 * v2;
+    const double mv = m2 * v2;
+    const double Nm = N * m;
     *x = SumSineSeries(g.arc, B, sinB, cosB) +
-         N * l * sinB *
-             (m * 0.5 + (4 * psi2 + psi - t2) * m3 * (1.0 / 24) +
-              (8 * psi4 * (11 - 24 * t2) - 28 * psi3 * (1 - 6 * t2) + psi2 * (1 - 32 * t2) -
-               2 * psi * t2 + t4) * m5 * (1.0 / 720) +
-              (1385 - 3111 * t2 + 543 * t4 - t6) * m7 * (1.0 / 40320));
-    *y = N * (m + (psi - t2) * m3 * (1.0 / 6) +
-              (4 * psi3 * (1 - 6 * t2) + psi2 * (1 + 8 * t2) - 2 * psi * t2 + t4) * m5 * (1.0 / 120) +
-              (61 - 479 * t2 + 179 * t4 - t6) * m7 * (1.0 / 5040));
+         Nm * v *
+             (0.5 + ((4 * psi2 + psi) * m2 - v2) * (1.0 / 24) +
+              ((88 * psi4 - 28 * psi3 + psi2) * m4 + (-192 * psi4 + 168 * psi3 - 32 * psi2 - 2 * psi) * mv + v4) *
+                  (1.0 / 720) +
+              (1385 * m6 - 3111 * m4 * v2 + 543 * mv * v2 - v6) * (1.0 / 40320));
+    *y = Nm * (1.0 + (psi * m2 - v2) * (1.0 / 6) +
+               ((4 * psi3 + psi2) * m4 + (-24 * psi3 + 8 * psi2 - 2 * psi) * mv + v4) * (1.0 / 120) +
+               (61 * m6 - 479 * m4 * v2 + 179 * mv * v2 - v6) * (1.0 / 5040));
 }
 
 inline void GaussForward(double a, double e2, double B, double l, double* x, double* y) {

@@ -1,5 +1,7 @@
 #include "GnomonicDatum.h"
 
+#include "GeoMath.h"
+
 #include <cmath>
 
 using namespace projconst;
@@ -67,14 +69,16 @@ LONG CGnomonicDatum::LocBL2XY(double lat, double lon, double* easting, double* n
     LONG bits = DATUM_NO_ERROR;
     if (lat < -PI_OVER_2 || lat > PI_OVER_2) bits |= DATUM_LAT_ERROR;
     if (lon < -PI || lon > TWO_PI) bits |= DATUM_LON_ERROR;
-    const double slat = std::sin(lat), clat = std::cos(lat);
+    double slat, clat;
+    geodesy_math::SinCos(lat, &slat, &clat);
     double dlam = lon - m_dCentralMeridian;
-    const double cosC = slat * m_dSinOriginLat + m_dCosOriginLat * clat * std::cos(dlam);
-    if (cosC <= 1.0e-10) bits |= DATUM_LON_ERROR;  // 90 degrees or more from the centre
-    if (bits) return bits;
     if (dlam > PI) dlam -= TWO_PI;
     if (dlam < -PI) dlam += TWO_PI;
-    const double sinDlam = std::sin(dlam), cosDlam = std::cos(dlam);
+    double sinDlam, cosDlam;
+    geodesy_math::SinCos(dlam, &sinDlam, &cosDlam);
+    const double cosC = slat * m_dSinOriginLat + m_dCosOriginLat * clat * cosDlam;
+    if (cosC <= 1.0e-10) bits |= DATUM_LON_ERROR;  // 90 degrees or more from the centre
+    if (bits) return bits;
 
     if (std::fabs(m_dAbsOriginLat - PI_OVER_2) < 1.0e-10) {
         // Distance from the pole; the same drawing for both poles as the inverse reads it.

@@ -1,5 +1,7 @@
 #include "Lambert1Datum.h"
 
+#include "GeoMath.h"
+
 #include <cmath>
 
 using namespace projconst;
@@ -130,16 +132,8 @@ LONG CLambert1Datum::LocXY2BL(double easting, double northing, double* lat, doub
     }
     const double theta = std::atan2(dx, d) / m_dN;
     const double t = m_dT0 * std::pow(rho / m_dRho0, 1.0 / m_dN);
-    double phi = PI_OVER_2 - 2.0 * std::atan(t);
-    double previous = 0.0;
-    int budget = 30;
-    while (std::fabs(phi - previous) > 4.85e-10 && budget) {
-        previous = phi;
-        const double essin = m_dEs * std::sin(phi);
-        phi = PI_OVER_2 - 2.0 * std::atan(t * std::pow((1.0 - essin) / (1.0 + essin), m_dEsOver2));
-        --budget;
-    }
-    if (!budget) return LAMBERT_NORTHING_ERROR;
+    double phi;
+    if (!geodesy_math::ConformalToGeodetic(t, m_dEs, m_dEsOver2, 4.85e-10, 30, &phi)) return LAMBERT_NORTHING_ERROR;
 
     double outLat = phi;
     double outLon = theta + m_dCentralMeridian;

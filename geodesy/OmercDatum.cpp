@@ -1,5 +1,7 @@
 #include "OmercDatum.h"
 
+#include "GeoMath.h"
+
 #include <cmath>
 
 using namespace projconst;
@@ -211,13 +213,8 @@ LONG COmercDatum::LocXY2BL(double easting, double northing, double* lat, double*
         outLon = m_dOriginLon;
     } else {
         const double t = std::pow(m_dE / std::sqrt((1.0 + Up) / (1.0 - Up)), 1.0 / m_dB);
-        double phi = PI_OVER_2 - 2.0 * std::atan(t);
-        double previous = 0.0;
-        while (std::fabs(phi - previous) > 1.0e-10) {
-            previous = phi;
-            const double essin = m_dEs * std::sin(phi);
-            phi = PI_OVER_2 - 2.0 * std::atan(t * std::pow((1.0 - essin) / (1.0 + essin), m_dEsOver2));
-        }
+        double phi;
+        geodesy_math::ConformalToGeodetic(t, m_dEs, m_dEsOver2, 1.0e-10, -1, &phi);
         outLat = phi;
         outLon = m_dOriginLon - std::atan2(Sp * m_dCosGamma0 - Vp * m_dSinGamma0, std::cos(u * m_dBOverA)) / m_dB;
     }

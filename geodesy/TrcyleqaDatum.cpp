@@ -1,5 +1,7 @@
 #include "TrcyleqaDatum.h"
 
+#include "GeoMath.h"
+
 #include <cmath>
 
 using namespace projconst;
@@ -139,24 +141,9 @@ LONG CTrcyleqaDatum::LocBL2XY(double lat, double lon, double* easting, double* n
     if (dlam > PI) dlam -= TWO_PI;
     if (dlam < -PI) dlam += TWO_PI;
 
-    double r;
-    if (lat == PI_OVER_2) {
-        r = 1.0;
-    } else {
-        r = dQ(lat) / m_dQp;
-        if (r > 1.0) r = 1.0;
-        if (r < -1.0) r = -1.0;
-    }
-    const double beta = std::asin(r);
-    const double cosDlam = std::cos(dlam);
-    const double betac = std::atan(std::tan(beta) / cosDlam);
-    const double phic = betac + m_dB0 * std::sin(2.0 * betac) + m_dB1 * std::sin(4.0 * betac) +
-                        m_dB2 * std::sin(6.0 * betac);
-    const double sinPhic = std::sin(phic);
-    *easting = m_dA * std::cos(beta) * std::cos(phic) * std::sin(dlam) /
-                   (m_dScaleFactor * std::cos(betac) * std::sqrt(1.0 - m_dE2 * sinPhic * sinPhic)) +
-               m_dFalseEasting;
-    *northing = m_dScaleFactor * (dM(phic) - m_dM0) + m_dFalseNorthing;
+    vForward(lat, dlam, easting, northing);
+    *easting += m_dFalseEasting;
+    *northing += m_dFalseNorthing;
     return bits;
 }
 
@@ -169,23 +156,11 @@ LONG CTrcyleqaDatum::LocXY2BL(double easting, double northing, double* lat, doub
     if (bits) return bits;
     const double dx = easting - m_dFalseEasting;
     const double dy = northing - m_dFalseNorthing;
-    const double mu = (dy / m_dScaleFactor + m_dM0) / (m_dA * m_dC0);
-    const double phic = mu + m_dA0 * std::sin(2.0 * mu) + m_dA1 * std::sin(4.0 * mu) + m_dA2 * std::sin(6.0 * mu) +
-                        m_dA3 * std::sin(8.0 * mu);
-    double qc = dQ(phic) / m_dQp;
-    if (qc > 1.0) qc = 1.0;
-    if (qc < -1.0) qc = -1.0;
-    const double betac = std::asin(qc);
-    const double sinPhic = std::sin(phic);
-    double arg = dx * m_dScaleFactor * std::cos(betac) * std::sqrt(1.0 - m_dE2 * sinPhic * sinPhic) /
-                 (m_dA * std::cos(phic));
-    if (arg > 1.0) arg = 1.0;
-    if (arg < -1.0) arg = -1.0;
-    const double betaPrime = -std::asin(arg);
-    const double beta = std::asin(std::cos(betaPrime) * std::sin(betac));
-    double outLat =
-        beta + m_dB0 * std::sin(2.0 * beta) + m_dB1 * std::sin(4.0 * beta) + m_dB2 * std::sin(6.0 * beta);
-    double outLon = m_dCentralMeridian - std::atan(std::tan(betaPrime) / std::cos(betac));
+    if (!(m_dInvKey[0] == m_dScaleFactor && m_dInvKey[1] == m_dA && m_dInvKey[2] == m_dC0 && m_dInvKey[3] == m_dQp &&
+          m_dInvKey[4] == m_dEs && m_dInvKey[5] == m_dOneMinusEs2 && m_dInvKey[6] == m_dOneOverTwoEs))
+        vUpdateInverseConstants();
+    double outLat, outLon;
+    vInverse(dx, dy, &outLat, &outLon);
     if (outLat > PI_OVER_2) outLat = PI_OVER_2;
     if (outLat < -PI_OVER_2) outLat = -PI_OVER_2;
     if (outLon > PI) outLon -= TWO_PI;
@@ -195,4 +170,110 @@ LONG CTrcyleqaDatum::LocXY2BL(double easting, double northing, double* lat, doub
     *lat = outLat;
     *lon = outLon;
     return DATUM_NO_ERROR;
+}
+
+namespace {
+
+// Sine and cosine of x + d from those of x, for |d| < 0.01 (d's own from their series, exact to
+// rounding).
+inline void AddSmallAngle(double sinX, double cosX, double d, double* s, double* c) {
+    const double d2 = d * d;
+    const double sinD = d * (1.0 - d2 * (1.0 / 6) * (1.0 - d2 * (1.0 / 20)));
+    const double cosD = 1.0 - d2 * 0.5 * (1.0 - d2 * (1.0 / 12) * (1.0 - d2 * (1.0 / 30)));
+    *s = sinX * cosD + cosX * sinD;
+    *c = cosX * cosD - sinX * sinD;
+}
+
+}  // namespace
+
+GEODESY_FMA_CLONES void CTrcyleqaDatum::vForward(double lat, double dlam, double* easting, double* northing) const {
+    using geodesy_math::MakeSineSeries;
+    using geodesy_math::SinCos;
+    using geodesy_math::SumSineSeries;
+    // Only the sine and cosine of beta = asin(q / qp) are needed: no arc sine.
+    double r;
+    if (lat == PI_OVER_2) {
+        r = 1.0;
+    } else {
+        double sinLat, cosLat;
+        SinCos(lat, &sinLat, &cosLat);
+        r = geodesy_math::AuthalicQ(sinLat, m_dEs, m_dOneMinusEs2, m_dOneOverTwoEs) / m_dQp;
+        if (r > 1.0) r = 1.0;
+        if (r < -1.0) r = -1.0;
+    }
+    const double sinBeta = r, cosBeta = std::sqrt((1.0 - r) * (1.0 + r));
+    double sinDlam, cosDlam;
+    SinCos(dlam, &sinDlam, &cosDlam);
+    // betac = atan(tan(beta) / cos(dlam)) in (-pi/2, pi/2); its sine and cosine without it.
+    const double D = cosBeta * cosDlam;
+    const double signedSinBeta = std::signbit(D) ? -sinBeta : sinBeta;
+    const double betac = geodesy_math::ArcTan2NonNegX(signedSinBeta, std::fabs(D));
+    const double h = std::sqrt(sinBeta * sinBeta + D * D);
+    const double sinBetac = signedSinBeta / h, cosBetac = std::fabs(D) / h;
+    // phic = betac + delta with delta below 0.01: its sine and cosine by angle addition.
+    const double delta = SumSineSeries(MakeSineSeries(0.0, m_dB0, m_dB1, m_dB2, 0.0), 0.0, sinBetac, cosBetac);
+    const double phic = betac + delta;
+    double sinPhic, cosPhic;
+    AddSmallAngle(sinBetac, cosBetac, delta, &sinPhic, &cosPhic);
+    const double a = m_dA;
+    const double M = SumSineSeries(MakeSineSeries(a * m_dC0, -a * m_dC1, a * m_dC2, -a * m_dC3, 0.0), phic, sinPhic,
+                                   cosPhic);
+    // cos(beta) / cos(betac) is h / |cos(dlam)|, finite at the pole as well.
+    *easting = a * h * cosPhic * sinDlam /
+               (m_dScaleFactor * std::fabs(cosDlam) * std::sqrt(1.0 - m_dE2 * sinPhic * sinPhic));
+    *northing = m_dScaleFactor * (M - m_dM0);
+}
+
+GEODESY_FMA_CLONES void CTrcyleqaDatum::vInverse(double dx, double dy, double* lat, double* lon) const {
+    using geodesy_math::MakeSineSeries;
+    using geodesy_math::SinCos;
+    using geodesy_math::SumSineSeries;
+    // Arc sines only where the angle itself is needed; elsewhere their sines and cosines.
+    const double mu = (dy * m_dInvK + m_dM0) * m_dInvAC0;
+    double sinMu, cosMu;
+    SinCos(mu, &sinMu, &cosMu);
+    const geodesy_math::SineSeries foot = MakeSineSeries(1.0, m_dA0, m_dA1, m_dA2, m_dA3);
+    // phic = mu + delta with delta below 0.01: its sine and cosine by angle addition.
+    const double delta = SumSineSeries(foot, 0.0, sinMu, cosMu);
+    double sinPhic, cosPhic;
+    AddSmallAngle(sinMu, cosMu, delta, &sinPhic, &cosPhic);
+    const double ratio = dx * m_dScaleFactor * std::sqrt(1.0 - m_dE2 * sinPhic * sinPhic) / (m_dA * cosPhic);
+    const double* c = m_dQc;
+    double qc = m_bInvSeries
+                    ? sinPhic * geodesy_math::Estrin8(sinPhic * sinPhic, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7])
+                    : geodesy_math::AuthalicQ(sinPhic, m_dEs, m_dOneMinusEs2, m_dOneOverTwoEs) * m_dInvQp;
+    if (qc > 1.0) qc = 1.0;
+    if (qc < -1.0) qc = -1.0;
+    const double cos2Betac = (1.0 - qc) * (1.0 + qc);
+    const double sinBetac = qc, cosBetac = std::sqrt(cos2Betac);
+    // arg = sin(-beta') = ratio cos(betac), within -1..1; the latitude takes cos^2(beta') from the
+    // squares, without waiting for cos(betac).
+    double arg = ratio * cosBetac;
+    if (arg > 1.0) arg = 1.0;
+    if (arg < -1.0) arg = -1.0;
+    const double cos2BetaPrime = std::fmax(0.0, 1.0 - ratio * ratio * cos2Betac);
+    const double sinBetaPrime = -arg, cosBetaPrime = std::sqrt(cos2BetaPrime);
+    const double sinBeta = cosBetaPrime * sinBetac;
+    const double cosBeta = std::sqrt(1.0 - cos2BetaPrime * (qc * qc));
+    const double beta = geodesy_math::ArcTan2NonNegX(sinBeta, cosBeta);
+    *lat = SumSineSeries(MakeSineSeries(1.0, m_dB0, m_dB1, m_dB2, 0.0), beta, sinBeta, cosBeta);
+    // atan(tan(beta') / cos(betac)) with both cosines >= 0; atan2 keeps 0 where both vanish.
+    *lon = m_dCentralMeridian - geodesy_math::ArcTan2NonNegX(sinBetaPrime, cosBetaPrime * cosBetac);
+}
+
+void CTrcyleqaDatum::vUpdateInverseConstants() {
+    const double key[7] = {m_dScaleFactor, m_dA, m_dC0, m_dQp, m_dEs, m_dOneMinusEs2, m_dOneOverTwoEs};
+    for (int i = 0; i < 7; ++i) m_dInvKey[i] = key[i];
+    m_dInvK = 1.0 / m_dScaleFactor;
+    m_dInvAC0 = 1.0 / (m_dA * m_dC0);
+    m_dInvQp = 1.0 / m_dQp;
+    // q / qp = (1 - e^2) / qp * s * sum (e s)^2k (1 + 2e/(2e') / (2k + 1)), e' as held in 1/(2e').
+    const double e = m_dEs, e2 = e * e;
+    m_bInvSeries = std::fabs(e) <= 0.1;
+    const double g = 2.0 * m_dOneOverTwoEs * e;
+    double p = m_dOneMinusEs2 * m_dInvQp;
+    for (int k = 0; k < 8; ++k) {
+        m_dQc[k] = p * (1.0 + g / (2 * k + 1));
+        p *= e2;
+    }
 }

@@ -47,4 +47,13 @@ public:
 private:
     double dQ(double lat) const;
     double dM(double lat) const;
+    // The conversions past their range checks and longitude reduction, without the false origin.
+    void vForward(double lat, double dlam, double* easting, double* northing) const;
+    void vInverse(double dx, double dy, double* lat, double* lon) const;
+    // The inverse's reciprocals and q / qp as a polynomial in sin^2, for the constants in key.
+    void vUpdateInverseConstants();
+    double m_dInvKey[7] = {};
+    bool m_bInvSeries = false;
+    double m_dInvK = 1.0, m_dInvAC0 = 0.0, m_dInvQp = 0.0;
+    double m_dQc[8] = {};
 };

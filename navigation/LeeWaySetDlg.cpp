@@ -79,8 +79,7 @@ BOOL CLeeWaySetDlg::OnInitDialog() {
     m_btnFont.SetColor(m_clrFont);
     m_cbFace.SubclassDlgItem(IDC_LEEWAY_FACE, this);
     m_cbFace.Initialize();
-    const int face = m_cbFace.FindString(-1, m_strFace);
-    if (face >= 0) m_cbFace.SetCurSel(face);
+    m_cbFace.SelectFace(m_strFace);
     return TRUE;
 }
 

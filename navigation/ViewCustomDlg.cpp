@@ -94,8 +94,7 @@ BOOL CViewCustomDlg::OnInitDialog() {
     ShowPickers();
     m_cbFace.SubclassDlgItem(kFace, this);
     m_cbFace.Initialize();
-    const int face = m_cbFace.FindString(-1, m_strFace);
-    if (face >= 0) m_cbFace.SetCurSel(face);
+    m_cbFace.SelectFace(m_strFace);
     FillLists();
     return TRUE;
 }
@@ -192,8 +191,7 @@ void CViewCustomDlg::OnRestoreDefaults() {
     m_strFace = "宋体";
     ShowPickers();
     m_cbSize.SetCurSel(m_cbSize.FindString(-1, "12"));
-    const int face = m_cbFace.FindString(-1, m_strFace);
-    m_cbFace.SetCurSel(face);
+    m_cbFace.SelectFace(m_strFace);
     Invalidate(FALSE);
 }
 

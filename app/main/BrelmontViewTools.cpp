@@ -51,7 +51,12 @@ void CBrelmontView::OnLButtonDblClk(UINT nFlags, CPoint point) {
 }
 
 void CBrelmontView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    // One demo boat: what the keys change here (measurement mode) is what the demo runs with.
+    m_dDemoHeading = m_live.m_dDemoHeading;
+    m_dDemoSpeed = m_live.m_dDemoSpeed;
     OnToolKeyDown(nChar, nRepCnt, nFlags);
+    m_live.m_dDemoHeading = m_dDemoHeading;
+    m_live.m_dDemoSpeed = m_dDemoSpeed;
     CView::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 

@@ -7,6 +7,7 @@
 #include "Pline.h"
 #include "RealTimeState.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -16,9 +17,35 @@ namespace {
 
 constexpr COLORREF kTextColour = 0x804000;
 
-void MakeFont(CFont& font, int height, int weight) {
-    font.CreateFont(height, 0, 0, 0, weight, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+void MakeFont(CFont& font, int height, int weight, int width = 0) {
+    font.CreateFont(height, width, 0, 0, weight, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                     DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Arial");
+}
+
+// Draws the text in the selected Arial of the height, condensed where it would be wider than the
+// room: the English labels, and any label in a face wider than Arial, stay inside their cells.
+void TextOutFitted(CDC* pDC, int x, int y, const CString& text, int room, int height) {
+    const CSize size = pDC->GetTextExtent(text);
+    if (size.cx <= room || room <= 0) {
+        pDC->TextOut(x, y, text);
+        return;
+    }
+    TEXTMETRIC tm{};
+    pDC->GetTextMetrics(&tm);
+    int width = std::max(1, static_cast<int>(tm.tmAveCharWidth * room / size.cx));
+    CFont narrow;
+    for (;;) {
+        MakeFont(narrow, height, FW_NORMAL, width);
+        CFont* old = pDC->SelectObject(&narrow);
+        const int got = pDC->GetTextExtent(text).cx;
+        pDC->SelectObject(old);
+        if (got <= room || width == 1) break;
+        narrow.DeleteObject();
+        --width;
+    }
+    CFont* old = pDC->SelectObject(&narrow);
+    pDC->TextOut(x, y, text);
+    pDC->SelectObject(old);
 }
 
 CString Fmt(const char* format, double value) {
@@ -146,14 +173,16 @@ void CViewLeft::DrawInfoTexts(CDC* pDC, RECT r) {
     const UINT oldAlign = pDC->SetTextAlign(TA_RIGHT | TA_TOP);
 
     const int labelX = r.left + 60;
-    for (int j = 0; j <= 17; ++j) pDC->TextOut(labelX, r.top + 12 + 18 * j, LoadResString(65300 + j));
+    const int labelRoom = labelX - (r.left + 2);
+    for (int j = 0; j <= 17; ++j) TextOutFitted(pDC, labelX, r.top + 12 + 18 * j, LoadResString(65300 + j), labelRoom, 15);
     const BOOL english = theApp.m_nLanguage == 1;
-    pDC->TextOut(labelX, r.top + 336, english ? "Depth(H)" : "水深(高频)");
-    if (g_bDualFreq) pDC->TextOut(labelX, r.top + 354, english ? "Depth(L)" : "水深(低频)");
+    TextOutFitted(pDC, labelX, r.top + 336, english ? "Depth(H)" : "水深(高频)", labelRoom, 15);
+    if (g_bDualFreq) TextOutFitted(pDC, labelX, r.top + 354, english ? "Depth(L)" : "水深(低频)", labelRoom, 15);
 
     pDC->SetTextAlign(TA_LEFT | TA_TOP);
     const int x = r.left + 75;
-    auto row = [&](int j, const CString& text) { pDC->TextOut(x, r.top + 12 + 18 * j, text); };
+    const int valueRoom = r.right - 2 - x;
+    auto row = [&](int j, const CString& text) { TextOutFitted(pDC, x, r.top + 12 + 18 * j, text, valueRoom, 15); };
     CString number;
     number.Format("%.6d", g_nFixNumber);
     row(0, LoadResString(65400));
@@ -226,7 +255,8 @@ void CViewLeft::DrawHeadingDial(CDC* pDC, RECT rect) {
     CFont* oldFont = pDC->SelectObject(&font);
     const COLORREF oldColour = pDC->SetTextColor(kTextColour);
     const int oldMode = pDC->SetBkMode(TRANSPARENT);
-    pDC->TextOut(d.left + 2, d.top + 2, LoadResString(65403));
+    // The title keeps left of the needle's tip and the north label.
+    TextOutFitted(pDC, d.left + 2, d.top + 2, LoadResString(65403), cx - 4 - (d.left + 2), 15);
     pDC->TextOut(d.left, cy, LoadResString(65407));
     pDC->TextOut(d.right - 5, cy, LoadResString(65405));
     pDC->TextOut(cx + 2, d.bottom - 15, LoadResString(65406));

@@ -88,6 +88,30 @@ TEST_F(ShellDialogTest, TipsFollowOneAnotherAndWrapAtTheEndOfTheFile) {
     EXPECT_NE(Setting(ini, "Day Tips", "TimeStamp"), "<none>");
 }
 
+TEST_F(ShellDialogTest, TheBuiltProgramFolderHoldsTipsInBothLanguages) {
+    const std::string installed = testing_support::ReadBytes(std::string(SUITE_BIN_DIR) + "/Quorvane.tip");
+    ASSERT_FALSE(installed.empty()) << "the build puts Quorvane.tip beside the program";
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < installed.size();) {
+        size_t end = installed.find('\n', at);
+        if (end == std::string::npos) end = installed.size();
+        std::string line = installed.substr(at, end - at);
+        if (!line.empty() && line[0] != ';' && line[0] != ' ' && line[0] != '\t') lines.push_back(line + "\n");
+        at = end + 1;
+    }
+    ASSERT_GE(lines.size(), 5u);
+    WriteTips(installed);
+    const std::vector<CString> shown = ShowTips(static_cast<int>(lines.size()));
+    ASSERT_EQ(shown.size(), lines.size() + 1);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(shown[i], lines[i].c_str());
+        // Every tip reads in Chinese and in English, and fits the 1000-character reading buffer.
+        EXPECT_NE(lines[i].find(" / "), std::string::npos) << lines[i];
+        EXPECT_LT(lines[i].size(), 999u) << lines[i];
+    }
+    EXPECT_EQ(shown.back(), shown.front());
+}
+
 TEST_F(ShellDialogTest, TheNextDialogContinuesWhereTheLastStoppedUnlessTheFileWasReplaced) {
     WriteTips(kTips);
     ShowTips(1);

@@ -1,4 +1,5 @@
-// Runs the geodesy benchmarks (five repetitions unless told otherwise) and closes with a table of
+// Runs the geodesy benchmarks (five repetitions, interleaved in random order so that a change in
+// the machine's load falls on both sides alike, unless told otherwise) and closes with a table of
 // each "<case>/ours" median beside every "<case>/proj..." median of the same case.
 // Run it pinned to one core: taskset -c 7 build/bench/geodesy_bench
 #include <benchmark/benchmark.h>
@@ -53,8 +54,9 @@ int main(int argc, char** argv) {
     std::vector<char*> args(argv, argv + argc);
     std::string repetitions = "--benchmark_repetitions=5";
     std::string aggregates = "--benchmark_report_aggregates_only=true";
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
     // Defaults first, so that the caller's own flags override them.
-    args.insert(args.begin() + 1, {repetitions.data(), aggregates.data()});
+    args.insert(args.begin() + 1, {repetitions.data(), aggregates.data(), interleave.data()});
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;

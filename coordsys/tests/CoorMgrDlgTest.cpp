@@ -147,6 +147,27 @@ TEST_F(CoorMgrTest, EditingKeepsUntouchedAnglesAndBackDropsThePagesEdits) {
     EXPECT_DOUBLE_EQ(edited.m_datum.m_dDy, 0.0);
 }
 
+TEST_F(CoorMgrTest, TheWizardsEllipsoidListHighlightsTheSetsEllipsoid) {
+    testing_support::WriteBytes(File("ellipse.dat"),
+                                "  0,WGS-84,6378137.000,298.257223563\r\n"
+                                "  1,Krassovsky,6378245.000,298.300000000\r\n");
+    CDatumParam set = Named("Harbour");
+    set.m_datum.m_strName = "Krassovsky";
+    WriteSets(theApp.m_strDatumFile, {set});
+    CCoorMgrDlg dlg;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        d.SelectListIndex(CCoorMgrDlg::IDC_PARAM_LIST, 0);
+        d.Click(CCoorMgrDlg::IDC_PARAM_EDIT);
+        d.Cancel();
+    });
+    platform::test::QueueDialogScript([&](DialogDriver& w) {
+        platform::test::Pump();
+        EXPECT_EQ(w.ListIndex(CCoorMgrFirstPage::IDC_ELLIPSE_LIST), 1);
+        w.Cancel();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
 TEST_F(CoorMgrTest, ACancelledWizardChangesNoSetButTheFirstPageAlreadySavedTheEllipsoids) {
     CCoorMgrDlg dlg;
     platform::test::QueueDialogScript([&](DialogDriver& d) {

@@ -252,6 +252,40 @@ TEST_F(ProjectPagesTest, EllipsoidListAddsUserIdsAndKeepsBuiltInOnes) {
               "202,Dock,6378000.500,299.000000000\r\n");
 }
 
+TEST_F(ProjectPagesTest, TheEllipsoidListHighlightsTheCurrentEllipsoid) {
+    testing_support::WriteBytes(File("ellipse.dat"), kEllipses);
+    const struct {
+        const char* current;
+        int highlighted;
+    } cases[] = {{"BeiJing 1954", 1}, {"Harbour", 2}, {"WGS-84", 0}, {"Not listed", -1}, {"", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current);
+        ProjectSheet s;
+        s.frame.m_strEllipseName = c.current;
+        platform::test::QueueDialogScript([&](DialogDriver& d) {
+            s.sheet.SetActivePage(&s.frame);
+            EXPECT_EQ(d.ListIndex(CTaskFramePage::IDC_ELLIPSE_LIST), c.highlighted);
+            d.Cancel();
+        });
+        EXPECT_EQ(s.sheet.DoModal(), IDCANCEL);
+    }
+
+    // An added ellipsoid becomes the current one; deleting the current one leaves none lit.
+    ProjectSheet s;
+    platform::test::QueueMessageBoxAnswer(IDYES);
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        s.sheet.SetActivePage(&s.frame);
+        d.SetText(CTaskFramePage::IDC_ELLIPSE_NAME, "Dock");
+        d.Click(CTaskFramePage::IDC_ELLIPSE_ADD);
+        EXPECT_EQ(d.ListIndex(CTaskFramePage::IDC_ELLIPSE_LIST), 3);
+        d.Click(CTaskFramePage::IDC_ELLIPSE_DELETE);
+        EXPECT_EQ(d.ListItems(CTaskFramePage::IDC_ELLIPSE_LIST).size(), 3u);
+        EXPECT_EQ(d.ListIndex(CTaskFramePage::IDC_ELLIPSE_LIST), -1);
+        d.Cancel();
+    });
+    EXPECT_EQ(s.sheet.DoModal(), IDCANCEL);
+}
+
 TEST_F(ProjectPagesTest, OkWithoutTheEllipsoidPageLeavesTheListFileAlone) {
     testing_support::WriteBytes(File("ellipse.dat"), "  0,WGS-84,6378137,298.257223563\n");
     ProjectSheet s;

@@ -248,6 +248,39 @@ TEST_F(LeeWayTest, SettingsDialogShowsTheFileAndWritesWhatWasChosen) {
     EXPECT_EQ(Ini("Front"), "16777195");
 }
 
+TEST_F(LeeWayTest, TheFontComboStartsOnTheStoredFaceAndListsPlainFamilyNames) {
+    // A face the machine has: its entry is selected. One it lacks (the preset's SimSun on most
+    // Linux machines): its name stands in the field and OK keeps it.
+    std::vector<CString> installed;
+    EnumFontFamilies(nullptr, nullptr, [](const LOGFONT* lf, const TEXTMETRIC*, DWORD, LPARAM list) {
+        reinterpret_cast<std::vector<CString>*>(list)->push_back(lf->lfFaceName);
+        return 1;
+    }, reinterpret_cast<LPARAM>(&installed));
+    ASSERT_FALSE(installed.empty());
+    const CString have = installed.back();
+    const CString lacking = "宋体-NotInstalled";
+    for (const CString& face : {have, lacking}) {
+        SCOPED_TRACE(face.GetString());
+        WriteIni(("[Leeway View]\r\nFace=" + std::string(face.GetString()) + "\r\n").c_str());
+        CLeeWaySetDlg dlg;
+        QueueDialogScript([&](DialogDriver& d) {
+            const std::vector<CString> items = d.ComboItems(IDC_LEEWAY_FACE);
+            EXPECT_EQ(items.size(), installed.size());
+            for (const CString& item : items) EXPECT_LT(item.Find(" ["), 0) << item.GetString();
+            EXPECT_EQ(d.Text(IDC_LEEWAY_FACE), face);
+            if (face == have) {
+                ASSERT_GE(d.ComboIndex(IDC_LEEWAY_FACE), 0);
+                EXPECT_EQ(items[static_cast<size_t>(d.ComboIndex(IDC_LEEWAY_FACE))], have);
+            } else {
+                EXPECT_EQ(d.ComboIndex(IDC_LEEWAY_FACE), -1);
+            }
+            d.Ok();
+        });
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(Ini("Face"), face);
+    }
+}
+
 TEST_F(LeeWayTest, SettingsDialogWithoutAFileWritesNothingAndStillCloses) {
     CLeeWaySetDlg dlg;
     dlg.m_nMax = 300;  // no entry begins with it

@@ -38,6 +38,8 @@
 #define IDS_PAGE_OUTPUT                 43606
 #define IDS_PAGE_NETWORK                43607
 #define IDS_PORT_OPEN_FAIL              43608
+#define IDS_STATUS_XY                   43609   // format of the cursor pane: x north, y east
+#define IDS_STATUS_DISTANCE             43610   // format of the distance pane: metres, degrees
 #define IDS_CONTROL_REGISTER_FAIL       65125
 #define IDS_CREATE_CONFIG_FAIL          65126
 #define IDS_COM_SHARED                  65137

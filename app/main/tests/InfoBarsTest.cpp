@@ -235,3 +235,27 @@ TEST_F(InfoBarsTest, EnglishTextsComeFromTheResourceLibrary) {
     EXPECT_GT(img.CountColor(RGB(0, 0x40, 0x80)), 50);  // label texts
     EXPECT_STREQ(LoadResString(65300), "数据名称");
 }
+
+TEST_F(InfoBarsTest, LeftBarLabelsAndDialTitleKeepInsideTheirRoomInBothLanguages) {
+    platform::SetModuleDir(SUITE_BIN_DIR);
+    HINSTANCE english = LoadLibrary("Ostrelle.dll");
+    platform::SetModuleDir(nullptr);
+    ASSERT_NE(english, nullptr);
+    const COLORREF panel = RGB(0xD4, 0xD0, 0xC8);
+    g_dHeading = 180.0;  // the needle away from the title's corner
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        AfxSetResourceHandle(language ? english : AfxGetInstanceHandle());
+        theApp.m_nLanguage = language;
+        CViewLeft bar;
+        const platform::Image img = DrawLeft(bar);
+        // Nothing of a right-aligned label spills left of the table's edge (x 2).
+        EXPECT_EQ(img.CountColor(panel, CRect(0, 12, 2, 352)), 2 * (352 - 12));
+        // The dial (square from x 6, top 372; centre x 86): the title ends before the needle's
+        // tip and the north label.
+        EXPECT_EQ(img.CountColor(panel, CRect(83, 374, 87, 381)), 4 * 7);
+    }
+    AfxSetResourceHandle(AfxGetInstanceHandle());
+    theApp.m_nLanguage = 0;
+    FreeLibrary(english);
+}

@@ -9,6 +9,7 @@
 #include "RecordSet.h"
 #include "TestHarness.h"
 #include "TestSupport.h"
+#include "ViewLeft.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,34 @@ TEST_F(LiveViewTest, DemoModeMovesTheShipOnTheTimerAndRecordsByDistance) {
     const platform::Image before = platform::test::CaptureWindow(m_view);
     platform::test::Pump(350);
     EXPECT_GT(platform::test::CaptureWindow(m_view).CountDifferences(before), 10);
+}
+
+TEST_F(LiveViewTest, TheSpeedKeysOfMeasurementModeCarryIntoTheDemoWhichShowsItsSpeedInTheBarsUnit) {
+    ASSERT_TRUE(platform::test::ChooseMenuItem(m_frame, kIdModeMeasure));
+    m_view->SetFocus();
+    platform::test::KeyPress('W');
+    platform::test::KeyPress('W');
+    platform::test::KeyPress('S');
+    EXPECT_DOUBLE_EQ(m_view->m_live.m_dDemoSpeed, 5.0);
+    ASSERT_TRUE(platform::test::ChooseMenuItem(m_frame, kIdModeDemo));
+    EXPECT_DOUBLE_EQ(m_view->m_live.m_dDemoSpeed, 5.0);
+    platform::test::KeyChord('S', false, true);
+    EXPECT_DOUBLE_EQ(m_view->m_live.m_dDemoSpeed, 2.0);
+    platform::test::KeyPress('A');
+    EXPECT_DOUBLE_EQ(m_view->m_live.m_dDemoHeading, -5.0);
+
+    // The bar shows the demo speed (metres per second) in the chosen unit.
+    const struct {
+        short unit;
+        double shown;
+    } units[] = {{0, 2.0}, {1, 7.2}, {2, 7.2 / 1.852}, {3, 7.2 / 1.852}};
+    for (const auto& u : units) {
+        m_view->m_nSpeedUnit = u.unit;
+        g_nSpeedUnit = u.unit;
+        m_view->DemoStep();
+        EXPECT_NEAR(g_dSpeed, u.shown, 1e-9) << u.unit;
+    }
+    g_nSpeedUnit = 1;
 }
 
 TEST_F(LiveViewTest, NavigationCommandsOpenTheirDialogsAndDataOutputSwitches) {

@@ -3,9 +3,11 @@
 #include "ProgramSandbox.h"
 #include "AppUtilities.h"
 #include "BrelmontApp.h"
+#include "BrelmontDoc.h"
 #include "MainFrm.h"
 #include "PlatformUi.h"
 #include "TestHarness.h"
+#include "TaskNewPage.h"
 #include "TestSupport.h"
 #include "resource.h"
 
@@ -161,6 +163,9 @@ TEST_F(StartupTest, AnOpenProjectGetsTheFullMenuAndTheProjectToolBarsInOneRow) {
     frame->SetStatusXY(12.5, 3.25);
     EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(frame->m_wndStatusBar.CommandToIndex(ID_INDICATOR_XY)),
               "X: 12.500 ,Y: 3.250)");
+    frame->SetStatusDistance(10.0, 45.5);
+    EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(frame->m_wndStatusBar.CommandToIndex(ID_INDICATOR_DISTANCE)),
+              "距离: 10.000 ,角度: 45.500)");
 
     ASSERT_TRUE(frame->SwitchMenu(FALSE));
     EXPECT_EQ(MenuBarTexts(frame).size(), 3u);
@@ -189,6 +194,14 @@ TEST_F(StartupTest, WithEnglishChosenMenusDialogsAndTextsComeFromTheResourceLibr
     EXPECT_EQ(MenuBarTexts(frame), (std::vector<std::string>{"Project(&F)", "View(&V)", "Help"}));
     EXPECT_EQ(LoadResString(IDS_NAV_INFO_WINDOW), "Navigation information window");
     EXPECT_EQ(LoadResString(65535), "");
+    auto* mainFrame = dynamic_cast<CMainFrame*>(frame);
+    ASSERT_NE(mainFrame, nullptr);
+    CStatusBar& status = mainFrame->m_wndStatusBar;
+    EXPECT_EQ(status.GetPaneText(status.CommandToIndex(ID_INDICATOR_DISTANCE)), "Distance: 0.000 ,Angle: 0.000)");
+    mainFrame->SetStatusXY(12.5, 3.25);
+    mainFrame->SetStatusDistance(10.0, 45.5);
+    EXPECT_EQ(status.GetPaneText(status.CommandToIndex(ID_INDICATOR_XY)), "X: 12.500 ,Y: 3.250)");
+    EXPECT_EQ(status.GetPaneText(status.CommandToIndex(ID_INDICATOR_DISTANCE)), "Distance: 10.000 ,Angle: 45.500)");
 
     // Chinese chosen during the run: the note is English as in both languages, and the flag
     // written at the end is the one chosen.
@@ -202,6 +215,35 @@ TEST_F(StartupTest, WithEnglishChosenMenusDialogsAndTextsComeFromTheResourceLibr
     EXPECT_EQ(Profile(Ini(), "MainApp", "Language"), "0");
     EXPECT_EQ(theApp.m_hResDll, nullptr);
     EXPECT_EQ(AfxGetResourceHandle(), AfxGetInstanceHandle());
+}
+
+TEST_F(StartupTest, TheTitleStaysWhatTheEchoSounderProgramLooksForThroughEditAndSave) {
+    WriteIni("Global Setting", "Start", "0");
+    ASSERT_TRUE(theApp.InitInstance());
+    CWnd* frame = theApp.m_pMainWnd;
+    ASSERT_NE(frame, nullptr);
+    auto* doc = dynamic_cast<CBrelmontDoc*>(static_cast<CFrameWnd*>(frame)->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    auto title = [&] {
+        CString text;
+        frame->GetWindowText(text);
+        return text;
+    };
+    platform::test::QueueDialogScript([](platform::test::DialogDriver& d) {
+        d.SetText(CTaskNewPage::IDC_PROJECT_NAME, "Harbour");
+        d.Ok();
+    });
+    doc->OnNewProject();
+    EXPECT_EQ(doc->GetTitle(), "Harbour.svp");
+    EXPECT_EQ(title(), "Altmere");
+    doc->SetModified(TRUE);
+    EXPECT_EQ(title(), "Altmere*");
+    // Saving renames the document but not the window: the echo-sounder program finds the main
+    // window by this title to deliver its depths.
+    doc->OnFileSave();
+    EXPECT_TRUE(PathFileExists(doc->GetPathName()));
+    EXPECT_EQ(title(), "Altmere");
+    EXPECT_EQ(CWnd::FindWindow(nullptr, "Altmere"), frame);
 }
 
 TEST_F(StartupTest, AMissingOrFailingControlLibraryEndsTheStartWithItsMessage) {

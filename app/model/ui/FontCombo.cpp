@@ -106,6 +106,12 @@ void CFontCombo::Initialize() {
     SetTimer(kPreviewTimer, 500, nullptr);
 }
 
+void CFontCombo::SelectFace(const CString& face) {
+    const int index = face.IsEmpty() ? CB_ERR : FindStringExact(-1, face);
+    SetCurSel(index);
+    if (index == CB_ERR) SetWindowText(face);
+}
+
 void CFontCombo::AddFont(const CString& name, int type) {
     void* existing = nullptr;
     if (name.IsEmpty() || m_mapFonts.Lookup(name, existing)) return;  // the first occurrence wins

@@ -39,6 +39,8 @@ public:
 
     // Makes the tip, fills the list and starts the preview timer.
     void Initialize();
+    // Shows a face: its entry when the list has it, else the name alone in the edit field.
+    void SelectFace(const CString& face);
 
     static constexpr int kRecentMax = 6;
     CTipWnd m_wndTip;

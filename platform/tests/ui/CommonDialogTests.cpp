@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <cstring>
 
 namespace {
@@ -165,6 +167,13 @@ TEST_F(CommonDialogTest, FontFamiliesOfTheScreenAreEnumerated) {
     EnumFontFamilies(nullptr, families[0].first.c_str(), &CollectFamily, reinterpret_cast<LPARAM>(&one));
     ASSERT_EQ(one.size(), 1u);
     EXPECT_EQ(one[0].first, families[0].first);
+
+    // Plain face names, each once, also where several foundries offer a family.
+    std::set<std::string> names;
+    for (const auto& [name, type] : families) {
+        EXPECT_EQ(name.find(" ["), std::string::npos) << name;
+        EXPECT_TRUE(names.insert(name).second) << name << " listed twice";
+    }
 }
 
 }  // namespace
