@@ -1,6 +1,8 @@
 #!/bin/sh
-# Builds the threaded tests with the thread sanitizer into build-tsan/ and runs them: serial ports,
-# sockets, the copy-data link, the receiver control, and the echo-sounder engine and program.
+# Builds the threaded tests with the thread sanitizer into build-tsan/ and runs them: serial ports
+# (the layer's, the receiver control's and the main program's), sockets, threads and events,
+# messages posted and sent across threads, the copy-data and window link, the receiver control, and
+# the echo-sounder engine and program.
 # Any data race or lock-order report fails the run. TSAN_BUILD_DIR changes the build folder;
 # TSAN_REPEAT=N runs every test N times.
 set -e
@@ -14,10 +16,10 @@ if [ ! -f "$BUILD/build.ninja" ]; then
 fi
 
 # Test program and the tests of it that run threads.
-SUITES="platform_core_tests:SerialPort.*:Sockets.*:SocketLibrary.*:CopyDataLinkTest.*
-platform_ui_tests:WindowLinkTest.*
-navigation_tests:SerialPortTest.*
-gnss_tests:ReceiverControlTest.*:ReceiverPort.*:Sockets.*:FalcrestTest.*:SetupSequence.*
+SUITES="platform_core_tests:SerialPort.*:Sockets.*:SocketLibrary.*:CopyDataLinkTest.*:Sync.*
+platform_ui_tests:WindowLinkTest.*:UiTest.*:DcWindowTest.*
+navigation_tests:SerialPortTest.*:OutputSentenceTest.*:OutputTimerTest.*:KestromOcxWrapperTest.*
+gnss_tests:ReceiverControlTest.*:ReceiverPort.*:Sockets.*:SockAddrIn.*:FalcrestTest.*:SetupSequence.*
 sounder_tests:*
 sounder_app_tests:*"
 

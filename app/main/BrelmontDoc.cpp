@@ -119,12 +119,14 @@ void CheckClasses(Array& arr, CRuntimeClass* rtc) {
 
 template <class Array>
 void DeleteWithDeleted(Array& arr, Array& deleted) {
+    // Pointers are compared as they are stored: an entry deleted earlier in the loop is never
+    // cast to its class again.
     for (INT_PTR i = 0; i < deleted.GetSize(); ++i) {
-        auto* o = deleted.GetAt(i);
+        CObject* o = deleted.CObArray::GetAt(i);
         bool inArray = false;
-        for (INT_PTR j = 0; j < arr.GetSize() && !inArray; ++j) inArray = arr.GetAt(j) == o;
+        for (INT_PTR j = 0; j < arr.GetSize() && !inArray; ++j) inArray = arr.CObArray::GetAt(j) == o;
         // An object removed by a purge and also listed twice is deleted once.
-        for (INT_PTR k = 0; k < i && !inArray; ++k) inArray = deleted.GetAt(k) == o;
+        for (INT_PTR k = 0; k < i && !inArray; ++k) inArray = deleted.CObArray::GetAt(k) == o;
         if (!inArray) delete o;
     }
     // Through the base: a refused file may have left an object of another class here.

@@ -93,6 +93,18 @@ TEST(ProjectDocument, SavePurgesDeletedObjectsAndOneVertexLines) {
     EXPECT_EQ(back.m_arrPline.GetSize(), 1);
 }
 
+TEST(ProjectDocument, ClearingDeletesAnObjectListedTwiceAsDeletedOnce) {
+    CBrelmontDoc doc;
+    CPline* gone = MakeLine("gone", {{0, 0}, {2, 2}});
+    gone->m_bDeleted = TRUE;
+    doc.m_arrDelPline.Add(gone);
+    doc.m_arrDelPline.Add(MakeLine("other", {{1, 1}}));
+    doc.m_arrDelPline.Add(gone);
+    doc.DeleteContents();
+    EXPECT_EQ(doc.m_arrDelPline.GetSize(), 0);
+    EXPECT_EQ(doc.m_arrPline.GetSize(), 0);
+}
+
 TEST(ProjectDocument, DamagedFileFailsWithAnArchiveError) {
     testing_support::TempDir dir;
     CBrelmontDoc doc;

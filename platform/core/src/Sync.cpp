@@ -1,6 +1,7 @@
 #include "KernelObjects.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -280,7 +281,16 @@ BOOL CCriticalSection::Lock(DWORD timeout) {
         EnterCriticalSection(&m_sect);
         return TRUE;
     }
-    return SectionLock(&m_sect).try_lock_for(std::chrono::milliseconds(timeout)) ? TRUE : FALSE;
+    // Timed steps on the wall clock, whose timed lock the thread sanitizer follows (it misses the
+    // steady clock's), against a steady deadline, so that setting the clock cannot stretch the wait.
+    using namespace std::chrono;
+    std::recursive_timed_mutex& lock = SectionLock(&m_sect);
+    const auto deadline = steady_clock::now() + milliseconds(timeout);
+    for (;;) {
+        const auto left = duration_cast<milliseconds>(deadline - steady_clock::now());
+        if (left <= milliseconds(0)) return lock.try_lock() ? TRUE : FALSE;
+        if (lock.try_lock_until(system_clock::now() + std::min(left, milliseconds(50)))) return TRUE;
+    }
 }
 
 BOOL CCriticalSection::Unlock() {

@@ -133,6 +133,18 @@ TEST_F(FrameTest, TheToolBarAndStatusBarShowAndHideFromTheViewMenu) {
     EXPECT_EQ(ClientRectIn(View(), Frame()).top, viewBefore.top);
 }
 
+// A bar kept apart from its frame (a member of another object, or on the stack) may outlive it.
+TEST_F(FrameTest, ABarThatOutlivesItsFrameLetsGoOfIt) {
+    CStatusBar bar;
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300)));
+    ASSERT_TRUE(bar.Create(frame));
+    EXPECT_EQ(bar.m_pDockSite, frame);
+    bar.DestroyWindow();
+    frame->DestroyWindow();  // and deletes it
+    EXPECT_EQ(bar.m_pDockSite, nullptr);
+}
+
 TEST_F(FrameTest, StatusBarPanesShowTheirTexts) {
     CStatusBar& sb = Frame()->m_wndStatusBar;
     ASSERT_EQ(sb.GetCount(), 3);

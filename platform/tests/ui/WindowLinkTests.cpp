@@ -12,6 +12,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -79,13 +80,13 @@ protected:
     // (the windows') thread keeps its events going.
     platform::link::SendStatus SendFromOutside(const char* title, const std::string& bytes, LONGLONG* result) {
         platform::link::SendStatus status = platform::link::SendStatus::Broken;
-        bool done = false;
+        std::atomic<bool> done{false};
         std::thread t([&] {
             status = platform::link::Send(title, WM_COPYDATA, 5, bytes.data(), static_cast<DWORD>(bytes.size()), 3000,
                                           result);
             done = true;
         });
-        platform::test::PumpUntil([&] { return done; }, 5000);
+        platform::test::PumpUntil([&] { return done.load(); }, 5000);
         t.join();
         return status;
     }

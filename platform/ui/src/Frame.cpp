@@ -92,6 +92,12 @@ CFrameWnd::CFrameWnd() = default;
 
 CFrameWnd::~CFrameWnd() {
     if (m_hWnd) DestroyWindow();
+    // A bar that outlives its frame must not reach back into it when it goes.
+    for (POSITION pos = m_listControlBars.GetHeadPosition(); pos;) {
+        auto* bar = static_cast<CControlBar*>(m_listControlBars.GetNext(pos));
+        if (bar->m_pDockSite == this) bar->m_pDockSite = nullptr;
+    }
+    m_listControlBars.RemoveAll();
     if (m_hMenuDefault) ::DestroyMenu(m_hMenuDefault);
     if (m_hAccelTable) ::DestroyAcceleratorTable(m_hAccelTable);
 }

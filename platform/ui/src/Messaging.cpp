@@ -13,7 +13,9 @@
 #include <QTimer>
 
 #include <atomic>
+#include <future>
 #include <map>
+#include <memory>
 #include <mutex>
 
 namespace platform::ui {
@@ -24,6 +26,7 @@ void RaiseTopLevel(HWND h);
 namespace {
 
 const QEvent::Type kPostedType = static_cast<QEvent::Type>(QEvent::registerEventType());
+const QEvent::Type kCallType = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 class PostedEvent : public QEvent {
 public:
@@ -31,9 +34,19 @@ public:
     MSG msg;
 };
 
+class CallEvent : public QEvent {
+public:
+    explicit CallEvent(std::function<void()> f) : QEvent(kCallType), call(std::move(f)) {}
+    std::function<void()> call;
+};
+
 class Router : public QObject {
 public:
     bool event(QEvent* e) override {
+        if (e->type() == kCallType) {
+            static_cast<CallEvent*>(e)->call();
+            return true;
+        }
         if (e->type() != kPostedType) return QObject::event(e);
         Deliver(static_cast<PostedEvent*>(e)->msg);
         return true;
@@ -121,6 +134,15 @@ UINT_PTR g_nextThreadTimer = 1;
 
 }  // namespace
 
+bool PostToUiThread(std::function<void()> call) {
+    Router* r = TheRouter();
+    if (!r) return false;
+    auto* event = new CallEvent(std::move(call));
+    QueueRelease();
+    QCoreApplication::postEvent(r, event);
+    return true;
+}
+
 void InstallInputFilter() {
     static bool installed = false;
     if (installed || !qApp) return;
@@ -158,19 +180,21 @@ BOOL AfxIsUiThread() {
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (platform::IsForeignWindow(hWnd)) return SendToForeignWindow(hWnd, message, wParam, lParam);
     if (AfxIsUiThread()) return Dispatch(StateOf(hWnd), message, wParam, lParam);
-    Router* r = TheRouter();
-    if (!r || !StateOf(hWnd)) return 0;
-    LRESULT result = 0;
-    QueueRelease();
-    QMetaObject::invokeMethod(
-        r,
-        [&] {
-            result = Dispatch(StateOf(hWnd), message, wParam, lParam);
-            QueueRelease();
-        },
-        Qt::BlockingQueuedConnection);
-    QueueAcquire();
-    return result;
+    if (!StateOf(hWnd)) return 0;
+    // The answer comes back through a promise that only the posted call holds: a call dropped
+    // unrun (the loop ended) breaks it and the sender goes on with 0.
+    auto answer = std::make_shared<std::promise<LRESULT>>();
+    std::future<LRESULT> result = answer->get_future();
+    if (!PostToUiThread([answer, hWnd, message, wParam, lParam] {
+            answer->set_value(Dispatch(StateOf(hWnd), message, wParam, lParam));
+        }))
+        return 0;
+    answer.reset();
+    try {
+        return result.get();
+    } catch (const std::future_error&) {
+        return 0;
+    }
 }
 
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -17,7 +17,13 @@ extern "C" void __tsan_acquire(void* addr);
 extern "C" void __tsan_release(void* addr);
 #endif
 
+#include <functional>
+
 namespace platform::ui {
+
+// Runs `call` on the user-interface thread's next turn of its event loop (false: no event loop).
+// Everything the caller did before, including making `call`, happens before it runs.
+bool PostToUiThread(std::function<void()> call);
 
 #ifdef SUITE_TSAN
 inline char g_queueSync;
