@@ -68,9 +68,12 @@ TEST(ToolBarTips, EveryButtonShowsItsTipInTheLanguageInUse) {
                 ++buttons;
                 const std::string where = std::to_string(t.bar) + "/" + std::to_string(t.command) + ": " + t.text.GetString();
                 EXPECT_FALSE(t.text.IsEmpty()) << where;
-                if (english) EXPECT_FALSE(HasHan(t.text)) << where;
-                // The coordinate library's "new" keeps its English prompt in both sets.
-                else if (t.command != ID_LIB_NEW) EXPECT_TRUE(HasHan(t.text)) << where;
+                if (english) {
+                    EXPECT_FALSE(HasHan(t.text)) << where;
+                } else if (t.command != ID_LIB_NEW) {
+                    // The coordinate library's "new" keeps its English prompt in both sets.
+                    EXPECT_TRUE(HasHan(t.text)) << where;
+                }
             }
         }
         EXPECT_GT(buttons, 40);
