@@ -127,8 +127,14 @@ inline void PinToOneCore() {
     if (sched_setaffinity(0, sizeof one, &one) == 0) std::printf("pinned to processor %d\n", cpu);
 }
 
-// Runs the benchmarks; the ratio of product to BM_ChecksumAndSplit in sentences per second last.
-inline int RunAgainstCeiling(int argc, char** argv, const char* product, const char* label) {
+struct Product {
+    const char* name;   // the benchmark
+    const char* label;  // its line in the closing figures
+};
+
+// Runs the benchmarks; the ratio of each product that ran to BM_ChecksumAndSplit in sentences per
+// second last.
+inline int RunAgainstCeiling(int argc, char** argv, std::vector<Product> products) {
     PinToOneCore();
     // Repetitions of the two alternate, so that a change of load on the machine touches both.
     std::vector<char*> args(argv, argv + argc);
@@ -142,11 +148,17 @@ inline int RunAgainstCeiling(int argc, char** argv, const char* product, const c
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const double ceiling = reporter.medians["BM_ChecksumAndSplit"];
-    const double rate = reporter.medians[product];
-    if (ceiling > 0 && rate > 0)
-        std::printf("%s: %.0f sentences/s, checksum-and-split: %.0f sentences/s, ratio %.1f%%\n", label, rate, ceiling,
-                    100.0 * rate / ceiling);
+    for (const Product& p : products) {
+        const double rate = reporter.medians[p.name];
+        if (ceiling > 0 && rate > 0)
+            std::printf("%s: %.0f sentences/s, checksum-and-split: %.0f sentences/s, ratio %.1f%%\n", p.label, rate,
+                        ceiling, 100.0 * rate / ceiling);
+    }
     return 0;
+}
+
+inline int RunAgainstCeiling(int argc, char** argv, const char* product, const char* label) {
+    return RunAgainstCeiling(argc, argv, {{product, label}});
 }
 
 }  // namespace nmea_stream

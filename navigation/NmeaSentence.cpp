@@ -1,9 +1,12 @@
 #include "NmeaSentence.h"
 
+#include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -14,11 +17,145 @@ int HexValue(char c) {
     return -1;
 }
 
+// The XOR of n bytes, eight at a time.
+unsigned XorOf(const char* p, size_t n) {
+    std::uint64_t word = 0;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        word ^= w;
+    }
+    word ^= word >> 32;
+    word ^= word >> 16;
+    word ^= word >> 8;
+    unsigned sum = static_cast<unsigned>(word & 0xFF);
+    for (; i < n; ++i) sum ^= static_cast<unsigned char>(p[i]);
+    return sum;
+}
+
+// Non-zero when a byte of v is zero.
+constexpr std::uint64_t HasZeroByte(std::uint64_t v) {
+    return (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull;
+}
+
+// The XOR of n bytes as XorOf; false when one of them is a line end or a zero byte.
+bool XorOfPlainBytes(const char* p, size_t n, unsigned& sum) {
+    std::uint64_t word = 0, ends = 0;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        word ^= w;
+        ends |= HasZeroByte(w) | HasZeroByte(w ^ 0x0A0A0A0A0A0A0A0Aull) | HasZeroByte(w ^ 0x0D0D0D0D0D0D0D0Dull);
+    }
+    if (ends) return false;
+    word ^= word >> 32;
+    word ^= word >> 16;
+    word ^= word >> 8;
+    sum = static_cast<unsigned>(word & 0xFF);
+    for (; i < n; ++i) {
+        const char c = p[i];
+        if (c == 0 || c == '\n' || c == '\r') return false;
+        sum ^= static_cast<unsigned char>(c);
+    }
+    return true;
+}
+
+// [sign] digits [. digits] filling the text, at most 15 significant digits: the quotient of two
+// exact doubles, rounded once, as strtod rounds the decimal. False for anything else.
+bool SimpleDecimal(std::string_view s, double& value) {
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    size_t i = 0;
+    const size_t n = s.size();
+    bool negative = false;
+    if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    std::uint64_t mantissa = 0;
+    int digits = 0, significant = 0, decimals = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        const char c = s[i];
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9') return false;
+        ++digits;
+        if (point) ++decimals;
+        if (mantissa == 0 && c == '0') continue;
+        if (++significant > 15) return false;
+        mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (digits == 0 || decimals > 22) return false;
+    const double v = static_cast<double>(mantissa) / kPow10[decimals];
+    value = negative ? -v : v;
+    return true;
+}
+
+// A field's text with its terminating zero, for the library's readers.
+template <class Read>
+auto WithZero(std::string_view s, Read read) {
+    char buffer[64];
+    if (s.size() < sizeof buffer) {
+        std::memcpy(buffer, s.data(), s.size());
+        buffer[s.size()] = 0;
+        return read(static_cast<const char*>(buffer));
+    }
+    const std::string text(s);
+    return read(text.c_str());
+}
+
 }  // namespace
 
+double NmeaAtof(std::string_view text) {
+    double value = 0.0;
+    if (SimpleDecimal(text, value)) return value;
+    return WithZero(text, [](const char* s) { return std::atof(s); });
+}
+
+int NmeaAtoi(std::string_view text) {
+    size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) ++i;
+    if (text.size() > i && text.size() - i <= 9) {
+        int value = 0;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
+        if (i == text.size()) return negative ? -value : value;
+    }
+    return WithZero(text, [](const char* s) { return std::atoi(s); });
+}
+
 NmeaSentence::Status NmeaSentence::Check(const char* text, size_t* bodyLength) {
-    if (!text || text[0] != '$') return notNmea;
-    size_t end = std::strcspn(text, "\r\n");
+    if (!text) return notNmea;
+    return Check(std::string_view(text), bodyLength);
+}
+
+NmeaSentence::Status NmeaSentence::Check(std::string_view view, size_t* bodyLength) {
+    const char* text = view.data();
+    if (view.empty() || text[0] != '$') return notNmea;
+    // Mostly the bytes up to the first '*' hold no line end and no zero byte: one pass sums them.
+    const char* star = static_cast<const char*>(std::memchr(text, '*', view.size()));
+    const size_t span = star ? static_cast<size_t>(star - text) : view.size();
+    unsigned sum = 0;
+    if (!XorOfPlainBytes(text + 1, span - 1, sum)) return CheckUpToLineEnd(view, bodyLength);
+    if (bodyLength) *bodyLength = span;
+    if (!star) return ok;
+    // Two hex digits must follow (a line end or zero byte there is no digit).
+    if (span + 2 >= view.size()) return badChecksum;
+    const int hi = HexValue(star[1]), lo = HexValue(star[2]);
+    if (hi < 0 || lo < 0) return badChecksum;
+    return sum == static_cast<unsigned>(hi * 16 + lo) ? ok : badChecksum;
+}
+
+NmeaSentence::Status NmeaSentence::CheckUpToLineEnd(std::string_view view, size_t* bodyLength) {
+    if (const void* zero = std::memchr(view.data(), 0, view.size()))
+        view = view.substr(0, static_cast<size_t>(static_cast<const char*>(zero) - view.data()));
+    const char* text = view.data();
+    if (view.empty() || text[0] != '$') return notNmea;
+    size_t end = view.size();
+    if (const void* lf = std::memchr(text, '\n', end)) end = static_cast<size_t>(static_cast<const char*>(lf) - text);
+    if (const void* cr = std::memchr(text, '\r', end)) end = static_cast<size_t>(static_cast<const char*>(cr) - text);
     const char* star = static_cast<const char*>(std::memchr(text, '*', end));
     size_t body = star ? static_cast<size_t>(star - text) : end;
     if (bodyLength) *bodyLength = body;
@@ -28,9 +165,7 @@ NmeaSentence::Status NmeaSentence::Check(const char* text, size_t* bodyLength) {
         if (after < 2) return badChecksum;
         const int hi = HexValue(star[1]), lo = HexValue(star[2]);
         if (hi < 0 || lo < 0) return badChecksum;
-        unsigned char sum = 0;
-        for (size_t i = 1; i < body; ++i) sum ^= static_cast<unsigned char>(text[i]);
-        if (sum != hi * 16 + lo) return badChecksum;
+        if (XorOf(text + 1, body - 1) != static_cast<unsigned>(hi * 16 + lo)) return badChecksum;
     }
     return ok;
 }
@@ -52,6 +187,30 @@ NmeaSentence::Status NmeaSentence::Split(const char* text, NmeaSentence& out) {
         }
     }
     return ok;
+}
+
+void NmeaFieldViews::Split(std::string_view body, NmeaFieldViews& out) {
+    size_t count = 0, start = 0;
+    const char* text = body.data();
+    const size_t n = body.size();
+    auto comma = [&](size_t at) {
+        if (count < kKept) out.field[count] = std::string_view(text + start, at - start);
+        ++count;
+        start = at + 1;
+    };
+    // Eight bytes at a time (the host is little-endian): the high bit of each byte that is a comma.
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text + i, 8);
+        const std::uint64_t x = w ^ 0x2C2C2C2C2C2C2C2Cull;
+        std::uint64_t commas = ~(((x & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | x) & 0x8080808080808080ull;
+        for (; commas; commas &= commas - 1) comma(i + static_cast<size_t>(std::countr_zero(commas)) / 8);
+    }
+    for (; i < n; ++i)
+        if (text[i] == ',') comma(i);
+    if (count < kKept) out.field[count] = std::string_view(text + start, n - start);
+    out.count = count + 1;
 }
 
 CString NmeaSentence::Talker() const {
@@ -78,11 +237,15 @@ bool ParseNmeaNumber(const CString& text, double& value) {
     return true;
 }
 
+bool ParseNmeaNumber(std::string_view text, double& value) {
+    if (SimpleDecimal(text, value)) return true;
+    return ParseNmeaNumber(CString(text), value);
+}
+
 namespace {
 
 // Strictly (d)ddmm.mmmm: digits with at most one point, minutes below 60, degrees within range.
-bool ParseNmeaAngle(const CString& text, double maxDegrees, double& value) {
-    const std::string& s = text.str();
+bool ParseNmeaAngle(std::string_view s, double maxDegrees, double& value) {
     if (s.empty()) return false;
     int points = 0;
     for (char c : s) {
@@ -90,7 +253,7 @@ bool ParseNmeaAngle(const CString& text, double maxDegrees, double& value) {
         else if (!std::isdigit(static_cast<unsigned char>(c))) return false;
     }
     if (points > 1) return false;
-    const double v = std::atof(s.c_str());
+    const double v = NmeaAtof(s);
     const double degrees = std::trunc(v / 100.0);
     const double minutes = v - degrees * 100.0;
     if (minutes >= 60.0 || degrees + minutes / 60.0 > maxDegrees) return false;
@@ -106,27 +269,38 @@ double NmeaToDegrees(double nmea) {
 }  // namespace
 
 GgaParse ParseGgaFields(const NmeaSentence& s, GgaFix& fix) {
+    NmeaFieldViews views;
+    views.count = s.fields.size();
+    for (size_t i = 0; i < views.count && i < NmeaFieldViews::kKept; ++i) {
+        // Each field up to a zero byte, as its text reads.
+        const CString& f = s.fields[i];
+        views.field[i] = std::string_view(f.GetString());
+    }
+    return ParseGgaFields(views, fix);
+}
+
+GgaParse ParseGgaFields(const NmeaFieldViews& s, GgaFix& fix) {
     fix = GgaFix();
-    if (s.fields.empty()) return GgaParse::notGga;
-    const CString& id = s.fields[0];
-    if (id.GetLength() != 6 || std::strcmp(id.GetString() + 3, "GGA") != 0 || id[1] != 'G' ||
-        (id[2] != 'P' && id[2] != 'N'))
+    if (s.count == 0) return GgaParse::notGga;
+    const std::string_view id = s[0];
+    if (id.size() != 6 || id.substr(3) != "GGA" || id[1] != 'G' || (id[2] != 'P' && id[2] != 'N'))
         return GgaParse::notGga;
     // Through the geoid separation and its unit: a sentence cut short (and sent without its
     // checksum) would otherwise pass with a wrong altitude or separation.
-    if (s.fields.size() < 13) return GgaParse::malformed;
+    if (s.count < 13) return GgaParse::malformed;
 
-    fix.strLatitude = s.Field(2);
-    fix.strLongitude = s.Field(4);
-    const CString ns = s.Field(3), ew = s.Field(5);
-    if (!fix.strLatitude.IsEmpty()) {
+    const std::string_view latitude = s[2], longitude = s[4];
+    fix.strLatitude = CString(latitude);
+    fix.strLongitude = CString(longitude);
+    const std::string_view ns = s[3], ew = s[5];
+    if (!latitude.empty()) {
         if (ns != "N" && ns != "S") return GgaParse::malformed;
-        if (!ParseNmeaAngle(fix.strLatitude, 90.0, fix.dLatNmea)) return GgaParse::malformed;
+        if (!ParseNmeaAngle(latitude, 90.0, fix.dLatNmea)) return GgaParse::malformed;
         fix.bSouth = ns == "S";
     }
-    if (!fix.strLongitude.IsEmpty()) {
+    if (!longitude.empty()) {
         if (ew != "E" && ew != "W") return GgaParse::malformed;
-        if (!ParseNmeaAngle(fix.strLongitude, 180.0, fix.dLonNmea)) return GgaParse::malformed;
+        if (!ParseNmeaAngle(longitude, 180.0, fix.dLonNmea)) return GgaParse::malformed;
         fix.bWest = ew == "W";
     }
     if (fix.bSouth) fix.dLatNmea = -fix.dLatNmea;
@@ -134,11 +308,11 @@ GgaParse ParseGgaFields(const NmeaSentence& s, GgaFix& fix) {
     fix.dLatitude = (fix.bSouth ? -1 : 1) * NmeaToDegrees(std::fabs(fix.dLatNmea));
     fix.dLongitude = (fix.bWest ? -1 : 1) * NmeaToDegrees(std::fabs(fix.dLonNmea));
 
-    fix.nQuality = std::atoi(s.Field(6));
-    fix.nSatellites = std::atoi(s.Field(7));
-    fix.dHdop = std::atof(s.Field(8));
-    fix.dAltitude = std::atof(s.Field(9));
-    fix.dGeoidSep = std::atof(s.Field(11));
+    fix.nQuality = NmeaAtoi(s[6]);
+    fix.nSatellites = NmeaAtoi(s[7]);
+    fix.dHdop = NmeaAtof(s[8]);
+    fix.dAltitude = NmeaAtof(s[9]);
+    fix.dGeoidSep = NmeaAtof(s[11]);
     if (fix.dLatNmea == 0.0 || fix.dLonNmea == 0.0) return GgaParse::noPosition;
     return GgaParse::position;
 }

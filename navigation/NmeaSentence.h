@@ -4,6 +4,7 @@
 
 #include "PlatformCore.h"
 
+#include <string_view>
 #include <vector>
 
 struct NmeaSentence {
@@ -14,6 +15,8 @@ struct NmeaSentence {
     // Split's status alone; *body (if given) receives the length of the text before the checksum
     // or line end.
     static Status Check(const char* text, size_t* body = nullptr);
+    // The same on a text that ends at the view's end (a zero byte in it ends it as well).
+    static Status Check(std::string_view text, size_t* body = nullptr);
 
     CString Field(size_t i) const { return i < fields.size() ? fields[i] : CString(); }
     CString Talker() const;  // the two letters behind '$' ("GP")
@@ -21,6 +24,21 @@ struct NmeaSentence {
 
     std::vector<CString> fields;
     bool hasChecksum = false;
+
+private:
+    static Status CheckUpToLineEnd(std::string_view text, size_t* body);
+};
+
+// The fields of a sentence's body (the text before the checksum or line end) read in place: the
+// first kKept as views into the text, the count of all of them.
+struct NmeaFieldViews {
+    static constexpr size_t kKept = 24;
+
+    static void Split(std::string_view body, NmeaFieldViews& out);
+    std::string_view operator[](size_t i) const { return i < count && i < kKept ? field[i] : std::string_view(); }
+
+    std::string_view field[kKept];
+    size_t count = 0;
 };
 
 // The position part of a GGA sentence.
@@ -52,7 +70,13 @@ enum class GgaParse {
 GgaParse ParseGgaSentence(const char* sentence, GgaFix& fix);
 // The same on a sentence already split.
 GgaParse ParseGgaFields(const NmeaSentence& s, GgaFix& fix);
+GgaParse ParseGgaFields(const NmeaFieldViews& s, GgaFix& fix);
 
 // A decimal number that fills the text (blanks around it allowed); false for an empty or partly
 // numeric text.
 bool ParseNmeaNumber(const CString& text, double& value);
+bool ParseNmeaNumber(std::string_view text, double& value);
+
+// What std::atof and std::atoi make of a field's text (the view's end ends it).
+double NmeaAtof(std::string_view text);
+int NmeaAtoi(std::string_view text);

@@ -5,6 +5,8 @@
 
 #include "PlatformCore.h"
 
+#include <cstddef>
+
 class CPoseFormat : public CObject {
     DECLARE_DYNAMIC(CPoseFormat)
 public:
@@ -17,6 +19,12 @@ public:
     // without a line feed is dropped up to its line feed; a frame announcing no payload is taken
     // as six bytes and yields nothing, so neither swallows what follows.
     BOOL AddChar(char ch);
+    // Appends a span of bytes as AddChar does, calling onRecord(*this) for every record completed.
+    template <class OnRecord>
+    void AddBytes(const char* data, size_t size, OnRecord&& onRecord) {
+        for (size_t i = 0; i < size; ++i)
+            if (AddChar(data[i])) onRecord(*this);
+    }
     // Field n of m_strText, fields separated by ',' and '*' from the second character on.
     CString GetField(int n) const;
     // What the view takes of the last record: the text line, or a frame's payload bytes.

@@ -45,6 +45,14 @@ double NmeaAngleRadians(double nmea, bool negative) {
     return negative ? -value : value;
 }
 
+// Short texts compared without a library call.
+bool SameText(const std::string& a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < b.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 bool IsWgs84Ellipsoid(const SYSTEM_PARAMETERS& p) {
     return p.dA == 6378137.0 && p.dAProj == 6378137.0 && p.dF == 0.0033528106647429845;
 }
@@ -64,39 +72,52 @@ void WgsToGrid(BLH wgs84, XYH* grid) {
 
 // ------------------------------------------------------------------------------ positions
 
-int RealTimeProcessor::ProcessGpsSentence(CString sentence) {
+int RealTimeProcessor::ProcessGpsSentence(const CString& sentence) {
     g_strLastGpsLine = sentence;
-    const char* text = sentence.GetString();
-    switch (NmeaSentence::Check(text)) {
+    return ReadGpsSentence(std::string_view(sentence.str()));
+}
+
+int RealTimeProcessor::ProcessGpsRecord(std::string_view record) {
+    g_strLastGpsLine.str().assign(record.data(), record.size());
+    return ReadGpsSentence(record);
+}
+
+int RealTimeProcessor::ReadGpsSentence(std::string_view text) {
+    size_t body = 0;  // before the checksum, a line end or a zero byte
+    switch (NmeaSentence::Check(text, &body)) {
         case NmeaSentence::notNmea: return 1;
         case NmeaSentence::badChecksum: return 0;  // damaged: nothing of it is taken
         case NmeaSentence::ok: break;
     }
     // Only "$GPGGA", "$GNGGA", "$GPGSV" and "$GNGSV" are read further (the first field exactly).
-    if (std::strcspn(text, ",*\r\n") != 6 || text[1] != 'G' || (text[2] != 'P' && text[2] != 'N')) return 1;
-    const bool gga = std::strncmp(text + 3, "GGA", 3) == 0;
-    if (!gga && std::strncmp(text + 3, "GSV", 3) != 0) return 1;
-    NmeaSentence s;
-    NmeaSentence::Split(text, s);
+    const char* p = text.data();
+    if (body < 6 || p[1] != 'G' || (p[2] != 'P' && p[2] != 'N')) return 1;
+    if (body > 6 && p[6] != ',') return 1;
+    const bool gga = p[3] == 'G' && p[4] == 'G' && p[5] == 'A';
+    if (!gga && !(p[3] == 'G' && p[4] == 'S' && p[5] == 'V')) return 1;
+    NmeaFieldViews s;
+    NmeaFieldViews::Split(text.substr(0, body), s);
     int result = 1;
     if (gga) ProcessGga(s, result);
     else ProcessGsv(s);
     return result;
 }
 
-void RealTimeProcessor::ProcessGsv(const NmeaSentence& s) {
+void RealTimeProcessor::ProcessGsv(const NmeaFieldViews& s) {
     double number = 0.0;
-    if (!ParseNmeaNumber(s.Field(2), number)) return;
+    if (!ParseNmeaNumber(s[2], number)) return;
     const int message = static_cast<int>(number);
     if (message < 1 || message > 3 || message != number) return;  // satellites 13 and up are not kept
     const int first = 16 * (message - 1);
     for (size_t i = 0; i < 16; ++i) {
-        if (4 + i < s.fields.size()) g_strSatInfo[first + static_cast<int>(i)] = s.fields[4 + i];
-        else g_strSatInfo[first + static_cast<int>(i)].Empty();
+        // Mostly as they were a second ago: only a changed text is written.
+        std::string& kept = g_strSatInfo[first + static_cast<int>(i)].str();
+        const std::string_view field = s[4 + i];
+        if (!SameText(kept, field)) kept.assign(field.data(), field.size());
     }
 }
 
-void RealTimeProcessor::ProcessGga(const NmeaSentence& s, int& result) {
+void RealTimeProcessor::ProcessGga(const NmeaFieldViews& s, int& result) {
     GgaFix fix;
     const GgaParse parsed = ParseGgaFields(s, fix);
     if (parsed == GgaParse::malformed) {

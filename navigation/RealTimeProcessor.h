@@ -7,6 +7,8 @@
 #include "NmeaSentence.h"
 #include "PlatformCore.h"
 
+#include <string_view>
+
 // Where the position processor appends the ship's track points (the document's track).
 class NavTrackSink {
 public:
@@ -20,7 +22,9 @@ public:
     // One receiver sentence: GGA updates the fix, grid position, course, heading, speed and
     // track; GSV the satellite texts; others only g_strLastGpsLine. 0 when a GGA gave no
     // position (or was damaged), so that no fix is recorded; 1 otherwise.
-    int ProcessGpsSentence(CString sentence);
+    int ProcessGpsSentence(const CString& sentence);
+    // The same for a record read in place (the GPS assembler's Record()).
+    int ProcessGpsRecord(std::string_view record);
     // One heading or attitude record: the sensor heading of HDT, HDG and HDM sentences ("$G..",
     // "$H.."), field 1 of "$C.." records and field 3 of proprietary "$P.." records.
     void ProcessHeadingSentence(CString record);
@@ -38,8 +42,9 @@ public:
     double m_dCourseStep = 3.0;  // "CFreq": least distance between fixes for a new course, m
 
 private:
-    void ProcessGga(const NmeaSentence& s, int& result);
-    void ProcessGsv(const NmeaSentence& s);
+    int ReadGpsSentence(std::string_view text);
+    void ProcessGga(const NmeaFieldViews& s, int& result);
+    void ProcessGsv(const NmeaFieldViews& s);
 
     NavTrackSink* m_pTrack = nullptr;
     GgaFix m_lastGga;

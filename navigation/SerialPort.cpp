@@ -200,9 +200,12 @@ int CSerialPort::ReadBuffer(BYTE* dst) {
     int n = 0;
     {
         Lock lock(m_csLock);
-        while (m_nTail != m_nHead && n < kRingSize) {
-            dst[n++] = m_ring[m_nTail];
-            m_nTail = (m_nTail + 1) & kRingMask;
+        // The unread bytes in at most two pieces: to the ring's end, then from its start.
+        while (m_nTail != m_nHead) {
+            const int piece = (m_nHead > m_nTail ? m_nHead : kRingSize) - m_nTail;
+            std::memcpy(dst + n, m_ring + m_nTail, static_cast<size_t>(piece));
+            n += piece;
+            m_nTail = (m_nTail + piece) & kRingMask;
         }
         wake = m_bDeferred;
     }

@@ -3,6 +3,8 @@
 
 #include "PlatformCore.h"
 
+#include <cstddef>
+
 class CSoundFormat : public CObject {
     DECLARE_DYNAMIC(CSoundFormat)
 public:
@@ -15,6 +17,12 @@ public:
     // stored (both callers pass 64, so a record holds at most 65). The record, terminator
     // included, stays in m_szRecord until the next call.
     BOOL AddChar(char ch, int nMaxLen);
+    // Appends a span of bytes as AddChar does, calling onRecord(*this) for every record completed.
+    template <class OnRecord>
+    void AddBytes(const char* data, size_t size, int nMaxLen, OnRecord&& onRecord) {
+        for (size_t i = 0; i < size; ++i)
+            if (AddChar(data[i], nMaxLen)) onRecord(*this);
+    }
     CString RecordText() const { return CString(m_szRecord); }
 
     char m_szRecord[kMaxRecord + 1];

@@ -4,7 +4,7 @@ set -e
 
 PACKAGES="g++ cmake ninja-build pkg-config ccache
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libgl-dev fonts-wqy-microhei
+  qt6-base-dev qt6-translations-l10n libgl-dev fonts-wqy-microhei
   clang libclang-rt-14-dev libproj-dev
   python3-ezdxf"
 

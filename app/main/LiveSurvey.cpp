@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 int g_bManualFix = 0;
 
@@ -40,8 +41,15 @@ FrameWork MainFrameWork() {
 }
 
 void StampLiveClock() {
-    int year = 0, month = 0, day = 0, hour = -1, minute = -1, second = -1;
+    // Every record stamps the clock: within one second the texts are those already written, unless
+    // something else wrote them since.
+    static std::time_t stamped = 0;
+    static CString stampedTime, stampedDate, stampedStamp;
     const std::time_t now = std::time(nullptr);
+    if (now == stamped && g_strTime == stampedTime && g_strDate == stampedDate && g_strTimeStamp == stampedStamp &&
+        !stampedStamp.IsEmpty())
+        return;
+    int year = 0, month = 0, day = 0, hour = -1, minute = -1, second = -1;
     std::tm tm{};
     if (localtime_r(&now, &tm)) {
         year = tm.tm_year + 1900;
@@ -54,6 +62,10 @@ void StampLiveClock() {
     g_strTime.Format("%.2d:%.2d:%.2d", hour, minute, second);
     g_strDate.Format("%.2d-%.2d-%.4d", month, day, year);
     g_strTimeStamp.Format("%.4d-%.2d-%.2d-%.2d-%.2d-%.2d", year, month, day, hour, minute, second);
+    stamped = now;
+    stampedTime = g_strTime;
+    stampedDate = g_strDate;
+    stampedStamp = g_strTimeStamp;
 }
 
 LiveSurvey::LiveSurvey(CChartViewBase& view, SurveyModes& modes, RealTimeProcessor& processor)
@@ -72,13 +84,15 @@ void LiveSurvey::OnUpdate(LPARAM hint, CObject* hintObject) {
             // With the control owning the receiver the object is the control: nothing to parse.
             auto* gps = frame.nGpsType == -1 ? dynamic_cast<CGpsFormat*>(hintObject) : nullptr;
             if (gps) {
-                const CString text = gps->RecordText();
+                // The record is read in place, valid during this call.
+                const std::string_view text = gps->Record();
                 if (!frame.bGgaWithHeading) {
-                    record = m_processor.ProcessGpsSentence(text);
+                    record = m_processor.ProcessGpsRecord(text);
                 } else {
-                    if (text.Left(6) == "$GPGGA") record = m_processor.ProcessGpsSentence(text);
-                    if (text.Left(2) == "$C" || text.Left(6) == "$GPHDT" || text.Left(6) == "$HEHDT")
-                        m_processor.ProcessHeadingRecord(text);
+                    const std::string_view start = text.substr(0, 6);
+                    if (start == "$GPGGA") record = m_processor.ProcessGpsRecord(text);
+                    if (text.substr(0, 2) == "$C" || start == "$GPHDT" || start == "$HEHDT")
+                        m_processor.ProcessHeadingRecord(CString(text));
                 }
             }
         } else if (hint == HINT_SOUNDER_RECORD) {

@@ -428,19 +428,15 @@ LRESULT CMainFrame::OnSerialData(WPARAM, LPARAM lParam) {
 
     static BYTE buffer[kDrainBuffer];
     const int count = source->ReadBuffer(buffer);
-    for (int i = 0; i < count; ++i) {
-        const char c = static_cast<char>(buffer[i]);
-        switch (kind) {
-        case 1:
-            if (m_gpsFormat.AddChar(c)) DispatchRecord(HINT_GPS_SENTENCE, &m_gpsFormat);
-            break;
-        case 2:
-            if (m_soundFormat.AddChar(c, 64)) DispatchRecord(HINT_SOUNDER_RECORD, &m_soundFormat);
-            break;
-        default:
-            if (m_poseFormat.AddChar(c)) DispatchRecord(HINT_POSE_RECORD, &m_poseFormat);
-            break;
-        }
+    if (count <= 0) return 0;
+    const char* bytes = reinterpret_cast<const char*>(buffer);
+    const size_t size = static_cast<size_t>(count);
+    switch (kind) {
+    case 1: m_gpsFormat.AddBytes(bytes, size, [this](CGpsFormat& r) { DispatchRecord(HINT_GPS_SENTENCE, &r); }); break;
+    case 2:
+        m_soundFormat.AddBytes(bytes, size, 64, [this](CSoundFormat& r) { DispatchRecord(HINT_SOUNDER_RECORD, &r); });
+        break;
+    default: m_poseFormat.AddBytes(bytes, size, [this](CPoseFormat& r) { DispatchRecord(HINT_POSE_RECORD, &r); }); break;
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "PlaneGeometry.h"
 
 #include <cmath>
+#include <cstring>
 
 DoubleGpsGeometry g_DoubleGpsGeometry;
 
@@ -65,6 +66,27 @@ void TargetPoint(double targetX, double targetY, double x1, double y1, double x2
     if (ty) *ty = y1 + d * std::sin(rad);
 }
 
+// The last target point and everything it was made of: the live survey asks again at every
+// record, mostly with nothing changed.
+struct TargetMemo {
+    double in[10] = {};
+    double tx = 0.0, ty = 0.0;
+    bool valid = false;
+};
+
+void RememberedTargetPoint(TargetMemo& memo, double targetX, double targetY, double x1, double y1, double x2,
+                           double y2, double* tx, double* ty) {
+    const DoubleGpsGeometry& g = g_DoubleGpsGeometry;
+    const double in[10] = {targetX, targetY, x1, y1, x2, y2, g.GPSX1, g.GPSY1, g.GPSX2, g.GPSY2};
+    if (!memo.valid || std::memcmp(in, memo.in, sizeof in) != 0) {
+        TargetPoint(targetX, targetY, x1, y1, x2, y2, &memo.tx, &memo.ty);
+        std::memcpy(memo.in, in, sizeof in);
+        memo.valid = true;
+    }
+    if (tx) *tx = memo.tx;
+    if (ty) *ty = memo.ty;
+}
+
 }  // namespace
 
 void ComputeTargetPoint1(double x1, double y1, double x2, double y2, double* tx, double* ty) {
@@ -72,5 +94,6 @@ void ComputeTargetPoint1(double x1, double y1, double x2, double y2, double* tx,
 }
 
 void ComputeTargetPoint2(double x1, double y1, double x2, double y2, double* tx, double* ty) {
-    TargetPoint(g_DoubleGpsGeometry.TARGETX2, g_DoubleGpsGeometry.TARGETY2, x1, y1, x2, y2, tx, ty);
+    thread_local TargetMemo memo;
+    RememberedTargetPoint(memo, g_DoubleGpsGeometry.TARGETX2, g_DoubleGpsGeometry.TARGETY2, x1, y1, x2, y2, tx, ty);
 }

@@ -239,7 +239,7 @@ TEST_F(GlobalSettingsTest, SaveBackgroundAndOtherPagesShowTheOpenersValuesAndWri
 
         sheet.SetActivePage(&other);
         EXPECT_EQ(d.ComboItems(IDC_GLOBAL_VUNITS),
-                  (std::vector<CString>{"米/秒", "公里/小时", "英里/小时", "节"}));
+                  (std::vector<CString>{"米/秒", "公里/小时", "海里/小时", "节"}));
         EXPECT_EQ(d.ComboIndex(IDC_GLOBAL_VUNITS), 2);
         EXPECT_EQ(d.Text(IDC_GLOBAL_VFREQ), "5");
         d.SelectComboIndex(IDC_GLOBAL_VUNITS, 3);

@@ -13,9 +13,9 @@ constexpr int kSwatches[7] = {1032, 1034, 1038, 1040, 1042, 1044, 1046};
 constexpr int IDC_DEFAULT = 1035;
 constexpr int kMonitorColours = 5;  // from this index on: monitor colours
 
-COLORREF* Colour(int index) {
+SharedValue<COLORREF>* Colour(int index) {
     XSound& s = TheSound();
-    COLORREF* colours[7] = {&s.m_crBack, &s.m_crWaveL1, &s.m_crDesk, &s.m_crLine1,
+    SharedValue<COLORREF>* colours[7] = {&s.m_crBack, &s.m_crWaveL1, &s.m_crDesk, &s.m_crLine1,
                             &s.m_crLine2, &s.m_crSeeBack, &s.m_crSeeEdit};
     return colours[index];
 }
@@ -61,7 +61,7 @@ void CColor::OnPick(UINT nID) {
 }
 
 void CColor::OnDefault() {
-    const char* text = g_nLanguage == 1 ? "Restore to the default setting?" : "确定要回复默认设置？";
+    const CString text = SounderText(IDS_RESTORE_DEFAULTS);
     if (::MessageBox(GetSafeHwnd(), text, "Tips", MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
     TheSound().SetDefaultColours();
     ShowSwatches();

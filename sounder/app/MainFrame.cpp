@@ -26,6 +26,8 @@ IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_WM_CREATE()
+    ON_WM_SIZE()
+    ON_WM_MOVE()
     ON_WM_TIMER()
     ON_WM_CLOSE()
     ON_WM_DESTROY()
@@ -82,12 +84,8 @@ namespace {
 constexpr UINT kIndicators[] = {ID_INDICATOR_RANGE,    ID_INDICATOR_PLUS,    ID_INDICATOR_EATWATER,
                                 ID_INDICATOR_SPEED,    ID_INDICATOR_DISTURB, ID_INDICATOR_DEPOUT};
 constexpr const char* kMainTitle = "Altmere";
-constexpr const char* kPortFailed = "打开串口失败";
-constexpr const char* kStopRecordingFirst = "请先结束存储";
-constexpr const char* kRecordingFailed = "无法打开存储文件";
-constexpr const char* kMenuFile = "文件(&F)";
-constexpr const char* kMenuView = "查看(&V)";
-constexpr const char* kMenuHelp = "帮助(&H)";
+// The pop-ups of menu 128 that the compact layout takes away: file, view and help.
+constexpr int kCompactGone[] = {0, 1, 4};
 
 constexpr UINT_PTR kStatusTimer = 1, kIdleTimer = 2, kMarkTimer = 3;
 constexpr int kIdleLimit = 5;         // 400 ms ticks: 2 s without a complete frame
@@ -254,17 +252,39 @@ void CMainFrame::UpdateStatusPanes() {
     const XSound& s = TheSound();
     auto set = [this](UINT id, const CString& text) {
         int index = m_wndStatusBar.CommandToIndex(id);
-        if (index >= 0 && m_wndStatusBar.GetPaneText(index) != text) m_wndStatusBar.SetPaneText(index, text);
+        if (index < 0 || m_wndStatusBar.GetPaneText(index) == text) return;
+        // The panes were sized from the program's own texts; a longer text widens its pane.
+        UINT paneId = 0, style = 0;
+        int width = 0;
+        m_wndStatusBar.GetPaneInfo(index, paneId, style, width);
+        CClientDC dc(&m_wndStatusBar);
+        CFont* old = dc.SelectObject(m_wndStatusBar.GetFont());
+        const int needed = dc.GetTextExtent(text).cx;
+        dc.SelectObject(old);
+        if (needed > width) m_wndStatusBar.SetPaneInfo(index, paneId, style, needed);
+        m_wndStatusBar.SetPaneText(index, text);
     };
-    set(ID_INDICATOR_PLUS, s.m_bAutoGain ? "增益:自动" : "增益:手动");
-    set(ID_INDICATOR_RANGE, s.m_bAutoRange ? "量程:自动" : "量程:手动");
-    set(ID_INDICATOR_EATWATER, Fmt("吃水:%.2f", s.m_dDraft));
-    set(ID_INDICATOR_SPEED, Fmt("声速:%.1f", s.m_dSoundSpeed));
-    CString disturb = "抗干扰:普通";
-    if (s.m_nBottomMode == 1) disturb = Fmt("抗干扰:定深%.1fm", s.m_dFixDepth);
-    else if (s.m_nBottomMode == 2) disturb = "抗干扰:跟踪";
+    set(ID_INDICATOR_PLUS, SounderText(s.m_bAutoGain ? IDS_STATUS_GAIN_AUTO : IDS_STATUS_GAIN_MANUAL));
+    set(ID_INDICATOR_RANGE, SounderText(s.m_bAutoRange ? IDS_STATUS_RANGE_AUTO : IDS_STATUS_RANGE_MANUAL));
+    set(ID_INDICATOR_EATWATER, Fmt(SounderText(IDS_STATUS_DRAFT), s.m_dDraft.Get()));
+    set(ID_INDICATOR_SPEED, Fmt(SounderText(IDS_STATUS_SPEED), s.m_dSoundSpeed.Get()));
+    CString disturb = SounderText(IDS_STATUS_MODE_NORMAL);
+    if (s.m_nBottomMode == 1) disturb = Fmt(SounderText(IDS_STATUS_MODE_FIXED), s.m_dFixDepth.Get());
+    else if (s.m_nBottomMode == 2) disturb = SounderText(IDS_STATUS_MODE_TRACK);
     set(ID_INDICATOR_DISTURB, disturb);
-    set(ID_INDICATOR_DEPOUT, g_pOutPort ? "水深输出：打开" : "水深输出：关闭");
+    set(ID_INDICATOR_DEPOUT, SounderText(g_pOutPort ? IDS_STATUS_DEPOUT_ON : IDS_STATUS_DEPOUT_OFF));
+}
+
+void CMainFrame::OnSize(UINT nType, int cx, int cy) {
+    CFrameWnd::OnSize(nType, cx, cy);
+    // The frame's final size (the maximised one comes late from the window manager) decides
+    // whether the monitor window fits beside the echogram.
+    if (g_pSeeDlg && g_pSeeDlg->GetSafeHwnd() && nType != SIZE_MINIMIZED) g_pSeeDlg->PlaceBesideEchogram();
+}
+
+void CMainFrame::OnMove(int x, int y) {
+    CFrameWnd::OnMove(x, y);
+    if (g_pSeeDlg && g_pSeeDlg->GetSafeHwnd() && !IsIconic()) g_pSeeDlg->PlaceBesideEchogram();
 }
 
 void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
@@ -302,7 +322,7 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
 
 void CMainFrame::OnClose() {
     if (TheSound().m_bRecording) {
-        SounderMessageBox(kStopRecordingFirst);
+        SounderMessageBox(IDS_STOP_RECORDING_FIRST);
         return;
     }
     KillTimer(kStatusTimer);
@@ -364,7 +384,7 @@ void CMainFrame::OnConnect() {
             g_pSounderPort = port;
         } else {
             delete port;
-            SounderMessageBox(kPortFailed);
+            SounderMessageBox(IDS_PORT_FAILED);
         }
     }
     s.SounderControlMessage();
@@ -417,10 +437,18 @@ void CMainFrame::ClearEchogram() {
 
 void CMainFrame::ShowMessage(const char* text) { SounderMessageBox(text); }
 
+void CMainFrame::ShowMessage(SounderNotice notice) {
+    static constexpr UINT kTexts[] = {IDS_RECORD_TOO_LARGE, IDS_NO_INDEX_FILE, IDS_BAD_INDEX_FILE, IDS_NO_DATA_FILE,
+                                      IDS_OUT_OF_TIME_RANGE};
+    SounderMessageBox(kTexts[static_cast<int>(notice)]);
+}
+
 void CMainFrame::ShowMessageLater(const char* text) {
     auto* message = new CString(text);
     if (!PostMessage(WM_SOUNDER_MESSAGE, 0, reinterpret_cast<LPARAM>(message))) delete message;
 }
+
+void CMainFrame::ShowMessageLater(UINT nIDText) { PostMessage(WM_SOUNDER_MESSAGE, nIDText, 0); }
 
 LRESULT CMainFrame::OnShowDepthMessage(WPARAM wParam, LPARAM) {
     double depth = 0;
@@ -440,7 +468,8 @@ LRESULT CMainFrame::OnRefreshMessage(WPARAM wParam, LPARAM) {
     return 0;
 }
 
-LRESULT CMainFrame::OnSounderMessage(WPARAM, LPARAM lParam) {
+LRESULT CMainFrame::OnSounderMessage(WPARAM wParam, LPARAM lParam) {
+    if (wParam) SounderMessageBox(static_cast<UINT>(wParam));
     auto* message = reinterpret_cast<CString*>(lParam);
     if (message) {
         SounderMessageBox(*message);
@@ -482,11 +511,16 @@ BOOL CMainFrame::OnCopyData(CWnd*, COPYDATASTRUCT* cds) {
 
 void CMainFrame::SetCompactLayout() {
     XSound& s = TheSound();
-    if (CMenu* menu = GetMenu()) {
+    CMenu loaded;
+    CMenu* menu = GetMenu();
+    if (menu && loaded.LoadMenu(IDR_MAINFRAME)) {
+        // The menu's own texts in the language in use name the pop-ups to take away.
+        CString gone[3];
+        for (int k = 0; k < 3; ++k) loaded.GetMenuString(static_cast<UINT>(kCompactGone[k]), gone[k], MF_BYPOSITION);
         for (int i = static_cast<int>(menu->GetMenuItemCount()) - 1; i >= 0; --i) {
             CString text;
             menu->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
-            if (text == kMenuFile || text == kMenuView || text == kMenuHelp) menu->DeleteMenu(static_cast<UINT>(i), MF_BYPOSITION);
+            if (text == gone[0] || text == gone[1] || text == gone[2]) menu->DeleteMenu(static_cast<UINT>(i), MF_BYPOSITION);
         }
         DrawMenuBar();
     }
@@ -504,16 +538,17 @@ void CMainFrame::SetNormalLayout() {
     if (!loaded.LoadMenu(IDR_MAINFRAME)) return;
     CMenu* menu = GetMenu();
     if (menu) {
-        HMENU file = ::GetSubMenu(loaded.GetSafeHmenu(), 0);
-        HMENU view = ::GetSubMenu(loaded.GetSafeHmenu(), 1);
-        HMENU help = ::GetSubMenu(loaded.GetSafeHmenu(), 4);
+        HMENU popup[3];
+        CString text[3];
+        for (int k = 0; k < 3; ++k) {
+            popup[k] = ::GetSubMenu(loaded.GetSafeHmenu(), kCompactGone[k]);
+            loaded.GetMenuString(static_cast<UINT>(kCompactGone[k]), text[k], MF_BYPOSITION);
+        }
         // The pop-ups move into the frame's menu; the rest of the loaded menu goes.
-        loaded.RemoveMenu(4, MF_BYPOSITION);
-        loaded.RemoveMenu(1, MF_BYPOSITION);
-        loaded.RemoveMenu(0, MF_BYPOSITION);
-        menu->InsertMenu(0, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(file), kMenuFile);
-        menu->InsertMenu(1, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(view), kMenuView);
-        menu->InsertMenu(4, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(help), kMenuHelp);
+        for (int k = 2; k >= 0; --k) loaded.RemoveMenu(static_cast<UINT>(kCompactGone[k]), MF_BYPOSITION);
+        for (int k = 0; k < 3; ++k)
+            menu->InsertMenu(static_cast<UINT>(kCompactGone[k]), MF_BYPOSITION | MF_POPUP,
+                             reinterpret_cast<UINT_PTR>(popup[k]), text[k]);
         DrawMenuBar();
     }
     s.m_nDisplayWidth = kNormalWidth;
@@ -545,19 +580,19 @@ void CMainFrame::OnMonitor() { ShowMonitor(); }
 // ---------------------------------------------------------------- options
 
 void CMainFrame::OnLanguageChinese() {
-    SounderMessageBox(g_nLanguage == 1 ? "Please restart the software!" : "请重启软件");
+    SounderMessageBox(IDS_RESTART);
     g_nLanguage = 0;
 }
 
 void CMainFrame::OnLanguageEnglish() {
-    SounderMessageBox(g_nLanguage == 1 ? "Please restart the software!" : "请重启软件");
+    SounderMessageBox(IDS_RESTART);
     g_nLanguage = 1;
 }
 
 void CMainFrame::OnDepthOutputDemo() { g_bDepthDemo = !g_bDepthDemo; }
 
 void CMainFrame::OnOpenTextData() {
-    CFileDialog dlg(TRUE, "txt", nullptr, OFN_HIDEREADONLY, "测深仪数据文件(*.txt)|*.txt||", this);
+    CFileDialog dlg(TRUE, "txt", nullptr, OFN_HIDEREADONLY, SounderText(IDS_FILTER_TXT), this);
     if (dlg.DoModal() != IDOK) return;
     CString path = dlg.GetPathName();
     SHELLEXECUTEINFOA info {};
@@ -576,13 +611,13 @@ void CMainFrame::OnStartRecording() {
     XSound& s = TheSound();
     if (s.m_bRecording || !IsLive()) return;
     CString name = RecordingFolder() + CTime::GetCurrentTime().Format("%Y%m%d");
-    CFileDialog dlg(TRUE, "sd", name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "测深仪数据文件(*.sd)|*.sd||", this);
+    CFileDialog dlg(TRUE, "sd", name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, SounderText(IDS_FILTER_SD), this);
     if (dlg.DoModal() != IDOK) return;
     // The data folder is made only when a recording starts in it.
     const CString folder = dlg.GetFolderPath();
     if (!folder.IsEmpty() && !PathFileExists(folder)) CreateFolderPath(folder);
     if (!s.StartRecording(dlg.GetPathName())) {
-        SounderMessageBox(kRecordingFailed);
+        SounderMessageBox(IDS_RECORDING_FAILED);
         return;
     }
     m_nFlushTicks = 0;
@@ -595,7 +630,7 @@ void CMainFrame::OnOpenPlayback() {
     XSound& s = TheSound();
     if (!IsLive() || s.m_bRecording || g_pSounderPort) return;
     s.m_nPlayState = XSound::playPaused;
-    CFileDialog dlg(TRUE, "sd", nullptr, OFN_HIDEREADONLY, "测深仪数据文件(*.sd)|*.sd||", this);
+    CFileDialog dlg(TRUE, "sd", nullptr, OFN_HIDEREADONLY, SounderText(IDS_FILTER_SD), this);
     if (dlg.DoModal() != IDOK) {
         s.m_nPlayState = XSound::playLive;
         return;

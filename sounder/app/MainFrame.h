@@ -16,7 +16,7 @@ class CSounderView;
 // Posted to the frame by other threads.
 constexpr UINT WM_SOUNDER_SHOWDEPTH = WM_USER + 201;   // wParam: the depth's bits
 constexpr UINT WM_SOUNDER_REFRESH = WM_USER + 202;     // wParam: 1 range, 2 gain
-constexpr UINT WM_SOUNDER_MESSAGE = WM_USER + 203;     // lParam: a CString* to show and delete
+constexpr UINT WM_SOUNDER_MESSAGE = WM_USER + 203;     // wParam: a string id, or lParam: a CString* to show and delete
 
 class CMainFrame : public CFrameWnd, public SounderHost, public SerialPortOwner {
     DECLARE_DYNCREATE(CMainFrame)
@@ -38,6 +38,7 @@ public:
     CSetDisturb* DisturbDialog() const { return m_pDisturbDlg; }
     // A message box shown later by the user-interface thread.
     void ShowMessageLater(const char* text);
+    void ShowMessageLater(UINT nIDText);
     // The compact (150 pixels) and normal (800 pixels) layouts.
     void SetCompactLayout();
     void SetNormalLayout();
@@ -52,6 +53,7 @@ public:
     void DrawPing() override;
     void ClearEchogram() override;
     void ShowMessage(const char* text) override;
+    void ShowMessage(SounderNotice notice) override;
     // SerialPortOwner
     void PostSerialMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void ShowSerialError(const char* text) override;
@@ -85,6 +87,8 @@ public:
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnMove(int x, int y);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnClose();
     afx_msg void OnDestroy();

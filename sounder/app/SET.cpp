@@ -118,7 +118,7 @@ void CSET::LoadFields() {
     CheckRadioButton(IDC_GAIN_AUTO, IDC_GAIN_MANUAL, s.m_bAutoGain ? IDC_GAIN_AUTO : IDC_GAIN_MANUAL);
     if (auto* slider = static_cast<CSliderCtrl*>(GetDlgItem(IDC_SLIDER))) slider->SetPos(s.m_nRangeReq);
     CString gain;
-    gain.Format("%d", s.m_nGain);
+    gain.Format("%d", int(s.m_nGain));
     SetField(IDC_GAIN, gain);
     int mode = s.m_nBottomMode == 1 ? IDC_MODE_FIXED : (s.m_nBottomMode == 2 ? IDC_MODE_TRACK : IDC_MODE_NORMAL);
     CheckRadioButton(IDC_MODE_NORMAL, IDC_MODE_FIXED, mode);
@@ -135,7 +135,7 @@ void CSET::RefreshRange() {
 void CSET::RefreshGain() {
     if (!GetSafeHwnd()) return;
     CString gain;
-    gain.Format("%.2d", TheSound().m_nGain);
+    gain.Format("%.2d", int(TheSound().m_nGain));
     m_nLastGain = TheSound().m_nGain;
     SetField(IDC_GAIN, gain);
 }
@@ -190,7 +190,7 @@ void CSET::StepGain(int delta) {
     if (delta < 0 && gain < -39) return;
     ApplyGain(gain + delta);
     CString text;
-    text.Format("%d", TheSound().m_nGain);
+    text.Format("%d", int(TheSound().m_nGain));
     SetField(IDC_GAIN, text);
 }
 
@@ -316,7 +316,7 @@ void CSET::OnBottomMode(UINT nID) {
 }
 
 void CSET::OnDefault() {
-    const char* text = g_nLanguage == 1 ? "Restore to the default setting?" : "确定要回复默认设置？";
+    const CString text = SounderText(IDS_RESTORE_DEFAULTS);
     if (::MessageBox(GetSafeHwnd(), text, "Tips", MB_OKCANCEL | MB_ICONQUESTION) == IDCANCEL) return;
     XSound& s = TheSound();
     s.m_dDraft = 0.5;

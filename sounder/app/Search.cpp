@@ -16,7 +16,7 @@ CSearch::CSearch(CWnd* pParent) : CDialog(IDD_SEARCH, pParent) {}
 BOOL CSearch::OnInitDialog() {
     CDialog::OnInitDialog();
     const XSound& s = TheSound();
-    const char* format = g_nLanguage == 1 ? "%Y  %m  %d          %H:%M:%S" : "%Y年%m月%d日        %H:%M:%S";
+    const CString format = SounderText(IDS_SEARCH_TIME_FORMAT);
     SetDlgItemText(IDC_FIRST, CTime(s.m_tFirstRecord).Format(format));
     SetDlgItemText(IDC_LAST, CTime(s.m_tLastRecord).Format(format));
     CTime now(static_cast<std::time_t>(s.m_tPing.load()));

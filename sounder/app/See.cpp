@@ -1,6 +1,8 @@
 #include "See.h"
 
+#include "MainFrame.h"
 #include "SounderGlobals.h"
+#include "SounderView.h"
 #include "resource.h"
 
 BEGIN_MESSAGE_MAP(CSee, CDialog)
@@ -12,6 +14,7 @@ END_MESSAGE_MAP()
 
 namespace {
 constexpr UINT_PTR kClockTimer = 6;
+constexpr int kGap = 8;  // pixels between the echogram and the window beside it
 }
 
 CSee::CSee() = default;
@@ -31,9 +34,26 @@ BOOL CSee::OnInitDialog() {
     m_font.CreateFont(80, 0, 0, 0, 700, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                       DEFAULT_QUALITY, DEFAULT_PITCH, "宋体");
     if (CWnd* field = GetDlgItem(IDC_DEPTH_FIELD)) field->SetFont(&m_font);
-    ModifyStyleEx(0, WS_EX_TOPMOST);
-    SetWindowPos(nullptr, 0, 412, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    // Owned by the main frame, it stays above the echogram but not above the settings dialogs
+    // or other programs.
+    PlaceBesideEchogram();
     return TRUE;
+}
+
+void CSee::PlaceBesideEchogram() {
+    CRect self;
+    GetWindowRect(&self);
+    CPoint at(0, 412);
+    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    if (CSounderView* view = frame ? frame->GetSounderView() : nullptr) {
+        CRect client;
+        view->GetClientRect(&client);
+        view->ClientToScreen(&client);
+        const int left = client.left + TheSound().m_nDisplayWidth + kGap;
+        if (client.right - left >= self.Width()) at = CPoint(left, client.top + kGap);
+    }
+    if (self.TopLeft() == at) return;
+    SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CSee::ShowDepth(double depth) {
@@ -47,6 +67,12 @@ void CSee::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent != kClockTimer) {
         CDialog::OnTimer(nIDEvent);
         return;
+    }
+    // A window manager may still be placing the new window by its own rules: the first ticks
+    // put it back beside the echogram.
+    if (m_nSettleTicks > 0) {
+        --m_nSettleTicks;
+        PlaceBesideEchogram();
     }
     const XSound& s = TheSound();
     if (!s.m_bProcessEnable) return;

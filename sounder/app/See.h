@@ -1,5 +1,5 @@
-// The monitor window: the averaged depth in large digits and a clock, modeless, above the other
-// windows. It deletes itself when closed and clears the program's pointer to it.
+// The monitor window: the averaged depth in large digits and a clock, modeless, above the main
+// frame. It deletes itself when closed and clears the program's pointer to it.
 #pragma once
 
 #include "PlatformUi.h"
@@ -11,6 +11,9 @@ public:
 
     // The averaged depth, while processing is enabled.
     void ShowDepth(double depth);
+    // Beside the echogram, right of it, when the view has room for the window there; else at
+    // (0, 412), over the echogram's lower left as on an 800 x 600 screen.
+    void PlaceBesideEchogram();
 
 protected:
     BOOL OnInitDialog() override;
@@ -27,4 +30,5 @@ private:
     CFont m_font;
     CBrush m_brush;
     COLORREF m_brushColour = CLR_INVALID;
+    int m_nSettleTicks = 3;
 };

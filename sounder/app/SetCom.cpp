@@ -30,8 +30,8 @@ BOOL CSetCom::OnInitDialog() {
 
 void CSetCom::ShowPortState() {
     const bool open = g_pOutPort != nullptr;
-    if (open) SetDlgItemText(IDC_OPEN, g_nLanguage == 1 ? "Close port" : "关闭端口");
-    else SetDlgItemText(IDC_OPEN, g_nLanguage == 1 ? "Open port" : "打开端口");
+    if (open) SetDlgItemText(IDC_OPEN, SounderText(IDS_CLOSE_PORT));
+    else SetDlgItemText(IDC_OPEN, SounderText(IDS_OPEN_PORT));
     GetDlgItem(IDC_PORT)->EnableWindow(!open);
     GetDlgItem(IDC_BAUD)->EnableWindow(!open);
 }

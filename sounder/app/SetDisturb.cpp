@@ -26,7 +26,7 @@ void CSetDisturb::LoadFromEngine() {
     int mode = s.m_nBottomMode == 1 ? IDC_FIXED : (s.m_nBottomMode == 2 ? IDC_TRACK : IDC_NORMAL);
     CheckRadioButton(IDC_NORMAL, IDC_FIXED, mode);
     CString text;
-    text.Format("%.1f", s.m_dFixDepth);
+    text.Format("%.1f", s.m_dFixDepth.Get());
     SetDlgItemText(IDC_DEPTH, text);
 }
 

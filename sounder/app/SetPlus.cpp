@@ -40,7 +40,7 @@ BOOL CSetPlus::OnInitDialog() {
 void CSetPlus::RefreshGain() {
     if (!GetSafeHwnd()) return;
     CString text;
-    text.Format("%.2d", TheSound().m_nGain);
+    text.Format("%.2d", int(TheSound().m_nGain));
     SetDlgItemText(IDC_GAIN, text);
 }
 

@@ -21,7 +21,7 @@ void CSetSpeed::OnOK() {
     GetDlgItemText(1002, text);
     // A speed of zero or below (or no number) cannot be processed: the engine keeps its own.
     if (!TheSound().SetSoundSpeed(std::atof(text))) {
-        SounderMessageBox(g_nLanguage == 1 ? "The sound speed must be above 0." : "声速必须大于0");
+        SounderMessageBox(IDS_SPEED_ABOVE_ZERO);
         return;
     }
     m_bChanged = TheSound().m_dSoundSpeed != m_dOld;

@@ -59,4 +59,12 @@ CString RecordingFolder() {
     return folder;
 }
 
+CString SounderText(UINT nID) {
+    CString text;
+    text.LoadString(nID);
+    return text;
+}
+
 int SounderMessageBox(const char* text, UINT type) { return AfxMessageBox(text, type); }
+
+int SounderMessageBox(UINT nIDText, UINT type) { return AfxMessageBox(SounderText(nIDText), type); }

@@ -49,5 +49,9 @@ CString EchogramPrinterName();
 // by default), with a trailing slash.
 CString RecordingFolder();
 
+// A text of the program from the resource module in use (the English set in English mode).
+CString SounderText(UINT nID);
+
 // Message boxes of the program (caption: the application's name).
 int SounderMessageBox(const char* text, UINT type = 0);  // MB_OK
+int SounderMessageBox(UINT nIDText, UINT type = 0);

@@ -32,7 +32,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr const char* kPrintError = "打印错误";
 constexpr COLORREF kSeparator = 0x969696;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kZoomMarker = RGB(200, 0, 0);
@@ -225,7 +224,7 @@ void CSounderView::DrawMark(int x) {
     CString text, part;
     text.Format("%.d  ", static_cast<int>(s.m_nMarkNo));
     text += CTime(static_cast<std::time_t>(s.m_tPing.load())).Format("%H:%M:%S  ");
-    part.Format("%.2fm", s.m_dAvgDepth);
+    part.Format("%.2fm", s.m_dAvgDepth.Get());
     text += part;
     m_strMarkText = text;
     int y = s.m_dAvgDepth > span / 2 ? 180 : 450;
@@ -483,7 +482,7 @@ static bool Replaying() {
 }
 
 void CSounderView::OnPrintStart() {
-    if (!StartEchogramPrinting()) SounderMessageBox(kPrintError);
+    if (!StartEchogramPrinting()) SounderMessageBox(IDS_PRINT_ERROR);
 }
 
 void CSounderView::OnPrintStop() { StopEchogramPrinting(); }
@@ -521,7 +520,7 @@ bool CSounderView::SendRawJob(const std::string& bytes) {
     }
     if (!ok) {
         // Printing stays on; the message comes from the user-interface thread.
-        if (m_pFrame) m_pFrame->ShowMessageLater(kPrintError);
+        if (m_pFrame) m_pFrame->ShowMessageLater(IDS_PRINT_ERROR);
     }
     return ok;
 }
@@ -532,7 +531,7 @@ void CSounderView::PrintEchogramHeader() {
     Window(s, s.m_nRange, s.m_nShift, T, S);
     std::string job("\x1C\x26\x1C\x2D\x01", 5);
     CString text;
-    text.Format("量程：%d米     吃水：%.2f米     声速：%.1f米/秒     日期：", S, s.m_dDraft, s.m_dSoundSpeed);
+    text.Format("量程：%d米     吃水：%.2f米     声速：%.1f米/秒     日期：", S, s.m_dDraft.Get(), s.m_dSoundSpeed.Get());
     if (s.m_nPlayState != XSound::playLive)
         text += CTime(static_cast<std::time_t>(s.m_tPing.load())).Format("%Y-%m-%d %H:%M:%S");
     else

@@ -6,6 +6,15 @@
 
 #include "Types.h"
 
+// The engine's own messages; the program shows each in its language.
+enum class SounderNotice {
+    RecordingTooLarge,  // the recording reached its record limit and stopped
+    NoIndexFile,        // a replay without its ".idx" file
+    BadIndexFile,       // a replay whose ".idx" file is damaged
+    NoDataFile,         // a replay without its ".sd" file
+    OutOfTimeRange,     // a time search beyond the last record
+};
+
 class SounderHost {
 public:
     virtual ~SounderHost() = default;
@@ -26,4 +35,5 @@ public:
     virtual void ClearEchogram() {}
     // A message box with this text (user-interface thread).
     virtual void ShowMessage(const char* text) { (void)text; }
+    virtual void ShowMessage(SounderNotice notice) { (void)notice; }
 };

@@ -47,7 +47,7 @@ XSound::~XSound() {
     }
 }
 
-void XSound::SetHost(SounderHost* host) { m_pHost = host ? host : &g_noHost; }
+void XSound::SetHost(SounderHost* host) { m_pHost.store(host ? host : &g_noHost, std::memory_order_release); }
 
 void XSound::SetDefaultColours() {
     m_crBack = 0xBD6800;
@@ -307,7 +307,7 @@ void XSound::AutoGain() {
     } else {
         if (m_bAutoRange && m_nRangeReq < kRangeCount - 1) {
             ++m_nRangeReq;
-            m_pHost->RefreshRange();
+            Host()->RefreshRange();
         }
         if (m_nBottomMisses < kMissLimit) ++m_nBottomMisses;
         if (m_nBottomMisses >= kMissLimit) m_dBottomDepth = 0;
@@ -330,7 +330,7 @@ void XSound::AutoGain() {
         gain = std::min(gain, kGainCap[std::min<int>(m_nRange, kRangeCount - 1)]);
         m_nGain = static_cast<signed char>(gain);
     }
-    m_pHost->RefreshGain();
+    Host()->RefreshGain();
     DepthAverager();
 }
 
@@ -375,7 +375,7 @@ void XSound::AutoRange() {
         }
         m_nShiftReq = static_cast<BYTE>(s);
     }
-    m_pHost->RefreshRange();
+    Host()->RefreshRange();
 }
 
 void XSound::DepthAverager() {
@@ -388,8 +388,8 @@ void XSound::DepthAverager() {
         for (int i = 0; i < m_nSlotPos; ++i) sum += m_Slots[i];
         m_dAvgDepth = sum / m_nSlotPos;
         m_nSlotPos = 0;
-        m_pHost->ShowDepth(m_dAvgDepth);
-        m_pHost->SendDepthTelegram();
+        Host()->ShowDepth(m_dAvgDepth);
+        Host()->SendDepthTelegram();
     }
 }
 
@@ -401,7 +401,7 @@ void XSound::BuildControlMessage(BYTE out[SounderCommand::kBytes]) const {
 void XSound::SounderControlMessage() {
     BYTE msg[SounderCommand::kBytes];
     BuildControlMessage(msg);
-    m_pHost->WriteToSounder(msg, SounderCommand::kBytes);
+    Host()->WriteToSounder(msg, SounderCommand::kBytes);
 }
 
 bool XSound::ProcessLivePing() {
@@ -452,7 +452,7 @@ DWORD XSound::ProcessingPass() {
         if (m_bFrameReady.load(std::memory_order_acquire)) {
             m_nRange = std::min<BYTE>(m_nRangeReq, kRangeCount - 1);
             m_nShift = std::min<BYTE>(m_nShiftReq, kShiftCount - 1);
-            if (ProcessLivePing() && m_bProcessed) m_pHost->DrawPing();
+            if (ProcessLivePing() && m_bProcessed) Host()->DrawPing();
         }
         return 1;
     case playReplaying: {

@@ -7,12 +7,14 @@
 // commands; the processing thread processes each complete frame or replayed record. The frame
 // buffer changes hands only through the frame-ready flag: the parser writes the buffer while the
 // flag is clear, the processing thread reads it while the flag is set, and clears the flag once
-// the whole ping is processed. The recording and replay files are shared under one lock.
+// the whole ping is processed. The recording and replay files are shared under one lock. The
+// settings and readings both threads use are SharedValue fields.
 #pragma once
 
 #include "SoundRecord.h"
 #include "SounderFrame.h"
 #include "SounderHost.h"
+#include "SharedValue.h"
 
 #include <atomic>
 #include <cstdint>
@@ -49,7 +51,7 @@ public:
 
     // The program around the engine; null for none.
     void SetHost(SounderHost* host);
-    SounderHost* Host() const { return m_pHost; }
+    SounderHost* Host() const { return m_pHost.load(std::memory_order_acquire); }
 
     // ---- frames and pings (user-interface thread: the parser; processing thread: the rest)
     void SounderFrameParser(const BYTE* bytes, int count);
@@ -110,32 +112,32 @@ public:
 
     // ================================================================ fields
     // Colours of the echogram and the monitor window (0x00BBGGRR).
-    COLORREF m_crBack, m_crWaveL1, m_crDesk, m_crLine1, m_crLine2, m_crSeeBack, m_crSeeEdit;
+    SharedValue<COLORREF> m_crBack, m_crWaveL1, m_crDesk, m_crLine1, m_crLine2, m_crSeeBack, m_crSeeEdit;
     std::atomic<std::int64_t> m_tPing {0};      // time of the current ping
     std::atomic<BYTE> m_bProcessEnable {1};     // 0 during one step of backward replay
-    double m_dZoomTop = 0, m_dZoomBottom = 1;   // zoomed echogram window (m)
-    signed char m_nGain = -15;
-    BYTE m_nRange = 0;        // range index of the frame being processed
-    BYTE m_nRangeReq = 0;     // range index asked of the sounder
+    SharedValue<double> m_dZoomTop {0}, m_dZoomBottom {1};  // zoomed echogram window (m)
+    SharedValue<signed char> m_nGain {-15};
+    SharedValue<BYTE> m_nRange {0};     // range index of the frame being processed
+    SharedValue<BYTE> m_nRangeReq {0};  // range index asked of the sounder
     RangeSpec m_RangeTable[kRangeCount];
-    BYTE m_nShift = 0;        // phase shift of the frame being processed
-    BYTE m_nShiftReq = 0;
+    SharedValue<BYTE> m_nShift {0};     // phase shift of the frame being processed
+    SharedValue<BYTE> m_nShiftReq {0};
     int m_WindowTop[kRangeCount][kShiftCount];  // window top (m) by range and shift
-    BYTE m_bAutoRange = 1;
-    BYTE m_bAutoGain = 1;
-    BYTE m_nBottomMode = 0;   // 0 normal, 1 fixed depth, 2 tracking
-    double m_dFixDepth = 0;
-    double m_dSoundSpeed = 1500;
-    double m_dDraft = 0.5;
+    SharedValue<BYTE> m_bAutoRange {1};
+    SharedValue<BYTE> m_bAutoGain {1};
+    SharedValue<BYTE> m_nBottomMode {0};  // 0 normal, 1 fixed depth, 2 tracking
+    SharedValue<double> m_dFixDepth {0};
+    SharedValue<double> m_dSoundSpeed {1500};
+    SharedValue<double> m_dDraft {0.5};
     std::atomic<BYTE> m_nIdleTicks {0};     // 400 ms ticks since the last complete frame
     std::atomic<BYTE> m_bMark {0};          // the next drawn column carries a mark
     std::atomic<DWORD> m_nMarkNo {0};
     BYTE m_nControlByte = 1;
-    double m_dAvgDepth = 0;
+    SharedValue<double> m_dAvgDepth {0};
     std::atomic<int> m_nMarkDebounce {0};   // 100 ms ticks since the last sounder mark, up to 100
     int m_nBottomIndex = 0;
     int m_nRunLength = 0, m_nStrongCount = 0, m_nSaturatedCount = 0, m_nLevelSum = 0;
-    double m_dBottomDepth = 0;
+    SharedValue<double> m_dBottomDepth {0};
     BYTE m_Samples[kMaxSamples];
     int m_nSampleCount = 0;
     BYTE m_bBottomFound = 0;
@@ -148,7 +150,7 @@ public:
     CString m_strSdPath, m_strIdxPath, m_strTxtPath;
     std::atomic<std::int64_t> m_tSearch {0};
     std::time_t m_tFirstRecord = 0, m_tLastRecord = 0;
-    BYTE m_nRightRange = 0, m_nRightShift = 0;  // kept for the scale during backward replay
+    SharedValue<BYTE> m_nRightRange {0}, m_nRightShift {0};  // kept for the scale during backward replay
     std::atomic<int> m_nSpeedIdx {3};
     std::atomic<BYTE> m_bBackward {0};
     std::atomic<BYTE> m_bRecording {0};
@@ -161,10 +163,10 @@ public:
     RecordTextLog m_Log;
 
     // ---- display, shared with the echogram view
-    int m_nDisplayWidth = 800;  // W: 800, or 150 in the compact layout
-    int m_nWindowLeft = 0;
-    int m_nWriteColumn = 800;
-    BYTE m_bZoom = 0;
+    SharedValue<int> m_nDisplayWidth {800};  // W: 800, or 150 in the compact layout
+    SharedValue<int> m_nWindowLeft {0};
+    SharedValue<int> m_nWriteColumn {800};
+    SharedValue<BYTE> m_bZoom {0};
 
 private:
     bool StoreFrameByte(BYTE b);
@@ -177,7 +179,7 @@ private:
     void ReplayPass();
     void ApplyRecord(const SoundRecord& rec);
 
-    SounderHost* m_pHost;
+    std::atomic<SounderHost*> m_pHost;  // changed while the processing thread runs
     std::atomic<bool> m_bFrameReady {false};
 
     // Parser state, kept between chunks (user-interface thread).

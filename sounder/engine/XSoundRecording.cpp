@@ -7,11 +7,6 @@
 
 namespace {
 constexpr DWORD kMinKeptRecords = 3;  // a shorter recording leaves no files
-const char* const kMsgTooLarge = "存储文件过大";
-const char* const kMsgNoIndex = "未找到*.idx文件";
-const char* const kMsgBadIndex = "*.idx文件已损坏";
-const char* const kMsgNoData = "未找到*.sd文件";
-const char* const kMsgOutOfRange = "超出时间范围";
 }  // namespace
 
 CString XSound::RecordingBaseName(const char* chosenPath) {
@@ -97,13 +92,14 @@ void XSound::StopRecording() {
 
 void XSound::AppendSoundRecord() {
     CString message;
+    bool tooLarge = false;
     {
         std::lock_guard<std::mutex> lock(m_fileLock);
         if (!m_bRecording) return;
         DWORD cursor = m_nCursor;
         if (cursor >= kMaxRecords) {
             StopRecordingLocked();
-            message = kMsgTooLarge;
+            tooLarge = true;
         } else {
             SoundRecord& r = m_Staged;
             r.frameLength = std::min<DWORD>(m_Frame.length, SounderFrame::kMaxBytes);
@@ -133,7 +129,8 @@ void XSound::AppendSoundRecord() {
             }
         }
     }
-    if (!message.IsEmpty()) m_pHost->ShowMessage(message);
+    if (tooLarge) Host()->ShowMessage(SounderNotice::RecordingTooLarge);
+    if (!message.IsEmpty()) Host()->ShowMessage(message);
 }
 
 void XSound::WriteTextLogLine() {
@@ -223,7 +220,7 @@ bool XSound::ReadRecordTimes() {
 
 int XSound::OpenPlayback(const char* chosenPath) {
     if (m_bRecording) StopRecording();
-    m_pHost->ClearEchogram();
+    Host()->ClearEchogram();
     MakeRecordingPaths(chosenPath);
     int result = openOk;
     {
@@ -259,9 +256,9 @@ int XSound::OpenPlayback(const char* chosenPath) {
             m_nPlayState = playLive;
         }
     }
-    if (result == openNoIndex) m_pHost->ShowMessage(kMsgNoIndex);
-    else if (result == openBadIndex) m_pHost->ShowMessage(kMsgBadIndex);
-    else if (result == openNoData) m_pHost->ShowMessage(kMsgNoData);
+    if (result == openNoIndex) Host()->ShowMessage(SounderNotice::NoIndexFile);
+    else if (result == openBadIndex) Host()->ShowMessage(SounderNotice::BadIndexFile);
+    else if (result == openNoData) Host()->ShowMessage(SounderNotice::NoDataFile);
     return result;
 }
 
@@ -355,7 +352,7 @@ void XSound::ReplayPass() {
     if (backward) {
         if (cursor <= 1) return;
         m_bProcessEnable = 0;
-        if (ProcessRecordAt(cursor)) m_pHost->DrawPing();
+        if (ProcessRecordAt(cursor)) Host()->DrawPing();
         m_bProcessEnable = 1;
         // The record at the window's right edge feeds the readout, the averager and the telegram.
         ProcessRecordAt(cursor + step);
@@ -363,7 +360,7 @@ void XSound::ReplayPass() {
         m_nRightShift = m_nShift;
         advance(cursor - 1);
     } else if (cursor < m_nRecordCount) {
-        if (ProcessRecordAt(cursor)) m_pHost->DrawPing();
+        if (ProcessRecordAt(cursor)) Host()->DrawPing();
         advance(cursor + 1);
     }
 }
@@ -404,9 +401,9 @@ bool XSound::TimeSeek(std::time_t target) {
         if (found) m_nCursor = c;
     }
     if (!found) {
-        m_pHost->ShowMessage(kMsgOutOfRange);
+        Host()->ShowMessage(SounderNotice::OutOfTimeRange);
         return false;
     }
-    m_pHost->ClearEchogram();
+    Host()->ClearEchogram();
     return true;
 }

@@ -287,8 +287,7 @@ TEST(Recording, RecordLimitStopsTheRecording) {
     rig.engine->m_nCursor = XSound::kMaxRecords;  // as after 500000 frames
     rig.Pings(1);
     EXPECT_FALSE(rig.engine->m_bRecording);
-    ASSERT_EQ(rig.host.messages.size(), 1u);
-    EXPECT_EQ(rig.host.messages[0], "存储文件过大");
+    EXPECT_EQ(rig.host.notices, std::vector<SounderNotice>{SounderNotice::RecordingTooLarge});
     EXPECT_EQ(ReadBytes(dir.file("r.sd")).size(), size);
     EXPECT_EQ(Le32(ReadBytes(dir.file("r.idx")), 0), XSound::kMaxRecords);
 }
@@ -430,8 +429,7 @@ TEST(Replay, TimeSearchLandsOnTheRightRecord) {
         EXPECT_EQ(s->m_nCursor, c.to) << c.from << " to " << c.target - kT0;
         EXPECT_EQ(host.cleared, cleared + (c.ok ? 1 : 0));
     }
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0], "超出时间范围");
+    EXPECT_EQ(host.notices, std::vector<SounderNotice>{SounderNotice::OutOfTimeRange});
 }
 
 TEST(Replay, DamagedRecordingsFailCleanly) {
@@ -440,33 +438,33 @@ TEST(Replay, DamagedRecordingsFailCleanly) {
         const char* name;
         void (*make)(const std::string& base, const std::vector<std::string>& good);
         int result;
-        const char* message;
+        SounderNotice message;
     };
     const Case cases[] = {
         {"no index", [](const std::string& b, const std::vector<std::string>& g) {
              WriteRecording(b, g);
              DeleteFile((b + ".idx").c_str());
-         }, XSound::openNoIndex, "未找到*.idx文件"},
+         }, XSound::openNoIndex, SounderNotice::NoIndexFile},
         {"count above the limit", [](const std::string& b, const std::vector<std::string>& g) {
              WriteRecording(b, g);
              WriteBytes(b + ".idx", Le32Bytes(500001) + std::string(20, '\0'));
-         }, XSound::openBadIndex, "*.idx文件已损坏"},
+         }, XSound::openBadIndex, SounderNotice::BadIndexFile},
         {"index shorter than its count", [](const std::string& b, const std::vector<std::string>& g) {
              WriteRecording(b, g);
              WriteBytes(b + ".idx", Le32Bytes(10) + Le32Bytes(0));
-         }, XSound::openBadIndex, "*.idx文件已损坏"},
+         }, XSound::openBadIndex, SounderNotice::BadIndexFile},
         {"empty index", [](const std::string& b, const std::vector<std::string>& g) {
              WriteRecording(b, g);
              WriteBytes(b + ".idx", Le32Bytes(0));
-         }, XSound::openBadIndex, "*.idx文件已损坏"},
+         }, XSound::openBadIndex, SounderNotice::BadIndexFile},
         {"offsets past the data", [](const std::string& b, const std::vector<std::string>& g) {
              WriteRecording(b, g);
              WriteBytes(b + ".idx", Le32Bytes(2) + Le32Bytes(100000) + Le32Bytes(200000));
-         }, XSound::openBadIndex, "*.idx文件已损坏"},
+         }, XSound::openBadIndex, SounderNotice::BadIndexFile},
         {"no records", [](const std::string& b, const std::vector<std::string>& g) {
              WriteRecording(b, g);
              DeleteFile((b + ".sd").c_str());
-         }, XSound::openNoData, "未找到*.sd文件"},
+         }, XSound::openNoData, SounderNotice::NoDataFile},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -476,7 +474,7 @@ TEST(Replay, DamagedRecordingsFailCleanly) {
         s->SetHost(&host);
         EXPECT_EQ(s->OpenPlayback(dir.file("r.sd").c_str()), c.result) << c.name;
         EXPECT_EQ(s->m_nPlayState, XSound::playLive) << c.name;
-        EXPECT_EQ(host.messages, std::vector<std::string>{c.message}) << c.name;
+        EXPECT_EQ(host.notices, std::vector<SounderNotice>{c.message}) << c.name;
         EXPECT_FALSE(s->m_DataFile.IsOpen()) << c.name;
     }
 }

@@ -34,6 +34,7 @@ public:
     }
     void ClearEchogram() override { ++cleared; }
     void ShowMessage(const char* text) override { messages.emplace_back(text); }
+    void ShowMessage(SounderNotice notice) override { notices.push_back(notice); }
 
     std::vector<double> Averages() {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -49,6 +50,7 @@ public:
     std::vector<std::string> telegrams;
     std::vector<double> averages;
     std::vector<std::string> messages;
+    std::vector<SounderNotice> notices;
     std::vector<double> bottoms;  // bottom depth of each drawn ping
     int shown = 0, drawn = 0, cleared = 0;
 

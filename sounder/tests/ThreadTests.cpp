@@ -105,4 +105,48 @@ TEST(ProcessingThread, StoppingARecordingWhilePingsAreProcessed) {
     EXPECT_LE(lines, 1 + 81);
 }
 
+// The dialogs and the status timer work on the settings while the processing thread uses them
+// for every ping; under the thread sanitizer this shows any of them left unshared.
+TEST(ProcessingThread, SettingsChangeWhilePingsAreProcessed) {
+    auto s = NewEngine();
+    TestHost host(*s);
+    s->SetHost(&host);
+    EchoSimSettings cfg;
+    cfg.depth = 9;
+    cfg.range = 1;
+    EchoSimulator sim(cfg);
+    ASSERT_TRUE(s->StartProcessingThread());
+    double shownDepth = 0;
+    int shownRange = 0;
+    for (int i = 0; i < 150; ++i) {
+        Feed(*s, sim.NextFrame());
+        // What the parameter dialog's buttons and radios do, one change a ping.
+        switch (i % 10) {
+        case 0: s->m_bAutoGain = !s->m_bAutoGain; break;
+        case 1: s->m_nGain += 1; break;
+        case 2: s->m_bAutoRange = static_cast<BYTE>(i % 20 == 2); break;
+        case 3: s->m_nRangeReq = static_cast<BYTE>(i % 5); s->m_nShiftReq = 0; break;
+        case 4: s->m_nBottomMode = static_cast<BYTE>(i % 3); break;
+        case 5: s->m_dFixDepth = 0.1 * i; break;
+        case 6: s->m_dDraft += 0.01; break;
+        case 7: s->SetSoundSpeed(1450 + i); break;
+        case 8: s->m_crWaveL1 = static_cast<COLORREF>(i); s->m_bZoom = !s->m_bZoom; break;
+        case 9: s->m_nShiftReq = static_cast<BYTE>(i % 3); break;
+        }
+        // What the status timer and the monitor window read.
+        shownDepth += s->m_dAvgDepth + s->m_dBottomDepth;
+        shownRange += s->m_nRange + s->m_nShift + s->m_nGain;
+        for (int wait = 0; s->IsFrameReady() && wait < 1000; ++wait)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    s->StopProcessingThread();
+    EXPECT_GT(host.drawn, 100);
+    EXPECT_GE(s->m_nGain, XSound::kMinGain);
+    EXPECT_LE(s->m_nGain, XSound::kMaxGain);
+    EXPECT_LT(s->m_nRangeReq, XSound::kRangeCount);
+    EXPECT_NEAR(s->m_dDraft, 0.5 + 0.15, 1e-9);
+    EXPECT_GE(shownDepth, 0);
+    EXPECT_GE(shownRange, -40 * 150);
+}
+
 }  // namespace

@@ -387,3 +387,20 @@ TEST_F(LiveSurveyTest, ADesignedLineLeftSelectedIsNotExtendedByTheRecording) {
     EXPECT_EQ(track->m_nKind, CPline::kTrack);
     EXPECT_EQ(track->GetVertexCount(), 2);
 }
+
+TEST(LiveClock, StampsAgainWhatSomethingElseWroteOrEmptied) {
+    StampLiveClock();
+    EXPECT_EQ(g_strTime.GetLength(), 8);
+    EXPECT_EQ(g_strTimeStamp.GetLength(), 19);
+    // The left panel writes its own clock texts; within the same second the next record restamps.
+    g_strTime = "99:99:99";
+    g_strDate = "";
+    StampLiveClock();
+    EXPECT_EQ(g_strTime.GetLength(), 8);
+    EXPECT_NE(g_strTime, CString("99:99:99"));
+    EXPECT_EQ(g_strDate.GetLength(), 10);
+    g_strTimeStamp = "";
+    StampLiveClock();
+    EXPECT_EQ(g_strTimeStamp.GetLength(), 19);
+    g_strTime = g_strDate = g_strTimeStamp = "";
+}

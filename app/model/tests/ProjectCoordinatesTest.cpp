@@ -209,6 +209,27 @@ TEST(PlaneGeometry, TargetPointsTurnWithTheAntennaBaseline) {
     g_DoubleGpsGeometry = DoubleGpsGeometry();
 }
 
+TEST(PlaneGeometry, TheSecondTargetFollowsEveryChangeOfWhatItIsMadeOf) {
+    // Target 1 placed where target 2 is gives the same point: compared after each change.
+    struct Step { double x1, y1, x2, y2; DoubleGpsGeometry g; } steps[] = {
+        {100, 200, 102, 200, {0, 0, 2, 0, 0, 0, -1, 0}}, {100, 200, 102, 200, {0, 0, 2, 0, 0, 0, -1, 0}},
+        {100, 200, 100, 202, {0, 0, 2, 0, 0, 0, -1, 0}}, {101, 200, 100, 202, {0, 0, 2, 0, 0, 0, -1, 0}},
+        {101, 200, 100, 202, {0.5, 0, 2, 0, 0, 0, -1, 0}}, {101, 200, 100, 202, {0.5, 0, 2, 1, 0, 0, -1, 0}},
+        {101, 200, 100, 202, {0.5, 0, 2, 1, 0, 0, -1, 2}}, {101, 200, 100, 202, {0.5, 0, 2, 1, 0, 0, 3, 2}},
+        {101, 200, 100, 202, {0.5, 0, 2, 1, 0, 0, -1, 0}}};
+    for (const Step& s : steps) {
+        g_DoubleGpsGeometry = s.g;
+        double tx = 0, ty = 0, ex = 0, ey = 0;
+        ComputeTargetPoint2(s.x1, s.y1, s.x2, s.y2, &tx, &ty);
+        g_DoubleGpsGeometry.TARGETX1 = s.g.TARGETX2;
+        g_DoubleGpsGeometry.TARGETY1 = s.g.TARGETY2;
+        ComputeTargetPoint1(s.x1, s.y1, s.x2, s.y2, &ex, &ey);
+        EXPECT_EQ(tx, ex) << s.x1 << " " << s.g.GPSX1 << " " << s.g.TARGETX2;
+        EXPECT_EQ(ty, ey) << s.x1 << " " << s.g.GPSX1 << " " << s.g.TARGETY2;
+    }
+    g_DoubleGpsGeometry = DoubleGpsGeometry();
+}
+
 TEST(AngleText, NmeaAnglesToSecondsAndBack) {
     EXPECT_EQ(NmeaToCentiSeconds("3112.5000"), CString("11235000"));
     EXPECT_EQ(NmeaToCentiSeconds("3015.5"), CString("10893000"));

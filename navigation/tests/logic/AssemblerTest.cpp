@@ -1,4 +1,4 @@
-// The three record assemblers, fed byte by byte as the main frame feeds them.
+// The three record assemblers, fed byte by byte and by spans as the main frame feeds them.
 #include "GpsFormat.h"
 #include "PoseFormat.h"
 #include "SoundFormat.h"
@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -184,4 +186,76 @@ TEST(PoseFormat, FieldsAndChecksum) {
     EXPECT_TRUE(PoseFrameChecksumOk(f.data(), static_cast<int>(f.size())));
     EXPECT_FALSE(PoseFrameChecksumOk(Frame("abc", -1, 3).data(), static_cast<int>(f.size())));
     EXPECT_FALSE(PoseFrameChecksumOk(f.data(), 3));
+}
+
+namespace {
+
+// Sentences, garbage, '$' inside lines, zero bytes and lines at and past the limit.
+std::string AwkwardStream() {
+    const std::string gga = "$GPGGA,030719.000,3747.0873,S,17518.8938,E,1,08,1.1,59.9,M,23.7,M,,0000*7D\r\n";
+    std::string s = gga + "$GPHDT,274.07,T*03\r\n" + std::string("\x17\xfe\x02zz\x80", 6) + gga;
+    s += "$GPGSA,A,3,0$GPHDT,1*00\r\n" + std::string("$GP\0ZDA,1\n", 10) + "no dollar line\n\n\r\n";
+    for (int n : {298, 299, 300, 301, 599, 600, 601}) s += "$" + std::string(static_cast<size_t>(n), 'x') + "\n" + gga;
+    s += std::string(700, 'y') + gga + std::string(250, 'z') + "$" + std::string(280, 'w') + "$" + gga;
+    s += std::string(299, 'q') + "$GPVTG,1\n" + std::string(300, 'p') + "\n$" + std::string(299, 'r') + "$GPVTG,2\n";
+    std::mt19937 random(7);
+    for (int i = 0; i < 3000; ++i) {
+        const unsigned r = random() % 16;
+        s += r == 0 ? '$' : r == 1 ? '\n' : r == 2 ? '\0' : static_cast<char>(random() & 0xFF);
+        if (random() % 50 == 0) s += gga;
+    }
+    return s + "$GPGGA,cut";
+}
+
+const size_t kPieces[] = {1, 2, 7, 64, 299, 300, 301, 4096, 1u << 20};
+
+}  // namespace
+
+TEST(GpsFormat, ASpanGivesWhatItsBytesGiveOneByOne) {
+    const std::string stream = AwkwardStream();
+    for (size_t piece : kPieces) {
+        CGpsFormat byByte, a;
+        const auto expected = Feed(byByte, stream);
+        ASSERT_GT(expected.size(), 60u);
+        std::vector<std::string> records;
+        for (size_t at = 0; at < stream.size(); at += piece)
+            a.AddBytes(stream.data() + at, std::min(piece, stream.size() - at), [&](CGpsFormat& r) {
+                records.emplace_back(r.m_szRecord, static_cast<size_t>(r.m_nLength));
+                EXPECT_EQ(r.m_szRecord[r.m_nLength], 0);
+                // The view reads as the copied text does, up to a zero byte.
+                EXPECT_EQ(std::string(r.Record()), r.RecordText().str());
+            });
+        EXPECT_EQ(records, expected) << "pieces of " << piece;
+        // The partial sentence at the end carries on as it does byte by byte.
+        for (CGpsFormat* x : {&a, &byByte}) {
+            EXPECT_TRUE(x->AddChar('\n'));
+            EXPECT_EQ(std::string(x->Record()), "$GPGGA,cut\n");
+        }
+    }
+}
+
+TEST(SoundAndPoseFormat, ASpanGivesWhatItsBytesGiveOneByOne) {
+    const SoundParam saved = g_SoundParam;
+    g_SoundParam.nTail = 13;
+    const std::string stream = AwkwardStream() + Frame("12.5") + "$HEHDT,1\n" + Frame("7", 0) + Frame("45.0");
+    CSoundFormat sound;
+    const auto sounds = FeedSound(sound, stream);
+    CPoseFormat pose;
+    const auto poses = Feed(pose, stream);
+    ASSERT_GT(poses.size(), 60u);
+    for (size_t piece : kPieces) {
+        CSoundFormat s;
+        CPoseFormat p;
+        std::vector<std::string> gotSounds, gotPoses;
+        for (size_t at = 0; at < stream.size(); at += piece) {
+            const size_t n = std::min(piece, stream.size() - at);
+            s.AddBytes(stream.data() + at, n, 64, [&](CSoundFormat& r) { gotSounds.emplace_back(r.m_szRecord); });
+            p.AddBytes(stream.data() + at, n, [&](CPoseFormat& r) {
+                gotPoses.emplace_back(r.m_szRecord, static_cast<size_t>(r.m_nLength));
+            });
+        }
+        EXPECT_EQ(gotSounds, sounds) << piece;
+        EXPECT_EQ(gotPoses, poses) << piece;
+    }
+    g_SoundParam = saved;
 }

@@ -260,3 +260,51 @@ TEST_F(CaptureTest, GarbageAndCutSentencesNeverCorruptTheNextGoodOne) {
         }
     }
 }
+
+namespace {
+
+// The live state a record left, to the last bit.
+std::string StateText(int result) {
+    std::string s = std::to_string(result) + "|" + g_strLastGpsLine.str() + "|" + g_strLatitude.str() + "|" +
+                    g_strLongitude.str() + "|";
+    char numbers[400];
+    std::snprintf(numbers, sizeof numbers, "%a %a %a %a %a %a %a %a %a %d %d", g_dLatNmea, g_dLonNmea, g_dHeight,
+                  g_dHdop, g_dPosX, g_dPosY, g_dSurfaceH, g_dHeading, g_dSpeed, g_nFixQuality, g_nSatCount);
+    s += numbers;
+    for (const CString& sat : g_strSatInfo) s += "|" + sat.str();
+    return s;
+}
+
+}  // namespace
+
+TEST_F(CaptureTest, RecordsReadInPlaceLeaveTheStateOfCopiedRecords) {
+    // Every capture, binary ones too, in the drain pieces of a slow and a busy port.
+    const char* captures[] = {"gnss/bu353s4.log", "gnss/hemi.log", "gnss/ac12_binary.log",
+                              "gnss/trimble-lassen_iq-3dfix.log", "gnss/oemv_200911218.gps"};
+    for (const char* capture : captures) {
+        REQUIRE_TESTDATA(capture);
+        SCOPED_TRACE(capture);
+        const std::string log = testing_support::ReadBytes(testdata_path);
+        std::vector<std::string> copied;
+        {
+            ResetLiveState();
+            RealTimeProcessor p;
+            CGpsFormat assembler;
+            for (char c : log)
+                if (assembler.AddChar(c)) copied.push_back(StateText(p.ProcessGpsSentence(assembler.RecordText())));
+        }
+        ASSERT_GT(copied.size(), 10u);
+        for (size_t piece : {size_t{13}, size_t{4096}}) {
+            ResetLiveState();
+            RealTimeProcessor p;
+            CGpsFormat assembler;
+            std::vector<std::string> inPlace;
+            for (size_t at = 0; at < log.size(); at += piece)
+                assembler.AddBytes(log.data() + at, std::min(piece, log.size() - at), [&](CGpsFormat& r) {
+                    inPlace.push_back(StateText(p.ProcessGpsRecord(r.Record())));
+                });
+            ASSERT_EQ(inPlace.size(), copied.size()) << piece;
+            for (size_t i = 0; i < copied.size(); ++i) ASSERT_EQ(inPlace[i], copied[i]) << piece << " record " << i;
+        }
+    }
+}

@@ -4,7 +4,10 @@
 #include "PoseFormat.h"
 #include "SoundFormat.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <random>
+#include <string_view>
 
 namespace {
 
@@ -369,5 +372,28 @@ TEST_F(LiveStateTest, GridPositionIsTheOneOfTheAngleTextsThroughTheFullDatumPath
             EXPECT_NEAR(g_dPosY, expected.y, 1e-5) << line << " shift " << shift;
             EXPECT_NEAR(g_dSurfaceH, expected.h, 1e-5) << line << " shift " << shift;
         }
+    }
+}
+
+TEST(NmeaFields, NumbersInPlaceReadAsTheLibraryReadsTheirText) {
+    const char* texts[] = {"", "0", "-0", "+3", "-", "+", ".", "1.", ".5", "12.5", "3016.123456", "12009.654321",
+                           "0.1", "0.3", "2.675", "1e5", "1E-2", " 5", "5 ", " 7.25 ", "0x1A", "inf", "nan", "12a",
+                           "1..2", "007", "123456789012345", "1234567890123456", "9007199254740993",
+                           "0.1234567890123456789012", "0.12345678901234567890123", "00000000000000000012.5",
+                           "999999999", "9999999999", "-2147483648", "2147483648", "-12.000", "4807.038"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const std::string_view view(text);
+        const double expected = std::atof(text);
+        const double got = NmeaAtof(view);
+        EXPECT_TRUE(got == expected || (std::isnan(got) && std::isnan(expected)));
+        EXPECT_EQ(std::signbit(got), std::signbit(expected));
+        EXPECT_EQ(NmeaAtoi(view), std::atoi(text));
+        double a = -1.0, b = -1.0;
+        EXPECT_EQ(ParseNmeaNumber(view, a), ParseNmeaNumber(CString(text), b));
+        EXPECT_EQ(a, b);
+        // Inside a longer text the view ends the field.
+        const std::string longer = std::string(text) + "9,";
+        EXPECT_EQ(NmeaAtoi(std::string_view(longer).substr(0, view.size())), std::atoi(text));
     }
 }

@@ -87,6 +87,31 @@ TEST_F(FrameTest, ToolBarButtonsSendCommandsAndFollowTheirUpdateHandlers) {
     EXPECT_EQ(DarkPixels(img, last), 0);
 }
 
+TEST_F(FrameTest, ToolBarButtonsShowTheTipsOfTheirCommandsStrings) {
+    CToolBar& tb = Frame()->m_wndToolBar;
+    Frame()->ShowWindow(SW_SHOW);
+    platform::test::Pump();
+    auto tipOf = [&](int index) {
+        CRect r;
+        tb.GetItemRect(index, &r);
+        return std::string(platform::test::ToolTipAt(platform::test::ClientPoint(&tb, r.CenterPoint().x, r.CenterPoint().y)));
+    };
+    // Without the tool-tip style the bar shows none.
+    EXPECT_EQ(tipOf(0), "");
+    tb.SetBarStyle(tb.GetBarStyle() | CBRS_TOOLTIPS);
+    struct Case {
+        int index;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {0, "新建"},  // the text after '\n'
+        {1, "Open"},  // a string without '\n' is the tip itself
+        {2, ""},      // a separator
+        {3, ""},      // a command without a string
+    };
+    for (const Case& c : cases) EXPECT_EQ(tipOf(c.index), c.tip) << c.index;
+}
+
 TEST_F(FrameTest, TheToolBarAndStatusBarShowAndHideFromTheViewMenu) {
     Frame()->ShowWindow(SW_SHOW);
     platform::test::Pump();

@@ -301,6 +301,10 @@ TEST_F(DialogTest, AMenuBarAddsToTheDialogAndLeavesItsTemplateSizedClient) {
     menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.Detach()), "文件");
     dlg.SetMenu(&menu);
     menu.Detach();
+    // Still hidden, as in OnInitDialog where bars are placed at the client's bottom.
+    CRect hidden;
+    dlg.GetClientRect(&hidden);
+    EXPECT_EQ(hidden.Height(), before.Height());
     dlg.ShowWindow(SW_SHOW);
     platform::test::Pump();
     CRect after;
@@ -308,6 +312,53 @@ TEST_F(DialogTest, AMenuBarAddsToTheDialogAndLeavesItsTemplateSizedClient) {
     EXPECT_EQ(after.Width(), before.Width());
     EXPECT_EQ(after.Height(), before.Height());
     dlg.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// A dialog whose template names its menu: the menu bar is there when OnInitDialog runs, the client
+// keeps the template's size, and the menu's commands reach the dialog.
+class CTemplateMenuDlg : public CDialog {
+public:
+    CTemplateMenuDlg() : CDialog(302) {}
+    HMENU menuInInit = nullptr;
+    CRect clientInInit, templateRect{0, 0, 200, 100};
+    int opened = 0;
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        menuInInit = ::GetMenu(m_hWnd);
+        GetClientRect(&clientInInit);
+        MapDialogRect(&templateRect);
+        return TRUE;
+    }
+    afx_msg void OnOpen() { ++opened; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CTemplateMenuDlg, CDialog)
+    ON_COMMAND(40001, &CTemplateMenuDlg::OnOpen)
+END_MESSAGE_MAP()
+
+TEST_F(DialogTest, TheTemplatesMenuIsTheDialogsMenuBar) {
+    CTemplateMenuDlg dlg;
+    std::vector<platform::test::ShownMenuItem> items;
+    bool chosen = false;
+    CRect shown;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        items = platform::test::OpenMenuBarPopup(d.Dialog(), 0);
+        chosen = platform::test::ChooseMenuItem(d.Dialog(), 40001);
+        d.Dialog()->GetClientRect(&shown);
+        d.Cancel();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_NE(dlg.menuInInit, nullptr);
+    EXPECT_EQ(dlg.clientInInit.Height(), dlg.templateRect.Height());
+    EXPECT_EQ(shown.Height(), dlg.templateRect.Height());
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_STREQ(items[0].text, "打开");
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(dlg.opened, 1);
 }
 
 }  // namespace

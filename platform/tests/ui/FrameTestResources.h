@@ -127,6 +127,8 @@ BEGIN
     IDR_MAINFRAME   "Tester\n\nTester\nTester Files (*.tst)\n.tst\nTester.Document\nTester Document"
     61448           "X: 000000.000 ,Y: 000000.000)"
     32771           "Runs the view's command\nView command"
+    ID_FILE_NEW     "Makes a new document\n新建"
+    ID_FILE_OPEN    "Open"
 END
 )RC";
 

@@ -129,6 +129,9 @@ void MouseUp(POINT screen, int button = 0);
 void MouseClick(POINT screen, int button = 0);
 void MouseDoubleClick(POINT screen);
 void MouseWheel(POINT screen, int delta);
+// The tool tip that the window under a screen point shows when the mouse rests there (empty for
+// none); the tip is hidden again.
+CString ToolTipAt(POINT screen);
 // A screen point of a window's client area.
 POINT ClientPoint(CWnd* wnd, int x, int y);
 // Keys to the focus window.

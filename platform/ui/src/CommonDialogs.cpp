@@ -8,15 +8,20 @@
 #include "MessageBox.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QLineEdit>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontMetrics>
 
 #include <cstring>
+#include <utility>
 
 struct ITEMIDLIST {
     std::string path;
@@ -55,8 +60,26 @@ QString QtFilter(const std::vector<std::pair<CString, CString>>& pairs) {
 // The toolkit's own file dialog. An open dialog without the must-exist flag takes a new name.
 // A start path in a folder not made yet starts in its nearest existing folder, the rest typed in.
 // `typed` answers it at once with that name, as a user typing it and pressing the accept button.
+// The toolkit's own texts in its dialogs (column headers, places, tool tips) follow the layer's
+// language, from the toolkit's translations where they are installed.
+void FollowLayerLanguage() {
+    static QTranslator* chinese = nullptr;
+    static bool tried = false;
+    const bool english = LayerInEnglish();
+    if (!english && !tried) {
+        tried = true;
+        auto* t = new QTranslator(QCoreApplication::instance());
+        if (t->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) chinese = t;
+        else delete t;
+    }
+    if (!chinese) return;
+    if (english) QCoreApplication::removeTranslator(chinese);
+    else QCoreApplication::installTranslator(chinese);
+}
+
 QStringList RunToolkitFileDialog(QWidget* parent, const QString& title, const QString& start, const QString& filter,
                                  QString* selected, bool open, DWORD flags, const QString* typed) {
+    FollowLayerLanguage();
     QFileDialog dlg(parent, title, QString(), filter);
     dlg.setOption(QFileDialog::DontConfirmOverwrite);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
@@ -88,6 +111,10 @@ QStringList RunToolkitFileDialog(QWidget* parent, const QString& title, const QS
     dlg.setLabelText(QFileDialog::FileName, Qs(LayerText("文件名(&N):", "File &name:")));
     dlg.setLabelText(QFileDialog::FileType, Qs(LayerText("文件类型(&T):", "Files of &type:")));
     dlg.setLabelText(QFileDialog::Accept, Qs(open ? LayerText("打开(&O)", "&Open") : LayerText("保存(&S)", "&Save")));
+    // Without a buddy a label shows its "&" instead of underlining the key.
+    for (const auto& [label, buddy] : {std::pair{"lookInLabel", "lookInCombo"}, std::pair{"fileTypeLabel", "fileTypeCombo"}})
+        if (auto* l = dlg.findChild<QLabel*>(QLatin1String(label)))
+            if (auto* b = dlg.findChild<QWidget*>(QLatin1String(buddy))) l->setBuddy(b);
     dlg.setLabelText(QFileDialog::Reject, Qs(LayerText("取消", "Cancel")));
     if (typed) {
         dlg.show();
@@ -364,6 +391,7 @@ INT_PTR CColorDialog::DoModal() {
         }
     } else if (!NonInteractive()) {
         HWND owner = m_cc.hwndOwner ? m_cc.hwndOwner : (m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr);
+        FollowLayerLanguage();
         QColor c = QColorDialog::getColor(QtColorOf(rec.initialColor), OwnerWidget(owner));
         if (c.isValid()) {
             m_cc.rgbResult = ColorRefOf(c);
@@ -410,6 +438,7 @@ INT_PTR CFontDialog::DoModal() {
         QFont initial(Qs(m_lf.lfFaceName));
         if (m_lf.lfHeight) initial.setPixelSize(std::abs(static_cast<int>(m_lf.lfHeight)));
         bool accepted = false;
+        FollowLayerLanguage();
         QFont f = QFontDialog::getFont(&accepted, initial, OwnerWidget(m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr));
         if (accepted) {
             std::memset(m_lf.lfFaceName, 0, sizeof m_lf.lfFaceName);

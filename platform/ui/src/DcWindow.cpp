@@ -15,6 +15,37 @@ using namespace platform::ui;
 
 namespace {
 
+// The update of a window asked by another thread. The event is whole before it is queued, so
+// what the sanitizer is told about the queue covers everything the delivery reads.
+const QEvent::Type kWindowUpdateType = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+class WindowUpdateEvent : public QEvent {
+public:
+    WindowUpdateEvent(QWidget* w, const QRect& r) : QEvent(kWindowUpdateType), widget(w), area(r) {}
+    QPointer<QWidget> widget;
+    QRect area;
+};
+
+// Lives on the user-interface thread and carries out the updates of other threads.
+class WindowUpdater : public QObject {
+public:
+    bool event(QEvent* e) override {
+        if (e->type() != kWindowUpdateType) return QObject::event(e);
+        auto* u = static_cast<WindowUpdateEvent*>(e);
+        if (u->widget) u->widget->update(u->area);
+        return true;
+    }
+};
+
+WindowUpdater* TheUpdater(QCoreApplication* app) {
+    static WindowUpdater* updater = [app] {
+        auto* u = new WindowUpdater;
+        u->moveToThread(app->thread());
+        return u;
+    }();
+    return updater;
+}
+
 HDC WindowContext(CWnd* wnd, DcKind kind) {
     QImage* picture = wnd ? WindowBackingImage(wnd) : nullptr;
     return picture ? CreateDeviceDC(kind, picture, wnd) : CreateDeviceDC(DcKind::Info, nullptr, wnd);
@@ -35,14 +66,11 @@ void ReleaseWindowContext(CDC* dc, CWnd* wnd) {
         WindowUpdated(wnd, area);
         return;
     }
-    QPointer<QWidget> widget = WindowWidget(wnd);
+    QWidget* widget = WindowWidget(wnd);
     if (!widget) return;
+    auto* event = new WindowUpdateEvent(widget, area);
     QueueRelease();
-    QMetaObject::invokeMethod(
-        widget.data(), [widget, area] {
-            if (widget) widget->update(area);
-        },
-        Qt::QueuedConnection);
+    QCoreApplication::postEvent(TheUpdater(app), event);
 }
 
 }  // namespace

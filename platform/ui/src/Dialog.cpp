@@ -1,6 +1,7 @@
 // Dialogs made from templates: controls in dialog units of the dialog's font, initial combo
 // items, modal loops with the harness's scripts, and the dialog keys.
 #include "Dialog.h"
+#include "Menu.h"
 
 #include "App.h"
 #include "ControlsPrivate.h"
@@ -143,6 +144,14 @@ bool BuildDialogWindow(CWnd* self, const platform::res::DialogTemplate& tmpl, HI
         if ((item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && kind == Kind::PushButton && !out->defId)
             out->defId = static_cast<UINT>(item.id);
         if (!StateOf(hSelf)) return false;
+    }
+    // The template's menu is the window's menu bar before WM_INITDIALOG, as the platform makes it.
+    if (!child && !t->menu.IsEmpty()) {
+        LPCSTR menuName = t->menu[0] == '#' ? MAKEINTRESOURCE(std::atoi(t->menu.GetString() + 1)) : t->menu.GetString();
+        if (HMENU menu = ::LoadMenu(module, menuName)) {
+            ::SetMenu(hSelf, menu);
+            if (WndState* st = StateOf(hSelf)) st->templateMenu = menu;
+        }
     }
     if (const auto* init = platform::res::FindDialogInit(module, name)) {
         for (const auto& [ctl, text] : *init) {

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QThread>
+#include <QToolTip>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -64,6 +65,22 @@ void MouseMove(POINT screen, UINT keys) {
     if (keys & MK_SHIFT) mods |= Qt::ShiftModifier;
     if (keys & MK_CONTROL) mods |= Qt::ControlModifier;
     SendMouse(QEvent::MouseMove, screen, Qt::NoButton, mods);
+}
+
+CString ToolTipAt(POINT screen) {
+    CatchUp();
+    QToolTip::hideText();
+    CWnd* target = CWnd::WindowFromPoint(screen);
+    WndState* st = target ? target->m_pState : nullptr;
+    if (!st || !st->widget) return CString();
+    QWidget* w = st->widget;
+    QPoint global(screen.x, screen.y);
+    QHelpEvent ev(QEvent::ToolTip, w->mapFromGlobal(global), global);
+    // A widget without a tip ignores the event; the label may still be fading out then.
+    const bool shown = QApplication::sendEvent(w, &ev) && ev.isAccepted() && QToolTip::isVisible();
+    CString tip = shown ? CString(QToolTip::text().toUtf8().constData()) : CString();
+    QToolTip::hideText();
+    return tip;
 }
 
 void MouseDown(POINT screen, int button) {

@@ -177,8 +177,12 @@ void RebuildMenuBar(WndState* st) {
     bar->show();
     frame->SetMenuBar(bar);
     // A dialog keeps its template's client size: the window grows by the menu bar.
-    if (freshFrame && st->className == "#32770" && !frame->isMaximized())
+    // A hidden window gets its resize event only when shown: the client is laid out now, so that
+    // bars placed in OnInitDialog see the final client area.
+    if (freshFrame && st->className == "#32770" && !frame->isMaximized()) {
         frame->resize(frame->width(), frame->height() + bar->sizeHint().height());
+        frame->Relayout();
+    }
     BuiltSignatures()[st->handle] = sig;
 }
 

@@ -4,6 +4,7 @@
 
 #include "ResourceData.h"
 #include "Resources.h"
+#include "Widgets.h"
 
 #include <algorithm>
 
@@ -49,6 +50,35 @@ public:
 };
 
 }  // namespace
+
+namespace platform::ui {
+
+// A bar with tool tips names the button under the point; its tip is the text after the first
+// '\n' of the string resource of the button's command id (up to a second '\n'), or the whole
+// string when it has no '\n', from the resource module in use.
+bool ToolTipOf(CWnd* wnd, CPoint point, CString* tip, CRect* area) {
+    auto* bar = dynamic_cast<CToolBar*>(wnd);
+    if (!bar || !(bar->GetBarStyle() & CBRS_TOOLTIPS)) return false;
+    for (int i = 0; i < bar->GetCount(); ++i) {
+        if (bar->GetButtonStyle(i) & (TBBS_SEPARATOR | TBBS_HIDDEN)) continue;
+        CRect r;
+        bar->GetItemRect(i, &r);
+        if (!r.PtInRect(point)) continue;
+        CString full;
+        if (!full.LoadString(bar->GetItemID(i))) return false;
+        int start = full.Find('\n');
+        if (start >= 0) {
+            int end = full.Find('\n', start + 1);
+            full = end < 0 ? full.Mid(start + 1) : full.Mid(start + 1, end - start - 1);
+        }
+        *tip = full;
+        *area = r;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace platform::ui
 
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
 

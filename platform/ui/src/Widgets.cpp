@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QToolTip>
 
 namespace platform::ui {
 
@@ -291,6 +292,15 @@ void RouteLeave(QWidget*, WndState* st) {
     if (!st->trackLeave) return;
     st->trackLeave = false;
     Dispatch(st, WM_MOUSELEAVE, 0, 0);
+}
+
+bool RouteToolTip(QWidget* w, WndState* st, QHelpEvent* e) {
+    CString tip;
+    CRect area;
+    if (!st->wnd || !ToolTipOf(st->wnd, CPoint(e->pos().x(), e->pos().y()), &tip, &area) || tip.IsEmpty()) return false;
+    QToolTip::showText(e->globalPos(), QString::fromUtf8(tip.GetString()), w,
+                       QRect(area.left, area.top, area.Width(), area.Height()));
+    return true;
 }
 
 void WidgetGone(WidgetHook* hook) {

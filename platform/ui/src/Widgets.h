@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMoveEvent>
@@ -27,6 +28,11 @@ void RouteClose(QWidget* w, WndState* st, QCloseEvent* e);
 void RoutePaint(QWidget* w, WndState* st, QPaintEvent* e, const Fn& base);
 void RouteContextMenu(QWidget* w, WndState* st, QContextMenuEvent* e, const Fn& base);
 void RouteLeave(QWidget* w, WndState* st);
+// Shows the window's tool tip at the event's point; false when the window has none there.
+bool RouteToolTip(QWidget* w, WndState* st, QHelpEvent* e);
+// The tip of the tool under a client point of a window (a tool bar with tool tips) and the
+// tool's area; false when there is none.
+bool ToolTipOf(CWnd* wnd, CPoint point, CString* tip, CRect* area);
 void WidgetGone(WidgetHook* hook);
 
 template <class Base>
@@ -95,6 +101,11 @@ protected:
     void leaveEvent(QEvent* e) override {
         Base::leaveEvent(e);
         if (hookState) RouteLeave(this, hookState);
+    }
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::ToolTip && hookState && RouteToolTip(this, hookState, static_cast<QHelpEvent*>(e)))
+            return true;
+        return Base::event(e);
     }
 };
 

@@ -1,5 +1,6 @@
 // Creation and destruction of windows, window classes, subclassing and the top-level z-order.
 #include "ControlHooks.h"
+#include "Menu.h"
 #include "GdiBridge.h"
 #include "Widgets.h"
 #include "App.h"
@@ -108,6 +109,10 @@ void DestroyTree(WndState* st) {
     for (HWND k : kids) DestroyTree(StateOf(k));
     KillAllTimers(st);
     Dispatch(st, WM_NCDESTROY, 0, 0);
+    if (HMENU own = st->templateMenu; own && st->menu == own) {
+        st->menu = nullptr;
+        ::DestroyMenu(own);
+    }
     // The end of the main window ends the program.
     if (CWinApp* app = AfxGetApp(); app && st->wnd && app->m_pMainWnd == st->wnd) {
         app->m_pMainWnd = nullptr;

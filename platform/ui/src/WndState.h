@@ -71,6 +71,7 @@ struct WndState {
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
     HMENU menu = nullptr;         // menu bar of a top-level window
+    HMENU templateMenu = nullptr; // a dialog template's menu: destroyed with the window while shown
     LONG_PTR userData = 0;
     bool destroying = false;
     bool creating = false;

@@ -87,6 +87,20 @@ protected:
         return bar.GetPaneText(bar.CommandToIndex(id));
     }
 
+    // The tool tips of the tool bar's buttons, in their order (separators left out).
+    std::vector<CString> ToolTips() {
+        std::vector<CString> tips;
+        auto* bar = static_cast<CToolBar*>(Frame()->GetControlBar(AFX_IDW_TOOLBAR));
+        if (!bar) return tips;
+        for (int i = 0; i < bar->GetCount(); ++i) {
+            if (bar->GetButtonStyle(i) & TBBS_SEPARATOR) continue;
+            CRect r;
+            bar->GetItemRect(i, &r);
+            tips.push_back(platform::test::ToolTipAt(platform::test::ClientPoint(bar, r.CenterPoint().x, r.CenterPoint().y)));
+        }
+        return tips;
+    }
+
     testing_support::TempDir m_dir;
     std::unique_ptr<CSounderApp> m_app;
     CString m_oldProgram, m_oldConfig, m_oldRuntime;

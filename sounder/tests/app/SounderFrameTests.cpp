@@ -39,8 +39,14 @@ TEST_F(SounderAppTest, AFreshStartUsesTheDefaultsAndWritesThemAllAtExit) {
     EXPECT_NE(g_pSeeDlg, nullptr);
     EXPECT_EQ(Frame()->GetMenu()->GetMenuItemCount(), 5u);
 
-    // The status panes follow the settings every 100 ms, with the same Chinese texts in either
-    // language.
+    // Every tool-bar button has its tip.
+    const std::vector<CString> tips = ToolTips();
+    ASSERT_EQ(tips.size(), 19u);
+    EXPECT_EQ(tips[0], "连接");
+    EXPECT_EQ(tips[17], "关于");
+    for (const CString& tip : tips) EXPECT_FALSE(tip.IsEmpty());
+
+    // The status panes follow the settings every 100 ms.
     TheSound().m_nBottomMode = 1;
     TheSound().m_dFixDepth = 12.5;
     ASSERT_TRUE(PumpUntil([&] { return PaneText(ID_INDICATOR_DISTURB) == "抗干扰:定深12.5m"; }));
@@ -146,7 +152,7 @@ TEST_F(SounderAppTest, TheMainProgramsMessagesMarkAndSwitchTheLayout) {
     EXPECT_EQ(s.m_nDisplayWidth, 800);
 }
 
-TEST_F(SounderAppTest, InEnglishTheMenusComeFromTheEnglishLibraryAndTheLayoutsKeepTheirChineseNames) {
+TEST_F(SounderAppTest, InEnglishMenusLayoutsStatusAndMessagesComeFromTheEnglishLibrary) {
     WritePrivateProfileString("Other", "Language", "1", Ini().c_str());
     const CString oldModules = platform::ModuleDir();
     platform::SetModuleDir(SUITE_BIN_DIR);
@@ -161,8 +167,8 @@ TEST_F(SounderAppTest, InEnglishTheMenusComeFromTheEnglishLibraryAndTheLayoutsKe
     EXPECT_EQ(caption, "Parameters");
     g_pSetDlg->DestroyWindow();
 
-    // The compact layout finds none of the Chinese menu names to remove; the normal layout still
-    // inserts the three menus under their Chinese names.
+    // The compact layout takes away the English file, view and help menus; the normal layout
+    // puts them back under their English names.
     HWND self = Frame()->GetSafeHwnd();
     auto send = [&](const std::string& text) {
         COPYDATASTRUCT cds{0, static_cast<DWORD>(text.size()), const_cast<char*>(text.data())};
@@ -170,13 +176,62 @@ TEST_F(SounderAppTest, InEnglishTheMenusComeFromTheEnglishLibraryAndTheLayoutsKe
     };
     send("ZV-Simple");
     EXPECT_EQ(TheSound().m_nDisplayWidth, 150);
-    EXPECT_EQ(Frame()->GetMenu()->GetMenuItemCount(), 5u);
+    ASSERT_EQ(Frame()->GetMenu()->GetMenuItemCount(), 2u);
     send("ZV-Usual");
-    ASSERT_EQ(Frame()->GetMenu()->GetMenuItemCount(), 8u);
-    EXPECT_EQ(TopMenuText(Frame(), 0), "文件(&F)");
-    EXPECT_EQ(TopMenuText(Frame(), 2), "File(&F)");
-    // The status panes keep their Chinese texts (the file's missing keys read as 0: manual gain).
-    ASSERT_TRUE(PumpUntil([&] { return PaneText(ID_INDICATOR_PLUS) == "增益:手动"; }));
+    ASSERT_EQ(Frame()->GetMenu()->GetMenuItemCount(), 5u);
+    EXPECT_EQ(TopMenuText(Frame(), 0), "File(&F)");
+    EXPECT_EQ(TopMenuText(Frame(), 1), "View(&V)");
+    EXPECT_EQ(TopMenuText(Frame(), 4), "Help(&H)");
+    // The status panes in English (the file's missing keys read as 0: manual gain, manual range).
+    ASSERT_TRUE(PumpUntil([&] { return PaneText(ID_INDICATOR_PLUS) == "Gain: Manual"; }));
+    EXPECT_EQ(PaneText(ID_INDICATOR_RANGE), "Range: Manual");
+    EXPECT_EQ(PaneText(ID_INDICATOR_DEPOUT), "Depth output: off");
+    // The tool tips.
+    const std::vector<CString> tips = ToolTips();
+    ASSERT_EQ(tips.size(), 19u);
+    EXPECT_EQ(tips[0], "Connect");
+    EXPECT_EQ(tips[18], "Parameters");
+    for (const CString& tip : tips) EXPECT_EQ(std::string(tip).find_first_of("\xe4\xe5\xe6\xe7\xe8\xe9"), std::string::npos) << tip;
+
+    // Messages made in code.
+    const std::string base = m_dir.file("survey");
+    platform::test::QueueFileDialogAnswer(base + ".sd");
+    Command(ID_RECORD_START);
+    ASSERT_TRUE(TheSound().m_bRecording);
+    Frame()->SendMessage(WM_CLOSE);
+    ASSERT_FALSE(MessageBoxes().empty());
+    EXPECT_EQ(MessageBoxes().back().text, "Please stop recording first");
+    Command(ID_RECORD_STOP);
+    Frame()->ShowMessage(SounderNotice::OutOfTimeRange);
+    EXPECT_EQ(MessageBoxes().back().text, "The time is out of range");
+    Command(ID_LANGUAGE_CHINESE);
+    EXPECT_EQ(MessageBoxes().back().text, "Please restart the software!");
+    for (const auto& box : MessageBoxes()) EXPECT_EQ(std::string(box.text).find_first_of("\xe4\xe5\xe6\xe7\xe8\xe9"), std::string::npos) << box.text;
+}
+
+TEST_F(SounderAppTest, TheMonitorWindowStandsBesideTheEchogramWhereThereIsRoom) {
+    StartProgram();
+    ASSERT_NE(g_pSeeDlg, nullptr);
+    // Above its own frame only: the settings dialogs and other programs may cover it.
+    EXPECT_EQ(g_pSeeDlg->GetExStyle() & WS_EX_TOPMOST, 0u);
+    auto place = [&](int width, int height) {
+        Frame()->ShowWindow(SW_RESTORE);
+        Frame()->MoveWindow(0, 0, width, height);
+        platform::test::Pump();
+        CRect view, see;
+        View()->GetClientRect(&view);
+        View()->ClientToScreen(&view);
+        g_pSeeDlg->GetWindowRect(&see);
+        return std::pair<CRect, CRect>(view, see);
+    };
+    // A wide screen: right of the 800 pixels of the echogram, at its top.
+    auto [view, see] = place(1280, 800);
+    EXPECT_GE(see.left, view.left + 800) << see.left << " " << view.left;
+    EXPECT_LE(see.right, view.right);
+    EXPECT_EQ(see.top, view.top + 8);
+    // An 800 x 600 screen has no room beside it: over its lower left.
+    std::tie(view, see) = place(808, 608);
+    EXPECT_EQ(see.TopLeft(), CPoint(0, 412));
 }
 
 TEST_F(SounderAppTest, ClosingIsRefusedWhileRecordingAndTheLanguageChoiceWaitsForARestart) {
@@ -192,11 +247,12 @@ TEST_F(SounderAppTest, ClosingIsRefusedWhileRecordingAndTheLanguageChoiceWaitsFo
     Command(ID_RECORD_STOP);
     EXPECT_FALSE(TheSound().m_bRecording);
 
+    // The program's language stays until the next start, and so do its messages.
     Command(ID_LANGUAGE_ENGLISH);
     EXPECT_EQ(MessageBoxes().back().text, "请重启软件");
     EXPECT_EQ(g_nLanguage, 1);
     Command(ID_LANGUAGE_CHINESE);
-    EXPECT_EQ(MessageBoxes().back().text, "Please restart the software!");
+    EXPECT_EQ(MessageBoxes().back().text, "请重启软件");
     EXPECT_EQ(g_nLanguage, 0);
 }
 

@@ -1,0 +1,199 @@
+// dialog_screenshots FRAMEBUFFER LANGUAGE(0 Chinese|1 English) OUTDIR
+// Starts the main program in a scratch program folder and opens its dialogs one by one through
+// their commands, as the menus send them, writing a picture of each (every tab of a sheet, both
+// states of a folding dialog) to OUTDIR/zh-NAME.png or OUTDIR/en-NAME.png. Runs under a virtual
+// display with a window manager whose framebuffer file is FRAMEBUFFER:
+// tools/screenshot/dialogs.sh sets that up.
+#include "BrelmontApp.h"
+#include "BrelmontDoc.h"
+#include "BrelmontView.h"
+#include "MainFrm.h"
+#include "PlatformUi.h"
+#include "ScreenGrab.h"
+#include "TestHarness.h"
+#include "resource.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::test::DialogDriver;
+
+constexpr UINT kFoldButton = 1091;  // "自动测定" of the fixed deviation correction
+constexpr UINT kProjectName = 1017;  // the new-project sheet's first page
+constexpr UINT kProjectFolder = 1018;
+
+// Every data file of the build's program folder (not its programs and libraries).
+void CopyDataFiles(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(from, ec)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string name = entry.path().filename().string();
+        const bool program = (entry.status().permissions() & fs::perms::owner_exec) != fs::perms::none;
+        if (name.rfind("lib", 0) == 0 || program) continue;
+        fs::copy_file(entry.path(), to / name, fs::copy_options::overwrite_existing, ec);
+    }
+}
+
+class Session {
+public:
+    Session(shots::Grabber& grab, CWnd* frame) : m_grab(grab), m_frame(frame) {}
+
+    // The command as its menu item sends it; any file dialog or message box on the way is answered
+    // (cancelled / its default), so that only the dialog of the command waits for the script.
+    void Command(UINT id) {
+        platform::test::QueueFileDialogCancel();
+        m_frame->SendMessage(WM_COMMAND, id, 0);
+        platform::test::Pump(300);
+        platform::test::Reset();
+    }
+
+    // The dialog the command opens; a property sheet tab by tab.
+    void Dialog(const std::string& name, UINT id) {
+        platform::test::QueueDialogScript([this, name](DialogDriver& d) {
+            platform::test::Pump(500);
+            auto* tabs = dynamic_cast<CTabCtrl*>(d.Item(AFX_IDC_TAB_CONTROL));
+            const int count = tabs ? tabs->GetItemCount() : 0;
+            if (count == 0) {
+                m_grab.Shot(name, d.Dialog());
+                return;
+            }
+            for (int i = 0; i < count; ++i) {
+                d.SelectTab(AFX_IDC_TAB_CONTROL, i);
+                m_grab.Shot(name + "-" + std::to_string(i + 1), d.Dialog());
+            }
+        });
+        Command(id);
+    }
+
+    // A dialog shot, then worked by `work`, then shot again, and so on.
+    void Dialog(const std::string& name, UINT id, const std::function<void(DialogDriver&)>& work, int steps) {
+        platform::test::QueueDialogScript([this, name, work, steps](DialogDriver& d) {
+            platform::test::Pump(500);
+            for (int i = 0; i < steps; ++i) {
+                if (i) work(d);
+                m_grab.Shot(name + "-" + std::to_string(i + 1), d.Dialog());
+            }
+        });
+        Command(id);
+    }
+
+    // A command that waits in a message box or a file dialog of the toolkit.
+    void Box(const std::string& name, const std::function<void()>& action) {
+        m_grab.ShotModalBox(name, action);
+        platform::test::Pump(300);
+        platform::test::Reset();
+    }
+
+    void Frame(const std::string& name) {
+        platform::test::Pump(800);
+        m_grab.Shot(name, m_frame);
+    }
+
+private:
+    shots::Grabber& m_grab;
+    CWnd* m_frame;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s FRAMEBUFFER LANGUAGE(0|1) OUTDIR\n", argv[0]);
+        return 2;
+    }
+    const std::string language = argv[2];
+    const std::string outDir = fs::absolute(argv[3]).string();
+    fs::create_directories(outDir);
+    shots::Grabber grab(argv[1], outDir, language == "1" ? "en" : "zh");
+
+    platform::EnsureUiRuntime();
+    // Named as the program's entry names it: message boxes carry the name as their caption.
+    static CString title;
+    if (title.LoadString(AFX_IDS_APP_TITLE) && !title.IsEmpty()) theApp.m_pszAppName = title.GetString();
+    char scratch[] = "/tmp/dialogshots-XXXXXX";
+    if (!mkdtemp(scratch)) return 1;
+    const fs::path dir(scratch);
+    for (const char* sub : {"program", "config", "run", "data"}) fs::create_directories(dir / sub);
+    fs::permissions(dir / "run", fs::perms::owner_all);
+    CopyDataFiles(SUITE_BIN_DIR, dir / "program");
+    const std::string program = (dir / "program").string() + "/";
+    platform::SetProgramDir(program.c_str());
+    platform::SetModuleDir(SUITE_BIN_DIR);
+    platform::SetConfigDir((dir / "config").string().c_str());
+    platform::SetRuntimeDir((dir / "run").string().c_str());
+    const std::string ini = program + "Quorvane.ini";
+    WritePrivateProfileString("MainApp", "Language", language.c_str(), ini.c_str());
+    WritePrivateProfileString("Global Setting", "Start", "0", ini.c_str());
+    WritePrivateProfileString("Day Tips", "Startup", "0", ini.c_str());
+    const std::string projectFolder = (dir / "data").string() + "/";
+
+    int rc = 1;
+    if (theApp.InitInstance()) {
+        auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+        auto* view = frame ? dynamic_cast<CBrelmontView*>(frame->GetActiveView()) : nullptr;
+        CBrelmontDoc* doc = view ? view->GetDocument() : nullptr;
+        if (frame && doc) {
+            platform::test::Pump(1500);
+            Session s(grab, frame);
+            // Without a project: the short menu and tool bar, About, the open dialog, a new project.
+            s.Frame("no-project-frame");
+            s.Dialog("no-project-about", ID_APP_ABOUT);
+            s.Box("file-dialog-open", [&] { frame->SendMessage(WM_COMMAND, ID_FILE_OPEN, 0); });
+            s.Dialog("new-project", ID_FILE_NEW);
+
+            // A new project made through the same sheet.
+            platform::test::QueueDialogScript([projectFolder](DialogDriver& d) {
+                d.SelectTab(AFX_IDC_TAB_CONTROL, 0);
+                d.SetText(kProjectName, "demo");
+                d.SetText(kProjectFolder, projectFolder.c_str());
+                d.Ok();
+            });
+            s.Command(ID_FILE_NEW);
+            s.Frame("project-frame");
+            s.Dialog("about", ID_APP_ABOUT);
+            s.Dialog("modify-project", ID_PROJECT_MODIFY);
+            s.Dialog("record-control", ID_SET_RECORD);
+            s.Dialog("fixed-deviation", ID_REVISE_FIXED, [](DialogDriver& d) { d.Click(kFoldButton); }, 3);
+            s.Dialog("yaw-settings", ID_SET_YAW);
+            s.Dialog("system-settings", ID_SET_OTHER);
+            s.Dialog("view-settings", ID_SET_VIEW);
+            s.Dialog("drawing-exchange", ID_IMAGE_INTERACT);
+            s.Dialog("edit-positioning-file", ID_DEAL_EDIT_POS);
+            s.Dialog("edit-water-depth-file", ID_DEAL_EDIT_DEPTH);
+            s.Dialog("print-positioning-file", ID_DEAL_PRINT_POS);
+            s.Dialog("water-depth-sample", ID_DEAL_SAMPLE);
+            s.Dialog("water-depth-sparse", ID_DEAL_SPARSE);
+            s.Dialog("tide-gauges-edit", ID_DEAL_TIDE_EDIT);
+            s.Dialog("tide-gauges-adjustment", ID_DEAL_TIDE_ADJUST);
+            s.Dialog("water-file-conversion", ID_DEAL_FILE_CONVERT);
+            s.Dialog("section-data", ID_DEAL_SECTION_DATA);
+            s.Dialog("cross-section", ID_DEAL_SECTION);
+            s.Dialog("storage-capacity", ID_DEAL_CUBAGE);
+
+            // The data-processing menu, opened from the tool menu beside it.
+            RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+            grab.ShotAfterKeys("data-processing-menu", "alt+t Right", screen, "Escape Escape Escape");
+
+            // The program's own question before a new project, then the layer's on closing.
+            doc->SetModifiedFlag(TRUE);
+            s.Box("save-prompt-program", [&] { frame->SendMessage(WM_COMMAND, ID_FILE_NEW, 0); });
+            doc->SetModifiedFlag(TRUE);
+            s.Box("save-prompt-layer", [&] { frame->SendMessage(WM_CLOSE, 0, 0); });
+            doc->SetModifiedFlag(FALSE);
+            rc = grab.Failed() == 0 ? 0 : 1;
+        }
+        HWND main = theApp.m_pMainWnd ? theApp.m_pMainWnd->m_hWnd : nullptr;
+        theApp.m_pMainWnd = nullptr;
+        theApp.CloseAllDocuments(FALSE);
+        if (main && ::IsWindow(main)) ::DestroyWindow(main);
+        theApp.ExitInstance();
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    std::printf("%d pictures, %d failed\n", grab.Written(), grab.Failed());
+    return rc;
+}
