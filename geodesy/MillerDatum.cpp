@@ -1,5 +1,7 @@
 #include "MillerDatum.h"
 
+#include "GeoMath.h"
+
 #include <cmath>
 
 using namespace projconst;
@@ -89,7 +91,8 @@ LONG CMillerDatum::LocXY2BL(double easting, double northing, double* lat, double
     if (bits) return bits;
     const double dx = easting - m_dFalseEasting;
     const double dy = northing - m_dFalseNorthing;
-    double outLat = 1.25 * std::atan(std::sinh(0.8 * dy / m_dRa));
+    // atan(sinh x) = 2 atan(e^x) - pi/2: one exponential and an inlined arc tangent.
+    double outLat = 1.25 * (2.0 * geodesy_math::ArcTan2NonNegX(std::exp(0.8 * dy / m_dRa), 1.0) - PI_OVER_2);
     double outLon = m_dCentralMeridian + dx / m_dRa;
     if (outLat > PI_OVER_2) outLat = PI_OVER_2;
     if (outLat < -PI_OVER_2) outLat = -PI_OVER_2;

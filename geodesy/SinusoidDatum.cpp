@@ -1,5 +1,7 @@
 #include "SinusoidDatum.h"
 
+#include "GeoMath.h"
+
 #include <cmath>
 
 using namespace projconst;
@@ -96,10 +98,13 @@ LONG CSinusoidDatum::LocBL2XY(double lat, double lon, double* easting, double* n
     double dlam = lon - m_dCentralMeridian;
     if (dlam > PI) dlam -= TWO_PI;
     if (dlam < -PI) dlam += TWO_PI;
-    const double slat = std::sin(lat);
-    *easting = m_dA * dlam * std::cos(lat) / std::sqrt(1.0 - m_dE2 * slat * slat) + m_dFalseEasting;
-    *northing = m_dA * (m_dC0 * lat - m_dC1 * std::sin(2.0 * lat) + m_dC2 * std::sin(4.0 * lat) -
-                        m_dC3 * std::sin(6.0 * lat)) +
+    // Everything from one inlined sine and cosine of the latitude.
+    double slat, clat;
+    geodesy_math::SinCos(lat, &slat, &clat);
+    const double a = m_dA;
+    *easting = a * dlam * clat / std::sqrt(1.0 - m_dE2 * slat * slat) + m_dFalseEasting;
+    *northing = geodesy_math::SumSineSeries(
+                    geodesy_math::MakeSineSeries(a * m_dC0, -a * m_dC1, a * m_dC2, -a * m_dC3, 0.0), lat, slat, clat) +
                 m_dFalseNorthing;
     return DATUM_NO_ERROR;
 }
