@@ -342,7 +342,19 @@ private:
 
     // A text or name of the drawing as UTF-8, in place.
     void Decode(std::string& s) const {
-        if (!DxfTextIsPlain(s)) s = DxfTextToUtf8(s, m_codePage);
+        if (!DxfTextIsPlain(s)) s = Utf8WithinLine(s);
+    }
+
+    // A value as UTF-8, cut at a character to the longest line the reader takes, so that what is
+    // read can be written and read again (a byte of a western page takes two bytes in UTF-8).
+    std::string Utf8WithinLine(std::string_view value) const {
+        std::string s = DxfTextToUtf8(value, m_codePage);
+        if (s.size() > kValueLine) {
+            size_t end = kValueLine;
+            while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
+            s.resize(end);
+        }
+        return s;
     }
 
     // ------------------------------------------------------------------------------------ header
@@ -522,8 +534,8 @@ private:
             default: break;
             }
         });
-        if (!Ok() || !CheckLength(b.name, dxf_limits::kName)) return;
         Decode(b.name), Decode(layer);
+        if (!Ok() || !CheckLength(b.name, dxf_limits::kName)) return;
         b.layerId = layer.empty() ? 0 : m_store.LayerIdByName(layer);
         const DWORD id = m_store.AddBlock(b);
         // A block of a name already stored is read and its entities dropped.
@@ -642,7 +654,7 @@ private:
             switch (p.code) {
             case 1:
                 if (DxfTextIsPlain(p.value)) d.text = p.value;
-                else d.text = DxfTextToUtf8(p.value, m_codePage);
+                else d.text = Utf8WithinLine(p.value);
                 break;
             case 7: e.style = p.value; break;
             case 40: d.height = v; break;

@@ -375,6 +375,11 @@ TEST(DxfReader, BrokenInputsFailCleanly) {
         {"layer name too long", "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\n" + longName +
                                     "\n0\nENDTAB\n0\nENDSEC\n0\nEOF\n",
          DxfReadResult::LimitExceeded},
+        // 300 western bytes are 600 in UTF-8: the limit holds for the name as stored.
+        {"block name too long once read as UTF-8",
+         "0\nSECTION\n2\nHEADER\n9\n$DWGCODEPAGE\n3\nANSI_1252\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\n" +
+             std::string(300, '\xE9') + "\n0\nENDBLK\n0\nENDSEC\n0\nEOF\n",
+         DxfReadResult::LimitExceeded},
         {"129 layers", manyLayers, DxfReadResult::LimitExceeded},
         {"257 blocks", manyBlocks, DxfReadResult::LimitExceeded},
         {"31 dashes", "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n0\nLTYPE\n2\nX\n73\n31\n0\nENDTAB\n0\nENDSEC\n",
