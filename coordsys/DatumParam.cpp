@@ -91,11 +91,12 @@ void CDatumParam::ReadVerAdj(FILE* file) {
 int CDatumParam::ReadFromFile(FILE* file) {
     std::string line;
     if (!ReadLine(file, line)) return 0;
-    // The name: after "[" up to the first blank or the line's end, without a closing "]".
+    // The name: the rest of the line after "[", without trailing blanks and one closing "]",
+    // so a name with blanks reads back whole.
     const size_t open = line.find('[');
     std::string name = open == std::string::npos ? line : line.substr(open + 1);
-    const size_t blank = name.find_first_of(" \t");
-    if (blank != std::string::npos) name.resize(blank);
+    const size_t last = name.find_last_not_of(" \t");
+    name.resize(last == std::string::npos ? 0 : last + 1);
     if (!name.empty() && name.back() == ']') name.pop_back();
     if (name.size() > sizeof m_szName - 1) name.resize(sizeof m_szName - 1);
     std::memset(m_szName, 0, sizeof m_szName);

@@ -1,6 +1,6 @@
 #include "DxfText.h"
 
-#include "Codepage.h"
+#include "DxfTextCodec.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -22,69 +22,6 @@ void PutReal(FILE* fp, double value) {
 bool Is(const char* line, const char* code) { return std::strcmp(line, code) == 0; }
 
 bool BeginsWith(const char* line, const char* prefix) { return std::strncmp(line, prefix, std::strlen(prefix)) == 0; }
-
-// Whether text begins with prefix, letters compared without regard to case.
-bool BeginsWithLetters(const char* text, const char* prefix) {
-    return CString(text).Left(static_cast<int>(std::strlen(prefix))).CompareNoCase(prefix) == 0;
-}
-
-bool IsAscii(const std::string& s) {
-    for (const char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-
-// Four hexadecimal digits at s + at, or -1.
-long Hex4(const std::string& s, size_t at) {
-    if (at + 4 > s.size()) return -1;
-    long v = 0;
-    for (size_t i = at; i < at + 4; ++i) {
-        const char c = s[i];
-        const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-        if (d < 0) return -1;
-        v = v * 16 + d;
-    }
-    return v;
-}
-
-void AppendUtf8(std::string& out, unsigned long c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// Chinese text in GBK is pairs of bytes of 0x80 and above among ASCII. Where no page is named,
-// a byte of 0x80 and above next to ASCII (as in western text) is no such pair, and an ASCII byte,
-// a backslash above all, never becomes the second byte of a character.
-bool PairedHighBytes(const std::string& s) {
-    for (size_t i = 0; i < s.size(); ++i)
-        if (static_cast<unsigned char>(s[i]) >= 0x80) {
-            if (i + 1 >= s.size() || static_cast<unsigned char>(s[i + 1]) < 0x80) return false;
-            ++i;
-        }
-    return true;
-}
-
-// Bytes of the drawing's code page between escapes.
-void AppendRun(std::string& out, const std::string& run, UINT codePage) {
-    if (IsAscii(run)) return void(out += run);
-    const bool utf8 = platform::IsValidUtf8(run.data(), run.size());
-    if ((codePage == 0 || codePage == CP_UTF8) && utf8) return void(out += run);
-    std::string converted;
-    if (codePage == 0 ? PairedHighBytes(run) && platform::CodePageToUtf8(CP_GBK, run, converted)
-                      : codePage != CP_UTF8 && platform::CodePageToUtf8(codePage, run, converted))
-        return void(out += converted);
-    if (utf8) return void(out += run);
-    if (platform::CodePageToUtf8(1252, run, converted)) return void(out += converted);
-    for (const char c : run) AppendUtf8(out, static_cast<unsigned char>(c));  // Latin-1
-}
 
 }  // namespace
 
@@ -356,52 +293,11 @@ int DxfText::ReadPolyline(FILE* fp, double* xs, double* ys) {
 }
 
 UINT DxfText::CodePageOf(const char* page, const char* version) {
-    if (version && BeginsWithLetters(version, "AC") && std::strlen(version) >= 6 && std::atoi(version + 2) >= 1021)
-        return CP_UTF8;
-    if (!page) return 0;
-    if (CString(page).CompareNoCase("UTF-8") == 0 || CString(page).CompareNoCase("UTF8") == 0) return CP_UTF8;
-    for (const char* prefix : {"ANSI_", "DOS"})
-        if (BeginsWithLetters(page, prefix) && page[std::strlen(prefix)]) {
-            const long n = std::strtol(page + std::strlen(prefix), nullptr, 10);
-            return n > 0 && n < 65536 ? static_cast<UINT>(n) : 0;
-        }
-    return 0;
+    return DxfCodePage(page ? page : "", version ? version : "");
 }
 
 CString DxfText::TextOf(const char* value, UINT codePage) {
-    static constexpr UINT kBigFontPages[] = {932, 950, 949, 1361, CP_GBK};
-    const std::string s = value ? value : "";
-    std::string out, run;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\' && i + 2 < s.size() && s[i + 2] == '+') {
-            if (s[i + 1] == 'U') {
-                const long c = Hex4(s, i + 3);
-                if (c > 0 && (c < 0xD800 || c > 0xDFFF)) {
-                    AppendRun(out, run, codePage);
-                    run.clear();
-                    AppendUtf8(out, static_cast<unsigned long>(c));
-                    i += 6;
-                    continue;
-                }
-            } else if (s[i + 1] == 'M' && i + 3 < s.size() && s[i + 3] >= '1' && s[i + 3] <= '5') {
-                const long c = Hex4(s, i + 4);
-                std::string utf8;
-                if (c >= 0x100 &&
-                    platform::CodePageToUtf8(kBigFontPages[s[i + 3] - '1'],
-                                             std::string{static_cast<char>(c >> 8), static_cast<char>(c & 0xFF)}, utf8) &&
-                    !utf8.empty()) {
-                    AppendRun(out, run, codePage);
-                    run.clear();
-                    out += utf8;
-                    i += 7;
-                    continue;
-                }
-            }
-        }
-        run += s[i];
-    }
-    AppendRun(out, run, codePage);
-    return CString(out.c_str());
+    return CString(DxfTextToUtf8(value ? value : "", codePage).c_str());
 }
 
 int DxfText::HasDoubleByteText(const CString& text) {

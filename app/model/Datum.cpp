@@ -48,7 +48,8 @@ int CDatum::bGetFromFile(FILE* file, int* index) {
         return line;
     };
     // An empty text line gives an empty text rather than keeping the value before it.
-    m_strName = FirstWord(next()).c_str();
+    // The ellipsoid name is the whole line, so names such as "BeiJing 1954" keep their blanks.
+    m_strName = Trimmed(next()).c_str();
     ReadDouble(next(), m_dA);
     ReadDouble(next(), m_dF);
     ReadDouble(next(), m_dM);

@@ -26,6 +26,13 @@ std::string FirstWord(const std::string& line) {
     return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+std::string Trimmed(const std::string& line) {
+    const char* blanks = " \t\r\n\v\f";
+    const size_t start = line.find_first_not_of(blanks);
+    if (start == std::string::npos) return std::string();
+    return line.substr(start, line.find_last_not_of(blanks) - start + 1);
+}
+
 bool ReadDouble(const std::string& line, double& value) {
     double v = 0.0;
     if (std::sscanf(line.c_str(), "%lf", &v) != 1) return false;

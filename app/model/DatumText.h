@@ -11,6 +11,8 @@ namespace datum_text {
 bool ReadLine(FILE* file, std::string& line);
 // The first blank-delimited word of the line; empty when it has none.
 std::string FirstWord(const std::string& line);
+// The line without the blanks around it; blanks inside are kept.
+std::string Trimmed(const std::string& line);
 // "%lf" at the start of the line; false (value untouched) when it does not parse.
 bool ReadDouble(const std::string& line, double& value);
 bool ReadInt(const std::string& line, int& value);

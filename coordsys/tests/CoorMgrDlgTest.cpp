@@ -168,6 +168,33 @@ TEST_F(CoorMgrTest, TheWizardsEllipsoidListHighlightsTheSetsEllipsoid) {
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
+// Names with blanks come back from the datum file whole: the list shows the set's full name and
+// the wizard finds its ellipsoid in the list again.
+TEST_F(CoorMgrTest, NamesWithBlanksSurviveTheDatumFile) {
+    testing_support::WriteBytes(File("ellipse.dat"),
+                                "  0,WGS-84,6378137.000,298.257223563\r\n"
+                                "  1,BeiJing,6378245.000,298.300000000\r\n"
+                                "  2,BeiJing 1954,6378245.000,298.300000000\r\n");
+    CDatumParam set = Named("Lower Bay");
+    set.m_datum.m_strName = "BeiJing 1954";
+    WriteSets(theApp.m_strDatumFile, {set});
+    CCoorMgrDlg dlg;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        EXPECT_EQ(d.ListItems(CCoorMgrDlg::IDC_PARAM_LIST), (std::vector<CString>{"Lower Bay"}));
+        d.SelectListIndex(CCoorMgrDlg::IDC_PARAM_LIST, 0);
+        d.Click(CCoorMgrDlg::IDC_PARAM_EDIT);
+        d.Cancel();
+    });
+    platform::test::QueueDialogScript([&](DialogDriver& w) {
+        platform::test::Pump();
+        EXPECT_EQ(w.Text(CCoorMgrFirstPage::IDC_PARAM_NAME), "Lower Bay");
+        EXPECT_EQ(w.Text(CCoorMgrFirstPage::IDC_ELLIPSE_NAME), "BeiJing 1954");
+        EXPECT_EQ(w.ListIndex(CCoorMgrFirstPage::IDC_ELLIPSE_LIST), 2);
+        w.Cancel();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
 TEST_F(CoorMgrTest, ACancelledWizardChangesNoSetButTheFirstPageAlreadySavedTheEllipsoids) {
     CCoorMgrDlg dlg;
     platform::test::QueueDialogScript([&](DialogDriver& d) {

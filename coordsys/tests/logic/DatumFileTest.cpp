@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -104,21 +105,76 @@ TEST(DatumFile, SetsWrittenAndReadBackKeepTheirValuesInOrder) {
     EXPECT_NE(text.find("\n2.000000\n-3.000000\n0.750000\n"), std::string::npos);
 }
 
-TEST(DatumFile, TextsReadBackAsTheirFirstWordAndTheMeanLatitudeFiltered) {
+TEST(DatumFile, NamesWithBlanksReadBackWholeAndTheMeanLatitudeFiltered) {
     testing_support::TempDir dir;
     const std::string path = dir.file("Cavrel.dat");
+    const struct {
+        const char* setName;
+        const char* ellipsoid;
+    } cases[] = {
+        {"Lower Bay", "BeiJing 1954"},
+        {"Harbour", "Xian 1980 (local)"},
+        {"a]b ]", "WGS-84"},
+        {"Plain", ""},
+    };
     CDatumParamArray sets;
-    CDatumParam set = MakeSet("Lower Bay");
-    set.m_datum.m_strName = "BeiJing 1954";
-    set.m_datum.m_strBm = "-30:30:00";
-    sets.Add(set);
+    for (const auto& c : cases) {
+        CDatumParam set = MakeSet(c.setName);
+        set.m_datum.m_strName = c.ellipsoid;
+        set.m_datum.m_strBm = "-30:30:00";
+        sets.Add(set);
+    }
     ASSERT_TRUE(WriteDatumFile(path.c_str(), sets));
+    EXPECT_EQ(testing_support::ReadBytes(path).rfind("[Lower Bay]\nBeiJing 1954\n", 0), 0u);
     CDatumParamArray back;
     ASSERT_TRUE(ReadDatumFile(path.c_str(), back));
-    ASSERT_EQ(back.GetSize(), 1);
-    EXPECT_STREQ(back[0].m_szName, "Lower");
-    EXPECT_EQ(back[0].m_datum.m_strName, CString("BeiJing"));
-    EXPECT_EQ(back[0].m_datum.m_strBm, CString("030:30:00"));
+    ASSERT_EQ(back.GetSize(), INT_PTR(std::size(cases)));
+    for (INT_PTR i = 0; i < back.GetSize(); ++i) {
+        SCOPED_TRACE(cases[i].setName);
+        EXPECT_STREQ(back[i].m_szName, cases[i].setName);
+        EXPECT_EQ(back[i].m_datum.m_strName, CString(cases[i].ellipsoid));
+        EXPECT_EQ(back[i].m_datum.m_strBm, CString("030:30:00"));  // the sign is not one of its characters
+        EXPECT_DOUBLE_EQ(back[i].m_datum.m_dA, 6378245.0);        // the lines after the names stay in place
+        EXPECT_DOUBLE_EQ(back[i].m_Ver.dA0, 0.75);
+    }
+}
+
+// Files written before, including hand-edited ones with stray blanks, read as they always did.
+TEST(DatumFile, OlderFilesReadTheSame) {
+    testing_support::TempDir dir;
+    const std::string path = dir.file("Cavrel.dat");
+    const struct {
+        const char* nameLine;
+        const char* ellipsoidLine;
+        const char* setName;
+        const char* ellipsoid;
+    } cases[] = {
+        {"[Harbour]", "Krassovsky", "Harbour", "Krassovsky"},
+        {"[Harbour]  \t", "  Krassovsky \t", "Harbour", "Krassovsky"},
+        {"[Harbour]\r", "Krassovsky\r", "Harbour", "Krassovsky"},
+        {"[NoBracket", "WGS-84", "NoBracket", "WGS-84"},
+        {"[]", "", "", ""},
+    };
+    const std::string rest =
+        "6378245.000000\n298.30000000000001136868\n1.00000000000000000000\n0.000000 0\n0\n117:00:00\n"
+        "0.000000\n500000.000000\n0\n"
+        "0\n0\n0\n0\n0\n0\n0\n"
+        "0\n0\n0\n0\n0\n0:00:00.00000\n0\n"
+        "0\n0\n0\n0\n0\n0.750000\n";
+    std::string text;
+    for (const auto& c : cases) text += std::string(c.nameLine) + "\n" + c.ellipsoidLine + "\n" + rest;
+    testing_support::WriteBytes(path, text);
+    CDatumParamArray back;
+    ASSERT_TRUE(ReadDatumFile(path.c_str(), back));
+    ASSERT_EQ(back.GetSize(), INT_PTR(std::size(cases)));
+    for (INT_PTR i = 0; i < back.GetSize(); ++i) {
+        SCOPED_TRACE(cases[i].nameLine);
+        EXPECT_STREQ(back[i].m_szName, cases[i].setName);
+        EXPECT_EQ(back[i].m_datum.m_strName, CString(cases[i].ellipsoid));
+        EXPECT_EQ(back[i].m_datum.m_strL0, CString("117:00:00"));
+        EXPECT_DOUBLE_EQ(back[i].m_datum.m_dE0, 500000.0);
+        EXPECT_DOUBLE_EQ(back[i].m_Ver.dA0, 0.75);
+    }
 }
 
 TEST(DatumFile, ALongSetNameDoesNotShiftTheLinesAfterIt) {
