@@ -266,6 +266,7 @@ void XSound::EndPlayback() {
     m_nPlayState = playLive;
     {
         std::lock_guard<std::mutex> lock(m_fileLock);
+        m_bBackward = 0;  // live pings are drawn forward
         try {
             m_DataFile.Close();
         } catch (const CFileException&) {
@@ -289,8 +290,12 @@ void XSound::TogglePause() {
 }
 
 void XSound::ToggleDirection() {
-    m_bBackward = m_bBackward ? 0 : 1;
-    if (m_bBackward) m_bZoom = 0;
+    // Under the lock the replay pass holds while it turns the cursor or refuses the direction,
+    // so a turn is never lost to or mixed with a refusal.
+    std::lock_guard<std::mutex> lock(m_fileLock);
+    const BYTE backward = m_bBackward ? 0 : 1;
+    m_bBackward = backward;
+    if (backward) m_bZoom = 0;
     if (m_nPlayState == playPaused) m_nPlayState = playReplaying;
 }
 
@@ -320,8 +325,10 @@ void XSound::ReplayPass() {
     const DWORD step = width > 30 ? static_cast<DWORD>(width - 30) : 1;
     bool backward;
     DWORD cursor;
+    DWORD count;  // the replay may end meanwhile
     {
         std::lock_guard<std::mutex> lock(m_fileLock);
+        count = m_nRecordCount;
         backward = m_bBackward != 0;
         if (m_nSeenDirection < 0) {
             m_nSeenDirection = backward;
@@ -359,7 +366,7 @@ void XSound::ReplayPass() {
         m_nRightRange = m_nRange;
         m_nRightShift = m_nShift;
         advance(cursor - 1);
-    } else if (cursor < m_nRecordCount) {
+    } else if (cursor < count) {
         if (ProcessRecordAt(cursor)) Host()->DrawPing();
         advance(cursor + 1);
     }

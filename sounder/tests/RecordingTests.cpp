@@ -393,6 +393,12 @@ TEST(Replay, BackwardNeedsAWindowOfRecordsBehindTheCursor) {
     EXPECT_EQ(s->m_nCursor, 320u);  // past the end: nothing left to replay
     EXPECT_EQ(s->m_nWriteColumn, 400);
     EXPECT_EQ(s->m_nWindowLeft, 250);
+
+    // A replay ended while it runs backward leaves the live echogram running forward.
+    s->ToggleDirection();
+    ASSERT_EQ(s->m_bBackward, 1);
+    s->EndPlayback();
+    EXPECT_EQ(s->m_bBackward, 0);
 }
 
 TEST(Replay, TimeSearchLandsOnTheRightRecord) {

@@ -24,6 +24,10 @@
 #include <string>
 #include <vector>
 
+// Bound of a wait for work of the processing thread or of another program: reached only when the
+// work never comes, so it is loose enough for a sanitized build on a busy machine.
+constexpr int kThreadWaitMs = 120000;
+
 class SounderAppTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -315,14 +315,14 @@ TEST_F(SounderAppTest, LivePingsDrawTheBottomAndTheirDepthsReachTheMainProgram) 
     const std::string telegrams = m_dir.file("telegram.txt");
     MainProgramPeer peer(m_dir.dir(), telegrams);
     ASSERT_TRUE(peer.Started());
-    ASSERT_TRUE(PumpUntil([] { return ::FindWindowA(nullptr, "Altmere") != nullptr; }, 10000));
+    ASSERT_TRUE(PumpUntil([] { return ::FindWindowA(nullptr, "Altmere") != nullptr; }, kThreadWaitMs));
 
     StartProgram();
     Command(ID_CONNECT);
     ASSERT_NE(g_pSounderPort, nullptr);
     std::thread sounder([&] { line.Run(30); });  // until stopped: a slow (sanitized) build drops frames
-    const bool drawn = PumpUntil([&] { return TheSound().m_nWriteColumn >= 800 + 40; }, 15000);
-    bool told = PumpUntil([&] { return std::filesystem::exists(telegrams); }, 5000);
+    const bool drawn = PumpUntil([&] { return TheSound().m_nWriteColumn >= 800 + 40; }, kThreadWaitMs);
+    bool told = PumpUntil([&] { return std::filesystem::exists(telegrams); }, kThreadWaitMs);
     line.Stop();
     sounder.join();
     ASSERT_TRUE(drawn) << "columns drawn: " << TheSound().m_nWriteColumn - 800;
@@ -381,7 +381,7 @@ TEST_F(SounderAppTest, PrintingAForwardReplayWritesTheHeaderAndOneBandEvery24Pin
     EXPECT_TRUE(View()->IsPrinting());
     TheSound().m_nSpeedIdx = 0;
     Command(ID_PLAY_PAUSE);
-    ASSERT_TRUE(PumpUntil([&] { return TheSound().m_nCursor >= static_cast<DWORD>(records - 1); }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return TheSound().m_nCursor >= static_cast<DWORD>(records - 1); }, kThreadWaitMs));
     platform::test::Pump(50);
     Command(ID_PRINT_STOP);
     Command(ID_PLAY_END);

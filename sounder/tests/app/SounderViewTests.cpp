@@ -139,13 +139,13 @@ TEST_F(SounderViewTest, AReplayIsSearchedByTimeAndRunsBackward) {
 
     s.m_nSpeedIdx = 0;
     Command(ID_PLAY_PAUSE);
-    ASSERT_TRUE(PumpUntil([&] { return s.m_nCursor >= 840; }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return s.m_nCursor >= 840; }, kThreadWaitMs));
     EXPECT_TRUE(platform::test::ChooseMenuItem(Frame(), ID_PLAY_DIRECTION));
-    ASSERT_TRUE(PumpUntil([&] { return s.m_bBackward && s.m_nCursor < 700; }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return s.m_bBackward && s.m_nCursor < 700; }, kThreadWaitMs));
     EXPECT_EQ(s.m_nPlayState, XSound::playReplaying);
     // The echogram runs the other way: the write column moves left.
     const int column = s.m_nWriteColumn;
-    ASSERT_TRUE(PumpUntil([&] { return s.m_nWriteColumn < column - 10; }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return s.m_nWriteColumn < column - 10; }, kThreadWaitMs));
     Command(ID_PLAY_END);
     EXPECT_EQ(s.m_nPlayState, XSound::playLive);
     // A replay's settings are not saved at exit; the live ones are.
