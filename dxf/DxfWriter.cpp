@@ -8,7 +8,7 @@
 
 // ---------------------------------------------------------------------------------------- context
 
-DxfWriterContext::DxfWriterContext() { m_out.reserve(64 * 1024); }
+DxfWriterContext::DxfWriterContext() { m_out.reserve(4 * 1024); }
 
 void DxfWriterContext::Group(int code, const char* value) {
     m_out += std::to_string(code);
@@ -334,7 +334,7 @@ public:
         m_progress.Start();
         m_total = m_store.TopLevel().Count();
         for (const StoreBlock& b : m_store.Blocks()) m_total += b.entities.Count();
-        m_w.Reserve(static_cast<size_t>(m_total) * kBytesPerEntity + 64 * 1024);
+        m_w.Reserve(static_cast<size_t>(m_total) * kBytesPerEntity + 4 * 1024);
 
         m_w.BeginSection(SECTION_HEADER);
         m_w.EndSection();
