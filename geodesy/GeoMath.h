@@ -154,6 +154,17 @@ inline bool ConformalToGeodetic(double t, double e, double h, double tol, int ma
     return true;
 }
 
+// atan(i/8) for i = 0..8.
+inline constexpr double kAtanEighths[9] = {0.0,
+                                           0.12435499454676144,
+                                           0.24497866312686414,
+                                           0.35877067027057225,
+                                           0.4636476090008061,
+                                           0.5585993153435624,
+                                           0.6435011087932844,
+                                           0.7188299996216245,
+                                           0.7853981633974483};
+
 // atan2(y, x) for x >= 0, inlined: the ratio of the smaller to the larger magnitude is reduced by
 // the nearest of atan(i/8) and the rest taken from its series (|u| <= 1/15, exact to rounding).
 // Zero, infinite or NaN operands go to the library.
@@ -162,22 +173,34 @@ inline double ArcTan2NonNegX(double y, double x) {
     const bool swap = ay > x;
     const double num = swap ? x : ay, den = swap ? ay : x;
     if (!(den > 0.0 && den < 1.0e300 && num < 1.0e300)) return std::atan2(y, x);
-    static constexpr double kAtan[9] = {0.0,
-                                        0.12435499454676144,
-                                        0.24497866312686414,
-                                        0.35877067027057225,
-                                        0.4636476090008061,
-                                        0.5585993153435624,
-                                        0.6435011087932844,
-                                        0.7188299996216245,
-                                        0.7853981633974483};
     // The nearest i/8 to num/den by comparisons, which do not wait for a division.
     int i = 0;
     for (int k = 0; k < 8; ++k) i += num > den * ((k + 0.5) * 0.125) ? 1 : 0;
     const double c = i * 0.125;
     const double u = (num - c * den) / (den + c * num);
     const double u2 = u * u;
-    double r = kAtan[i] + u * Estrin8(u2, 1.0, -1.0 / 3, 1.0 / 5, -1.0 / 7, 1.0 / 9, -1.0 / 11, 1.0 / 13, 0.0);
+    double r = kAtanEighths[i] + u * Estrin8(u2, 1.0, -1.0 / 3, 1.0 / 5, -1.0 / 7, 1.0 / 9, -1.0 / 11, 1.0 / 13, 0.0);
+    if (swap) r = kPi / 2 - r;
+    return y < 0.0 ? -r : r;
+}
+
+// ArcTan2NonNegX(y, x) given also y2 and x2, y^2 and x^2 within a few ulps, which a caller often
+// has before the square roots that give y and x: the octant and the nearest atan(i/8) come from
+// the squares while the roots run, the rest as above. Zero, infinite or NaN operands go to the
+// library.
+inline double ArcTan2NonNegXSq(double y, double x, double y2, double x2) {
+    const bool swap = y2 > x2;
+    const double n2 = swap ? x2 : y2, d2 = swap ? y2 : x2;
+    int i = 0;
+    for (int k = 0; k < 8; ++k) i += n2 > d2 * (((k + 0.5) * 0.125) * ((k + 0.5) * 0.125)) ? 1 : 0;
+    const double ay = std::fabs(y);
+    const double num = swap ? x : ay, den = swap ? ay : x;
+    if (!(den > 0.0 && den < 1.0e300 && num < 1.0e300)) return std::atan2(y, x);
+    // |u| stays within 1/15 where the squares round the other way at an interval's edge.
+    const double c = i * 0.125;
+    const double u = (num - c * den) / (den + c * num);
+    const double u2 = u * u;
+    double r = kAtanEighths[i] + u * Estrin8(u2, 1.0, -1.0 / 3, 1.0 / 5, -1.0 / 7, 1.0 / 9, -1.0 / 11, 1.0 / 13, 0.0);
     if (swap) r = kPi / 2 - r;
     return y < 0.0 ? -r : r;
 }

@@ -2,7 +2,10 @@
 
 #include "GeoMath.h"
 
+#include <array>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 using namespace projconst;
 
@@ -157,7 +160,9 @@ LONG CTrcyleqaDatum::LocXY2BL(double easting, double northing, double* lat, doub
     const double dx = easting - m_dFalseEasting;
     const double dy = northing - m_dFalseNorthing;
     if (!(m_dInvKey[0] == m_dScaleFactor && m_dInvKey[1] == m_dA && m_dInvKey[2] == m_dC0 && m_dInvKey[3] == m_dQp &&
-          m_dInvKey[4] == m_dEs && m_dInvKey[5] == m_dOneMinusEs2 && m_dInvKey[6] == m_dOneOverTwoEs))
+          m_dInvKey[4] == m_dEs && m_dInvKey[5] == m_dOneMinusEs2 && m_dInvKey[6] == m_dOneOverTwoEs &&
+          m_dInvKey[7] == m_dE2 && m_dInvKey[8] == m_dA0 && m_dInvKey[9] == m_dA1 && m_dInvKey[10] == m_dA2 &&
+          m_dInvKey[11] == m_dA3))
         vUpdateInverseConstants();
     double outLat, outLon;
     vInverse(dx, dy, &outLat, &outLon);
@@ -173,6 +178,49 @@ LONG CTrcyleqaDatum::LocXY2BL(double easting, double northing, double* lat, doub
 }
 
 namespace {
+
+// A power series in x, cut after kPowerSeriesTerms terms.
+constexpr int kPowerSeriesTerms = 32;
+using PowerSeries = std::array<double, kPowerSeriesTerms>;
+
+PowerSeries Series(std::initializer_list<double> c) {
+    PowerSeries s{};
+    int k = 0;
+    for (double v : c) s[k++] = v;
+    return s;
+}
+
+PowerSeries Mul(const PowerSeries& a, const PowerSeries& b) {
+    PowerSeries r{};
+    for (int i = 0; i < kPowerSeriesTerms; ++i)
+        for (int j = 0; i + j < kPowerSeriesTerms; ++j) r[i + j] += a[i] * b[j];
+    return r;
+}
+
+PowerSeries Sum(std::initializer_list<std::pair<double, PowerSeries>> terms) {
+    PowerSeries r{};
+    for (const auto& [k, s] : terms)
+        for (int i = 0; i < kPowerSeriesTerms; ++i) r[i] += k * s[i];
+    return r;
+}
+
+// 1 / a for a[0] != 0.
+PowerSeries Reciprocal(const PowerSeries& a) {
+    PowerSeries r{};
+    for (int n = 0; n < kPowerSeriesTerms; ++n) {
+        double s = n == 0 ? 1.0 : 0.0;
+        for (int j = 1; j <= n; ++j) s -= a[j] * r[n - j];
+        r[n] = s / a[0];
+    }
+    return r;
+}
+
+// The largest the terms from x^from on can add for |x| <= 1.
+double Tail(const PowerSeries& a, int from) {
+    double t = 0.0;
+    for (int i = from; i < kPowerSeriesTerms; ++i) t += std::fabs(a[i]);
+    return t;
+}
 
 // Sine and cosine of x + d from those of x, for |d| < 0.01 (d's own from their series, exact to
 // rounding).
@@ -225,6 +273,8 @@ GEODESY_FMA_CLONES void CTrcyleqaDatum::vForward(double lat, double dlam, double
 }
 
 GEODESY_FMA_CLONES void CTrcyleqaDatum::vInverse(double dx, double dy, double* lat, double* lon) const {
+    using geodesy_math::ArcTan2NonNegXSq;
+    using geodesy_math::Estrin8;
     using geodesy_math::MakeSineSeries;
     using geodesy_math::SinCos;
     using geodesy_math::SumSineSeries;
@@ -232,6 +282,43 @@ GEODESY_FMA_CLONES void CTrcyleqaDatum::vInverse(double dx, double dy, double* l
     const double mu = (dy * m_dInvK + m_dM0) * m_dInvAC0;
     double sinMu, cosMu;
     SinCos(mu, &sinMu, &cosMu);
+    if (m_bInvFootSeries) {
+        // Everything of the foot point from sin^2 mu at once, and squares ahead of their roots.
+        const double x = sinMu * sinMu;
+        const double* R = m_dInvR;
+        const double* V = m_dInvV;
+        double qc = sinMu * Estrin8(x, R[0], R[1], R[2], R[3], R[4], R[5], R[6], R[7]);
+        const double v = Estrin8(x, V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7]);
+        // ratio = kx sqrt(v) / cos(mu), as dx k sqrt(1 - e^2 sin^2 phic) / (a cos phic).
+        const double kx = dx * m_dInvKOverA;
+        const double kxOverCosMu = kx / cosMu;
+        const double ratio2 = (kx * kx) * v / (cosMu * cosMu);
+        if (qc > 1.0) qc = 1.0;
+        if (qc < -1.0) qc = -1.0;
+        const double cos2Betac = (1.0 - qc) * (1.0 + qc);
+        // arg = ratio cos(betac) = sin(-beta'), within -1..1.
+        double arg = kxOverCosMu * std::sqrt(v * cos2Betac);
+        if (arg > 1.0) arg = 1.0;
+        if (arg < -1.0) arg = -1.0;
+        const double arg2 = ratio2 * cos2Betac;
+        const double cos2BetaPrimeRaw = 1.0 - arg2;
+        const double cos2BetaPrime = cos2BetaPrimeRaw > 0.0 ? cos2BetaPrimeRaw : 0.0;
+        const double sin2Beta = cos2BetaPrime * (qc * qc), cos2Beta = 1.0 - sin2Beta;
+        // Within some 6 degrees of a pole of beta, betac or beta', one ulp of qc or of these squares
+        // moves the result by up to millimetres; there the general form below, whose rounding this
+        // form does not reproduce, is used.
+        constexpr double kWellConditioned = 0.01;
+        if (cos2Betac > kWellConditioned && cos2BetaPrime > kWellConditioned && cos2Beta > kWellConditioned) {
+            const double sinBeta = std::sqrt(cos2BetaPrime) * qc, cosBeta = std::sqrt(cos2Beta);
+            const double beta = ArcTan2NonNegXSq(sinBeta, cosBeta, sin2Beta, cos2Beta);
+            const geodesy_math::SineSeries toLat = MakeSineSeries(1.0, m_dB0, m_dB1, m_dB2, 0.0);
+            *lat = beta + sinBeta * cosBeta * (toLat.p0 + sin2Beta * (toLat.p1 + sin2Beta * toLat.p2));
+            // atan(tan(beta') / cos(betac)), both cosines > 0 here.
+            const double lonX2 = cos2BetaPrime * cos2Betac;
+            *lon = m_dCentralMeridian - ArcTan2NonNegXSq(-arg, std::sqrt(lonX2), arg2, lonX2);
+            return;
+        }
+    }
     const geodesy_math::SineSeries foot = MakeSineSeries(1.0, m_dA0, m_dA1, m_dA2, m_dA3);
     // phic = mu + delta with delta below 0.01: its sine and cosine by angle addition.
     const double delta = SumSineSeries(foot, 0.0, sinMu, cosMu);
@@ -251,7 +338,8 @@ GEODESY_FMA_CLONES void CTrcyleqaDatum::vInverse(double dx, double dy, double* l
     double arg = ratio * cosBetac;
     if (arg > 1.0) arg = 1.0;
     if (arg < -1.0) arg = -1.0;
-    const double cos2BetaPrime = std::fmax(0.0, 1.0 - ratio * ratio * cos2Betac);
+    const double cos2BetaPrimeRaw = 1.0 - ratio * ratio * cos2Betac;
+    const double cos2BetaPrime = cos2BetaPrimeRaw > 0.0 ? cos2BetaPrimeRaw : 0.0;
     const double sinBetaPrime = -arg, cosBetaPrime = std::sqrt(cos2BetaPrime);
     const double sinBeta = cosBetaPrime * sinBetac;
     const double cosBeta = std::sqrt(1.0 - cos2BetaPrime * (qc * qc));
@@ -262,9 +350,11 @@ GEODESY_FMA_CLONES void CTrcyleqaDatum::vInverse(double dx, double dy, double* l
 }
 
 void CTrcyleqaDatum::vUpdateInverseConstants() {
-    const double key[7] = {m_dScaleFactor, m_dA, m_dC0, m_dQp, m_dEs, m_dOneMinusEs2, m_dOneOverTwoEs};
-    for (int i = 0; i < 7; ++i) m_dInvKey[i] = key[i];
+    const double key[12] = {m_dScaleFactor, m_dA, m_dC0, m_dQp, m_dEs, m_dOneMinusEs2,
+                            m_dOneOverTwoEs, m_dE2, m_dA0, m_dA1, m_dA2, m_dA3};
+    for (int i = 0; i < 12; ++i) m_dInvKey[i] = key[i];
     m_dInvK = 1.0 / m_dScaleFactor;
+    m_dInvKOverA = m_dScaleFactor / m_dA;
     m_dInvAC0 = 1.0 / (m_dA * m_dC0);
     m_dInvQp = 1.0 / m_dQp;
     // q / qp = (1 - e^2) / qp * s * sum (e s)^2k (1 + 2e/(2e') / (2k + 1)), e' as held in 1/(2e').
@@ -276,4 +366,42 @@ void CTrcyleqaDatum::vUpdateInverseConstants() {
         m_dQc[k] = p * (1.0 + g / (2 * k + 1));
         p *= e2;
     }
+    vUpdateFootSeries();
+}
+
+void CTrcyleqaDatum::vUpdateFootSeries() {
+    // The foot point is phic = mu + delta with delta = sin mu cos mu P(x), x = sin^2 mu, so
+    // delta^2 = x (1 - x) P^2, and sin phic = sin mu G(x), cos phic = cos mu H(x) with
+    // G = cos delta + (1 - x) P sinc delta, H = cos delta - x P sinc delta. Then
+    // q / qp = sin mu R(x) with R = G Qc(x G^2), and V = (1 - e^2 x G^2) / H^2. The polynomials
+    // are taken to degree 7 where the terms beyond are below rounding.
+    m_bInvFootSeries = false;
+    const geodesy_math::SineSeries foot = geodesy_math::MakeSineSeries(0.0, m_dA0, m_dA1, m_dA2, m_dA3);
+    const PowerSeries P = Series({foot.p0, foot.p1, foot.p2, foot.p3});
+    // |delta| <= |P| / 2 below 0.01 keeps the cosine and sinc series below exact to rounding.
+    if (!m_bInvSeries || !(std::fabs(foot.p0) + std::fabs(foot.p1) + std::fabs(foot.p2) + std::fabs(foot.p3) <= 0.02))
+        return;
+    const PowerSeries X = Series({0.0, 1.0});
+    const PowerSeries D = Mul(Series({0.0, 1.0, -1.0}), Mul(P, P));
+    const PowerSeries D2 = Mul(D, D), D3 = Mul(D2, D), D4 = Mul(D2, D2);
+    const PowerSeries cosDelta = Sum({{1.0, Series({1.0})}, {-1.0 / 2, D}, {1.0 / 24, D2}, {-1.0 / 720, D3},
+                                      {1.0 / 40320, D4}});
+    const PowerSeries sincDelta = Sum({{1.0, Series({1.0})}, {-1.0 / 6, D}, {1.0 / 120, D2}, {-1.0 / 5040, D3},
+                                       {1.0 / 362880, D4}});
+    const PowerSeries G = Sum({{1.0, cosDelta}, {1.0, Mul(Mul(Series({1.0, -1.0}), P), sincDelta)}});
+    const PowerSeries H = Sum({{1.0, cosDelta}, {-1.0, Mul(Mul(X, P), sincDelta)}});
+    const PowerSeries sin2Phic = Mul(X, Mul(G, G));
+    PowerSeries qc = Series({});
+    for (int k = 7; k >= 0; --k) {
+        qc = Mul(qc, sin2Phic);
+        qc[0] += m_dQc[k];
+    }
+    const PowerSeries R = Mul(G, qc);
+    const PowerSeries V = Mul(Sum({{1.0, Series({1.0})}, {-m_dE2, sin2Phic}}), Reciprocal(Mul(H, H)));
+    if (!(Tail(R, 8) <= 1e-16 && Tail(V, 8) <= 1e-16)) return;
+    for (int k = 0; k < 8; ++k) {
+        m_dInvR[k] = R[k];
+        m_dInvV[k] = V[k];
+    }
+    m_bInvFootSeries = true;
 }

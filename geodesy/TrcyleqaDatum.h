@@ -50,10 +50,15 @@ private:
     // The conversions past their range checks and longitude reduction, without the false origin.
     void vForward(double lat, double dlam, double* easting, double* northing) const;
     void vInverse(double dx, double dy, double* lat, double* lon) const;
-    // The inverse's reciprocals and q / qp as a polynomial in sin^2, for the constants in key.
+    // The inverse's reciprocals, q / qp as a polynomial in sin^2, and the foot point's terms as
+    // polynomials in sin^2 mu, for the constants in key.
     void vUpdateInverseConstants();
-    double m_dInvKey[7] = {};
+    void vUpdateFootSeries();
+    double m_dInvKey[12] = {};
     bool m_bInvSeries = false;
-    double m_dInvK = 1.0, m_dInvAC0 = 0.0, m_dInvQp = 0.0;
+    bool m_bInvFootSeries = false;
+    double m_dInvK = 1.0, m_dInvAC0 = 0.0, m_dInvQp = 0.0, m_dInvKOverA = 0.0;
     double m_dQc[8] = {};
+    double m_dInvR[8] = {};  // q(phic) / qp = sin(mu) R(sin^2 mu)
+    double m_dInvV[8] = {};  // (1 - e^2 sin^2 phic) cos^2 mu / cos^2 phic = V(sin^2 mu)
 };
