@@ -205,6 +205,53 @@ inline double ArcTan2NonNegXSq(double y, double x, double y2, double x2) {
     return y < 0.0 ? -r : r;
 }
 
+// i pi/32 for i = 0..16 with its sine and cosine.
+struct AngleSinCos {
+    double angle, sin, cos;
+};
+inline constexpr AngleSinCos kSixteenthsOfRightAngle[17] = {
+    {0.0, 0.0, 1.0},
+    {0.09817477042468103, 0.0980171403295606, 0.9951847266721969},
+    {0.19634954084936207, 0.19509032201612825, 0.9807852804032304},
+    {0.2945243112740431, 0.29028467725446233, 0.9569403357322088},
+    {0.39269908169872414, 0.3826834323650898, 0.9238795325112867},
+    {0.4908738521234052, 0.47139673682599764, 0.881921264348355},
+    {0.5890486225480862, 0.5555702330196022, 0.8314696123025452},
+    {0.6872233929727672, 0.6343932841636455, 0.773010453362737},
+    {0.7853981633974483, 0.7071067811865475, 0.7071067811865476},
+    {0.8835729338221293, 0.773010453362737, 0.6343932841636455},
+    {0.9817477042468103, 0.8314696123025452, 0.5555702330196023},
+    {1.0799224746714913, 0.8819212643483549, 0.4713967368259978},
+    {1.1780972450961724, 0.9238795325112867, 0.38268343236508984},
+    {1.2762720155208536, 0.9569403357322089, 0.29028467725446233},
+    {1.3744467859455345, 0.9807852804032304, 0.19509032201612833},
+    {1.4726215563702154, 0.9951847266721968, 0.09801714032956077},
+    {1.5707963267948966, 1.0, 0.0},
+};
+
+// sin^2((i + 1/2) pi/32) for i = 0..15: where the nearest sixteenth changes.
+inline constexpr double kSixteenthsBounds[16] = {
+    0.002407636663901557, 0.021529832133895567, 0.059039367825822475, 0.11349477331863152,
+    0.18280335791817726, 0.2643016315870011, 0.3548576613727688, 0.4509914298352196,
+    0.5490085701647803, 0.645142338627231, 0.735698368412999, 0.8171966420818227,
+    0.8865052266813686, 0.9409606321741775, 0.9784701678661045, 0.9975923633360985
+};
+
+// An angle within -pi/2..pi/2 from its sine s, its cosine c >= 0 and s2 = s^2 (within a few ulps,
+// often known before s and c): the nearest i pi/32 is chosen from s2, and the rest is the arc
+// sine of sin(angle - i pi/32) = s cos(i pi/32) - c sin(i pi/32), below 0.05, from its series.
+// No division; s^2 + c^2 must be 1 within rounding.
+inline double AngleFromSinCos(double s, double c, double s2) {
+    int i = 0;
+    for (int k = 0; k < 16; ++k) i += s2 > kSixteenthsBounds[k] ? 1 : 0;
+    const AngleSinCos& a = kSixteenthsOfRightAngle[i];
+    const bool negative = s < 0.0;
+    const double sinA = negative ? -a.sin : a.sin, angleA = negative ? -a.angle : a.angle;
+    const double d = s * a.cos - c * sinA;
+    const double d2 = d * d;
+    return angleA + d * Estrin8(d2, 1.0, 1.0 / 6, 3.0 / 40, 5.0 / 112, 35.0 / 1152, 63.0 / 2816, 231.0 / 13312, 0.0);
+}
+
 // k0*B + k2*sin 2B + k4*sin 4B + k6*sin 6B + k8*sin 8B evaluated from sin B and cos B alone: the
 // multiple-angle sines are sin B cos B times polynomials in sin^2 B.
 struct SineSeries {

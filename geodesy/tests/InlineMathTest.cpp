@@ -60,6 +60,37 @@ TEST(InlineMath, ArcTangentMatchesAtan2InEveryOctantAndAtTheEdges) {
     EXPECT_TRUE(std::isnan(ArcTan2NonNegX(std::nan(""), 1.0)));
 }
 
+// The forms that take the squares ahead of the values: squares off by a few ulps, as a caller's
+// own products give them, must not matter.
+TEST(InlineMath, ArcTangentAndAngleFromSquaresMatchAtan2) {
+    double worstAtan = 0.0, worstAngle = 0.0;
+    Sweep(-kPi / 2, kPi / 2, 20001, [&](double a) {
+        const double s = std::sin(a), c = std::cos(a);
+        for (double skew : {1.0, 1.0 + 4e-16, 1.0 - 4e-16}) {
+            for (double r : {1e-3, 0.7, 1.0, 6.4e6}) {
+                const double y = r * s, x = r * c;
+                worstAtan = std::fmax(worstAtan, std::fabs(ArcTan2NonNegXSq(y, x, y * y * skew, x * x / skew) -
+                                                           std::atan2(y, x)));
+            }
+            worstAngle = std::fmax(worstAngle, std::fabs(AngleFromSinCos(s, c, s * s * skew) - std::atan2(s, c)));
+        }
+    });
+    EXPECT_LT(worstAtan, 5e-16);
+    EXPECT_LT(worstAngle, 5e-16);
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double y, x;
+    } const edges[] = {{0.0, 0.0}, {-0.0, 0.0}, {1.0, 0.0}, {-1.0, 0.0}, {0.0, 1.0}, {1e-300, 1.0},
+                       {1.0, 1e-300}, {inf, 1.0}, {1.0, inf}, {-inf, 0.0}};
+    for (const Case& e : edges) {
+        EXPECT_EQ(ArcTan2NonNegXSq(e.y, e.x, e.y * e.y, e.x * e.x), std::atan2(e.y, e.x)) << e.y << ", " << e.x;
+    }
+    EXPECT_TRUE(std::isnan(ArcTan2NonNegXSq(std::nan(""), 1.0, std::nan(""), 1.0)));
+    EXPECT_EQ(AngleFromSinCos(1.0, 0.0, 1.0), kPi / 2);
+    EXPECT_EQ(AngleFromSinCos(-1.0, 0.0, 1.0), -kPi / 2);
+    EXPECT_EQ(AngleFromSinCos(0.0, 1.0, 0.0), 0.0);
+}
+
 TEST(InlineMath, EccentricitySeriesMatchTheirClosedForms) {
     double worstPow = 0.0, worstQ = 0.0, worstN = 0.0;
     const PrimeVertical n = MakePrimeVertical(6378137.0, kE2);

@@ -157,3 +157,47 @@ TEST(Trcyleqa, MeridianArcAndEqualArea) {
     }
     EXPECT_LT(worst, 1e-4);
 }
+
+// The inverse against its formulas written with the library's functions (foot point from the
+// sine series of mu, q in closed form, arc sines and tangents), on the default constants and on a
+// set made by the setter: within a micrometre wherever the map is well conditioned, and within
+// 0.05 mm close to the pole.
+TEST(Trcyleqa, InverseMatchesItsClosedForms) {
+    CTrcyleqaDatum byDefault, set;
+    ASSERT_EQ(set.Set_Trans_Cyl_Eq_Area_Parameters(Deg(30), Deg(-100), 500000, 100, 0.9996), 0);
+    for (CTrcyleqaDatum* tc : {&byDefault, &set}) {
+        const double e2 = tc->m_dE2, e = std::sqrt(e2), a = tc->m_dA, k = tc->m_dScaleFactor;
+        const auto q = [&](double s) {
+            return (1 - e2) * (s / (1 - e2 * s * s) - std::log((1 - e * s) / (1 + e * s)) / (2 * e));
+        };
+        const auto closedForm = [&](double easting, double northing, double* lat, double* lon) {
+            const double mu = ((northing - tc->m_dFalseNorthing) / k + tc->m_dM0) / (a * tc->m_dC0);
+            const double phic = mu + tc->m_dA0 * std::sin(2 * mu) + tc->m_dA1 * std::sin(4 * mu) +
+                                tc->m_dA2 * std::sin(6 * mu) + tc->m_dA3 * std::sin(8 * mu);
+            const double s = std::sin(phic);
+            const double betac = std::asin(q(s) / tc->m_dQp);
+            const double betaPrime = -std::asin((easting - tc->m_dFalseEasting) * k * std::sqrt(1 - e2 * s * s) /
+                                                (a * std::cos(phic)) * std::cos(betac));
+            const double beta = std::asin(std::cos(betaPrime) * std::sin(betac));
+            *lat = beta + tc->m_dB0 * std::sin(2 * beta) + tc->m_dB1 * std::sin(4 * beta) +
+                   tc->m_dB2 * std::sin(6 * beta);
+            *lon = tc->m_dCentralMeridian - std::atan(std::tan(betaPrime) / std::cos(betac));
+        };
+        const double lon0 = tc->m_dCentralMeridian;
+        double worst = 0, worstPolar = 0;
+        for (double latDeg = -89.5; latDeg <= 89.5; latDeg += 2.5) {
+            for (double dlon = -70; dlon <= 70; dlon += 5) {
+                if (std::fabs(latDeg) > 80 && std::fabs(dlon) > 30) continue;
+                double easting, northing, lat, lon, refLat, refLon;
+                ASSERT_EQ(tc->LocBL2XY(Deg(latDeg), lon0 + Deg(dlon), &easting, &northing), 0);
+                ASSERT_EQ(tc->LocXY2BL(easting, northing, &lat, &lon), 0);
+                closedForm(easting, northing, &refLat, &refLon);
+                const double mm = 6.4e9 * std::hypot(lat - refLat, (lon - refLon) * std::cos(lat));
+                double& bound = std::fabs(latDeg) > 80 ? worstPolar : worst;
+                bound = std::fmax(bound, mm);
+            }
+        }
+        EXPECT_LT(worst, 0.001);
+        EXPECT_LT(worstPolar, 0.05);
+    }
+}
