@@ -1,5 +1,7 @@
 #include "PolarstDatum.h"
 
+#include "GeoMath.h"
+
 #include <cmath>
 
 using namespace projconst;
@@ -164,14 +166,8 @@ LONG CPolarstDatum::LocXY2BL(double easting, double northing, double* lat, doubl
             t = rho * m_dTc / m_dAMc;
         else
             t = rho * m_dE4 / m_dTwoA;
-        double phi = PI_OVER_2 - 2.0 * std::atan(t);
-        double previous = 0.0;
-        while (std::fabs(phi - previous) > 1.0e-10) {
-            previous = phi;
-            const double essin = m_dEs * std::sin(phi);
-            const double powEs = std::pow((1.0 - essin) / (1.0 + essin), m_dEsOver2);
-            phi = PI_OVER_2 - 2.0 * std::atan(t * powEs);
-        }
+        double phi;
+        geodesy_math::ConformalToGeodetic(t, m_dEs, m_dEsOver2, 1.0e-10, -1, &phi);
         outLat = phi;
         outLon = m_dOriginLon + std::atan2(dx, -dy);
         if (outLon > PI)
