@@ -149,7 +149,8 @@ LONG CPolyconDatum::LocXY2BL(double easting, double northing, double* lat, doubl
         const geodesy_math::SineSeries arc = geodesy_math::MakeSineSeries(m_dC0, -m_dC1, m_dC2, -m_dC3, 0.0);
         // f also hands back its C = sqrt(1 - e2 sin^2) tan, which the longitude needs at the root.
         const auto f = [&](double phi, double* derivative, double* cOut) {
-            const double s = std::sin(phi), co = std::cos(phi);
+            double s, co;
+            geodesy_math::SinCos(phi, &s, &co);
             const double c = std::sqrt(1.0 - m_dE2 * s * s) * (s / co);
             *cOut = c;
             const double Mn = geodesy_math::SumSineSeries(arc, phi, s, co);
