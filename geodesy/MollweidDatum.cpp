@@ -1,5 +1,7 @@
 #include "MollweidDatum.h"
 
+#include "GeoMath.h"
+
 #include <cmath>
 
 using namespace projconst;
@@ -85,15 +87,19 @@ LONG CMollweidDatum::Convert_Geodetic_To_Mollweide(double lat, double lon, doubl
     double dlam = lon - m_dCentralMeridian;
     if (dlam > PI) dlam -= TWO_PI;
     if (dlam < -PI) dlam += TWO_PI;
+    // Sines and cosines of theta / 2 (within -pi/2..pi/2) from the inlined series: sin theta is
+    // 2 sin cos of the half angle and 1 + cos theta is 2 cos^2 of it.
     const double target = PI * std::sin(lat);
     double theta = lat;
-    double delta;
+    double delta, sinHalf, cosHalf;
     do {
-        delta = -(theta + std::sin(theta) - target) / (1.0 + std::cos(theta));
+        geodesy_math::SinCos(theta / 2.0, &sinHalf, &cosHalf);
+        delta = -(theta + 2.0 * sinHalf * cosHalf - target) / (2.0 * cosHalf * cosHalf);
         theta += delta;
     } while (std::fabs(delta) > 4.85e-10);
-    *easting = (m_dSqrt8Ra / PI) * std::cos(theta / 2.0) * dlam + m_dFalseEasting;
-    *northing = m_dSqrt2Ra * std::sin(theta / 2.0) + m_dFalseNorthing;
+    geodesy_math::SinCos(theta / 2.0, &sinHalf, &cosHalf);
+    *easting = (m_dSqrt8Ra / PI) * cosHalf * dlam + m_dFalseEasting;
+    *northing = m_dSqrt2Ra * sinHalf + m_dFalseNorthing;
     return DATUM_NO_ERROR;
 }
 
