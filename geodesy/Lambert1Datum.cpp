@@ -77,6 +77,20 @@ double CLambert1Datum::dT(double lat) const {
     return std::tan(PI_OVER_4 - lat / 2.0) / std::pow((1.0 - essin) / (1.0 + essin), m_dEsOver2);
 }
 
+namespace {
+
+// dT per point, from one inlined sincos and the series power: tan(pi/4 - lat/2) is
+// cos / (1 + sin), or (1 - sin) / cos, whichever does not cancel. The set-up constants (cone
+// constant and origin) come from dT itself.
+inline double PointT(double lat, double es, double esOver2) {
+    double sinLat, cosLat;
+    geodesy_math::SinCos(lat, &sinLat, &cosLat);
+    const double tanHalf = lat >= 0.0 ? cosLat / (1.0 + sinLat) : (1.0 - sinLat) / cosLat;
+    return tanHalf / geodesy_math::RatioPow(es * sinLat, esOver2);
+}
+
+}  // namespace
+
 void CLambert1Datum::vComputePar() {
     m_dEs = std::sqrt(m_dE2);
     m_dEsOver2 = m_dEs / 2.0;
@@ -96,7 +110,7 @@ LONG CLambert1Datum::LocBL2XY(double lat, double lon, double* easting, double* n
 
     double rho = 0.0;
     if (std::fabs(std::fabs(lat) - PI_OVER_2) > 1.0e-10) {
-        rho = m_dRho0 * std::pow(dT(lat) / m_dT0, m_dN);
+        rho = m_dRho0 * std::pow(PointT(lat, m_dEs, m_dEsOver2) / m_dT0, m_dN);
     } else if (lat * m_dN <= 0.0) {
         return DATUM_LAT_ERROR;  // the pole opposite the cone
     }
