@@ -1,5 +1,7 @@
 #include "AlbersDatum.h"
 
+#include "GeoMath.h"
+
 #include <cmath>
 
 using namespace projconst;
@@ -135,7 +137,9 @@ LONG CAlbersDatum::LocXY2BL(double easting, double northing, double* lat, double
     const double theta = rho != 0.0 ? std::atan2(dx, rhoMinusDy) : 0.0;
     const double rhoN = rho * m_dN;
     const double q = (m_dC - rhoN * rhoN / (m_dA * m_dA)) / m_dN;
-    const double qc = 1.0 - (m_dOneMinusEs2 / m_dTwoEs) * std::log((1.0 - m_dEs) / (1.0 + m_dEs));
+    // q of the pole and of each step's latitude from the series form of q (no logarithm).
+    const double oneOverTwoEs = 1.0 / m_dTwoEs;
+    const double qc = geodesy_math::AuthalicQ(1.0, m_dEs, m_dOneMinusEs2, oneOverTwoEs);
 
     double outLat;
     if (std::fabs(std::fabs(qc) - std::fabs(q)) <= 1.0e-6) {
@@ -150,11 +154,12 @@ LONG CAlbersDatum::LocXY2BL(double easting, double northing, double* lat, double
             int count = 30;
             double dphi = 1.0;
             while (std::fabs(dphi) >= 4.85e-10 && count) {
-                const double s = std::sin(phi);
+                double s, c;
+                geodesy_math::SinCos(phi, &s, &c);
                 const double es = m_dEs * s;
                 const double oneMinusEs2sin = 1.0 - es * es;
-                dphi = (oneMinusEs2sin * oneMinusEs2sin / (2.0 * std::cos(phi))) *
-                       (q / m_dOneMinusEs2 - s / oneMinusEs2sin + std::log((1.0 - es) / (1.0 + es)) / m_dTwoEs);
+                dphi = (oneMinusEs2sin * oneMinusEs2sin / (2.0 * c)) *
+                       ((q - geodesy_math::AuthalicQ(s, m_dEs, m_dOneMinusEs2, oneOverTwoEs)) / m_dOneMinusEs2);
                 phi += dphi;
                 --count;
             }
