@@ -302,7 +302,7 @@ private:
     }
 
     // False at the end of the input (the pair then reads as code 0 with an empty value).
-    bool ReadPair(Pair& p) {
+    [[gnu::always_inline]] bool ReadPair(Pair& p) {
         if (m_aheadAt == lines.Mark()) {
             // The pair an item's end gave back: its view is still good, nothing was read since.
             p = m_ahead;

@@ -49,7 +49,7 @@ public:
     bool ReadLine(std::string& out, size_t limit);
     // The same as a view that stays valid until the next call: into the buffered bytes where the
     // line lies inside them, else into a copy.
-    bool NextLine(std::string_view& line, size_t limit) {
+    [[gnu::always_inline]] bool NextLine(std::string_view& line, size_t limit) {
         if (m_pos >= m_windowStart && m_pos < m_windowStart + m_windowSize) {
             const char* begin = m_window + (m_pos - m_windowStart);
             const char* end = m_window + m_windowSize;
@@ -68,7 +68,7 @@ public:
     // A group code line of blanks and one to four digits ended by CR or LF, at most limit bytes,
     // read as its number when the line and the byte after it are buffered; -1 (nothing read)
     // otherwise.
-    int NextCodeLine(size_t limit) {
+    [[gnu::always_inline]] int NextCodeLine(size_t limit) {
         if (m_pos < m_windowStart || m_pos >= m_windowStart + m_windowSize) return -1;
         const char* begin = m_window + (m_pos - m_windowStart);
         const char* end = m_window + m_windowSize;
@@ -104,7 +104,7 @@ public:
     // A value line that is a plain decimal (DxfToDouble's quick path) and nothing more, at most
     // limit bytes: read in one pass as the line, its number and the decimal's digits and count of
     // decimals when the line and the byte after it are buffered; false (nothing read) otherwise.
-    bool NextNumberLine(std::string_view& line, double& number, std::uint64_t& digits, int& decimals,
+    [[gnu::always_inline]] bool NextNumberLine(std::string_view& line, double& number, std::uint64_t& digits, int& decimals,
                         size_t limit) {
         if (m_pos < m_windowStart || m_pos >= m_windowStart + m_windowSize) return false;
         const char* begin = m_window + (m_pos - m_windowStart);
