@@ -476,8 +476,8 @@ private:
             default: break;
             }
         });
-        if (!Ok() || !CheckLength(r.name, dxf_limits::kName)) return;
         Decode(r.name), Decode(lineType);
+        if (!Ok() || !CheckLength(r.name, dxf_limits::kName)) return;
         // A line type missing from LTYPE leaves the layer without one instead of failing the load.
         r.lineTypeId = lineType.empty() ? 0 : m_store.LineTypeIdByName(lineType);
         Stored(m_store.AddTableEntry(r));
@@ -501,10 +501,10 @@ private:
             default: break;
             }
         });
+        Decode(r.name), Decode(r.description);
         if (!Ok() || !CheckLength(r.name, dxf_limits::kName) || !CheckLength(r.description, dxf_limits::kName))
             return;
         if (dashes > dxf_limits::kDashes || count > dxf_limits::kDashes) return Fail(DxfReadResult::LimitExceeded);
-        Decode(r.name), Decode(r.description);
         r.dashCount = static_cast<SHORT>(std::max(count, 0));
         Stored(m_store.AddTableEntry(r));
     }
@@ -524,8 +524,8 @@ private:
             default: break;
             }
         });
-        if (!Ok() || !CheckLength(r.name, dxf_limits::kName) || !CheckLength(r.fontFile, dxf_limits::kName)) return;
         Decode(r.name), Decode(r.fontFile);
+        if (!Ok() || !CheckLength(r.name, dxf_limits::kName) || !CheckLength(r.fontFile, dxf_limits::kName)) return;
         Stored(m_store.AddTableEntry(r));
     }
 
@@ -550,10 +550,10 @@ private:
             default: break;  // 340 names the text style by handle, which the store does not keep
             }
         });
+        Decode(r.name), Decode(r.arrow1), Decode(r.arrow2);
         if (!Ok() || !CheckLength(r.name, dxf_limits::kName) || !CheckLength(r.arrow1, dxf_limits::kArrowName) ||
             !CheckLength(r.arrow2, dxf_limits::kArrowName))
             return;
-        Decode(r.name), Decode(r.arrow1), Decode(r.arrow2);
         // No group names the text style: a style with an empty name is taken when the drawing has
         // one, otherwise the dimension style has none.
         r.textStyleId = m_store.TextStyleIdByName("");
@@ -788,8 +788,8 @@ private:
             insert->blockId = m_store.BlockIdByName(e.blockName);
             if (!insert->blockId) return;  // a block not (yet) stored: the insert is dropped
         } else if (auto* dim = std::get_if<DimensionData>(&e.data)) {
-            if (!CheckLength(dim->text, dxf_limits::kDimensionText)) return;
             Decode(dim->text);
+            if (!CheckLength(dim->text, dxf_limits::kDimensionText)) return;
             dim->blockId = m_store.BlockIdByName(e.blockName);
             dim->dimStyleId = m_store.DimStyleIdByName(e.dimStyle);
             if (e.blockName.size() > 2) m_store.RaiseHighestDimensionBlock(DxfToInt(e.blockName.substr(2)));

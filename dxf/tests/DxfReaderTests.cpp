@@ -360,6 +360,12 @@ TEST(DxfReader, BrokenInputsFailCleanly) {
     std::string random(20000, '\0');
     for (char& c : random) c = static_cast<char>(rng());
 
+    // A section after a header naming a western code page, in which a byte takes two in UTF-8.
+    const std::string wide(300, '\xE9');
+    const auto western = [](const std::string& section) {
+        return "0\nSECTION\n2\nHEADER\n9\n$DWGCODEPAGE\n3\nANSI_1252\n0\nENDSEC\n0\nSECTION\n2\n" + section +
+               "\n0\nENDSEC\n0\nEOF\n";
+    };
     const struct {
         const char* name;
         std::string bytes;
@@ -376,10 +382,21 @@ TEST(DxfReader, BrokenInputsFailCleanly) {
                                     "\n0\nENDTAB\n0\nENDSEC\n0\nEOF\n",
          DxfReadResult::LimitExceeded},
         // 300 western bytes are 600 in UTF-8: the limit holds for the name as stored.
-        {"block name too long once read as UTF-8",
-         "0\nSECTION\n2\nHEADER\n9\n$DWGCODEPAGE\n3\nANSI_1252\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\n" +
-             std::string(300, '\xE9') + "\n0\nENDBLK\n0\nENDSEC\n0\nEOF\n",
+        {"block name too long once read as UTF-8", western("BLOCKS\n0\nBLOCK\n2\n" + wide + "\n0\nENDBLK"),
          DxfReadResult::LimitExceeded},
+        {"layer name too long once read as UTF-8", western("TABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\n" + wide + "\n0\nENDTAB"),
+         DxfReadResult::LimitExceeded},
+        {"line type name too long once read as UTF-8",
+         western("TABLES\n0\nTABLE\n2\nLTYPE\n0\nLTYPE\n2\n" + wide + "\n0\nENDTAB"), DxfReadResult::LimitExceeded},
+        {"line type description too long once read as UTF-8",
+         western("TABLES\n0\nTABLE\n2\nLTYPE\n0\nLTYPE\n2\nD\n3\n" + wide + "\n0\nENDTAB"), DxfReadResult::LimitExceeded},
+        {"text style font too long once read as UTF-8",
+         western("TABLES\n0\nTABLE\n2\nSTYLE\n0\nSTYLE\n2\nS\n3\n" + wide + "\n0\nENDTAB"), DxfReadResult::LimitExceeded},
+        {"dimension style arrow too long once read as UTF-8",
+         western("TABLES\n0\nTABLE\n2\nDIMSTYLE\n0\nDIMSTYLE\n2\nD\n6\n" + std::string(10, '\xE9') + "\n0\nENDTAB"),
+         DxfReadResult::LimitExceeded},
+        {"dimension text too long once read as UTF-8",
+         western("ENTITIES\n0\nDIMENSION\n1\n" + std::string(600, '\xE9')), DxfReadResult::LimitExceeded},
         {"129 layers", manyLayers, DxfReadResult::LimitExceeded},
         {"257 blocks", manyBlocks, DxfReadResult::LimitExceeded},
         {"31 dashes", "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n0\nLTYPE\n2\nX\n73\n31\n0\nENDTAB\n0\nENDSEC\n",
