@@ -17,8 +17,8 @@ double DxfToDouble(std::string_view s);
 // division m / 10^k is correctly rounded, the same double that from_chars gives. On success p is
 // left after the number; anything else (an exponent, more digits, no digit) is left to the
 // caller. The number's digits as an integer and its count of decimals go to digits and decimals.
-inline bool DxfPlainDecimal(const char*& p, const char* end, double& out, std::uint64_t& digitsOut,
-                            int& decimalsOut) {
+[[gnu::always_inline]] inline bool DxfPlainDecimal(const char*& p, const char* end, double& out,
+                                                   std::uint64_t& digitsOut, int& decimalsOut) {
     static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
                                         1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const char* q = p;

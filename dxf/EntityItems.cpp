@@ -108,7 +108,7 @@ public:
     }
     // The decimals some numbers were read from.
     void Known(DecimalNumbers numbers) { m_known = numbers; }
-    void Number(double v) {
+    [[gnu::always_inline]] void Number(double v) {
         if (m_decimals < 0) return Put(v);
         if (m_failed) return;
         std::int64_t m = 0;
@@ -127,7 +127,7 @@ public:
             Put(static_cast<std::int32_t>(m));
         }
     }
-    void Point(const Point3& p, bool z) {
+    [[gnu::always_inline]] void Point(const Point3& p, bool z) {
         Number(p.x), Number(p.y);
         if (z) Number(p.z);
     }

@@ -347,6 +347,28 @@ TEST(DxfReader, ProgressGoesFromZeroTo100AndOnlyGrows) {
     for (size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]);
 }
 
+// Each percentage is sent at the very step that reaches it, also when the total changes on the
+// way (a file that shrinks while it is read).
+TEST(DxfReader, ProgressSendsEachPercentageWhenItIsReached) {
+    for (const std::uint64_t total : {1ULL, 3ULL, 7ULL, 99ULL, 100ULL, 101ULL, 250ULL, 12345ULL}) {
+        std::vector<int> seen, expected{0};
+        const DxfProgressFn sink = [&](int p) { seen.push_back(p); };
+        DxfProgress progress(sink);
+        progress.Start();
+        const auto step = [&](std::uint64_t done, std::uint64_t of) {
+            progress.Update(done, of);
+            const int percent = static_cast<int>(done >= of ? 100 : done * 100 / of);
+            if (percent > expected.back()) expected.push_back(percent);
+        };
+        for (std::uint64_t done = 0; done <= total / 2; ++done) step(done, total);
+        const std::uint64_t shrunk = total - total / 3;
+        for (std::uint64_t done = total / 2; done <= shrunk; ++done) step(done, shrunk);
+        progress.Finish();
+        if (expected.back() < 100) expected.push_back(100);
+        EXPECT_EQ(expected, seen) << "total " << total;
+    }
+}
+
 // Inputs that are no complete DXF drawing fail; what was read before the failure stays in the store.
 TEST(DxfReader, BrokenInputsFailCleanly) {
     std::string longName(600, 'L');
