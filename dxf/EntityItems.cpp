@@ -306,7 +306,7 @@ bool AnyZ(const EntityData& data) {
     return std::visit(visit, data);
 }
 
-void WriteData(Out& o, const EntityHeader& h, const EntityData& data, unsigned char flags) {
+[[gnu::always_inline]] inline void WriteData(Out& o, const EntityHeader& h, const EntityData& data, unsigned char flags) {
     const bool z = flags & kZ;
     switch (h.kind) {
     case ENT_LINE: {
