@@ -568,6 +568,9 @@ TEST(DxfReader, TextsAreReadInTheDrawingsCodePage) {
         {nullptr, nullptr, "\\P\\\\x %%d", "\\P\\\\x %%d"},
         {nullptr, nullptr, "\\U+03B1\\U+03B\\U+ZZZZ\\U+0000", "α\\U+03B\\U+ZZZZ\\U+0000"},
         {nullptr, nullptr, "\\M+5CBAE\\M+9CBAE!", "水\\M+9CBAE!"},
+        // A line end or other control character would break the line the text is saved on.
+        {nullptr, nullptr, "a\\U+000Ab\\U+000D\\U+001F\\U+0020", "a\\U+000Ab\\U+000D\\U+001F "},
+        {nullptr, nullptr, "\\M+1010A", "\\M+1010A"},
         {"AC1009", "ANSI_1252", "\x81\xE9", "\xC2\x81\xC3\xA9"},  // no byte lost, even one 1252 leaves out
     };
     for (const auto& c : cases) {
