@@ -249,25 +249,26 @@ void DrawingStore::ReserveEntityBytes(DWORD blockId, size_t bytes) {
     if (EntityList* list = ListOf(blockId)) list->items.ReserveBytes(bytes);
 }
 
-DWORD DrawingStore::AddEntity(DWORD blockId, const EntityHeader& header, const EntityData& data) {
-    if (header.kind == ENT_NONE || KindOfData(data) != header.kind || !ListOf(blockId)) {
+DWORD DrawingStore::AddEntity(DWORD blockId, const EntityHeader& header, const EntityData& data,
+                              DecimalNumbers numbers) {
+    EntityList* list = ListOf(blockId);
+    if (header.kind == ENT_NONE || KindOfData(data) != header.kind || !list) {
         m_lastRefusal = StoreRefusal::BadData;
         return 0;
     }
     EntityHeader h = header;
     h.id = NextId();
-    StoreRefusal blockRefusal = StoreRefusal::None;
-    const EntityData* stored = &data;
-    EntityData withBlock;
     if (auto* dim = std::get_if<DimensionData>(&data); dim && dim->blockId == 0 && DimStyleById(dim->dimStyleId)) {
-        withBlock = data;
-        if (!BuildDimensionBlock(*this, h, std::get<DimensionData>(withBlock))) blockRefusal = m_lastRefusal;
-        stored = &withBlock;
+        DimensionData withBlock = *dim;
+        const StoreRefusal blockRefusal = BuildDimensionBlock(*this, h, withBlock) ? StoreRefusal::None : m_lastRefusal;
+        // Building a dimension block adds a block, so the target list is looked up afterwards.
+        ListOf(blockId)->items.Append(h, EntityData(std::move(withBlock)), numbers);
+        // The dimension is kept without its block; a full block table still shows in the refusal.
+        m_lastRefusal = blockRefusal == StoreRefusal::Full ? StoreRefusal::Full : StoreRefusal::None;
+        return h.id;
     }
-    // Building a dimension block adds a block, so the target list is looked up afterwards.
-    ListOf(blockId)->items.Append(h, *stored);
-    // The dimension is kept without its block; a full block table still shows in the refusal.
-    m_lastRefusal = blockRefusal == StoreRefusal::Full ? StoreRefusal::Full : StoreRefusal::None;
+    list->items.Append(h, data, numbers);
+    m_lastRefusal = StoreRefusal::None;
     return h.id;
 }
 

@@ -5,6 +5,7 @@
 #include "DxfTypes.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -192,6 +193,21 @@ struct StoredEntity {
     EntityData data;
 };
 
+// A number of an entity with the plain decimal it was read from: bits are the double's, and the
+// double is the one nearest to digits / 10^decimals (digits below 10^15), signed as the double.
+// Packing a number known this way needs no division.
+struct DecimalNumber {
+    std::uint64_t bits = 0;
+    std::uint64_t digits = 0;
+    int decimals = 0;
+};
+// The decimals of some of an entity's numbers, best in the order the entity's fields are written;
+// a number not among them is packed from its double alone.
+struct DecimalNumbers {
+    const DecimalNumber* items = nullptr;
+    size_t count = 0;
+};
+
 // Frees a chunk of entity records: from the heap, or a block of large pages of that size.
 struct EntityChunkRelease {
     size_t pages = 0;
@@ -248,7 +264,7 @@ public:
     const StoredEntity& back() const { return (*this)[m_count - 1]; }
 
     // Adds one entity whose data matches its header's kind.
-    void Append(const EntityHeader& header, const EntityData& data);
+    void Append(const EntityHeader& header, const EntityData& data, DecimalNumbers numbers = {});
     // Room for about that many more bytes of records, asked for at once: a large list then
     // fills one block of large pages instead of growing chunk by chunk. Only a hint.
     void ReserveBytes(size_t bytes);
@@ -322,7 +338,8 @@ struct DrawingStore {
     // Entities: block id 0 is the top level. Returns the new id or 0.
     // A hint that about that many bytes of records are coming for the list of blockId.
     void ReserveEntityBytes(DWORD blockId, size_t bytes);
-    DWORD AddEntity(DWORD blockId, const EntityHeader& header, const EntityData& data);
+    // numbers may tell the decimals that the data's numbers were read from.
+    DWORD AddEntity(DWORD blockId, const EntityHeader& header, const EntityData& data, DecimalNumbers numbers = {});
     // Block name or null for the top level; modes FIND_FIRST, FIND_LAST, FIND_NEXT, FIND_BY_ID
     // (the id in the header). Returns the entity's id or 0 at the end.
     DWORD EnumEntities(const char* blockName, int mode, EntityHeader& header, EntityData& data);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 // ------------------------------------------------------------------------------------- line reader
 
@@ -138,12 +139,14 @@ constexpr size_t kCodeLine = 31;
 constexpr size_t kValueLine = 2047;
 
 // A group as read; its value stays valid until the next pair is read. A real number's value
-// may come with its number, read with the line.
+// may come with its number and the decimal's digits and count of decimals, read with the line.
 struct Pair {
     int code = 0;
     std::string_view value;
     bool hasNumber = false;
     double number = 0;
+    std::uint64_t digits = 0;
+    int decimals = 0;
 };
 
 double RealOf(const Pair& p) { return p.hasNumber ? p.number : DxfToDouble(p.value); }
@@ -172,34 +175,84 @@ struct EntityRead {
     std::string blockName;  // INSERT, DIMENSION
     std::string dimStyle;   // DIMENSION
     EntityData data;
+    std::vector<DecimalNumber> numbers;  // the decimals of the data's numbers, in the order read
 };
 
-WORD KindByName(std::string_view name) {
-    static constexpr struct {
-        std::string_view name;
-        WORD kind;
-    } kinds[] = {{"LINE", ENT_LINE},   {"POINT", ENT_POINT},   {"CIRCLE", ENT_CIRCLE},
-                 {"ELLIPSE", ENT_ELLIPSE}, {"TEXT", ENT_TEXT},   {"ARC", ENT_ARC},
-                 {"SOLID", ENT_SOLID}, {"INSERT", ENT_INSERT}, {"POLYLINE", ENT_POLYLINE},
-                 {"DIMENSION", ENT_DIMENSION}};
-    for (const auto& k : kinds)
-        if (name == k.name) return k.kind;
-    return ENT_NONE;
+// Notes the decimal a data field's number was read from, when it came with one.
+void NoteDecimal(EntityRead& e, const Pair& p, double v) {
+    if (!p.hasNumber) return;
+    DecimalNumber& n = e.numbers.emplace_back();
+    std::memcpy(&n.bits, &v, sizeof v);
+    n.digits = p.digits;
+    n.decimals = p.decimals;
 }
 
-EntityData EmptyDataOf(WORD kind) {
+// A value that is exactly the word: compared in place, the word's length known.
+template <size_t N>
+bool Is(std::string_view value, const char (&word)[N]) {
+    return value.size() == N - 1 && std::memcmp(value.data(), word, N - 1) == 0;
+}
+
+// Names of a few bytes compared without a call.
+bool SameShortName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+WORD KindByName(std::string_view name) {
+    if (name.empty()) return ENT_NONE;
+    switch (name[0]) {
+    case 'L': return Is(name, "LINE") ? ENT_LINE : ENT_NONE;
+    case 'P':
+        if (Is(name, "POINT")) return ENT_POINT;
+        return Is(name, "POLYLINE") ? ENT_POLYLINE : ENT_NONE;
+    case 'C': return Is(name, "CIRCLE") ? ENT_CIRCLE : ENT_NONE;
+    case 'E': return Is(name, "ELLIPSE") ? ENT_ELLIPSE : ENT_NONE;
+    case 'T': return Is(name, "TEXT") ? ENT_TEXT : ENT_NONE;
+    case 'A': return Is(name, "ARC") ? ENT_ARC : ENT_NONE;
+    case 'S': return Is(name, "SOLID") ? ENT_SOLID : ENT_NONE;
+    case 'I': return Is(name, "INSERT") ? ENT_INSERT : ENT_NONE;
+    case 'D': return Is(name, "DIMENSION") ? ENT_DIMENSION : ENT_NONE;
+    default: return ENT_NONE;
+    }
+}
+
+// The alternative T in d at its defaults; a text or vertex list keeps its room.
+template <class T>
+void Fresh(EntityData& d) {
+    T* t = std::get_if<T>(&d);
+    if (!t) {
+        d.emplace<T>();
+        return;
+    }
+    if constexpr (std::is_same_v<T, PolylineData>) {
+        t->vertices.clear();
+        t->flags = 0;
+    } else if constexpr (std::is_same_v<T, TextData> || std::is_same_v<T, DimensionData>) {
+        std::string text = std::move(t->text);
+        *t = T{};
+        text.clear();
+        t->text = std::move(text);
+    } else {
+        *t = T{};
+    }
+}
+
+void FreshDataOf(WORD kind, EntityData& d) {
     switch (kind) {
-    case ENT_LINE: return LineData{};
-    case ENT_POINT: return PointData{};
-    case ENT_CIRCLE: return CircleData{};
-    case ENT_ELLIPSE: return EllipseData{};
-    case ENT_TEXT: return TextData{};
-    case ENT_ARC: return ArcData{};
-    case ENT_SOLID: return SolidData{};
-    case ENT_INSERT: return InsertData{};
-    case ENT_POLYLINE: return PolylineData{};
-    case ENT_DIMENSION: return DimensionData{};
-    default: return std::monostate{};
+    case ENT_LINE: return Fresh<LineData>(d);
+    case ENT_POINT: return Fresh<PointData>(d);
+    case ENT_CIRCLE: return Fresh<CircleData>(d);
+    case ENT_ELLIPSE: return Fresh<EllipseData>(d);
+    case ENT_TEXT: return Fresh<TextData>(d);
+    case ENT_ARC: return Fresh<ArcData>(d);
+    case ENT_SOLID: return Fresh<SolidData>(d);
+    case ENT_INSERT: return Fresh<InsertData>(d);
+    case ENT_POLYLINE: return Fresh<PolylineData>(d);
+    case ENT_DIMENSION: return Fresh<DimensionData>(d);
+    default: d = std::monostate{};
     }
 }
 
@@ -249,7 +302,7 @@ private:
     }
 
     // False at the end of the input (the pair then reads as code 0 with an empty value).
-    bool ReadPair(Pair& p) {
+    [[gnu::always_inline]] bool ReadPair(Pair& p) {
         if (m_aheadAt == lines.Mark()) {
             // The pair an item's end gave back: its view is still good, nothing was read since.
             p = m_ahead;
@@ -269,7 +322,8 @@ private:
             p.code = CodeOf(line);
         }
         // Codes 10 to 59 are real numbers.
-        p.hasNumber = p.code >= 10 && p.code <= 59 && lines.NextNumberLine(p.value, p.number, kValueLine);
+        p.hasNumber = p.code >= 10 && p.code <= 59 &&
+                      lines.NextNumberLine(p.value, p.number, p.digits, p.decimals, kValueLine);
         const bool gotValue = p.hasNumber || lines.NextLine(p.value, kValueLine);
         if (lines.Overlong()) Fail(DxfReadResult::LimitExceeded);
         if (!gotValue) {
@@ -293,8 +347,8 @@ private:
     enum class Next { Group, End, Item };
     Next Classify(const Pair& p, std::uint64_t mark) {
         if (p.code != 0) return Next::Group;
-        if (p.value == "ENDSEC") return Next::End;
-        if (p.value == "SECTION" || p.value == "EOF") {
+        if (Is(p.value, "ENDSEC")) return Next::End;
+        if (Is(p.value, "SECTION") || Is(p.value, "EOF")) {
             lines.Rewind(mark);
             return Next::End;
         }
@@ -422,8 +476,8 @@ private:
             default: break;
             }
         });
-        if (!Ok() || !CheckLength(r.name, dxf_limits::kName)) return;
         Decode(r.name), Decode(lineType);
+        if (!Ok() || !CheckLength(r.name, dxf_limits::kName)) return;
         // A line type missing from LTYPE leaves the layer without one instead of failing the load.
         r.lineTypeId = lineType.empty() ? 0 : m_store.LineTypeIdByName(lineType);
         Stored(m_store.AddTableEntry(r));
@@ -447,10 +501,10 @@ private:
             default: break;
             }
         });
+        Decode(r.name), Decode(r.description);
         if (!Ok() || !CheckLength(r.name, dxf_limits::kName) || !CheckLength(r.description, dxf_limits::kName))
             return;
         if (dashes > dxf_limits::kDashes || count > dxf_limits::kDashes) return Fail(DxfReadResult::LimitExceeded);
-        Decode(r.name), Decode(r.description);
         r.dashCount = static_cast<SHORT>(std::max(count, 0));
         Stored(m_store.AddTableEntry(r));
     }
@@ -470,8 +524,8 @@ private:
             default: break;
             }
         });
-        if (!Ok() || !CheckLength(r.name, dxf_limits::kName) || !CheckLength(r.fontFile, dxf_limits::kName)) return;
         Decode(r.name), Decode(r.fontFile);
+        if (!Ok() || !CheckLength(r.name, dxf_limits::kName) || !CheckLength(r.fontFile, dxf_limits::kName)) return;
         Stored(m_store.AddTableEntry(r));
     }
 
@@ -496,10 +550,10 @@ private:
             default: break;  // 340 names the text style by handle, which the store does not keep
             }
         });
+        Decode(r.name), Decode(r.arrow1), Decode(r.arrow2);
         if (!Ok() || !CheckLength(r.name, dxf_limits::kName) || !CheckLength(r.arrow1, dxf_limits::kArrowName) ||
             !CheckLength(r.arrow2, dxf_limits::kArrowName))
             return;
-        Decode(r.name), Decode(r.arrow1), Decode(r.arrow2);
         // No group names the text style: a style with an empty name is taken when the drawing has
         // one, otherwise the dimension style has none.
         r.textStyleId = m_store.TextStyleIdByName("");
@@ -545,11 +599,11 @@ private:
             const std::uint64_t mark = lines.Mark();
             if (!ReadPair(p)) return Fail(DxfReadResult::Truncated);
             if (p.code != 0) continue;
-            if (p.value == "ENDBLK") {
+            if (Is(p.value, "ENDBLK")) {
                 ReadGroups([](const Pair&) {});
                 return;
             }
-            if (p.value == "ENDSEC" || p.value == "BLOCK" || p.value == "SECTION" || p.value == "EOF") {
+            if (Is(p.value, "ENDSEC") || Is(p.value, "BLOCK") || Is(p.value, "SECTION") || Is(p.value, "EOF")) {
                 lines.Rewind(mark);  // a block without its ENDBLK
                 return;
             }
@@ -581,33 +635,38 @@ private:
             e.header = EntityHeader{};
             e.header.kind = kind;
             e.layer.clear(), e.lineType.clear(), e.style.clear(), e.blockName.clear(), e.dimStyle.clear();
-            e.data = EmptyDataOf(kind);
+            FreshDataOf(kind, e.data);
+            e.numbers.clear();
             ReadGroups([&](const Pair& p) { ApplyGroup(e, p); });
-            if (kind == ENT_POLYLINE) ReadVertices(std::get<PolylineData>(e.data));
+            if (kind == ENT_POLYLINE) ReadVertices(e);
             if (Ok() && keep) Store(e, target);
         }
         // Other kinds: their groups are skipped by the caller's loop.
         m_progress.Update(lines.Mark(), lines.Length());
     }
 
-    void ReadVertices(PolylineData& poly) {
+    void ReadVertices(EntityRead& e) {
+        PolylineData& poly = std::get<PolylineData>(e.data);
         Pair p;
         while (Ok()) {
             const std::uint64_t mark = lines.Mark();
             if (!ReadPair(p)) break;
-            if (p.code != 0 || p.value != "VERTEX") {
+            if (p.code != 0 || !Is(p.value, "VERTEX")) {
                 lines.Rewind(mark);
                 break;
             }
             PolylineVertex v;
             ReadGroups([&](const Pair& g) {
+                double* field = nullptr;
                 switch (g.code) {
-                case 10: v.x = RealOf(g); break;
-                case 20: v.y = RealOf(g); break;
-                case 30: v.z = RealOf(g); break;
-                case 42: v.bulge = RealOf(g); break;
-                default: break;
+                case 10: field = &v.x; break;
+                case 20: field = &v.y; break;
+                case 30: field = &v.z; break;
+                case 42: field = &v.bulge; break;
+                default: return;
                 }
+                *field = RealOf(g);
+                NoteDecimal(e, g, *field);
             });
             poly.vertices.push_back(v);
         }
@@ -625,7 +684,11 @@ private:
         default: break;
         }
         // Codes 10 to 59 are the kinds' real numbers; the others are texts and integers.
-        const double v = p.code >= 10 && p.code <= 59 ? RealOf(p) : 0.0;
+        double v = 0.0;
+        if (p.code >= 10 && p.code <= 59) {
+            v = RealOf(p);
+            NoteDecimal(e, p, v);
+        }
         switch (e.header.kind) {
         case ENT_LINE: {
             auto& d = std::get<LineData>(e.data);
@@ -725,13 +788,13 @@ private:
             insert->blockId = m_store.BlockIdByName(e.blockName);
             if (!insert->blockId) return;  // a block not (yet) stored: the insert is dropped
         } else if (auto* dim = std::get_if<DimensionData>(&e.data)) {
-            if (!CheckLength(dim->text, dxf_limits::kDimensionText)) return;
             Decode(dim->text);
+            if (!CheckLength(dim->text, dxf_limits::kDimensionText)) return;
             dim->blockId = m_store.BlockIdByName(e.blockName);
             dim->dimStyleId = m_store.DimStyleIdByName(e.dimStyle);
             if (e.blockName.size() > 2) m_store.RaiseHighestDimensionBlock(DxfToInt(e.blockName.substr(2)));
         }
-        Stored(m_store.AddEntity(target, h, e.data));
+        Stored(m_store.AddEntity(target, h, e.data, DecimalNumbers{e.numbers.data(), e.numbers.size()}));
     }
 
     // Entities mostly name a few layers: the first ones found are kept with their ids, looked at
@@ -739,7 +802,7 @@ private:
     DWORD LayerId(const std::string& name) {
         if (name.empty()) return 0;
         for (const auto& [known, id] : m_layers)
-            if (known.size() == name.size() && known[0] == name[0] && known == name) return id;
+            if (SameShortName(known, name)) return id;
         const DWORD id = m_store.LayerIdByName(name);
         if (id && m_layers.size() < kKnownLayers) m_layers.emplace_back(name, id);
         return id;

@@ -49,7 +49,7 @@ public:
     bool ReadLine(std::string& out, size_t limit);
     // The same as a view that stays valid until the next call: into the buffered bytes where the
     // line lies inside them, else into a copy.
-    bool NextLine(std::string_view& line, size_t limit) {
+    [[gnu::always_inline]] bool NextLine(std::string_view& line, size_t limit) {
         if (m_pos >= m_windowStart && m_pos < m_windowStart + m_windowSize) {
             const char* begin = m_window + (m_pos - m_windowStart);
             const char* end = m_window + m_windowSize;
@@ -68,10 +68,25 @@ public:
     // A group code line of blanks and one to four digits ended by CR or LF, at most limit bytes,
     // read as its number when the line and the byte after it are buffered; -1 (nothing read)
     // otherwise.
-    int NextCodeLine(size_t limit) {
+    [[gnu::always_inline]] int NextCodeLine(size_t limit) {
         if (m_pos < m_windowStart || m_pos >= m_windowStart + m_windowSize) return -1;
         const char* begin = m_window + (m_pos - m_windowStart);
         const char* end = m_window + m_windowSize;
+        if (end - begin >= 4 && limit >= 2) {
+            // One or two digits ended by LF, the usual form, without the loop.
+            const unsigned d0 = static_cast<unsigned char>(begin[0]) - '0';
+            const unsigned d1 = static_cast<unsigned char>(begin[1]) - '0';
+            if (d0 <= 9) {
+                if (begin[1] == '\n') {
+                    m_pos += 2;
+                    return static_cast<int>(d0);
+                }
+                if (d1 <= 9 && begin[2] == '\n') {
+                    m_pos += 3;
+                    return static_cast<int>(d0 * 10 + d1);
+                }
+            }
+        }
         const char* p = begin;
         while (p < end && *p == ' ') ++p;
         const char* digits = p;
@@ -87,16 +102,17 @@ public:
         return v;
     }
     // A value line that is a plain decimal (DxfToDouble's quick path) and nothing more, at most
-    // limit bytes: read in one pass as the line and its number when the line and the byte after
-    // it are buffered; false (nothing read) otherwise.
-    bool NextNumberLine(std::string_view& line, double& number, size_t limit) {
+    // limit bytes: read in one pass as the line, its number and the decimal's digits and count of
+    // decimals when the line and the byte after it are buffered; false (nothing read) otherwise.
+    [[gnu::always_inline]] bool NextNumberLine(std::string_view& line, double& number, std::uint64_t& digits, int& decimals,
+                        size_t limit) {
         if (m_pos < m_windowStart || m_pos >= m_windowStart + m_windowSize) return false;
         const char* begin = m_window + (m_pos - m_windowStart);
         const char* end = m_window + m_windowSize;
         const char* p = begin;
         while (p < end && (*p == ' ' || *p == '\t' || *p == '\v' || *p == '\f')) ++p;
         if (p < end && *p == '+') ++p;
-        if (!DxfPlainDecimal(p, end, number) || p + 1 >= end || (*p != '\r' && *p != '\n')) return false;
+        if (!DxfPlainDecimal(p, end, number, digits, decimals) || p + 1 >= end || (*p != '\r' && *p != '\n')) return false;
         const size_t n = static_cast<size_t>(p - begin);
         if (n > limit) return false;
         line = std::string_view(begin, n);

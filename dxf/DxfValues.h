@@ -16,8 +16,9 @@ double DxfToDouble(std::string_view s);
 // from_chars: the digits make an exact integer m below 2^53 and 10^k is exact, so the one
 // division m / 10^k is correctly rounded, the same double that from_chars gives. On success p is
 // left after the number; anything else (an exponent, more digits, no digit) is left to the
-// caller.
-inline bool DxfPlainDecimal(const char*& p, const char* end, double& out) {
+// caller. The number's digits as an integer and its count of decimals go to digits and decimals.
+[[gnu::always_inline]] inline bool DxfPlainDecimal(const char*& p, const char* end, double& out,
+                                                   std::uint64_t& digitsOut, int& decimalsOut) {
     static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
                                         1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const char* q = p;
@@ -40,8 +41,15 @@ inline bool DxfPlainDecimal(const char*& p, const char* end, double& out) {
     if (q < end && (*q == 'e' || *q == 'E')) return false;
     const double v = static_cast<double>(m) / kPow10[fraction];
     out = negative ? -v : v;
+    digitsOut = m;
+    decimalsOut = fraction;
     p = q;
     return true;
+}
+inline bool DxfPlainDecimal(const char*& p, const char* end, double& out) {
+    std::uint64_t digits;
+    int decimals;
+    return DxfPlainDecimal(p, end, out, digits, decimals);
 }
 // Appends the value as "%f" would (six decimals); a value that is not finite is written as 0.
 void AppendDxfReal(std::string& out, double v);

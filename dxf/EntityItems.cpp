@@ -104,12 +104,15 @@ public:
         m_failed = false;
         m_needDecimals = -1;
         m_needWide = false;
+        m_next = 0;
     }
-    void Number(double v) {
+    // The decimals some numbers were read from.
+    void Known(DecimalNumbers numbers) { m_known = numbers; }
+    [[gnu::always_inline]] void Number(double v) {
         if (m_decimals < 0) return Put(v);
         if (m_failed) return;
         std::int64_t m = 0;
-        if (!Packed(v, m_decimals, m)) {
+        if (!FromDecimal(v, m) && !Packed(v, m_decimals, m)) {
             m_failed = true;
             m_needDecimals = DecimalsOf(v);
             return;
@@ -124,7 +127,7 @@ public:
             Put(static_cast<std::int32_t>(m));
         }
     }
-    void Point(const Point3& p, bool z) {
+    [[gnu::always_inline]] void Point(const Point3& p, bool z) {
         Number(p.x), Number(p.y);
         if (z) Number(p.z);
     }
@@ -137,8 +140,60 @@ public:
     size_t Written() const { return static_cast<size_t>(m_p - m_begin); }
 
 private:
+    // m for v in the form's decimals straight from the decimal v was read from, or from a zero;
+    // false where that does not settle it (the long way then does). A number with digits d and k
+    // decimals packs with the form's n >= k as d * 10^(n - k) when that lies below 2^47: every
+    // integer below 2^47 over 10^n reads back as a double of its own, so the long way would find
+    // that very integer.
+    bool FromDecimal(double v, std::int64_t& m) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        if (bits == 0) {
+            m = 0;
+            return true;
+        }
+        const DecimalNumber* known = nullptr;
+        const size_t count = m_known.count;
+        if (m_next < count && m_known.items[m_next].bits == bits) {
+            known = &m_known.items[m_next];
+        } else {
+            // Near the last one found: the fields mostly come in the order they were read, a
+            // polyline's vertices in reverse.
+            const size_t from = m_next > kSearch ? m_next - kSearch : 0, to = std::min(count, m_next + kSearch);
+            for (size_t i = from; i < to; ++i)
+                if (m_known.items[i].bits == bits) {
+                    known = &m_known.items[i];
+                    break;
+                }
+            if (!known) return false;
+        }
+        m_next = static_cast<size_t>(known - m_known.items) + 1;
+        const int shift = m_decimals - known->decimals;
+        // -0.0 (digits 0 with the sign) never packs; fewer decimals than read take the long way.
+        if (known->digits == 0 || shift < 0 || known->digits > kPackable[shift]) return false;
+        m = static_cast<std::int64_t>(known->digits * kTens[shift]);
+        if (bits >> 63) m = -m;
+        return true;
+    }
+    static constexpr size_t kSearch = 8;
+    static constexpr std::uint64_t kTens[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL,
+                                              10000000ULL, 100000000ULL, 1000000000ULL, 10000000000ULL,
+                                              100000000000ULL, 1000000000000ULL, 10000000000000ULL,
+                                              100000000000000ULL, 1000000000000000ULL};
+    // The largest digits that times 10^shift stay below 2^47.
+    static constexpr std::uint64_t kPackable[] = {
+        ((1ULL << 47) - 1) / 1ULL, ((1ULL << 47) - 1) / 10ULL, ((1ULL << 47) - 1) / 100ULL,
+        ((1ULL << 47) - 1) / 1000ULL, ((1ULL << 47) - 1) / 10000ULL, ((1ULL << 47) - 1) / 100000ULL,
+        ((1ULL << 47) - 1) / 1000000ULL, ((1ULL << 47) - 1) / 10000000ULL, ((1ULL << 47) - 1) / 100000000ULL,
+        ((1ULL << 47) - 1) / 1000000000ULL, ((1ULL << 47) - 1) / 10000000000ULL,
+        ((1ULL << 47) - 1) / 100000000000ULL, ((1ULL << 47) - 1) / 1000000000000ULL,
+        ((1ULL << 47) - 1) / 10000000000000ULL, ((1ULL << 47) - 1) / 100000000000000ULL,
+        ((1ULL << 47) - 1) / 1000000000000000ULL};
+
     unsigned char* m_begin;
     unsigned char* m_p;
+    DecimalNumbers m_known;
+    size_t m_next = 0;  // after the known number found last
     int m_decimals = -1;
     bool m_wide = false;
     bool m_failed = false;
@@ -251,7 +306,7 @@ bool AnyZ(const EntityData& data) {
     return std::visit(visit, data);
 }
 
-void WriteData(Out& o, const EntityHeader& h, const EntityData& data, unsigned char flags) {
+[[gnu::always_inline]] inline void WriteData(Out& o, const EntityHeader& h, const EntityData& data, unsigned char flags) {
     const bool z = flags & kZ;
     switch (h.kind) {
     case ENT_LINE: {
@@ -319,8 +374,10 @@ void WriteData(Out& o, const EntityHeader& h, const EntityData& data, unsigned c
 }
 
 // Writes the record at p (with RecordBound room) and returns its length. decimals is where the
-// packing of the numbers starts, and is left at what packed them.
-size_t Encode(unsigned char* p, const EntityHeader& h, DWORD prevId, const EntityData& data, int& decimals) {
+// packing of the numbers starts, and is left at what packed them; known numbers pack from their
+// decimals.
+size_t Encode(unsigned char* p, const EntityHeader& h, DWORD prevId, const EntityData& data, int& decimals,
+              DecimalNumbers known) {
     unsigned char flags = 0;
     if (h.color != 256) flags |= kColor;
     if (!Is(h.thickness, 0.0)) flags |= kThickness;
@@ -340,6 +397,7 @@ size_t Encode(unsigned char* p, const EntityHeader& h, DWORD prevId, const Entit
     // Written after one byte of room for the length, which goes in front once known (and moves
     // the record on in the rare case it needs more).
     Out o(p + 1);
+    o.Known(known);
     o.Put(static_cast<std::uint8_t>(h.kind));
     o.Put(flags);
     unsigned char* form = o.Here();
@@ -550,10 +608,10 @@ void EntityItems::ReserveBytes(size_t bytes) {
     AddChunk(bytes);
 }
 
-void EntityItems::Append(const EntityHeader& header, const EntityData& data) {
+void EntityItems::Append(const EntityHeader& header, const EntityData& data, DecimalNumbers numbers) {
     const size_t bound = RecordBound(data);
     unsigned char* p = Reserve(bound);
-    const size_t length = Encode(p, header, m_lastId, data, m_decimals);
+    const size_t length = Encode(p, header, m_lastId, data, m_decimals, numbers);
     m_chunks.back().used -= bound - length;  // the room the record did not take
     if (m_count % kIndexStep == 0)
         m_index.push_back(

@@ -9,7 +9,8 @@
 # Further settings: FUZZ_TARGETS (names to run, blank-separated; default all), FUZZ_JOBS (targets
 # run at once, default 1), FUZZ_MAX_LEN (longest input; default the target's own, else 4096),
 # FUZZ_KEEP (a folder that keeps each target's grown corpus between runs), FUZZ_BUILD_DIR (default
-# build-fuzz). A failing input is kept in <build>/fuzz/artifacts/.
+# build-fuzz), FUZZ_FORK (worker processes per target, for campaigns; executions are counted over
+# all of them). A failing input is kept in <build>/fuzz/artifacts/.
 set -e
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 if ! command -v clang++ >/dev/null 2>&1; then
@@ -21,6 +22,7 @@ RUNS="${FUZZ_RUNS:-20000}"
 SECONDS_EACH="${FUZZ_SECONDS:-}"
 EXECS="${FUZZ_EXECS:-}"
 JOBS="${FUZZ_JOBS:-1}"
+FORK="${FUZZ_FORK:-}"
 TESTDATA="$ROOT/../shared/testdata"
 if [ ! -f "$BUILD/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -69,12 +71,22 @@ run_target() {  # name, seed corpus folder, longest input; writes <scratch>/<nam
   else
     limit="-runs=$RUNS"
   fi
+  [ -z "$FORK" ] || limit="$limit -fork=$FORK"
+  rate=
   status=0
+  started=$(date +%s)
   # shellcheck disable=SC2086
   "$BUILD/fuzz/$name" $limit -max_len="$max_len" -print_final_stats=1 \
     -artifact_prefix="$ARTIFACTS/$name-" "$work_corpus" >"$work/log" 2>&1 || status=$?
-  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log" | tail -1)
-  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work/log" | tail -1)
+  if [ -n "$FORK" ]; then
+    # Workers report no final figures: the parent's last count and the time it took.
+    execs=$(sed -n 's/^#\([0-9]*\): cov:.*/\1/p' "$work/log" | tail -1)
+    took=$(($(date +%s) - started))
+    [ -z "$execs" ] || rate=$((execs / (took > 0 ? took : 1)))
+  else
+    execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log" | tail -1)
+    rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work/log" | tail -1)
+  fi
   if [ "$status" -ne 0 ]; then
     tail -40 "$work/log"
     echo "fuzz: $name failed (input kept in $ARTIFACTS)" >&2

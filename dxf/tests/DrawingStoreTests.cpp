@@ -374,3 +374,54 @@ TEST(DrawingStore, EntitiesComeBackBitForBit) {
     CheckEntitiesComeBackBitForBit(0, 3000);
     CheckEntitiesComeBackBitForBit(size_t{2} << 20, 7000);
 }
+
+// Numbers that come with the decimals they were read from pack from those digits; they come back
+// bit for bit as well, whatever decimals the list packs with at the time (fewer, more, beyond 48
+// bits, -0.0), and a polyline's vertices find theirs in reverse.
+TEST(DrawingStore, NumbersReadFromDecimalsComeBackBitForBit) {
+    std::mt19937_64 rng(9);
+    const char* edges[] = {"-0.0000", "0", "-0", "2.5", "2.50000", "140737488355327", "140737488355328",
+                           "14073748835532.8", "-14073748835532.7", ".000000000000001", "999999999999999",
+                           "2147483647", "-2147483648", "2147483648", "0.1", "7965.4298"};
+    DrawingStore s;
+    std::vector<std::string> expected;
+    std::vector<DecimalNumber> known;
+    const auto number = [&]() {
+        std::string text;
+        if (rng() % 4 == 0) {
+            text = edges[rng() % std::size(edges)];
+        } else {
+            const int digits = 1 + static_cast<int>(rng() % 15), decimals = static_cast<int>(rng() % (digits + 1));
+            if (rng() % 3 == 0) text += '-';
+            for (int i = 0; i < digits; ++i) {
+                if (i == digits - decimals) text += '.';
+                text += static_cast<char>('0' + rng() % 10);
+            }
+        }
+        const char* p = text.data();
+        double v = 0;
+        DecimalNumber n;
+        EXPECT_TRUE(DxfPlainDecimal(p, text.data() + text.size(), v, n.digits, n.decimals)) << text;
+        std::memcpy(&n.bits, &v, sizeof v);
+        known.push_back(n);
+        return v;
+    };
+    for (int i = 0; i < 4000; ++i) {
+        known.clear();
+        EntityData data;
+        if (rng() % 3 == 0) {
+            PolylineData p;
+            p.vertices.resize(rng() % 12);
+            for (PolylineVertex& v : p.vertices) v.x = number(), v.y = number(), v.bulge = rng() % 4 ? 0.0 : number();
+            data = p;
+        } else {
+            data = LineData{{number(), number(), 0}, {number(), number(), rng() % 5 ? 0.0 : number()}};
+        }
+        EntityHeader h = Header(KindOfData(data));
+        h.id = s.AddEntity(0, h, data, DecimalNumbers{known.data(), known.size()});
+        ASSERT_NE(0u, h.id);
+        expected.push_back(Bits(h, data));
+    }
+    size_t i = 0;
+    for (const StoredEntity& e : s.TopLevel().items) ASSERT_EQ(expected[i++], Bits(e.header, e.data)) << "entity " << i;
+}

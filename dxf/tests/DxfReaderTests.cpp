@@ -347,6 +347,28 @@ TEST(DxfReader, ProgressGoesFromZeroTo100AndOnlyGrows) {
     for (size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]);
 }
 
+// Each percentage is sent at the very step that reaches it, also when the total changes on the
+// way (a file that shrinks while it is read).
+TEST(DxfReader, ProgressSendsEachPercentageWhenItIsReached) {
+    for (const std::uint64_t total : {1ULL, 3ULL, 7ULL, 99ULL, 100ULL, 101ULL, 250ULL, 12345ULL}) {
+        std::vector<int> seen, expected{0};
+        const DxfProgressFn sink = [&](int p) { seen.push_back(p); };
+        DxfProgress progress(sink);
+        progress.Start();
+        const auto step = [&](std::uint64_t done, std::uint64_t of) {
+            progress.Update(done, of);
+            const int percent = static_cast<int>(done >= of ? 100 : done * 100 / of);
+            if (percent > expected.back()) expected.push_back(percent);
+        };
+        for (std::uint64_t done = 0; done <= total / 2; ++done) step(done, total);
+        const std::uint64_t shrunk = total - total / 3;
+        for (std::uint64_t done = total / 2; done <= shrunk; ++done) step(done, shrunk);
+        progress.Finish();
+        if (expected.back() < 100) expected.push_back(100);
+        EXPECT_EQ(expected, seen) << "total " << total;
+    }
+}
+
 // Inputs that are no complete DXF drawing fail; what was read before the failure stays in the store.
 TEST(DxfReader, BrokenInputsFailCleanly) {
     std::string longName(600, 'L');
@@ -360,6 +382,12 @@ TEST(DxfReader, BrokenInputsFailCleanly) {
     std::string random(20000, '\0');
     for (char& c : random) c = static_cast<char>(rng());
 
+    // A section after a header naming a western code page, in which a byte takes two in UTF-8.
+    const std::string wide(300, '\xE9');
+    const auto western = [](const std::string& section) {
+        return "0\nSECTION\n2\nHEADER\n9\n$DWGCODEPAGE\n3\nANSI_1252\n0\nENDSEC\n0\nSECTION\n2\n" + section +
+               "\n0\nENDSEC\n0\nEOF\n";
+    };
     const struct {
         const char* name;
         std::string bytes;
@@ -376,10 +404,21 @@ TEST(DxfReader, BrokenInputsFailCleanly) {
                                     "\n0\nENDTAB\n0\nENDSEC\n0\nEOF\n",
          DxfReadResult::LimitExceeded},
         // 300 western bytes are 600 in UTF-8: the limit holds for the name as stored.
-        {"block name too long once read as UTF-8",
-         "0\nSECTION\n2\nHEADER\n9\n$DWGCODEPAGE\n3\nANSI_1252\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\n" +
-             std::string(300, '\xE9') + "\n0\nENDBLK\n0\nENDSEC\n0\nEOF\n",
+        {"block name too long once read as UTF-8", western("BLOCKS\n0\nBLOCK\n2\n" + wide + "\n0\nENDBLK"),
          DxfReadResult::LimitExceeded},
+        {"layer name too long once read as UTF-8", western("TABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\n" + wide + "\n0\nENDTAB"),
+         DxfReadResult::LimitExceeded},
+        {"line type name too long once read as UTF-8",
+         western("TABLES\n0\nTABLE\n2\nLTYPE\n0\nLTYPE\n2\n" + wide + "\n0\nENDTAB"), DxfReadResult::LimitExceeded},
+        {"line type description too long once read as UTF-8",
+         western("TABLES\n0\nTABLE\n2\nLTYPE\n0\nLTYPE\n2\nD\n3\n" + wide + "\n0\nENDTAB"), DxfReadResult::LimitExceeded},
+        {"text style font too long once read as UTF-8",
+         western("TABLES\n0\nTABLE\n2\nSTYLE\n0\nSTYLE\n2\nS\n3\n" + wide + "\n0\nENDTAB"), DxfReadResult::LimitExceeded},
+        {"dimension style arrow too long once read as UTF-8",
+         western("TABLES\n0\nTABLE\n2\nDIMSTYLE\n0\nDIMSTYLE\n2\nD\n6\n" + std::string(10, '\xE9') + "\n0\nENDTAB"),
+         DxfReadResult::LimitExceeded},
+        {"dimension text too long once read as UTF-8",
+         western("ENTITIES\n0\nDIMENSION\n1\n" + std::string(600, '\xE9')), DxfReadResult::LimitExceeded},
         {"129 layers", manyLayers, DxfReadResult::LimitExceeded},
         {"257 blocks", manyBlocks, DxfReadResult::LimitExceeded},
         {"31 dashes", "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n0\nLTYPE\n2\nX\n73\n31\n0\nENDTAB\n0\nENDSEC\n",
@@ -529,6 +568,9 @@ TEST(DxfReader, TextsAreReadInTheDrawingsCodePage) {
         {nullptr, nullptr, "\\P\\\\x %%d", "\\P\\\\x %%d"},
         {nullptr, nullptr, "\\U+03B1\\U+03B\\U+ZZZZ\\U+0000", "α\\U+03B\\U+ZZZZ\\U+0000"},
         {nullptr, nullptr, "\\M+5CBAE\\M+9CBAE!", "水\\M+9CBAE!"},
+        // A line end or other control character would break the line the text is saved on.
+        {nullptr, nullptr, "a\\U+000Ab\\U+000D\\U+001F\\U+0020", "a\\U+000Ab\\U+000D\\U+001F "},
+        {nullptr, nullptr, "\\M+1010A", "\\M+1010A"},
         {"AC1009", "ANSI_1252", "\x81\xE9", "\xC2\x81\xC3\xA9"},  // no byte lost, even one 1252 leaves out
     };
     for (const auto& c : cases) {

@@ -46,6 +46,14 @@ void AppendUtf8(std::string& out, unsigned long c) {
     }
 }
 
+// A control character (a line end above all) has no place in a value line: an escape that stands
+// for one stays as written.
+bool HasControl(const std::string& s) {
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) < 0x20) return true;
+    return false;
+}
+
 bool IsAscii(const std::string& s) {
     for (const char c : s)
         if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -101,7 +109,7 @@ std::string DxfTextToUtf8(std::string_view s, unsigned codePage) {
         if (s[i] == '\\' && i + 2 < s.size() && s[i + 2] == '+') {
             if (s[i + 1] == 'U') {
                 const long c = Hex4(s, i + 3);
-                if (c > 0 && (c < 0xD800 || c > 0xDFFF)) {
+                if (c >= 0x20 && (c < 0xD800 || c > 0xDFFF)) {
                     AppendRun(out, run, codePage);
                     run.clear();
                     AppendUtf8(out, static_cast<unsigned long>(c));
@@ -114,7 +122,7 @@ std::string DxfTextToUtf8(std::string_view s, unsigned codePage) {
                 if (c >= 0x100 &&
                     platform::CodePageToUtf8(kBigFontPages[s[i + 3] - '1'],
                                              std::string{static_cast<char>(c >> 8), static_cast<char>(c & 0xFF)}, utf8) &&
-                    !utf8.empty()) {
+                    !utf8.empty() && !HasControl(utf8)) {
                     AppendRun(out, run, codePage);
                     run.clear();
                     out += utf8;
