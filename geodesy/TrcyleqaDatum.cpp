@@ -165,7 +165,15 @@ LONG CTrcyleqaDatum::LocXY2BL(double easting, double northing, double* lat, doub
           m_dInvKey[11] == m_dA3))
         vUpdateInverseConstants();
     double outLat, outLon;
-    vInverse(dx, dy, &outLat, &outLon);
+    if (vInverse(dx, dy, &outLat, &outLon)) {
+        // The series form's latitude is within 85 degrees and its longitude within 90 degrees of
+        // the central meridian: only the wrap remains.
+        if (outLon > PI) outLon -= TWO_PI;
+        if (outLon < -PI) outLon += TWO_PI;
+        *lat = outLat;
+        *lon = outLon;
+        return DATUM_NO_ERROR;
+    }
     if (outLat > PI_OVER_2) outLat = PI_OVER_2;
     if (outLat < -PI_OVER_2) outLat = -PI_OVER_2;
     if (outLon > PI) outLon -= TWO_PI;
@@ -272,7 +280,7 @@ GEODESY_FMA_CLONES void CTrcyleqaDatum::vForward(double lat, double dlam, double
     *northing = m_dScaleFactor * (M - m_dM0);
 }
 
-GEODESY_FMA_CLONES void CTrcyleqaDatum::vInverse(double dx, double dy, double* lat, double* lon) const {
+GEODESY_FMA_CLONES bool CTrcyleqaDatum::vInverse(double dx, double dy, double* lat, double* lon) const {
     using geodesy_math::ArcTan2NonNegXSq;
     using geodesy_math::Estrin8;
     using geodesy_math::MakeSineSeries;
@@ -314,7 +322,7 @@ GEODESY_FMA_CLONES void CTrcyleqaDatum::vInverse(double dx, double dy, double* l
             // atan(tan(beta') / cos(betac)) = atan2(-ratio, cos(beta')) with cos(betac) > 0.
             const double ratio = kxOverCosMu * std::sqrt(v);
             *lon = m_dCentralMeridian - ArcTan2NonNegXSq(-ratio, cosBetaPrime, ratio2, cos2BetaPrime);
-            return;
+            return true;
         }
     }
     const geodesy_math::SineSeries foot = MakeSineSeries(1.0, m_dA0, m_dA1, m_dA2, m_dA3);
@@ -345,6 +353,7 @@ GEODESY_FMA_CLONES void CTrcyleqaDatum::vInverse(double dx, double dy, double* l
     *lat = SumSineSeries(MakeSineSeries(1.0, m_dB0, m_dB1, m_dB2, 0.0), beta, sinBeta, cosBeta);
     // atan(tan(beta') / cos(betac)) with both cosines >= 0; atan2 keeps 0 where both vanish.
     *lon = m_dCentralMeridian - geodesy_math::ArcTan2NonNegX(sinBetaPrime, cosBetaPrime * cosBetac);
+    return false;
 }
 
 void CTrcyleqaDatum::vUpdateInverseConstants() {

@@ -48,8 +48,9 @@ private:
     double dQ(double lat) const;
     double dM(double lat) const;
     // The conversions past their range checks and longitude reduction, without the false origin.
+    // vInverse is true when the series form answered, whose latitude needs no clamp.
     void vForward(double lat, double dlam, double* easting, double* northing) const;
-    void vInverse(double dx, double dy, double* lat, double* lon) const;
+    bool vInverse(double dx, double dy, double* lat, double* lon) const;
     // The inverse's reciprocals, q / qp as a polynomial in sin^2, and the foot point's terms as
     // polynomials in sin^2 mu, for the constants in key.
     void vUpdateInverseConstants();
