@@ -296,18 +296,16 @@ GEODESY_FMA_CLONES bool CTrcyleqaDatum::vInverse(double dx, double dy, double* l
         const double* R = m_dInvR;
         const double* V = m_dInvV;
         const double* C = m_dInvC;
-        const double* W = m_dInvW;
         const double qc = sinMu * Estrin8(x, R[0], R[1], R[2], R[3], R[4], R[5], R[6], R[7]);
         const double v = Estrin8(x, V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7]);
         const double cos2Betac = Estrin8(x, C[0], C[1], C[2], C[3], C[4], C[5], C[6], C[7]);
-        const double w = Estrin8(x, W[0], W[1], W[2], W[3], W[4], W[5], W[6], W[7]);
         // ratio = kx sqrt(v) / cos(mu), as dx k sqrt(1 - e^2 sin^2 phic) / (a cos phic); the
         // division runs beside the polynomials.
         const double kxOverCosMu = dx * m_dInvKOverA / cosMu;
         const double kx2 = kxOverCosMu * kxOverCosMu;
         const double ratio2 = kx2 * v;
-        // arg = ratio cos(betac) = sin(-beta'); arg^2 = kx^2 w.
-        const double cos2BetaPrime = 1.0 - kx2 * w;
+        // cos^2(beta') = 1 - arg^2 with arg = ratio cos(betac) = sin(-beta').
+        const double cos2BetaPrime = 1.0 - ratio2 * cos2Betac;
         const double sin2Beta = cos2BetaPrime * (qc * qc), cos2Beta = 1.0 - sin2Beta;
         // Within some 6 degrees of a pole of beta, betac or beta', one ulp of qc or of these squares
         // moves the result by up to millimetres; there the general form below, whose rounding this
@@ -380,9 +378,8 @@ void CTrcyleqaDatum::vUpdateFootSeries() {
     // The foot point is phic = mu + delta with delta = sin mu cos mu P(x), x = sin^2 mu, so
     // delta^2 = x (1 - x) P^2, and sin phic = sin mu G(x), cos phic = cos mu H(x) with
     // G = cos delta + (1 - x) P sinc delta, H = cos delta - x P sinc delta. Then
-    // q / qp = sin mu R(x) with R = G Qc(x G^2), V = (1 - e^2 x G^2) / H^2, C = 1 - x R^2 and
-    // W = V C. The polynomials
-    // are taken to degree 7 where the terms beyond are below rounding.
+    // q / qp = sin mu R(x) with R = G Qc(x G^2), V = (1 - e^2 x G^2) / H^2 and C = 1 - x R^2.
+    // The polynomials are taken to degree 7 where the terms beyond stay within an ulp or so.
     m_bInvFootSeries = false;
     const geodesy_math::SineSeries foot = geodesy_math::MakeSineSeries(0.0, m_dA0, m_dA1, m_dA2, m_dA3);
     const PowerSeries P = Series({foot.p0, foot.p1, foot.p2, foot.p3});
@@ -407,13 +404,11 @@ void CTrcyleqaDatum::vUpdateFootSeries() {
     const PowerSeries R = Mul(G, qc);
     const PowerSeries V = Mul(Sum({{1.0, Series({1.0})}, {-m_dE2, sin2Phic}}), Reciprocal(Mul(H, H)));
     const PowerSeries C = Sum({{1.0, Series({1.0})}, {-1.0, Mul(X, Mul(R, R))}});
-    const PowerSeries W = Mul(V, C);
-    if (!(Tail(R, 8) <= 1e-15 && Tail(V, 8) <= 1e-15 && Tail(C, 8) <= 1e-15 && Tail(W, 8) <= 1e-15)) return;
+    if (!(Tail(R, 8) <= 1e-15 && Tail(V, 8) <= 1e-15 && Tail(C, 8) <= 1e-15)) return;
     for (int k = 0; k < 8; ++k) {
         m_dInvR[k] = R[k];
         m_dInvV[k] = V[k];
         m_dInvC[k] = C[k];
-        m_dInvW[k] = W[k];
     }
     m_bInvFootSeries = true;
 }

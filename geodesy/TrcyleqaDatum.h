@@ -63,5 +63,4 @@ private:
     double m_dInvR[8] = {};  // q(phic) / qp = sin(mu) R(sin^2 mu)
     double m_dInvV[8] = {};  // (1 - e^2 sin^2 phic) cos^2 mu / cos^2 phic = V(sin^2 mu)
     double m_dInvC[8] = {};  // cos^2 betac = 1 - (q(phic) / qp)^2 = C(sin^2 mu)
-    double m_dInvW[8] = {};  // V C
 };
