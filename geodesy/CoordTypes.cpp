@@ -29,16 +29,20 @@ struct SystemSeries {
 
 SystemSeries g_series;
 
-inline const SystemSeries& Series(const SYSTEM_PARAMETERS& s) {
+[[gnu::noinline]] void RemakeSeries(const SYSTEM_PARAMETERS& s) {
     SystemSeries& c = g_series;
-    if (!(c.aProj == s.dAProj && c.f == s.dF && c.B0 == s.dB0)) {
-        const double e2 = Eccentricity2(s.dF);
-        c.aProj = s.dAProj;
-        c.f = s.dF;
-        c.B0 = s.dB0;
-        c.g = MakeGaussConstants(s.dAProj, e2);
-        c.originArc = MeridianArc(s.dAProj, e2, s.dB0);
-    }
+    const double e2 = Eccentricity2(s.dF);
+    c.aProj = s.dAProj;
+    c.f = s.dF;
+    c.B0 = s.dB0;
+    c.g = MakeGaussConstants(s.dAProj, e2);
+    c.originArc = MeridianArc(s.dAProj, e2, s.dB0);
+}
+
+GEODESY_INLINE const SystemSeries& Series(const SYSTEM_PARAMETERS& s) {
+    const SystemSeries& c = g_series;
+    if (!(c.aProj == s.dAProj && c.f == s.dF && c.B0 == s.dB0)) [[unlikely]]
+        RemakeSeries(s);
     return c;
 }
 
