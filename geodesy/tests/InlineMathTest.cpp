@@ -40,6 +40,14 @@ TEST(InlineMath, SinCosMatchesTheLibraryOverLatitudesAndFallsBackBeyond) {
     EXPECT_TRUE(std::isnan(s) && std::isnan(c));
 }
 
+// Zeros, signs, the axes, tiny and infinite arguments of an arc tangent of y / x with x >= 0.
+struct ArcEdge {
+    double y, x;
+};
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr ArcEdge kArcEdges[] = {{0.0, 0.0},    {-0.0, 0.0},  {1.0, 0.0},  {-1.0, 0.0}, {0.0, 1.0},
+                                 {1e-300, 1.0}, {1.0, 1e-300}, {kInf, 1.0}, {1.0, kInf}, {-kInf, 0.0}};
+
 TEST(InlineMath, ArcTangentMatchesAtan2InEveryOctantAndAtTheEdges) {
     double worst = 0.0;
     Sweep(-kPi / 2, kPi / 2, 100001, [&](double a) {
@@ -49,12 +57,7 @@ TEST(InlineMath, ArcTangentMatchesAtan2InEveryOctantAndAtTheEdges) {
         }
     });
     EXPECT_LT(worst, 5e-16);
-    const double inf = std::numeric_limits<double>::infinity();
-    struct Case {
-        double y, x;
-    } const edges[] = {{0.0, 0.0}, {-0.0, 0.0}, {1.0, 0.0}, {-1.0, 0.0}, {0.0, 1.0}, {1e-300, 1.0},
-                       {1.0, 1e-300}, {inf, 1.0}, {1.0, inf}, {-inf, 0.0}};
-    for (const Case& e : edges) {
+    for (const ArcEdge& e : kArcEdges) {
         EXPECT_EQ(ArcTan2NonNegX(e.y, e.x), std::atan2(e.y, e.x)) << e.y << ", " << e.x;
     }
     EXPECT_TRUE(std::isnan(ArcTan2NonNegX(std::nan(""), 1.0)));
@@ -77,12 +80,7 @@ TEST(InlineMath, ArcTangentAndAngleFromSquaresMatchAtan2) {
     });
     EXPECT_LT(worstAtan, 5e-16);
     EXPECT_LT(worstAngle, 5e-16);
-    const double inf = std::numeric_limits<double>::infinity();
-    struct Case {
-        double y, x;
-    } const edges[] = {{0.0, 0.0}, {-0.0, 0.0}, {1.0, 0.0}, {-1.0, 0.0}, {0.0, 1.0}, {1e-300, 1.0},
-                       {1.0, 1e-300}, {inf, 1.0}, {1.0, inf}, {-inf, 0.0}};
-    for (const Case& e : edges) {
+    for (const ArcEdge& e : kArcEdges) {
         EXPECT_EQ(ArcTan2NonNegXSq(e.y, e.x, e.y * e.y, e.x * e.x), std::atan2(e.y, e.x)) << e.y << ", " << e.x;
     }
     EXPECT_TRUE(std::isnan(ArcTan2NonNegXSq(std::nan(""), 1.0, std::nan(""), 1.0)));
