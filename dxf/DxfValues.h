@@ -12,6 +12,10 @@ int DxfToInt(std::string_view s);
 // Like atof for decimal numbers; text that is no finite number gives 0.
 double DxfToDouble(std::string_view s);
 
+// The powers of ten that are exact doubles and below 2^53.
+inline constexpr double kDxfPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 // Plain decimals of at most 15 digits ("-1234.5678"), the usual values of a drawing, without
 // from_chars: the digits make an exact integer m below 2^53 and 10^k is exact, so the one
 // division m / 10^k is correctly rounded, the same double that from_chars gives. On success p is
@@ -19,8 +23,6 @@ double DxfToDouble(std::string_view s);
 // caller. The number's digits as an integer and its count of decimals go to digits and decimals.
 [[gnu::always_inline]] inline bool DxfPlainDecimal(const char*& p, const char* end, double& out,
                                                    std::uint64_t& digitsOut, int& decimalsOut) {
-    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
-                                        1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const char* q = p;
     bool negative = false;
     if (q < end && *q == '-') {
@@ -39,7 +41,7 @@ double DxfToDouble(std::string_view s);
     }
     if (digits == 0 || digits > 15) return false;
     if (q < end && (*q == 'e' || *q == 'E')) return false;
-    const double v = static_cast<double>(m) / kPow10[fraction];
+    const double v = static_cast<double>(m) / kDxfPow10[fraction];
     out = negative ? -v : v;
     digitsOut = m;
     decimalsOut = fraction;

@@ -11,6 +11,7 @@
 // one k of the form's low four bits, the integers m in 4 bytes (6 with bit 4). Such a number is
 // kept only when that division gives back its very bits, so every value reads back as it was.
 #include "DrawingStore.h"
+#include "DxfValues.h"
 
 #include "PageMemory.h"
 
@@ -33,8 +34,6 @@ enum : unsigned char {
 
 constexpr unsigned char kRawNumbers = 0xFF;
 constexpr unsigned char kWide = 16;
-constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 constexpr double kWideLimit = 140737488355328.0;  // 2^47
 constexpr std::int64_t kNarrowLimit = 2147483647;
 
@@ -53,11 +52,11 @@ bool ZeroZ(const Point3& p) { return Is(p.z, 0.0); }
 
 // m with v == m / 10^k bit for bit, false when there is none that 48 signed bits hold.
 bool Packed(double v, int k, std::int64_t& m) {
-    const double x = v * kPow10[k];
+    const double x = v * kDxfPow10[k];
     if (!(std::fabs(x) < kWideLimit)) return false;
     m = static_cast<std::int64_t>(x < 0 ? x - 0.5 : x + 0.5);  // any near integer: the check decides
     constexpr std::int64_t limit = std::int64_t{1} << 47;
-    return m < limit && m > -limit && Is(static_cast<double>(m) / kPow10[k], v);
+    return m < limit && m > -limit && Is(static_cast<double>(m) / kDxfPow10[k], v);
 }
 
 // The fewest decimals that pack v, or -1.
@@ -233,7 +232,7 @@ public:
     void Form(unsigned char form) {
         m_raw = form == kRawNumbers;
         m_wide = form & kWide;
-        m_scale = kPow10[form & 15];
+        m_scale = kDxfPow10[form & 15];
     }
     double Number() {
         if (m_raw) return D();
