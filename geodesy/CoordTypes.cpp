@@ -24,6 +24,7 @@ struct SystemSeries {
     double f = std::numeric_limits<double>::quiet_NaN();
     double B0 = std::numeric_limits<double>::quiet_NaN();
     GaussConstants g{};
+    GaussForwardConstants forward{};
     double originArc = 0.0;
 };
 
@@ -36,6 +37,7 @@ SystemSeries g_series;
     c.f = s.dF;
     c.B0 = s.dB0;
     c.g = MakeGaussConstants(s.dAProj, e2);
+    c.forward = MakeGaussForwardConstants(c.g);
     c.originArc = MeridianArc(s.dAProj, e2, s.dB0);
 }
 
@@ -86,7 +88,7 @@ BLH& BLH::operator=(const XYZ& xyz) {
 }
 
 BLH& BLH::operator=(const XYH& in) {
-    const XYH shift = GetShiftPar();
+    const XYH shift = geodesy_detail::g_conversion.shift;
     XYH p(in.x - shift.x, in.y - shift.y, in.h - shift.h);
     if (CDatumNew* d = ActiveNewDatum()) {
         if (geodesy_detail::NewDatumXYH2BLH(*d, p, *this)) return *this;
@@ -133,20 +135,21 @@ double BLH::dLatitudeF(double aProj, double e2, double arc) { return FootLatitud
 // ------------------------------------------------------------------------------------ XYH
 
 GEODESY_FMA_CLONES XYH& XYH::operator=(const BLH& blh) {
-    const XYH shift = GetShiftPar();
+    const XYH shift = geodesy_detail::g_conversion.shift;
     bool done = false;
-    if (CDatumNew* d = ActiveNewDatum()) done = geodesy_detail::NewDatumBLH2XYH(*d, blh, *this);
-    if (!done) {
+    if (CDatumNew* d = ActiveNewDatum()) [[unlikely]]
+        done = geodesy_detail::NewDatumBLH2XYH(*d, blh, *this);
+    if (!done) [[likely]] {
         const SYSTEM_PARAMETERS& s = CurrentSystem();
         const double H = std::fabs(blh.H) > kHeightGuard ? 0.0 : blh.H;
         const SystemSeries& series = Series(s);
         double gx, gy;
-        GaussForward(series.g, blh.B, blh.L - s.dL0, &gx, &gy);
+        GaussForward(series.forward, blh.B, blh.L - s.dL0, &gx, &gy);
         double px = s.dK * (gx - series.originArc) + s.dFalseNorth;
         double py = s.dK * gy + s.dFalseEast;
         double ph = H;
-        if (s.bHorAdj) vXY2XY1(px, py, &px, &py, 1);
-        if (s.bVerAdj) ph += XY2H(px, py);
+        if (s.bHorAdj) [[unlikely]] vXY2XY1(px, py, &px, &py, 1);
+        if (s.bVerAdj) [[unlikely]] ph += XY2H(px, py);
         Copy3(*this, px, py, ph);
     }
     Copy3(*this, x + shift.x, y + shift.y, h + shift.h);

@@ -7,33 +7,24 @@
 #include <cstdlib>
 #include <memory>
 
+namespace geodesy_detail {
+ConversionState g_conversion;
+}  // namespace geodesy_detail
+
 namespace {
 
-std::unique_ptr<SYSTEM_PARAMETERS> g_pSystem;
-CDatumNew* g_pNewDatum = nullptr;
-unsigned int g_uWorkMode = 0;  // bit 0 screen mode, bit 1 new-style mode
+using geodesy_detail::g_conversion;
+
 int g_nDir = 0;
 int g_nLang = 0;
 double g_dHerror = 0.0;
 float g_fTimeZone = 8.0f;
-XYH g_Shift;
 
 void ApplyDirRule(const SYSTEM_PARAMETERS& s) {
     if (g_nDir && (s.uSevenPar != 0 || s.bHorAdj != 0 || s.bVerAdj != 0)) g_nDir = 0;
 }
 
 }  // namespace
-
-namespace geodesy_detail {
-
-const SYSTEM_PARAMETERS& CurrentSystem() {
-    static const SYSTEM_PARAMETERS kDefault;
-    return g_pSystem ? *g_pSystem : kDefault;
-}
-
-CDatumNew* ActiveNewDatum() { return (g_uWorkMode & 2u) ? g_pNewDatum : nullptr; }
-
-}  // namespace geodesy_detail
 
 SYSTEM_PARAMETERS SetSystem(double a, double f, double aProj, double B0, double L0,
                             double falseNorth, double falseEast, double k, BYTE sevenParMode,
@@ -75,48 +66,48 @@ SYSTEM_PARAMETERS SetSystem(double a, double f, double aProj, double B0, double 
 }
 
 SYSTEM_PARAMETERS SetSystem(SYSTEM_PARAMETERS sys) {
-    if (!g_pSystem) g_pSystem = std::make_unique<SYSTEM_PARAMETERS>();
-    const SYSTEM_PARAMETERS previous = *g_pSystem;
-    *g_pSystem = sys;
+    if (!g_conversion.pSystem) g_conversion.pSystem = std::make_unique<SYSTEM_PARAMETERS>();
+    const SYSTEM_PARAMETERS previous = *g_conversion.pSystem;
+    *g_conversion.pSystem = sys;
     ApplyDirRule(sys);
     return previous;
 }
 
-SYSTEM_PARAMETERS vGetCurSystem() { return g_pSystem ? *g_pSystem : SYSTEM_PARAMETERS(); }
+SYSTEM_PARAMETERS vGetCurSystem() { return g_conversion.pSystem ? *g_conversion.pSystem : SYSTEM_PARAMETERS(); }
 
-void DeleteSysPar() { g_pSystem.reset(); }
+void DeleteSysPar() { g_conversion.pSystem.reset(); }
 
-double fGetDA() { return g_pSystem ? g_pSystem->dA : -1.0; }
+double fGetDA() { return g_conversion.pSystem ? g_conversion.pSystem->dA : -1.0; }
 
-double getL0() { return g_pSystem ? g_pSystem->dL0 : -1.0; }
+double getL0() { return g_conversion.pSystem ? g_conversion.pSystem->dL0 : -1.0; }
 
 void vSetSyetemL0(double L0) {
-    if (!g_pSystem) g_pSystem = std::make_unique<SYSTEM_PARAMETERS>();
-    g_pSystem->dL0 = L0;
+    if (!g_conversion.pSystem) g_conversion.pSystem = std::make_unique<SYSTEM_PARAMETERS>();
+    g_conversion.pSystem->dL0 = L0;
 }
 
-XYH GetShiftPar() { return g_Shift; }
+XYH GetShiftPar() { return g_conversion.shift; }
 
 XYH SetShiftPar(double x, double y, double h) { return SetShiftPar(XYH(x, y, h)); }
 
 XYH SetShiftPar(XYH shift) {
-    const XYH previous = g_Shift;
-    g_Shift = shift;
+    const XYH previous = g_conversion.shift;
+    g_conversion.shift = shift;
     return previous;
 }
 
 CDatumNew* pSetNewDatum(CDatumNew* datum) {
-    CDatumNew* previous = g_pNewDatum;
-    g_pNewDatum = datum;
+    CDatumNew* previous = g_conversion.pNewDatum;
+    g_conversion.pNewDatum = datum;
     return previous;
 }
 
-int bGetUseNewDatum() { return (g_uWorkMode & 2u) ? 1 : 0; }
-void vSetUseNewDatum(int on) { g_uWorkMode = on ? (g_uWorkMode | 2u) : (g_uWorkMode & ~2u); }
-int nGetScreenMode() { return (g_uWorkMode & 1u) ? 1 : 0; }
-void vSetScreenMode(int on) { g_uWorkMode = on ? (g_uWorkMode | 1u) : (g_uWorkMode & ~1u); }
-int nGetWorkMode() { return static_cast<int>(g_uWorkMode); }
-void vSetWorkMode(int mode) { g_uWorkMode = static_cast<unsigned int>(mode); }
+int bGetUseNewDatum() { return (g_conversion.uWorkMode & 2u) ? 1 : 0; }
+void vSetUseNewDatum(int on) { g_conversion.uWorkMode = on ? (g_conversion.uWorkMode | 2u) : (g_conversion.uWorkMode & ~2u); }
+int nGetScreenMode() { return (g_conversion.uWorkMode & 1u) ? 1 : 0; }
+void vSetScreenMode(int on) { g_conversion.uWorkMode = on ? (g_conversion.uWorkMode | 1u) : (g_conversion.uWorkMode & ~1u); }
+int nGetWorkMode() { return static_cast<int>(g_conversion.uWorkMode); }
+void vSetWorkMode(int mode) { g_conversion.uWorkMode = static_cast<unsigned int>(mode); }
 
 int nGetLang() { return g_nLang; }
 void vSetLang(int lang) { g_nLang = lang; }

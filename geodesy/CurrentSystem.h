@@ -5,6 +5,8 @@
 
 #include "CoordTypes.h"
 
+#include <memory>
+
 // Installs the system (created with the default record on first use) and returns the previous
 // record (the default record when there was none). Note f before a' in the value form.
 SYSTEM_PARAMETERS SetSystem(double a, double f, double aProj, double B0, double L0,
@@ -53,10 +55,23 @@ void vXY2XY1(double x, double y, double* x1, double* y1, int forward);
 double XY2H(double x, double y);
 
 namespace geodesy_detail {
+// The state the per-point conversions read, in one record so that they read it inline.
+struct ConversionState {
+    std::unique_ptr<SYSTEM_PARAMETERS> pSystem;
+    CDatumNew* pNewDatum = nullptr;
+    unsigned int uWorkMode = 0;  // bit 0 screen mode, bit 1 new-style mode
+    XYH shift;
+};
+extern ConversionState g_conversion;
+
+inline constexpr SYSTEM_PARAMETERS kDefaultSystem{};
+
 // The current system, or the default record when none is installed.
-const SYSTEM_PARAMETERS& CurrentSystem();
+inline const SYSTEM_PARAMETERS& CurrentSystem() {
+    return g_conversion.pSystem ? *g_conversion.pSystem : kDefaultSystem;
+}
 // The registered new-style system while new-style mode is on and one is registered; else null.
-CDatumNew* ActiveNewDatum();
+inline CDatumNew* ActiveNewDatum() { return (g_conversion.uWorkMode & 2u) ? g_conversion.pNewDatum : nullptr; }
 
 // New-style conversions; false when this build has no new-style system class.
 bool NewDatumXYZ2BLH(CDatumNew& d, const XYZ& in, BLH& out);

@@ -363,6 +363,144 @@ inline void GaussForward(double a, double e2, double B, double l, double* x, dou
     GaussForward(MakeGaussConstants(a, e2), B, l, x, y);
 }
 
+// Pairs of doubles worked on together (two lanes of one register where the processor has them).
+typedef double Double2 __attribute__((vector_size(16)));
+
+// For i = -16..16 (row i + 16): (sin, cos) and (cos, -sin) of i pi/32.
+struct SinCosRow {
+    double sin, cos, cos2, minusSin;
+};
+struct SinCosRows {
+    SinCosRow row[33];
+};
+inline constexpr SinCosRows kSinCosRows = [] {
+    SinCosRows t{};
+    for (int i = -16; i <= 16; ++i) {
+        const AngleSinCos& a = kSixteenthsOfRightAngle[i < 0 ? -i : i];
+        const double s = i < 0 ? -a.sin : a.sin;
+        t.row[i + 16] = {s, a.cos, a.cos, -s};
+    }
+    return t;
+}();
+
+// sin x and cos x for |x| <= pi/2 without a branch on the angle: x is split into the nearest
+// i pi/32 and a rest r of at most pi/64, whose sine and cosine come from short series (exact to
+// rounding) worked out side by side. Anything beyond pi/2 goes to the library.
+GEODESY_INLINE void SinCosBySixteenths(double x, double* s, double* c) {
+    if (!(std::fabs(x) <= kPi / 2)) {
+        *s = std::sin(x);
+        *c = std::cos(x);
+        return;
+    }
+    // Adding 1.5 * 2^52 rounds to the nearest integer, which the low bits then hold.
+    constexpr double kRound = 6755399441055744.0;
+    const double t = x * (32 / kPi) + kRound;
+    const double i = t - kRound;
+    const SinCosRow& a = kSinCosRows.row[16 + static_cast<int>(__builtin_bit_cast(long long, t))];
+    const double r = x - i * (kPi / 32);
+    const double z = r * r, z2 = z * z;
+    // (sin r - r, cos r - 1), to r^9 and r^8.
+    const Double2 q = (Double2{-1.0 / 6, -0.5} + z * Double2{1.0 / 120, 1.0 / 24}) +
+                      z2 * (Double2{-1.0 / 5040, -1.0 / 720} + z * Double2{1.0 / 362880, 1.0 / 40320});
+    const Double2 w = Double2{r * z, z} * q;
+    const double sinR = r + w[0], cosRm1 = w[1];
+    const Double2 t0 = {a.sin, a.cos}, t1 = {a.cos2, a.minusSin};
+    const Double2 sc = t0 + (t0 * cosRm1 + t1 * sinR);
+    *s = sc[0];
+    *c = sc[1];
+}
+
+// The Gauss-Krueger forward series above rearranged for speed: with S = sin^2 B and L2 = l^2,
+// x = arc(B) + N sin B cos B L2 (1/2 + L2 A1(S) + L2^2 A2(S) + L2^3 A3(S)) and
+// y = N cos B l (1 + L2 D1(S) + L2^2 D2(S) + L2^3 D3(S)), where the A and D are the brackets of
+// that series expanded into polynomials in S (psi = (1 - e2 S) / (1 - e2), cos^2 B = 1 - S),
+// computed once per ellipsoid. The polynomials are evaluated in pairs; N stops at S^6 (the next
+// term is below 1e-9 m of easting within 6 degrees of the central meridian).
+struct GaussForwardConstants {
+    double k0;              // the arc's linear coefficient
+    bool nSeries;           // N from the polynomial; else a / sqrt(1 - e2 S)
+    double a, e2;
+    Double2 nArc[7];        // (N, the arc's sine series) by powers of S
+    Double2 ad2[7];         // (A2, D2)
+    Double2 ad1[4];         // (A1, D1)
+    Double2 ad3[4];         // (A3, D3)
+};
+
+namespace detail {
+// Polynomials in S with up to 8 coefficients, for setting up the constants.
+struct Poly {
+    double c[8] = {};
+};
+inline Poly operator+(const Poly& p, const Poly& q) {
+    Poly r;
+    for (int k = 0; k < 8; ++k) r.c[k] = p.c[k] + q.c[k];
+    return r;
+}
+inline Poly operator*(double f, const Poly& p) {
+    Poly r;
+    for (int k = 0; k < 8; ++k) r.c[k] = f * p.c[k];
+    return r;
+}
+inline Poly operator*(const Poly& p, const Poly& q) {
+    Poly r;
+    for (int i = 0; i < 8; ++i)
+        for (int j = 0; i + j < 8; ++j) r.c[i + j] += p.c[i] * q.c[j];
+    return r;
+}
+}  // namespace detail
+
+inline GaussForwardConstants MakeGaussForwardConstants(const GaussConstants& g) {
+    using detail::Poly;
+    const Poly psi{{g.invOneMinusE2, -g.e2 * g.invOneMinusE2}};
+    const Poly S{{0.0, 1.0}}, C{{1.0, -1.0}};
+    const Poly psi2 = psi * psi, psi3 = psi2 * psi, psi4 = psi2 * psi2;
+    const Poly C2 = C * C, CS = C * S, S2 = S * S;
+    const Poly A1 = (1.0 / 24) * ((4.0 * psi2 + psi) * C + (-1.0) * S);
+    const Poly A2 = (1.0 / 720) * ((88.0 * psi4 + (-28.0) * psi3 + psi2) * C2 +
+                                   ((-192.0) * psi4 + 168.0 * psi3 + (-32.0) * psi2 + (-2.0) * psi) * CS + S2);
+    const Poly A3 = (1.0 / 40320) * (1385.0 * (C2 * C) + (-3111.0) * (C2 * S) + 543.0 * (CS * S) + (-1.0) * (S2 * S));
+    const Poly D1 = (1.0 / 6) * (psi * C + (-1.0) * S);
+    const Poly D2 = (1.0 / 120) * ((4.0 * psi3 + psi2) * C2 + ((-24.0) * psi3 + 8.0 * psi2 + (-2.0) * psi) * CS + S2);
+    const Poly D3 = (1.0 / 5040) * (61.0 * (C2 * C) + (-479.0) * (C2 * S) + 179.0 * (CS * S) + (-1.0) * (S2 * S));
+    const double arc[4] = {g.arc.p0, g.arc.p1, g.arc.p2, g.arc.p3};
+    GaussForwardConstants f{};
+    f.k0 = g.arc.k0;
+    f.nSeries = g.N.series;
+    f.a = g.a;
+    f.e2 = g.e2;
+    for (int k = 0; k < 7; ++k) {
+        f.nArc[k] = Double2{g.N.c[k], k < 4 ? arc[k] : 0.0};
+        f.ad2[k] = Double2{A2.c[k], D2.c[k]};
+    }
+    for (int k = 0; k < 4; ++k) {
+        f.ad1[k] = Double2{A1.c[k], D1.c[k]};
+        f.ad3[k] = Double2{A3.c[k], D3.c[k]};
+    }
+    return f;
+}
+
+GEODESY_INLINE void GaussForward(const GaussForwardConstants& g, double B, double l, double* x, double* y) {
+    double sinB, cosB;
+    SinCosBySixteenths(B, &sinB, &cosB);
+    const double S = sinB * sinB, S2 = S * S, S4 = S2 * S2;
+    const double sc = sinB * cosB;
+    const double L2 = l * l, L4 = L2 * L2;
+    const Double2* n = g.nArc;
+    const Double2* h = g.ad2;
+    const Double2* p = g.ad1;
+    const Double2* q = g.ad3;
+    const Double2 nArc = ((n[0] + S * n[1]) + S2 * (n[2] + S * n[3])) + S4 * ((n[4] + S * n[5]) + S2 * n[6]);
+    const Double2 ad2 = ((h[0] + S * h[1]) + S2 * (h[2] + S * h[3])) + S4 * ((h[4] + S * h[5]) + S2 * h[6]);
+    const Double2 ad1 = (p[0] + S * p[1]) + S2 * (p[2] + S * p[3]);
+    const Double2 ad3 = (q[0] + S * q[1]) + S2 * (q[2] + S * q[3]);
+    // (x bracket, y bracket - 1)
+    const Double2 bracket = (Double2{0.5, 0.0} + L2 * ad1) + L4 * (ad2 + L2 * ad3);
+    const double N = g.nSeries ? nArc[0] : g.a / std::sqrt(1.0 - g.e2 * S);
+    *x = g.k0 * B + sc * (nArc[1] + (N * L2) * bracket[0]);
+    const double Nlc = N * l * cosB;
+    *y = Nlc + Nlc * bracket[1];
+}
+
 // Gauss-Krueger inverse series from the meridian arc and the easting (both reduced by the false
 // origin and the scale): latitude and longitude from the central meridian.
 inline void GaussInverse(const GaussConstants& g, double arc, double v, double* B, double* l) {

@@ -40,6 +40,45 @@ TEST(InlineMath, SinCosMatchesTheLibraryOverLatitudesAndFallsBackBeyond) {
     EXPECT_TRUE(std::isnan(s) && std::isnan(c));
 }
 
+TEST(InlineMath, SinCosBySixteenthsMatchesTheLibraryOverLatitudesAndFallsBackBeyond) {
+    double worst = 0.0;
+    Sweep(-kPi / 2, kPi / 2, 200001, [&](double x) {
+        double s, c;
+        SinCosBySixteenths(x, &s, &c);
+        worst = std::fmax(worst, std::fmax(std::fabs(s - std::sin(x)), std::fabs(c - std::cos(x))));
+    });
+    EXPECT_LT(worst, 4e-16);
+    for (double x : {2.0, -3.0, 10.0}) {
+        double s, c;
+        SinCosBySixteenths(x, &s, &c);
+        EXPECT_EQ(s, std::sin(x));
+        EXPECT_EQ(c, std::cos(x));
+    }
+    double s, c;
+    SinCosBySixteenths(std::numeric_limits<double>::quiet_NaN(), &s, &c);
+    EXPECT_TRUE(std::isnan(s) && std::isnan(c));
+}
+
+// The rearranged forward series against the series as written, over every latitude and 5.7
+// degrees either side of the central meridian, for ellipsoids on both sides of the prime-vertical
+// series' limit.
+TEST(InlineMath, RearrangedGaussForwardMatchesTheSeries) {
+    for (double e2 : {kE2, 0.0, 0.0133}) {
+        const GaussConstants g = MakeGaussConstants(6378137.0, e2);
+        const GaussForwardConstants f = MakeGaussForwardConstants(g);
+        double worst = 0.0;
+        Sweep(-kPi / 2, kPi / 2, 2001, [&](double B) {
+            Sweep(-0.1, 0.1, 50, [&](double l) {
+                double x0, y0, x1, y1;
+                GaussForward(g, B, l, &x0, &y0);
+                GaussForward(f, B, l, &x1, &y1);
+                worst = std::fmax(worst, std::fmax(std::fabs(x1 - x0), std::fabs(y1 - y0)));
+            });
+        });
+        EXPECT_LT(worst, 1e-8) << e2;  // metres
+    }
+}
+
 // Zeros, signs, the axes, tiny and infinite arguments of an arc tangent of y / x with x >= 0.
 struct ArcEdge {
     double y, x;
