@@ -48,6 +48,13 @@ GEODESY_INLINE const SystemSeries& Series(const SYSTEM_PARAMETERS& s) {
     return c;
 }
 
+// A plane point with the current system's plane adjustment and height fit, where it has them.
+[[gnu::noinline]] XYH Adjusted(const SYSTEM_PARAMETERS& s, XYH p) {
+    if (s.bHorAdj) vXY2XY1(p.x, p.y, &p.x, &p.y, 1);
+    if (s.bVerAdj) p.h += XY2H(p.x, p.y);
+    return p;
+}
+
 SevenPar SevenOf(const SYSTEM_PARAMETERS& s) {
     return {s.uSevenPar, s.dDx, s.dDy, s.dDz, s.dRx, s.dRy, s.dRz, s.dM};
 }
@@ -136,23 +143,21 @@ double BLH::dLatitudeF(double aProj, double e2, double arc) { return FootLatitud
 
 GEODESY_FMA_CLONES XYH& XYH::operator=(const BLH& blh) {
     const XYH shift = geodesy_detail::g_conversion.shift;
-    bool done = false;
-    if (CDatumNew* d = ActiveNewDatum()) [[unlikely]]
-        done = geodesy_detail::NewDatumBLH2XYH(*d, blh, *this);
-    if (!done) [[likely]] {
-        const SYSTEM_PARAMETERS& s = CurrentSystem();
-        const double H = std::fabs(blh.H) > kHeightGuard ? 0.0 : blh.H;
-        const SystemSeries& series = Series(s);
-        double gx, gy;
-        GaussForward(series.forward, blh.B, blh.L - s.dL0, &gx, &gy);
-        double px = s.dK * (gx - series.originArc) + s.dFalseNorth;
-        double py = s.dK * gy + s.dFalseEast;
-        double ph = H;
-        if (s.bHorAdj) [[unlikely]] vXY2XY1(px, py, &px, &py, 1);
-        if (s.bVerAdj) [[unlikely]] ph += XY2H(px, py);
-        Copy3(*this, px, py, ph);
+    if (CDatumNew* d = ActiveNewDatum()) [[unlikely]] {
+        if (geodesy_detail::NewDatumBLH2XYH(*d, blh, *this)) {
+            Copy3(*this, x + shift.x, y + shift.y, h + shift.h);
+            return *this;
+        }
     }
-    Copy3(*this, x + shift.x, y + shift.y, h + shift.h);
+    const SYSTEM_PARAMETERS& s = CurrentSystem();
+    const double H = std::fabs(blh.H) > kHeightGuard ? 0.0 : blh.H;
+    const SystemSeries& series = Series(s);
+    double gx, gy;
+    GaussForward(series.forward, blh.B, blh.L - s.dL0, &gx, &gy);
+    XYH p(s.dK * (gx - series.originArc) + s.dFalseNorth, s.dK * gy + s.dFalseEast, H);
+    if ((s.bHorAdj | s.bVerAdj) != 0) [[unlikely]]
+        p = Adjusted(s, p);
+    Copy3(*this, p.x + shift.x, p.y + shift.y, p.h + shift.h);
     return *this;
 }
 

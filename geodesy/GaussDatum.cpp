@@ -12,27 +12,13 @@ constexpr double MAX_DELTA_LONG = PI * 90.0 / 180.0;
 constexpr double WARN_DELTA_LONG = 0.15707963267948966;  // 9 degrees
 
 // The forward series from the latitude and the longitude from the central meridian, scaled but
-// without the false origin; arc and n are the meridian-arc and prime-vertical constants.
-GEODESY_FMA_CLONES void ForwardSeries(const double* arc, const double* n, bool nSeries, double a, double e2,
-                                      double k0, double lat, double dlam, double* easting, double* northing) {
-    double sinB, cosB;
-    geodesy_math::SinCos(lat, &sinB, &cosB);
-    const double s2 = sinB * sinB;
-    const double N = nSeries ? geodesy_math::Estrin8(s2, n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7])
-                             : a / std::sqrt(1.0 - e2 * s2);
-    const double eta2 = e2 * cosB * cosB / (1.0 - e2);
-    const double eta4 = eta2 * eta2;
-    // m = dlam cos B and v = dlam sin B = m tan B: tan^2k B m^j is v^2k m^(j-2k), no division.
-    const double m = dlam * cosB, m2 = m * m, m4 = m2 * m2;
-    const double v = dlam * sinB, v2 = v * v, v4 = v2 * v2;
-    const double mv = m2 * v2;
-    const double X = geodesy_math::SumSineSeries({arc[0], arc[1], arc[2], arc[3], arc[4]}, lat, sinB, cosB);
-    const double kNm = k0 * N * m;
-    *northing = k0 * X + kNm * v *
-                             (0.5 + ((5.0 + 9.0 * eta2 + 4.0 * eta4) * m2 - v2) * (1.0 / 24.0) +
-                              (61.0 * m4 - 58.0 * mv + v4) * (1.0 / 720.0));
-    *easting = kNm * (1.0 + ((1.0 + eta2) * m2 - v2) * (1.0 / 6.0) +
-                      ((5.0 + 14.0 * eta2) * m4 - (18.0 + 58.0 * eta2) * mv + v4) * (1.0 / 120.0));
+// without the false origin.
+GEODESY_FMA_CLONES void ForwardSeries(const geodesy_math::GaussForwardConstants& g, double k0, double lat,
+                                      double dlam, double* easting, double* northing) {
+    double x, y;
+    geodesy_math::GaussForward(g, lat, dlam, &x, &y);
+    *northing = k0 * x;
+    *easting = k0 * y;
 }
 
 }  // namespace
@@ -106,18 +92,11 @@ LONG CGaussDatum::LocBL2XY(double lat, double lon, double* easting, double* nort
     const double e2 = m_dE2;
     const double a = m_dA;
     if (a != m_dArcA || e2 != m_dArcE2) {
-        const geodesy_math::GaussConstants g = geodesy_math::MakeGaussConstants(a, e2);
-        m_dArc[0] = g.arc.k0;
-        m_dArc[1] = g.arc.p0;
-        m_dArc[2] = g.arc.p1;
-        m_dArc[3] = g.arc.p2;
-        m_dArc[4] = g.arc.p3;
-        m_bNSeries = g.N.series;
-        for (int k = 0; k < 8; ++k) m_dN[k] = g.N.c[k];
+        m_forward = geodesy_math::MakeShortGaussForwardConstants(geodesy_math::MakeGaussConstants(a, e2));
         m_dArcA = a;
         m_dArcE2 = e2;
     }
-    ForwardSeries(m_dArc, m_dN, m_bNSeries, a, e2, m_dScaleFactor, lat, dlam, easting, northing);
+    ForwardSeries(m_forward, m_dScaleFactor, lat, dlam, easting, northing);
     *northing += m_dFalseNorthing;
     *easting += m_dFalseEasting;
     return result;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DatumBase.h"
+#include "GeoMath.h"
 
 constexpr LONG GAUSS_ORIGIN_LAT_ERROR = 0x40;
 constexpr LONG GAUSS_CENT_MER_ERROR = 0x80;
@@ -30,10 +31,7 @@ public:
     double m_dScaleFactor;
 
 private:
-    // Meridian-arc and prime-vertical constants of the ellipsoid they were made for (a, e2), made on
-    // first use.
+    // The forward series' constants for the ellipsoid they were made for (a, e2), made on first use.
     double m_dArcA = 0.0, m_dArcE2 = -1.0;
-    double m_dArc[5] = {};
-    bool m_bNSeries = false;
-    double m_dN[8] = {};
+    geodesy_math::GaussForwardConstants m_forward{};
 };

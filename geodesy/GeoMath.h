@@ -479,6 +479,29 @@ inline GaussForwardConstants MakeGaussForwardConstants(const GaussConstants& g) 
     return f;
 }
 
+// The same form for the shorter series with eta^2 = e2 cos^2 B / (1 - e2):
+// x bracket 1/2 + ((5 + 9 eta^2 + 4 eta^4) m^2 - v^2) / 24 + (61 m^4 - 58 m^2 v^2 + v^4) / 720 and
+// y bracket 1 + ((1 + eta^2) m^2 - v^2) / 6 + ((5 + 14 eta^2) m^4 - (18 + 58 eta^2) m^2 v^2 + v^4) / 120,
+// where m = l cos B and v = l sin B.
+inline GaussForwardConstants MakeShortGaussForwardConstants(const GaussConstants& g) {
+    using detail::Poly;
+    const double ep2 = g.e2 * g.invOneMinusE2;
+    const Poly S{{0.0, 1.0}}, C{{1.0, -1.0}}, one{{1.0}};
+    const Poly eta2{{ep2, -ep2}};
+    const Poly C2 = C * C, CS = C * S, S2 = S * S;
+    const Poly A1 = (1.0 / 24) * ((5.0 * one + 9.0 * eta2 + 4.0 * (eta2 * eta2)) * C + (-1.0) * S);
+    const Poly A2 = (1.0 / 720) * (61.0 * C2 + (-58.0) * CS + S2);
+    const Poly D1 = (1.0 / 6) * ((one + eta2) * C + (-1.0) * S);
+    const Poly D2 = (1.0 / 120) * ((5.0 * one + 14.0 * eta2) * C2 + (-1.0) * ((18.0 * one + 58.0 * eta2) * CS) + S2);
+    GaussForwardConstants f = MakeGaussForwardConstants(g);
+    for (int k = 0; k < 7; ++k) f.ad2[k] = Double2{A2.c[k], D2.c[k]};
+    for (int k = 0; k < 4; ++k) {
+        f.ad1[k] = Double2{A1.c[k], D1.c[k]};
+        f.ad3[k] = Double2{0.0, 0.0};
+    }
+    return f;
+}
+
 GEODESY_INLINE void GaussForward(const GaussForwardConstants& g, double B, double l, double* x, double* y) {
     double sinB, cosB;
     SinCosBySixteenths(B, &sinB, &cosB);
