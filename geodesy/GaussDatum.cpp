@@ -11,14 +11,19 @@ constexpr double MAX_LAT = 1.570621793869697;  // 89.99 degrees
 constexpr double MAX_DELTA_LONG = PI * 90.0 / 180.0;
 constexpr double WARN_DELTA_LONG = 0.15707963267948966;  // 9 degrees
 
-// The forward series from the latitude and the longitude from the central meridian, scaled but
-// without the false origin.
-GEODESY_FMA_CLONES void ForwardSeries(const geodesy_math::GaussForwardConstants& g, double k0, double lat,
-                                      double dlam, double* easting, double* northing) {
+// The forward series from the latitude and the longitude from the central meridian, scaled and
+// moved to the false origin.
+GEODESY_FMA_CLONES void ForwardSeries(const geodesy_math::GaussForwardConstants& g, double k0, double falseEasting,
+                                      double falseNorthing, double lat, double dlam, double* easting,
+                                      double* northing) {
     double x, y;
     geodesy_math::GaussForward(g, lat, dlam, &x, &y);
-    *northing = k0 * x;
-    *easting = k0 * y;
+    *northing = k0 * x + falseNorthing;
+    *easting = k0 * y + falseEasting;
+}
+
+[[gnu::noinline]] void MakeForward(geodesy_math::GaussForwardConstants* f, double a, double e2) {
+    *f = geodesy_math::MakeShortGaussForwardConstants(geodesy_math::MakeGaussConstants(a, e2));
 }
 
 }  // namespace
@@ -92,13 +97,11 @@ LONG CGaussDatum::LocBL2XY(double lat, double lon, double* easting, double* nort
     const double e2 = m_dE2;
     const double a = m_dA;
     if (a != m_dArcA || e2 != m_dArcE2) {
-        m_forward = geodesy_math::MakeShortGaussForwardConstants(geodesy_math::MakeGaussConstants(a, e2));
+        MakeForward(&m_forward, a, e2);
         m_dArcA = a;
         m_dArcE2 = e2;
     }
-    ForwardSeries(m_forward, m_dScaleFactor, lat, dlam, easting, northing);
-    *northing += m_dFalseNorthing;
-    *easting += m_dFalseEasting;
+    ForwardSeries(m_forward, m_dScaleFactor, m_dFalseEasting, m_dFalseNorthing, lat, dlam, easting, northing);
     return result;
 }
 
