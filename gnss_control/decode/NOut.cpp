@@ -5,6 +5,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 const BYTE DLE = 0x10;
 const BYTE ETX = 0x03;
@@ -111,6 +115,10 @@ int HexValue(BYTE c) {
 // CnTestXor::Test of a framed line of n bytes (NUL-terminated, no NUL inside) whose bytes from the
 // second up to its LF have the XOR x.
 bool LineXorOk(const BYTE* line, int n, BYTE x) {
+    if (n >= 6 && line[n - 5] == '*' && line[n - 2] == '\r') {  // "*hh" CR LF, as nearly every line ends
+        const int hi = HexValue(line[n - 4]), lo = HexValue(line[n - 3]);
+        if (hi >= 0 && lo >= 0) return (x ^ '*' ^ line[n - 4] ^ line[n - 3] ^ '\r') == hi * 16 + lo;
+    }
     int star = n - 1;
     while (star >= 0 && line[star] != '*') --star;
     if (star < 1 || star + 2 >= n) return false;
@@ -175,6 +183,49 @@ LineVerdict GoodLineFrom(const BYTE* p, int n, int from, int to, int* resume) {
     return NO_GOOD_LINE;
 }
 
+// Copies n bytes and returns their XOR.
+BYTE CopyWithXor(BYTE* dst, const BYTE* src, int n) {
+    std::uint64_t wide = 0;
+    int i = 0;
+#if defined(__SSE2__)
+    if (n >= 16) {
+        __m128i acc = _mm_setzero_si128();
+        for (; i + 16 <= n; i += 16) {
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), w);
+            acc = _mm_xor_si128(acc, w);
+        }
+        if (i < n) {
+            // The sixteen bytes that end at n, those already counted masked off.
+            alignas(16) static const BYTE kTail[32] = {0,    0,    0,    0,    0,    0,    0,    0,
+                                                       0,    0,    0,    0,    0,    0,    0,    0,
+                                                       0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                       0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+            const int counted = i - (n - 16);
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + n - 16));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 16), w);
+            acc = _mm_xor_si128(
+                acc, _mm_and_si128(w, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kTail + 16 - counted))));
+            i = n;
+        }
+        acc = _mm_xor_si128(acc, _mm_srli_si128(acc, 8));
+        wide = static_cast<std::uint64_t>(_mm_cvtsi128_si64(acc));
+    }
+#endif
+    for (std::uint64_t w; i + 8 <= n; i += 8) {
+        std::memcpy(&w, src + i, 8);
+        std::memcpy(dst + i, &w, 8);
+        wide ^= w;
+    }
+    for (int shift = 32; shift >= 8; shift /= 2) wide ^= wide >> shift;
+    BYTE x = static_cast<BYTE>(wide);
+    for (; i < n; ++i) {
+        dst[i] = src[i];
+        x ^= src[i];
+    }
+    return x;
+}
+
 bool IsLetter(BYTE c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 }  // namespace
 
@@ -217,21 +268,7 @@ CNOutUnknown::RETURN CNOutUnknown::CopyStr(CnBuffer& buffer) {
     const int n = buffer.iLineRun(avail < FRAME_SIZE - 3 ? avail : FRAME_SIZE - 3);
     const BYTE* src = buffer.Peek();
     if (n < avail && src[n] == '\n') {
-        // Copied eight bytes at a time, keeping the XOR on the way.
-        std::uint64_t wide = 0;
-        int i = 0;
-        for (std::uint64_t w; i + 8 <= n; i += 8) {
-            std::memcpy(&w, src + i, 8);
-            std::memcpy(m_Frame + 1 + i, &w, 8);
-            wide ^= w;
-        }
-        for (int shift = 32; shift >= 8; shift /= 2) wide ^= wide >> shift;
-        BYTE x = static_cast<BYTE>(wide);
-        for (; i < n; ++i) {
-            m_Frame[1 + i] = src[i];
-            x ^= src[i];
-        }
-        m_uLineXor = x;
+        m_uLineXor = CopyWithXor(m_Frame + 1, src, n);
         m_Frame[n + 1] = '\n';
         m_Frame[n + 2] = 0;
         m_dwSize = static_cast<DWORD>(n + 2);
