@@ -183,47 +183,48 @@ LineVerdict GoodLineFrom(const BYTE* p, int n, int from, int to, int* resume) {
     return NO_GOOD_LINE;
 }
 
-// Copies n bytes and returns their XOR.
-BYTE CopyWithXor(BYTE* dst, const BYTE* src, int n) {
-    std::uint64_t wide = 0;
+// Copies the bytes of a text line other than its LF (0x1F to 0x7E and CR) from the start of src,
+// at most limit of them; returns how many, with their XOR in x.
+int CopyLineRun(BYTE* dst, const BYTE* src, int limit, BYTE& x) {
     int i = 0;
+    std::uint64_t wide = 0;
 #if defined(__SSE2__)
-    if (n >= 16) {
+    {
+        // Sixteen bytes at a time while every one is printable (0x20 to 0x7E): with the sign bit
+        // flipped those are the signed bytes -96 to -2.
+        const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+        const __m128i below = _mm_set1_epi8(static_cast<char>(0x20 ^ 0x80) - 1);
+        const __m128i above = _mm_set1_epi8(static_cast<char>(0x7E ^ 0x80) + 1);
         __m128i acc = _mm_setzero_si128();
-        for (; i + 16 <= n; i += 16) {
+        for (; i + 16 <= limit; i += 16) {
             const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            const __m128i f = _mm_xor_si128(w, flip);
+            if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(f, below), _mm_cmplt_epi8(f, above))) != 0xFFFF) break;
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), w);
             acc = _mm_xor_si128(acc, w);
-        }
-        if (i < n) {
-            // The sixteen bytes that end at n, those already counted masked off.
-            alignas(16) static const BYTE kTail[32] = {0,    0,    0,    0,    0,    0,    0,    0,
-                                                       0,    0,    0,    0,    0,    0,    0,    0,
-                                                       0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                                       0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-            const int counted = i - (n - 16);
-            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + n - 16));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 16), w);
-            acc = _mm_xor_si128(
-                acc, _mm_and_si128(w, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kTail + 16 - counted))));
-            i = n;
         }
         acc = _mm_xor_si128(acc, _mm_srli_si128(acc, 8));
         wide = static_cast<std::uint64_t>(_mm_cvtsi128_si64(acc));
     }
 #endif
-    for (std::uint64_t w; i + 8 <= n; i += 8) {
+    // Eight bytes at a time while every one is printable.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    for (std::uint64_t w; i + 8 <= limit; i += 8) {
         std::memcpy(&w, src + i, 8);
+        if (((w - kOnes * 0x20) & ~w & kHigh) | (((w + kOnes * (127 - 0x7E)) | w) & kHigh)) break;
         std::memcpy(dst + i, &w, 8);
         wide ^= w;
     }
     for (int shift = 32; shift >= 8; shift /= 2) wide ^= wide >> shift;
-    BYTE x = static_cast<BYTE>(wide);
-    for (; i < n; ++i) {
-        dst[i] = src[i];
-        x ^= src[i];
+    BYTE v = static_cast<BYTE>(wide);
+    for (; i < limit; ++i) {
+        const BYTE b = src[i];
+        if (b == '\n' || !((b >= 0x1F && b <= 0x7E) || b == '\r')) break;
+        dst[i] = b;
+        v ^= b;
     }
-    return x;
+    x = v;
+    return i;
 }
 
 bool IsLetter(BYTE c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -265,10 +266,19 @@ CNOutUnknown::RETURN CNOutUnknown::eRead(BYTE* dst, int nMax, char stop, int* pL
 CNOutUnknown::RETURN CNOutUnknown::CopyStr(CnBuffer& buffer) {
     // Frame byte 8190 is the last place for the LF (source byte 8189); the NUL follows it.
     const int avail = buffer.iAmount();
-    const int n = buffer.iLineRun(avail < FRAME_SIZE - 3 ? avail : FRAME_SIZE - 3);
+    const int limit = avail < FRAME_SIZE - 3 ? avail : FRAME_SIZE - 3;
     const BYTE* src = buffer.Peek();
+    int n;
+    if (buffer.bLineRunKnown()) {
+        // A line that began to arrive earlier: the scan goes on from where it stopped.
+        n = buffer.iLineRun(limit);
+        if (n < avail && src[n] == '\n') CopyLineRun(m_Frame + 1, src, n, m_uLineXor);
+    } else {
+        // Scanned as it is copied; what a line still arriving holds is remembered for the next look.
+        n = CopyLineRun(m_Frame + 1, src, limit, m_uLineXor);
+        if (!(n < avail && src[n] == '\n')) n = buffer.iLineRun(limit);
+    }
     if (n < avail && src[n] == '\n') {
-        m_uLineXor = CopyWithXor(m_Frame + 1, src, n);
         m_Frame[n + 1] = '\n';
         m_Frame[n + 2] = 0;
         m_dwSize = static_cast<DWORD>(n + 2);
