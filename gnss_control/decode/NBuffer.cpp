@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 const BYTE DLE = 0x10;
 const BYTE ETX = 0x03;
@@ -36,6 +40,21 @@ int CnBuffer::iLineRun(int limit) {
     const DWORD stop = std::min<DWORD>(m_dwWrite, start + static_cast<DWORD>(std::max(limit, 0)));
     DWORD i = (m_dwRunFrom <= start && start <= m_dwRunEnd) ? m_dwRunEnd : start;
     if (i < stop) {
+#if defined(__SSE2__)
+        // Sixteen bytes at a time while every one is printable (0x20 to 0x7E): with the sign bit
+        // flipped those are the signed bytes -96 to -2.
+        const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+        const __m128i below = _mm_set1_epi8(static_cast<char>(0x20 ^ 0x80) - 1);
+        const __m128i above = _mm_set1_epi8(static_cast<char>(0x7E ^ 0x80) + 1);
+        for (; i + 16 <= stop; i += 16) {
+            const __m128i w = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m_Data + i)), flip);
+            const int ok = _mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(w, below), _mm_cmplt_epi8(w, above)));
+            if (ok != 0xFFFF) {
+                i += static_cast<DWORD>(__builtin_ctz(~static_cast<unsigned>(ok)));
+                break;
+            }
+        }
+#endif
         // Eight bytes at a time while every one is printable (0x20 to 0x7E).
         constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
         for (std::uint64_t w; i + 8 <= stop; i += 8) {

@@ -62,6 +62,8 @@ public:
     // How many bytes from the read index on, at most limit, are bytes of a text line other than its
     // LF (0x1F to 0x7E and CR). What earlier calls found is not looked at again.
     int iLineRun(int limit);
+    // Whether earlier iLineRun calls already found line bytes at the read index.
+    bool bLineRunKnown() const { return m_dwRunFrom <= m_dwRead && m_dwRead < m_dwRunEnd; }
 
     // Moves the read index past the bytes b for which skip[b] holds.
     void SkipWhile(const bool (&skip)[256]) {

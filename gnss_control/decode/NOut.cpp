@@ -5,6 +5,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 const BYTE DLE = 0x10;
 const BYTE ETX = 0x03;
@@ -111,6 +115,10 @@ int HexValue(BYTE c) {
 // CnTestXor::Test of a framed line of n bytes (NUL-terminated, no NUL inside) whose bytes from the
 // second up to its LF have the XOR x.
 bool LineXorOk(const BYTE* line, int n, BYTE x) {
+    if (n >= 6 && line[n - 5] == '*' && line[n - 2] == '\r') {  // "*hh" CR LF, as nearly every line ends
+        const int hi = HexValue(line[n - 4]), lo = HexValue(line[n - 3]);
+        if (hi >= 0 && lo >= 0) return (x ^ '*' ^ line[n - 4] ^ line[n - 3] ^ '\r') == hi * 16 + lo;
+    }
     int star = n - 1;
     while (star >= 0 && line[star] != '*') --star;
     if (star < 1 || star + 2 >= n) return false;
@@ -175,6 +183,50 @@ LineVerdict GoodLineFrom(const BYTE* p, int n, int from, int to, int* resume) {
     return NO_GOOD_LINE;
 }
 
+// Copies the bytes of a text line other than its LF (0x1F to 0x7E and CR) from the start of src,
+// at most limit of them; returns how many, with their XOR in x.
+int CopyLineRun(BYTE* dst, const BYTE* src, int limit, BYTE& x) {
+    int i = 0;
+    std::uint64_t wide = 0;
+#if defined(__SSE2__)
+    {
+        // Sixteen bytes at a time while every one is printable (0x20 to 0x7E): with the sign bit
+        // flipped those are the signed bytes -96 to -2.
+        const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+        const __m128i below = _mm_set1_epi8(static_cast<char>(0x20 ^ 0x80) - 1);
+        const __m128i above = _mm_set1_epi8(static_cast<char>(0x7E ^ 0x80) + 1);
+        __m128i acc = _mm_setzero_si128();
+        for (; i + 16 <= limit; i += 16) {
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            const __m128i f = _mm_xor_si128(w, flip);
+            if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(f, below), _mm_cmplt_epi8(f, above))) != 0xFFFF) break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), w);
+            acc = _mm_xor_si128(acc, w);
+        }
+        acc = _mm_xor_si128(acc, _mm_srli_si128(acc, 8));
+        wide = static_cast<std::uint64_t>(_mm_cvtsi128_si64(acc));
+    }
+#endif
+    // Eight bytes at a time while every one is printable.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    for (std::uint64_t w; i + 8 <= limit; i += 8) {
+        std::memcpy(&w, src + i, 8);
+        if (((w - kOnes * 0x20) & ~w & kHigh) | (((w + kOnes * (127 - 0x7E)) | w) & kHigh)) break;
+        std::memcpy(dst + i, &w, 8);
+        wide ^= w;
+    }
+    for (int shift = 32; shift >= 8; shift /= 2) wide ^= wide >> shift;
+    BYTE v = static_cast<BYTE>(wide);
+    for (; i < limit; ++i) {
+        const BYTE b = src[i];
+        if (b == '\n' || !((b >= 0x1F && b <= 0x7E) || b == '\r')) break;
+        dst[i] = b;
+        v ^= b;
+    }
+    x = v;
+    return i;
+}
+
 bool IsLetter(BYTE c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 }  // namespace
 
@@ -214,24 +266,19 @@ CNOutUnknown::RETURN CNOutUnknown::eRead(BYTE* dst, int nMax, char stop, int* pL
 CNOutUnknown::RETURN CNOutUnknown::CopyStr(CnBuffer& buffer) {
     // Frame byte 8190 is the last place for the LF (source byte 8189); the NUL follows it.
     const int avail = buffer.iAmount();
-    const int n = buffer.iLineRun(avail < FRAME_SIZE - 3 ? avail : FRAME_SIZE - 3);
+    const int limit = avail < FRAME_SIZE - 3 ? avail : FRAME_SIZE - 3;
     const BYTE* src = buffer.Peek();
+    int n;
+    if (buffer.bLineRunKnown()) {
+        // A line that began to arrive earlier: the scan goes on from where it stopped.
+        n = buffer.iLineRun(limit);
+        if (n < avail && src[n] == '\n') CopyLineRun(m_Frame + 1, src, n, m_uLineXor);
+    } else {
+        // Scanned as it is copied; what a line still arriving holds is remembered for the next look.
+        n = CopyLineRun(m_Frame + 1, src, limit, m_uLineXor);
+        if (!(n < avail && src[n] == '\n')) n = buffer.iLineRun(limit);
+    }
     if (n < avail && src[n] == '\n') {
-        // Copied eight bytes at a time, keeping the XOR on the way.
-        std::uint64_t wide = 0;
-        int i = 0;
-        for (std::uint64_t w; i + 8 <= n; i += 8) {
-            std::memcpy(&w, src + i, 8);
-            std::memcpy(m_Frame + 1 + i, &w, 8);
-            wide ^= w;
-        }
-        for (int shift = 32; shift >= 8; shift /= 2) wide ^= wide >> shift;
-        BYTE x = static_cast<BYTE>(wide);
-        for (; i < n; ++i) {
-            m_Frame[1 + i] = src[i];
-            x ^= src[i];
-        }
-        m_uLineXor = x;
         m_Frame[n + 1] = '\n';
         m_Frame[n + 2] = 0;
         m_dwSize = static_cast<DWORD>(n + 2);

@@ -10,6 +10,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 const double kDegToRad = 0.017453292519943295;
 const double kKnots = 0.51444;
@@ -22,6 +26,18 @@ public:
         m_len = static_cast<int>(std::strlen(m_s));
         m_lineEnd = m_len;
         int i = m_len ? 1 : 0;
+#if defined(__SSE2__)
+        // Sixteen bytes at a time, as below.
+        for (; i + 16 <= m_len; i += 16) {
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_s + i));
+            unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(
+                _mm_or_si128(_mm_cmpeq_epi8(w, _mm_set1_epi8(',')), _mm_cmpeq_epi8(w, _mm_set1_epi8('*')))));
+            for (; hits; hits &= hits - 1) Add(i + __builtin_ctz(hits));
+            const unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(
+                _mm_or_si128(_mm_cmpeq_epi8(w, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(w, _mm_set1_epi8('\n')))));
+            if (ends && m_lineEnd == m_len) m_lineEnd = i + __builtin_ctz(ends);
+        }
+#endif
         // Eight bytes at a time: a byte is a separator when it equals ',' or '*'.
         constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
         auto zeros = [](std::uint64_t x) { return ~(((x & kLow7) + kLow7) | x) & ~kLow7; };
@@ -91,11 +107,11 @@ public:
         if (negative || *p == '+') ++p;
         const char* const first = p;
         std::uint64_t m = 0;
-        while (p < end && static_cast<unsigned>(*p - '0') < 10) m = m * 10 + static_cast<unsigned>(*p++ - '0');
+        ReadDigits(p, end, m);
         long digits = p - first, decimals = 0;
         if (p < end && *p == '.') {
             const char* const point = ++p;
-            while (p < end && static_cast<unsigned>(*p - '0') < 10) m = m * 10 + static_cast<unsigned>(*p++ - '0');
+            ReadDigits(p, end, m);
             decimals = p - point;
             digits += decimals;
         }
@@ -108,14 +124,16 @@ public:
     }
     // strtol of the text, held in an int.
     static int ToInteger(std::string_view f) {
-        size_t i = 0;
+        const char* p = f.data();
+        const char* const end = p + f.size();
         bool negative = false;
-        if (i < f.size() && (f[i] == '-' || f[i] == '+')) negative = f[i++] == '-';
-        long long v = 0;
-        int digits = 0;
-        for (; i < f.size() && f[i] >= '0' && f[i] <= '9' && digits < 18; ++i, ++digits) v = v * 10 + (f[i] - '0');
-        bool plain = (i == f.size() || !(f[i] >= '0' && f[i] <= '9')) && (digits > 0 || f.empty() || f[0] > ' ');
-        if (!plain) return SlowInteger(f);
+        if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+        const char* const first = p;
+        std::uint64_t m = 0;
+        ReadDigits(p, end, m);
+        const long digits = p - first;
+        if (digits > 18 || (digits == 0 && !f.empty() && f[0] <= ' ')) return SlowInteger(f);
+        long long v = static_cast<long long>(m);
         if (negative) v = -v;
         if (v > 2147483647LL) return 2147483647;
         if (v < -2147483647LL - 1) return -2147483647 - 1;
@@ -123,6 +141,10 @@ public:
     }
 
 private:
+    // Adds the digits from p on, up to end, to the decimal m (modulo 2^64); p moves past them.
+    static void ReadDigits(const char*& p, const char* end, std::uint64_t& m) {
+        while (p < end && static_cast<unsigned>(*p - '0') < 10) m = m * 10 + static_cast<unsigned>(*p++ - '0');
+    }
     [[gnu::noinline, gnu::cold]] static double SlowDouble(std::string_view f) {
         return std::atof(std::string(f).c_str());
     }
@@ -165,8 +187,15 @@ namespace {
 // bSetTime on a field of a sentence.
 bool SetTime(CNmeaFormat& n, std::string_view field) {
     if (field.size() < 6) return false;
-    n.m_nHour = Fields::ToInteger(field.substr(0, 2));
-    n.m_nMinute = Fields::ToInteger(field.substr(2, 2));
+    const unsigned h1 = static_cast<unsigned>(field[0] - '0'), h2 = static_cast<unsigned>(field[1] - '0'),
+                   m1 = static_cast<unsigned>(field[2] - '0'), m2 = static_cast<unsigned>(field[3] - '0');
+    if ((h1 | h2 | m1 | m2) < 10) {  // hh and mm as digits, as every receiver sends them
+        n.m_nHour = static_cast<int>(h1 * 10 + h2);
+        n.m_nMinute = static_cast<int>(m1 * 10 + m2);
+    } else {
+        n.m_nHour = Fields::ToInteger(field.substr(0, 2));
+        n.m_nMinute = Fields::ToInteger(field.substr(2, 2));
+    }
     n.m_dSecond = Fields::ToDouble(field.substr(4));
     return true;
 }

@@ -47,7 +47,8 @@ TEST(NmeaFormat, NumbersReadAsTheCLibraryReadsThem) {
     const char* texts[] = {"",         "0",        "-0",        "+3.5",      "2.",       ".5",       "-.",
                            "1e2",      "1.5E-3",   "0x1A",      " 7.25",     "12.5.3",   "3.25x",    "inf",
                            "nan",      "-12.75",   "9007199254740993", "123456789012345678901.5",
-                           "0.1234567890123456789012345", "4503599627370497.5", "00012.0500", "7-"};
+                           "0.1234567890123456789012345", "4503599627370497.5", "00012.0500", "7-",
+                           "123456789012345678", "-1234567890123456789", "2147483648", "-2147483649", " -5"};
     for (const char* t : texts) {
         CNmeaFormat n;
         std::string body = std::string("GPGSA,A,3,,,,,,,,,,,,,") + t + "," + t + "," + t;
@@ -67,6 +68,11 @@ TEST(NmeaFormat, NumbersReadAsTheCLibraryReadsThem) {
     EXPECT_EQ(n.m_nHour, 12);
     EXPECT_EQ(n.m_nMinute, 35);
     EXPECT_EQ(n.m_dSecond, std::atof("-19.123456789"));
+    // Hours and minutes that are not two digits each are read as the C library reads them.
+    ASSERT_TRUE(n.bProcessGGA(U(frames::Nmea("GPGGA,+7-3.519,3030.5,N,12015.0,W,1,08,0.9,10.5,M,0,M,,"))));
+    EXPECT_EQ(n.m_nHour, 7);
+    EXPECT_EQ(n.m_nMinute, -3);
+    EXPECT_EQ(n.m_dSecond, std::atof(".519"));
 }
 
 TEST(NmeaFormat, RmcGsaGstZda) {

@@ -379,6 +379,51 @@ TEST(Recogniser, LineNoiseCostsNoSentence) {
     }
 }
 
+// Sentences of every length from a few bytes to several words: a good one comes out whole, one
+// with a byte that is no line byte anywhere in it or with a wrong check does not, and the next
+// good one still does.
+TEST(Recogniser, SentencesOfEveryLengthAndEveryBadByte) {
+    const std::string filler = "1234.5678,N,,E,9*0";
+    auto nmeaFrames = [](const Bytes& stream, size_t chunk) {
+        CNOut out;
+        std::vector<Bytes> got;
+        for (const frames::Frame& f : frames::ReadAll(out, stream, chunk))
+            if (f.type == LOG_NMEA) got.push_back(f.bytes);
+        return got;
+    };
+    const Bytes next = FromText(frames::Nmea("GPZDA,120000.00,15,03,2008,00,00"));
+    for (size_t length = 0; length <= 56; ++length) {
+        std::string body = "GPGGA,";
+        for (size_t i = 0; i < length; ++i) body += filler[i % filler.size()];
+        for (bool lowerHex : {false, true}) {
+            std::string text = frames::Nmea(body, lowerHex);
+            for (bool crlf : {true, false}) {
+                if (!crlf) text.erase(text.size() - 2, 1);
+                const Bytes line = FromText(text);
+                SCOPED_TRACE(text);
+                for (size_t chunk : {size_t(4096), size_t(7)})
+                    EXPECT_EQ(nmeaFrames(line, chunk), std::vector<Bytes>{line});
+                // A wrong check, in either digit.
+                for (size_t digit : {text.size() - (crlf ? 4 : 3), text.size() - (crlf ? 3 : 2)}) {
+                    Bytes bad = line;
+                    bad[digit] = bad[digit] == '0' ? '1' : '0';
+                    frames::Append(bad, next);
+                    EXPECT_EQ(nmeaFrames(bad, 4096), std::vector<Bytes>{next}) << "check digit " << digit;
+                }
+                // A byte that no text line holds, at every place after the '$'.
+                for (size_t at = 1; at + 1 < line.size(); ++at) {
+                    for (BYTE stray : {BYTE(0x7F), BYTE(0x80), BYTE(0x1E)}) {
+                        Bytes bad = line;
+                        bad[at] = stray;
+                        frames::Append(bad, next);
+                        EXPECT_EQ(nmeaFrames(bad, 4096), std::vector<Bytes>{next}) << "byte " << int(stray) << " at " << at;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // The same noise in a real capture read in port-sized pieces: every sentence still comes out.
 TEST(Recogniser, LineNoiseInARealCapture) {
     REQUIRE_TESTDATA("gnss/bu353s4.log");
