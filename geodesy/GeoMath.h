@@ -415,7 +415,7 @@ GEODESY_INLINE void SinCosBySixteenths(double x, double* s, double* c) {
 // y = N cos B l (1 + L2 D1(S) + L2^2 D2(S) + L2^3 D3(S)), where the A and D are the brackets of
 // that series expanded into polynomials in S (psi = (1 - e2 S) / (1 - e2), cos^2 B = 1 - S),
 // computed once per ellipsoid. The polynomials are evaluated in pairs; N stops at S^6 (the next
-// term is below 1e-9 m of easting within 6 degrees of the central meridian).
+// term is below 2e-8 m for every ellipsoid the series takes, 1e-9 m for WGS-84).
 struct GaussForwardConstants {
     double k0;              // the arc's linear coefficient
     bool nSeries;           // N from the polynomial; else a / sqrt(1 - e2 S)
