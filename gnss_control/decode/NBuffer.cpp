@@ -11,6 +11,59 @@
 namespace {
 const BYTE DLE = 0x10;
 const BYTE ETX = 0x03;
+
+// How many bytes from the start of src, at most limit, are bytes of a text line other than its LF
+// (0x1F to 0x7E and CR); with kCopy they are copied to dst as well and their XOR goes to x.
+template <bool kCopy>
+int LineBytes(BYTE* dst, const BYTE* src, int limit, BYTE* x) {
+    int i = 0;
+    std::uint64_t wide = 0;
+#if defined(__SSE2__)
+    {
+        // Sixteen bytes at a time while every one is printable (0x20 to 0x7E): with the sign bit
+        // flipped those are the signed bytes -96 to -2.
+        const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+        const __m128i below = _mm_set1_epi8(static_cast<char>(0x20 ^ 0x80) - 1);
+        const __m128i above = _mm_set1_epi8(static_cast<char>(0x7E ^ 0x80) + 1);
+        __m128i acc = _mm_setzero_si128();
+        for (; i + 16 <= limit; i += 16) {
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            const __m128i f = _mm_xor_si128(w, flip);
+            if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(f, below), _mm_cmplt_epi8(f, above))) != 0xFFFF) break;
+            if (kCopy) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), w);
+                acc = _mm_xor_si128(acc, w);
+            }
+        }
+        if (kCopy) {
+            acc = _mm_xor_si128(acc, _mm_srli_si128(acc, 8));
+            wide = static_cast<std::uint64_t>(_mm_cvtsi128_si64(acc));
+        }
+    }
+#endif
+    // Eight bytes at a time while every one is printable.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    for (std::uint64_t w; i + 8 <= limit; i += 8) {
+        std::memcpy(&w, src + i, 8);
+        if (((w - kOnes * 0x20) & ~w & kHigh) | (((w + kOnes * (127 - 0x7E)) | w) & kHigh)) break;
+        if (kCopy) {
+            std::memcpy(dst + i, &w, 8);
+            wide ^= w;
+        }
+    }
+    for (int shift = 32; shift >= 8; shift /= 2) wide ^= wide >> shift;
+    BYTE v = static_cast<BYTE>(wide);
+    for (; i < limit; ++i) {
+        const BYTE b = src[i];
+        if (b == '\n' || !((b >= 0x1F && b <= 0x7E) || b == '\r')) break;
+        if (kCopy) {
+            dst[i] = b;
+            v ^= b;
+        }
+    }
+    if (kCopy) *x = v;
+    return i;
+}
 }  // namespace
 
 void CnBuffer::vReArrangeBuf() {
@@ -35,36 +88,16 @@ void CnBuffer::vReArrangeBuf() {
     }
 }
 
+int CnBuffer::CopyLineRun(BYTE* dst, const BYTE* src, int limit, BYTE& x) {
+    return LineBytes<true>(dst, src, limit, &x);
+}
+
 int CnBuffer::iLineRun(int limit) {
     const DWORD start = m_dwRead;
     const DWORD stop = std::min<DWORD>(m_dwWrite, start + static_cast<DWORD>(std::max(limit, 0)));
     DWORD i = (m_dwRunFrom <= start && start <= m_dwRunEnd) ? m_dwRunEnd : start;
     if (i < stop) {
-#if defined(__SSE2__)
-        // Sixteen bytes at a time while every one is printable (0x20 to 0x7E): with the sign bit
-        // flipped those are the signed bytes -96 to -2.
-        const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
-        const __m128i below = _mm_set1_epi8(static_cast<char>(0x20 ^ 0x80) - 1);
-        const __m128i above = _mm_set1_epi8(static_cast<char>(0x7E ^ 0x80) + 1);
-        for (; i + 16 <= stop; i += 16) {
-            const __m128i w = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m_Data + i)), flip);
-            const int ok = _mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(w, below), _mm_cmplt_epi8(w, above)));
-            if (ok != 0xFFFF) {
-                i += static_cast<DWORD>(__builtin_ctz(~static_cast<unsigned>(ok)));
-                break;
-            }
-        }
-#endif
-        // Eight bytes at a time while every one is printable (0x20 to 0x7E).
-        constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-        for (std::uint64_t w; i + 8 <= stop; i += 8) {
-            std::memcpy(&w, m_Data + i, 8);
-            if (((w - kOnes * 0x20) & ~w & kHigh) | (((w + kOnes * (127 - 0x7E)) | w) & kHigh)) break;
-        }
-        for (; i < stop; ++i) {
-            const BYTE b = m_Data[i];
-            if (b == '\n' || !((b >= 0x1F && b <= 0x7E) || b == '\r')) break;
-        }
+        i += static_cast<DWORD>(LineBytes<false>(nullptr, m_Data + i, static_cast<int>(stop - i), nullptr));
         if (!(m_dwRunFrom <= start && start <= m_dwRunEnd)) m_dwRunFrom = start;
         m_dwRunEnd = i;
     }

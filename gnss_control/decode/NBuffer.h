@@ -62,6 +62,9 @@ public:
     // How many bytes from the read index on, at most limit, are bytes of a text line other than its
     // LF (0x1F to 0x7E and CR). What earlier calls found is not looked at again.
     int iLineRun(int limit);
+    // Copies the line bytes (as iLineRun counts them) from the start of src, at most limit of them,
+    // to dst; returns how many, with their XOR in x.
+    static int CopyLineRun(BYTE* dst, const BYTE* src, int limit, BYTE& x);
     // Whether earlier iLineRun calls already found line bytes at the read index.
     bool bLineRunKnown() const { return m_dwRunFrom <= m_dwRead && m_dwRead < m_dwRunEnd; }
 

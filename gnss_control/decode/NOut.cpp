@@ -5,9 +5,6 @@
 #include <cstring>
 #include <string>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 const BYTE DLE = 0x10;
@@ -183,50 +180,6 @@ LineVerdict GoodLineFrom(const BYTE* p, int n, int from, int to, int* resume) {
     return NO_GOOD_LINE;
 }
 
-// Copies the bytes of a text line other than its LF (0x1F to 0x7E and CR) from the start of src,
-// at most limit of them; returns how many, with their XOR in x.
-int CopyLineRun(BYTE* dst, const BYTE* src, int limit, BYTE& x) {
-    int i = 0;
-    std::uint64_t wide = 0;
-#if defined(__SSE2__)
-    {
-        // Sixteen bytes at a time while every one is printable (0x20 to 0x7E): with the sign bit
-        // flipped those are the signed bytes -96 to -2.
-        const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
-        const __m128i below = _mm_set1_epi8(static_cast<char>(0x20 ^ 0x80) - 1);
-        const __m128i above = _mm_set1_epi8(static_cast<char>(0x7E ^ 0x80) + 1);
-        __m128i acc = _mm_setzero_si128();
-        for (; i + 16 <= limit; i += 16) {
-            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-            const __m128i f = _mm_xor_si128(w, flip);
-            if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(f, below), _mm_cmplt_epi8(f, above))) != 0xFFFF) break;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), w);
-            acc = _mm_xor_si128(acc, w);
-        }
-        acc = _mm_xor_si128(acc, _mm_srli_si128(acc, 8));
-        wide = static_cast<std::uint64_t>(_mm_cvtsi128_si64(acc));
-    }
-#endif
-    // Eight bytes at a time while every one is printable.
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-    for (std::uint64_t w; i + 8 <= limit; i += 8) {
-        std::memcpy(&w, src + i, 8);
-        if (((w - kOnes * 0x20) & ~w & kHigh) | (((w + kOnes * (127 - 0x7E)) | w) & kHigh)) break;
-        std::memcpy(dst + i, &w, 8);
-        wide ^= w;
-    }
-    for (int shift = 32; shift >= 8; shift /= 2) wide ^= wide >> shift;
-    BYTE v = static_cast<BYTE>(wide);
-    for (; i < limit; ++i) {
-        const BYTE b = src[i];
-        if (b == '\n' || !((b >= 0x1F && b <= 0x7E) || b == '\r')) break;
-        dst[i] = b;
-        v ^= b;
-    }
-    x = v;
-    return i;
-}
-
 bool IsLetter(BYTE c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 }  // namespace
 
@@ -272,10 +225,10 @@ CNOutUnknown::RETURN CNOutUnknown::CopyStr(CnBuffer& buffer) {
     if (buffer.bLineRunKnown()) {
         // A line that began to arrive earlier: the scan goes on from where it stopped.
         n = buffer.iLineRun(limit);
-        if (n < avail && src[n] == '\n') CopyLineRun(m_Frame + 1, src, n, m_uLineXor);
+        if (n < avail && src[n] == '\n') CnBuffer::CopyLineRun(m_Frame + 1, src, n, m_uLineXor);
     } else {
         // Scanned as it is copied; what a line still arriving holds is remembered for the next look.
-        n = CopyLineRun(m_Frame + 1, src, limit, m_uLineXor);
+        n = CnBuffer::CopyLineRun(m_Frame + 1, src, limit, m_uLineXor);
         if (!(n < avail && src[n] == '\n')) n = buffer.iLineRun(limit);
     }
     if (n < avail && src[n] == '\n') {
