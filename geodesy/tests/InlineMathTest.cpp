@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 using namespace geodesy_math;
 
@@ -21,42 +22,31 @@ void Sweep(double lo, double hi, int n, F f) {
     for (int i = 0; i <= n; ++i) f(lo + (hi - lo) * i / n);
 }
 
-TEST(InlineMath, SinCosMatchesTheLibraryOverLatitudesAndFallsBackBeyond) {
-    double worst = 0.0;
-    Sweep(-kPi / 2, kPi / 2, 200001, [&](double x) {
+// Both sine-and-cosine forms against the library over every latitude, and the library's own
+// results beyond it and for NaN.
+TEST(InlineMath, SinCosFormsMatchTheLibraryOverLatitudesAndFallBackBeyond) {
+    using Form = void (*)(double, double*, double*);
+    const std::pair<const char*, Form> forms[] = {{"SinCos", &SinCos},
+                                                  {"SinCosBySixteenths", &SinCosBySixteenths}};
+    for (const auto& [name, form] : forms) {
+        SCOPED_TRACE(name);
+        double worst = 0.0;
+        Sweep(-kPi / 2, kPi / 2, 200001, [&](double x) {
+            double s, c;
+            form(x, &s, &c);
+            worst = std::fmax(worst, std::fmax(std::fabs(s - std::sin(x)), std::fabs(c - std::cos(x))));
+        });
+        EXPECT_LT(worst, 4e-16);
+        for (double x : {2.0, -3.0, 10.0}) {
+            double s, c;
+            form(x, &s, &c);
+            EXPECT_EQ(s, std::sin(x));
+            EXPECT_EQ(c, std::cos(x));
+        }
         double s, c;
-        SinCos(x, &s, &c);
-        worst = std::fmax(worst, std::fmax(std::fabs(s - std::sin(x)), std::fabs(c - std::cos(x))));
-    });
-    EXPECT_LT(worst, 4e-16);
-    for (double x : {2.0, -3.0, 10.0}) {
-        double s, c;
-        SinCos(x, &s, &c);
-        EXPECT_EQ(s, std::sin(x));
-        EXPECT_EQ(c, std::cos(x));
+        form(std::numeric_limits<double>::quiet_NaN(), &s, &c);
+        EXPECT_TRUE(std::isnan(s) && std::isnan(c));
     }
-    double s, c;
-    SinCos(std::numeric_limits<double>::quiet_NaN(), &s, &c);
-    EXPECT_TRUE(std::isnan(s) && std::isnan(c));
-}
-
-TEST(InlineMath, SinCosBySixteenthsMatchesTheLibraryOverLatitudesAndFallsBackBeyond) {
-    double worst = 0.0;
-    Sweep(-kPi / 2, kPi / 2, 200001, [&](double x) {
-        double s, c;
-        SinCosBySixteenths(x, &s, &c);
-        worst = std::fmax(worst, std::fmax(std::fabs(s - std::sin(x)), std::fabs(c - std::cos(x))));
-    });
-    EXPECT_LT(worst, 4e-16);
-    for (double x : {2.0, -3.0, 10.0}) {
-        double s, c;
-        SinCosBySixteenths(x, &s, &c);
-        EXPECT_EQ(s, std::sin(x));
-        EXPECT_EQ(c, std::cos(x));
-    }
-    double s, c;
-    SinCosBySixteenths(std::numeric_limits<double>::quiet_NaN(), &s, &c);
-    EXPECT_TRUE(std::isnan(s) && std::isnan(c));
 }
 
 // The rearranged forward series against the series as written, over every latitude and 5.7
