@@ -165,6 +165,17 @@ inline constexpr double kAtanEighths[9] = {0.0,
                                            0.7188299996216245,
                                            0.7853981633974483};
 
+// The rest of the two atan2 forms below: atan(num/den) = atan(i/8) + atan(u), u from the
+// reduction, then the octant's swap and the sign of y.
+inline double ArcTanFromEighth(double y, double num, double den, int i, bool swap) {
+    const double c = i * 0.125;
+    const double u = (num - c * den) / (den + c * num);
+    const double u2 = u * u;
+    double r = kAtanEighths[i] + u * Estrin8(u2, 1.0, -1.0 / 3, 1.0 / 5, -1.0 / 7, 1.0 / 9, -1.0 / 11, 1.0 / 13, 0.0);
+    if (swap) r = kPi / 2 - r;
+    return y < 0.0 ? -r : r;
+}
+
 // atan2(y, x) for x >= 0, inlined: the ratio of the smaller to the larger magnitude is reduced by
 // the nearest of atan(i/8) and the rest taken from its series (|u| <= 1/15, exact to rounding).
 // Zero, infinite or NaN operands go to the library.
@@ -176,12 +187,7 @@ inline double ArcTan2NonNegX(double y, double x) {
     // The nearest i/8 to num/den by comparisons, which do not wait for a division.
     int i = 0;
     for (int k = 0; k < 8; ++k) i += num > den * ((k + 0.5) * 0.125) ? 1 : 0;
-    const double c = i * 0.125;
-    const double u = (num - c * den) / (den + c * num);
-    const double u2 = u * u;
-    double r = kAtanEighths[i] + u * Estrin8(u2, 1.0, -1.0 / 3, 1.0 / 5, -1.0 / 7, 1.0 / 9, -1.0 / 11, 1.0 / 13, 0.0);
-    if (swap) r = kPi / 2 - r;
-    return y < 0.0 ? -r : r;
+    return ArcTanFromEighth(y, num, den, i, swap);
 }
 
 // ArcTan2NonNegX(y, x) given also y2 and x2, y^2 and x^2 within a few ulps, which a caller often
@@ -197,12 +203,7 @@ inline double ArcTan2NonNegXSq(double y, double x, double y2, double x2) {
     const double num = swap ? x : ay, den = swap ? ay : x;
     if (!(den > 0.0 && den < 1.0e300 && num < 1.0e300)) return std::atan2(y, x);
     // |u| stays within 1/15 where the squares round the other way at an interval's edge.
-    const double c = i * 0.125;
-    const double u = (num - c * den) / (den + c * num);
-    const double u2 = u * u;
-    double r = kAtanEighths[i] + u * Estrin8(u2, 1.0, -1.0 / 3, 1.0 / 5, -1.0 / 7, 1.0 / 9, -1.0 / 11, 1.0 / 13, 0.0);
-    if (swap) r = kPi / 2 - r;
-    return y < 0.0 ? -r : r;
+    return ArcTanFromEighth(y, num, den, i, swap);
 }
 
 // i pi/32 for i = 0..16 with its sine and cosine.

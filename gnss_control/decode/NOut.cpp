@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-
 namespace {
 const BYTE DLE = 0x10;
 const BYTE ETX = 0x03;
