@@ -4,11 +4,10 @@
 #include "MessageBox.h"
 #include "Resources.h"
 
+#include "LayerTexts.h"
 #include "TestHarness.h"
 #include "UiRuntime.h"
 #include "WndState.h"
-
-#include "LayerTexts.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
