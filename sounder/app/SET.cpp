@@ -5,7 +5,6 @@
 #include "resource.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -110,7 +109,7 @@ double CSET::EngineValue(int field) const {
     const XSound& s = TheSound();
     switch (field) {
     case fieldDraft: return s.m_dDraft;
-    case fieldSpeed: return std::trunc(s.m_dSoundSpeed);
+    case fieldSpeed: return s.m_dSoundSpeed;
     case fieldGain: return s.m_nGain;
     default: return s.m_dFixDepth;
     }
@@ -170,18 +169,16 @@ void CSET::RefreshGain() {
 
 void CSET::ApplyDraft(double v) { TheSound().m_dDraft = std::clamp(v, kDraftLimits.low, kDraftLimits.high); }
 
-void CSET::ApplySpeed(double v) {
-    TheSound().SetSoundSpeed(std::clamp(v, kSpeedLimits.low, kSpeedLimits.high));
-}
+void CSET::ApplySpeed(double v) { TheSound().SetSoundSpeed(std::clamp(v, kSpeedLimits.low, kSpeedLimits.high)); }
 
-void CSET::ApplyGain(int v) { TheSound().m_nGain = static_cast<signed char>(std::clamp(v, XSound::kMinGain, XSound::kMaxGain)); }
+void CSET::ApplyGain(int v) {
+    TheSound().m_nGain = static_cast<signed char>(std::clamp(v, XSound::kMinGain, XSound::kMaxGain));
+}
 
 void CSET::ApplyFix(double v) { TheSound().m_dFixDepth = std::clamp(v, kFixDepthLimits.low, kFixDepthLimits.high); }
 
 void CSET::StepField(int field, double delta) {
-    const XSound& s = TheSound();
-    const double now = field == fieldDraft ? s.m_dDraft.Get() : field == fieldSpeed ? s.m_dSoundSpeed.Get() : s.m_dFixDepth.Get();
-    ApplyField(field, now + delta);
+    ApplyField(field, EngineValue(field) + delta);
     SetField(kFieldIds[field], FieldText(field, EngineValue(field)));
 }
 

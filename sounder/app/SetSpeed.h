@@ -1,5 +1,5 @@
-// The sound-speed dialog. OK sets the typed value when it lies within the
-// program's limits (else it says so and keeps the old one); a change makes the echogram print header pending.
+// The sound-speed dialog. OK sets the typed value when it lies within the program's limits (else
+// it says so and keeps the old one); a change makes the echogram print header pending.
 #pragma once
 
 #include "PlatformUi.h"

@@ -187,7 +187,9 @@ TEST_F(SounderDialogTest, ParameterDialogRefusesATypedValueItCannotUseAndKeepsTh
         {1003, "600", "0.0", "定深须为 0 到 500 米之间的数值，已保留原值"},
         {1003, "1e3", "0.0", "定深须为 0 到 500 米之间的数值，已保留原值"},
     };
-    auto engine = [&] { return std::tuple<double, double, int, double>(s.m_dDraft, s.m_dSoundSpeed, s.m_nGain, s.m_dFixDepth); };
+    auto engine = [&] {
+        return std::tuple<double, double, int, double>(s.m_dDraft, s.m_dSoundSpeed, s.m_nGain, s.m_dFixDepth);
+    };
     const auto before = engine();
     for (const auto& c : cases) {
         platform::test::Reset();

@@ -185,7 +185,8 @@ TEST_F(SounderAppTest, InEnglishMenusLayoutsStatusAndMessagesComeFromTheEnglishL
     platform::test::QueueDialogScript([](platform::test::DialogDriver& d) {
         d.SetText(1002, "99999");
         d.Ok();
-        EXPECT_EQ(MessageBoxes().back().text, "The sound speed must be a number from 1300 to 1700 m/s. The previous value is kept.");
+        EXPECT_EQ(MessageBoxes().back().text,
+                  "The sound speed must be a number from 1300 to 1700 m/s. The previous value is kept.");
         d.Cancel();
     });
     Command(ID_SET_SPEED);
@@ -299,7 +300,8 @@ protected:
         m_sim = std::make_unique<EchoSimulator>(m_settings);
         m_line = std::make_unique<EchoSimPty>(*m_sim);
         ASSERT_TRUE(m_line->Open());
-        WritePrivateProfileString("Serial Devices", "COM1", m_line->SlavePath().c_str(), m_dir.file("Platform.ini").c_str());
+        WritePrivateProfileString("Serial Devices", "COM1", m_line->SlavePath().c_str(),
+                                  m_dir.file("Platform.ini").c_str());
         m_telegrams = m_dir.file("telegram.txt");
         m_peer = std::make_unique<MainProgramPeer>(m_dir.dir(), m_telegrams);
         ASSERT_TRUE(m_peer->Started());
@@ -456,7 +458,9 @@ TEST_P(SounderSettingsFileTest, TheProgramStartsSoundsAndWritesBackEveryKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Users, SounderSettingsFileTest, ::testing::ValuesIn(kSettingsFiles),
-                         [](const ::testing::TestParamInfo<SettingsFileCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SettingsFileCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(SounderAppTest, PrintingAForwardReplayWritesTheHeaderAndOneBandEvery24Pings) {
     const std::string base = m_dir.file("replay");
