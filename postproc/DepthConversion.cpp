@@ -97,11 +97,10 @@ postfile::FileOutcome ConvertDepthFile(const char* inputPath, const char* output
                                        int base, const std::function<void(int)>& progress) {
     using postfile::FileFault;
     using postfile::FileOutcome;
-    if (!inputPath || !*inputPath || !outputPath || !*outputPath) return FileOutcome::Failed(FileFault::NoPath);
-    if (postfile::IsSameFile(inputPath, outputPath)) return FileOutcome::Failed(FileFault::SameFile);
     std::vector<postfile::TextLine> lines;
     ULONGLONG length = 0;
-    if (!postfile::ReadTextLines(inputPath, lines, &length)) return FileOutcome::Failed(FileFault::CannotRead);
+    const FileFault fault = postfile::ReadJobInput(inputPath, outputPath, lines, &length);
+    if (fault != FileFault::None) return FileOutcome::Failed(fault);
     postfile::TextWriter out;
     int last = -1;
     for (const postfile::TextLine& l : lines) {

@@ -30,13 +30,12 @@ template <typename Rule>
 postfile::FileOutcome CorrectSampleFile(const CString& input, const CString& output, Rule rule) {
     using postfile::FileFault;
     using postfile::FileOutcome;
-    if (input.IsEmpty() || output.IsEmpty()) return FileOutcome::Failed(FileFault::NoPath);
-    if (postfile::IsSameFile(input, output)) return FileOutcome::Failed(FileFault::SameFile);
-    std::vector<CString> lines;
-    if (!postfile::ReadTextLines(input, lines)) return FileOutcome::Failed(FileFault::CannotRead);
+    std::vector<postfile::TextLine> lines;
+    const FileFault fault = postfile::ReadJobInput(input, output, lines);
+    if (fault != FileFault::None) return FileOutcome::Failed(fault);
     FileOutcome done;
     postfile::TextWriter out;
-    for (const CString& line : lines) out.WriteLine(rule(line, done.changed));
+    for (const postfile::TextLine& line : lines) out.WriteLine(rule(line.text, done.changed));
     if (!out.Commit(output)) return FileOutcome::Failed(FileFault::CannotWrite);
     done.lines = out.LineCount();
     return done;

@@ -89,12 +89,10 @@ postfile::FileOutcome ConvertLines(const char* input, const char* output, const 
                                    Convert convert) {
     using postfile::FileFault;
     using postfile::FileOutcome;
-    if (!input || !*input || !output || !*output) return FileOutcome::Failed(FileFault::NoPath);
-    // Writing the output would destroy the input.
-    if (postfile::IsSameFile(input, output)) return FileOutcome::Failed(FileFault::SameFile);
     std::vector<postfile::TextLine> lines;
     ULONGLONG length = 0;
-    if (!postfile::ReadTextLines(input, lines, &length)) return FileOutcome::Failed(FileFault::CannotRead);
+    const FileFault fault = postfile::ReadJobInput(input, output, lines, &length);
+    if (fault != FileFault::None) return FileOutcome::Failed(fault);
     if (progress) progress(0);
     FileOutcome done;
     postfile::TextWriter out;

@@ -45,6 +45,13 @@ bool TextWriter::Commit(const char* path) const {
     return platform::WriteFileAtomically(path, m_bytes);
 }
 
+FileFault ReadJobInput(const char* input, const char* output, std::vector<TextLine>& lines, ULONGLONG* length) {
+    lines.clear();
+    if (!input || !*input || !output || !*output) return FileFault::NoPath;
+    if (IsSameFile(input, output)) return FileFault::SameFile;
+    return ReadTextLines(input, lines, length) ? FileFault::None : FileFault::CannotRead;
+}
+
 bool ReadNumber(const CString& text, double& value) {
     CString t = text;
     t.Trim();

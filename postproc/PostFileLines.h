@@ -62,6 +62,12 @@ struct FileOutcome {
     }
 };
 
+// The lines of the input of a job that writes another file: NoPath without both paths, SameFile
+// when the output names the input (writing it would destroy the input), CannotRead; None when the
+// job can go on.
+FileFault ReadJobInput(const char* input, const char* output, std::vector<TextLine>& lines,
+                       ULONGLONG* length = nullptr);
+
 // The whole text as a finite real number (blanks around allowed); false leaves value as it was.
 bool ReadNumber(const CString& text, double& value);
 

@@ -86,11 +86,10 @@ postfile::FileOutcome ProcessTideFile(const char* input, const char* output, con
                                       BOOL singleStation, int progressBase, const postfile::Progress& progress) {
     using postfile::FileFault;
     using postfile::FileOutcome;
-    if (!input || !*input || !output || !*output) return FileOutcome::Failed(FileFault::NoPath);
-    if (postfile::IsSameFile(input, output)) return FileOutcome::Failed(FileFault::SameFile);
     std::vector<postfile::TextLine> lines;
     ULONGLONG length = 0;
-    if (!postfile::ReadTextLines(input, lines, &length)) return FileOutcome::Failed(FileFault::CannotRead);
+    const FileFault fault = postfile::ReadJobInput(input, output, lines, &length);
+    if (fault != FileFault::None) return FileOutcome::Failed(fault);
     FileOutcome done;
     postfile::TextWriter out;
     for (const postfile::TextLine& l : lines) {
