@@ -136,6 +136,7 @@
 #define ID_LINES_MAP                    32804
 #define ID_LINES_REGION                 32805
 #define ID_EDIT_CHART                   32806
+#define ID_EDIT_UNDO_DELETE             33230
 #define ID_EDIT_ADDPOINT                32809
 #define ID_EDIT_DELALL                  32810
 #define ID_TOOL_NONE                    32811
@@ -925,6 +926,7 @@
 #define IDD_SEL_SHIP                    151
 #define IDD_DIY_SHIP                    152
 #define IDD_SHIP_COURSE                 285
+#define IDR_MENU_DIYSHIP                195     // the boat editor's menu
 #define IDR_TOOLBAR_DIYSHIP             196     // the boat editor's tool bar and bitmap
 #define IDC_CURSOR_PICK                 233     // cursor over the editor's surface in pick mode
 #define IDC_SHIP_LIST                   1060
@@ -971,6 +973,7 @@
 #define ID_DIY_OPEN                     33011
 #define ID_DIY_SAVE                     33012
 #define ID_DIY_LAST                     33013
+#define ID_DIY_SAVEAS                   33019
 #define ID_DIY_ZOOMIN                   33020
 #define ID_DIY_ZOOMOUT                  33021
 #define ID_DIY_PICK                     33090
