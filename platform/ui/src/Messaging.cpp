@@ -71,25 +71,18 @@ public:
     }
 };
 
-// The layer's window that a key event for a widget belongs to: the widget's own window or the
-// nearest one around it in the same top-level widget. A window the toolkit shows by itself (file
-// dialog, message box, menu, drop-down list) has none, so its keys never reach the pre-translation
-// of the window beneath it.
-WndState* KeyWindowOf(QWidget* w) {
-    for (; w; w = w->parentWidget()) {
-        if (auto* hook = dynamic_cast<WidgetHook*>(w); hook && hook->hookState) return hook->hookState;
-        if (w->isWindow()) break;
-    }
-    return nullptr;
-}
-
 class InputFilter : public QObject {
 public:
     bool eventFilter(QObject* o, QEvent* e) override {
         switch (e->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
-            WndState* st = KeyWindowOf(qobject_cast<QWidget*>(o));
+            auto* w = qobject_cast<QWidget*>(o);
+            // Keys in the toolkit's own windows (message boxes, file dialogs) stay theirs, also
+            // when a window of the program owns them.
+            auto* top = w ? dynamic_cast<WidgetHook*>(w->window()) : nullptr;
+            if (!top || !top->hookState) return false;
+            WndState* st = StateOfWidget(w);
             if (!st) return false;
             auto* k = static_cast<QKeyEvent*>(e);
             bool press = e->type() == QEvent::KeyPress;
