@@ -2,6 +2,7 @@
 // missing key as they read a missing file.
 #include "AxesDlg.h"
 #include "BrelmontAppBase.h"
+#include "testing/AppIniTest.h"
 #include "GlobalDisplayPage.h"
 #include "PropertySheetWithLogoDlg.h"
 #include "TestHarness.h"
@@ -14,19 +15,8 @@ namespace {
 
 using platform::test::DialogDriver;
 
-class HandWrittenSettingsTest : public ::testing::Test {
+class HandWrittenSettingsTest : public AppIniTest {
 protected:
-    void SetUp() override {
-        platform::EnsureUiRuntime();
-        platform::test::Reset();
-        saved = theApp.m_strIniFile;
-        theApp.m_strIniFile = dir.file("Quorvane.ini").c_str();
-    }
-    void TearDown() override {
-        platform::test::Pump();
-        EXPECT_EQ(platform::test::DialogsLeftOpenByScripts(), 0);
-        theApp.m_strIniFile = saved;
-    }
     void Write(const char* text) { testing_support::WriteBytes(dir.file("Quorvane.ini"), text); }
     // The axis dialog's start point and name as shown.
     std::vector<CString> AxisShown() {
@@ -39,8 +29,6 @@ protected:
         dlg.DoModal();
         return shown;
     }
-    testing_support::TempDir dir;
-    CString saved;
 };
 
 TEST_F(HandWrittenSettingsTest, TheAxisDialogReadsMissingKeysAsAMissingFile) {

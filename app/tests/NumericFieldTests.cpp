@@ -3,6 +3,7 @@
 // the program's language and the dialog stays open; the values the openers read stay as they were.
 #include "AxesDlg.h"
 #include "BrelmontAppBase.h"
+#include "testing/AppIniTest.h"
 #include "FieldRefusals.h"
 #include "GlobalBackupPage.h"
 #include "GlobalDisplayPage.h"
@@ -27,19 +28,8 @@ using testing_support::ExpectRefusals;
 constexpr const char* kNumber = "请输入一个数。";
 constexpr const char* kInteger = "请输入一个整数。";
 
-class NumericFieldTest : public ::testing::Test {
+class NumericFieldTest : public AppIniTest {
 protected:
-    void SetUp() override {
-        platform::EnsureUiRuntime();
-        platform::test::Reset();
-        savedIni = theApp.m_strIniFile;
-        theApp.m_strIniFile = dir.file("Quorvane.ini").c_str();
-    }
-    void TearDown() override {
-        platform::test::Pump();
-        EXPECT_EQ(platform::test::DialogsLeftOpenByScripts(), 0);
-        theApp.m_strIniFile = savedIni;
-    }
     static CString Load(UINT id) {
         CString s;
         s.LoadString(id);
@@ -51,8 +41,6 @@ protected:
         sheet.AddPage(&page);
         return sheet.DoModal();
     }
-    testing_support::TempDir dir;
-    CString savedIni;
 };
 
 TEST_F(NumericFieldTest, ChartDialogsRefuseWhatIsNoNumberOrOutOfRange) {

@@ -1,6 +1,7 @@
 // The numeric fields of the navigation settings pages and dialogs refuse what the program cannot
 // use, with the class library's message in the program's language, and the dialog stays open.
 #include "BrelmontAppBase.h"
+#include "testing/AppIniTest.h"
 #include "FieldRefusals.h"
 #include "FormatOutputPage.h"
 #include "FormatPosePage.h"
@@ -27,26 +28,13 @@ using testing_support::ExpectRefusals;
 constexpr const char* kNumber = "请输入一个数。";
 constexpr const char* kInteger = "请输入一个整数。";
 
-class NumericFieldTest : public ::testing::Test {
+class NumericFieldTest : public AppIniTest {
 protected:
-    void SetUp() override {
-        platform::EnsureUiRuntime();
-        platform::test::Reset();
-        savedIni = theApp.m_strIniFile;
-        theApp.m_strIniFile = dir.file("Quorvane.ini").c_str();
-    }
-    void TearDown() override {
-        platform::test::Pump();
-        EXPECT_EQ(platform::test::DialogsLeftOpenByScripts(), 0);
-        theApp.m_strIniFile = savedIni;
-    }
     static INT_PTR RunPage(CPropertyPage& page, UINT caption) {
         CPropertySheet sheet(caption);
         sheet.AddPage(&page);
         return sheet.DoModal();
     }
-    testing_support::TempDir dir;
-    CString savedIni;
 };
 
 TEST_F(NumericFieldTest, DataFormatPagesRefuseLayoutsNoRecordCanHave) {
