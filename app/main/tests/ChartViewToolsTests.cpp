@@ -40,20 +40,29 @@ protected:
         platform::SetConfigDir(nullptr);
         platform::SetRuntimeDir(nullptr);
     }
+
+    // The program started with the full menu, a project open and the view in drawing mode.
+    void StartDrawing() {
+        ASSERT_TRUE(theApp.InitInstance());
+        frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(frame->SwitchMenu(TRUE));
+        frame->m_bProjectOpen = TRUE;
+        view = dynamic_cast<CBrelmontView*>(frame->GetActiveView());
+        ASSERT_NE(view, nullptr);
+        doc = view->GetDocument();
+        ASSERT_NE(doc, nullptr);
+        view->m_nWorkMode = 2;
+        platform::test::Pump(20);
+    }
+    CMainFrame* frame = nullptr;
+    CBrelmontView* view = nullptr;
+    CBrelmontDoc* doc = nullptr;
 };
 
 TEST_F(ChartViewToolsTest, MenusReachTheToolsAndGesturesDrawIntoTheDocument) {
-    ASSERT_TRUE(theApp.InitInstance());
-    auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
-    ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(frame->SwitchMenu(TRUE));
-    frame->m_bProjectOpen = TRUE;
-    auto* view = dynamic_cast<CBrelmontView*>(frame->GetActiveView());
-    ASSERT_NE(view, nullptr);
-    CBrelmontDoc* doc = view->GetDocument();
-    ASSERT_NE(doc, nullptr);
-    view->m_nWorkMode = 2;
-    platform::test::Pump(20);
+    StartDrawing();
+    if (HasFatalFailure()) return;
 
     // The designed-line tool from the main menu; three clicks; Finish from the context menu.
     ASSERT_TRUE(platform::test::ChooseMenuItem(frame, ID_TOOL_LINE_CMD));
@@ -90,16 +99,8 @@ TEST_F(ChartViewToolsTest, MenusReachTheToolsAndGesturesDrawIntoTheDocument) {
 }
 
 TEST_F(ChartViewToolsTest, TypedPointsOfADesignedLineKeepTheirWorldCoordinates) {
-    ASSERT_TRUE(theApp.InitInstance());
-    auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
-    ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(frame->SwitchMenu(TRUE));
-    frame->m_bProjectOpen = TRUE;
-    auto* view = dynamic_cast<CBrelmontView*>(frame->GetActiveView());
-    ASSERT_NE(view, nullptr);
-    CBrelmontDoc* doc = view->GetDocument();
-    view->m_nWorkMode = 2;
-    platform::test::Pump(20);
+    StartDrawing();
+    if (HasFatalFailure()) return;
     platform::test::DialogDriver xy(&view->m_dlgXY);
     const auto type = [&](const char* x, const char* y) {
         xy.SetText(IDC_SHIFT_X, x);
@@ -143,11 +144,8 @@ TEST_F(ChartViewToolsTest, TypedPointsOfADesignedLineKeepTheirWorldCoordinates) 
 }
 
 TEST_F(ChartViewToolsTest, TheRecordsLimitationSheetHasItsCaption) {
-    ASSERT_TRUE(theApp.InitInstance());
-    auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
-    ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(frame->SwitchMenu(TRUE));
-    frame->m_bProjectOpen = TRUE;
+    StartDrawing();
+    if (HasFatalFailure()) return;
     CString caption;
     platform::test::QueueDialogScript([&](platform::test::DialogDriver& d) {
         d.Dialog()->GetWindowText(caption);
