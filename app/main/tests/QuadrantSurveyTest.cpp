@@ -63,6 +63,8 @@ const Quadrant kQuadrants[] = {
     {"SouthWest", 'S', 'W', "37:30S", "177W", "-177°00′00.00000″", -37.5, -177},
 };
 
+void PrintTo(const Quadrant& q, std::ostream* out) { *out << q.name; }
+
 std::vector<std::string> Split(const std::string& text, char by) {
     std::vector<std::string> out;
     std::string field;
