@@ -66,6 +66,16 @@ TEST_F(WidgetsTest, NumberKeysAreFilteredByPlace) {
 
     edit.m_nValueKind = 10;  // free text
     EXPECT_EQ(Typed("a-b"), CString("a-b"));
+
+    // Ctrl+A selects the shown value, so that typing replaces it.
+    edit.m_nValueKind = 12;
+    edit.vSetDoubleVal(-1.5);
+    edit.SetFocus();
+    platform::test::KeyChord('A', true);
+    platform::test::TypeText("-87.3");
+    CString text;
+    edit.GetWindowText(text);
+    EXPECT_EQ(text, CString("-87.3"));
 }
 
 TEST_F(WidgetsTest, LeavingTheEditShowsTheValueInItsKind) {

@@ -219,7 +219,9 @@ void CNumEdit::vSetDoubleVal(double value) {
 }
 
 void CNumEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
-    if (m_nValueKind == 10 || nChar == VK_BACK) {
+    // Backspace and the edit's own commands pass: select all, copy, paste, cut, undo.
+    const bool editingKey = nChar == VK_BACK || nChar == 1 || nChar == 3 || nChar == 22 || nChar == 24 || nChar == 26;
+    if (m_nValueKind == 10 || editingKey) {
         CEdit::OnChar(nChar, nRepCnt, nFlags);
         return;
     }
