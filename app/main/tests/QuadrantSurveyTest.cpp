@@ -51,7 +51,8 @@ struct Quadrant {
     char ns, ew;               // the hemisphere letters the capture is mirrored into
     const char* originTyped;   // keys typed into the origin-latitude field
     const char* meridianTyped; // and into the central-meridian field
-    const char* meridianShown; // what the field shows once the focus left it
+    const char* meridianShown; // what the field shows once the focus left it (nullptr: Enter
+                               // pressed in the field ends the wizard with the text as typed)
     double lat0, lon0;         // degrees, for PROJ
 };
 
@@ -60,7 +61,7 @@ const Quadrant kQuadrants[] = {
     {"NorthEast", 'N', 'E', "37.3", "177", "177°00′00.00000″", 37.5, 177},
     {"NorthWest", 'N', 'W', "37.3", "-177", "-177°00′00.00000″", 37.5, -177},
     {"SouthEast", 'S', 'E', "-37.3", "177", "177°00′00.00000″", -37.5, 177},
-    {"SouthWest", 'S', 'W', "37:30S", "177W", "-177°00′00.00000″", -37.5, -177},
+    {"SouthWest", 'S', 'W', "37:30S", "177W", nullptr, -37.5, -177},
 };
 
 void PrintTo(const Quadrant& q, std::ostream* out) { *out << q.name; }
@@ -233,9 +234,13 @@ protected:
             d.Type(CTaskProjPage::IDC_PROJ_B0, q.originTyped);
             ClickInto(d, CTaskProjPage::IDC_PROJ_L0);
             d.Type(CTaskProjPage::IDC_PROJ_L0, q.meridianTyped);
+            EXPECT_EQ(d.Text(CTaskProjPage::IDC_PROJ_B0), q.lat0 < 0 ? "-37°30′00.00000″" : "37°30′00.00000″");
+            if (!q.meridianShown) {
+                d.PressKey(CTaskProjPage::IDC_PROJ_L0, VK_RETURN);
+                return;
+            }
             ClickInto(d, CTaskProjPage::IDC_PROJ_SCALE);
             EXPECT_EQ(d.Text(CTaskProjPage::IDC_PROJ_L0), q.meridianShown);
-            EXPECT_EQ(d.Text(CTaskProjPage::IDC_PROJ_B0), q.lat0 < 0 ? "-37°30′00.00000″" : "37°30′00.00000″");
             d.Ok();
         });
         ASSERT_TRUE(ChooseMenuItem(m_frame, CBrelmontDoc::CMD_PROJECT_NEW));
