@@ -198,22 +198,13 @@ protected:
 
     void TearDown() override {
         if (m_view) m_view->m_live.OnStopRecord();
-        HWND main = theApp.m_pMainWnd ? theApp.m_pMainWnd->m_hWnd : nullptr;
-        theApp.m_pMainWnd = nullptr;
-        theApp.CloseAllDocuments(FALSE);
-        if (main && ::IsWindow(main)) ::DestroyWindow(main);
-        theApp.ExitInstance();
-        theApp.m_strIniFile.Empty();
         g_nRecType = 0;
         g_nWorkMode = 0;
         g_strTimeStamp = g_strLineName = "";
         g_dLatNmea = g_dLonNmea = 0.0;
         g_strLatitude = g_strLongitude = "";
+        shell_test::LeaveProgramSandbox();
         if (m_master >= 0) ::close(m_master);
-        platform::SetProgramDir(nullptr);
-        platform::SetModuleDir(nullptr);
-        platform::SetConfigDir(nullptr);
-        platform::SetRuntimeDir(nullptr);
     }
 
     // Project > New project: WGS-84, UTM, the angles typed as a user types them. The meridian is
