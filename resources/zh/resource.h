@@ -532,6 +532,7 @@
 #define IDS_DXF_DAMAGED                 42115
 #define IDS_DXF_BACKGROUND_FAIL         42116
 #define IDS_DXF_EXPORT_FAIL             42117
+#define IDS_DXF_SELECT_IMPORT           42118
 #define IDC_DRAWTRANS_KIND              1141
 #define IDC_DRAWTRANS_PATH              1150
 #define IDC_DRAWTRANS_BROWSE            1151
