@@ -153,7 +153,7 @@ double RealOf(const Pair& p) { return p.hasNumber ? p.number : DxfToDouble(p.val
 
 // A group code line: blanks, an optional sign, digits and blanks (any number of digits, clamped).
 // False for anything else, which is a value read where a code should be: the pairs are out of step.
-bool CodeOf(std::string_view s, int& code) {
+[[gnu::noinline]] bool CodeOf(std::string_view s, int& code) {
     size_t i = 0;
     const auto blank = [&s](size_t k) { return s[k] == ' ' || s[k] == '\t' || s[k] == '\v' || s[k] == '\f'; };
     while (i < s.size() && blank(i)) ++i;
@@ -169,8 +169,10 @@ bool CodeOf(std::string_view s, int& code) {
     return true;
 }
 
-// A value that reads as a group code line.
-bool LooksLikeCode(std::string_view s) {
+// A value that reads as a group code line. Names, the usual values of a group 0, begin with a
+// letter and are told at once.
+inline bool LooksLikeCode(std::string_view s) {
+    if (s.empty() || static_cast<unsigned char>(s[0]) >= 'A') return false;
     int code;
     return CodeOf(s, code);
 }
@@ -222,7 +224,7 @@ bool SameShortName(const std::string& a, const std::string& b) {
     return true;
 }
 
-WORD KindByName(std::string_view name) {
+[[gnu::always_inline]] inline WORD KindByName(std::string_view name) {
     if (name.empty()) return ENT_NONE;
     switch (name[0]) {
     case 'L': return Is(name, "LINE") ? ENT_LINE : ENT_NONE;
@@ -261,7 +263,7 @@ void Fresh(EntityData& d) {
     }
 }
 
-void FreshDataOf(WORD kind, EntityData& d) {
+[[gnu::always_inline]] inline void FreshDataOf(WORD kind, EntityData& d) {
     switch (kind) {
     case ENT_LINE: return Fresh<LineData>(d);
     case ENT_POINT: return Fresh<PointData>(d);
@@ -332,40 +334,45 @@ private:
             return Ok();
         }
         m_aheadAt = kNoPair;
-        for (;;) {
+        p.code = 0;
+        p.value = {};
+        p.hasNumber = false;
+        if (const int code = lines.NextCodeLine(kCodeLine); code >= 0) p.code = code;
+        else if (!ReadCodeSlowly(p)) return false;
+        // Codes 10 to 59 are real numbers.
+        const std::uint64_t valueAt = lines.Mark();
+        p.hasNumber = p.code >= 10 && p.code <= 59 &&
+                      lines.NextNumberLine(p.value, p.number, p.digits, p.decimals, kValueLine);
+        const bool gotValue = p.hasNumber || lines.NextLine(p.value, kValueLine);
+        if (lines.Overlong()) Fail(DxfReadResult::LimitExceeded);
+        if (!gotValue) {
             p.code = 0;
-            p.value = {};
-            p.hasNumber = false;
-            if (const int code = lines.NextCodeLine(kCodeLine); code >= 0) {
-                p.code = code;
-            } else {
-                const std::uint64_t at = lines.Mark();
-                std::string_view line;
-                if (!lines.NextLine(line, kCodeLine)) return false;
-                const bool overlong = lines.Overlong();
-                if (overlong) lines.ForgetOverlong();
-                if (overlong || !CodeOf(line, p.code)) {
-                    OutOfStep(at);
-                    continue;
-                }
-            }
-            // Codes 10 to 59 are real numbers.
-            const std::uint64_t valueAt = lines.Mark();
-            p.hasNumber = p.code >= 10 && p.code <= 59 &&
-                          lines.NextNumberLine(p.value, p.number, p.digits, p.decimals, kValueLine);
-            const bool gotValue = p.hasNumber || lines.NextLine(p.value, kValueLine);
-            if (lines.Overlong()) Fail(DxfReadResult::LimitExceeded);
-            if (!gotValue) {
-                p.code = 0;
-                return false;
-            }
-            if (p.code == 0 && LooksLikeCode(p.value)) [[unlikely]] {
-                OutOfStep(valueAt);
-                lines.Rewind(valueAt);
-                continue;
-            }
-            return Ok();
+            return false;
         }
+        if (p.code == 0 && LooksLikeCode(p.value)) [[unlikely]]
+            return ReadPairAgainAt(p, valueAt);
+        return Ok();
+    }
+
+    // A code line that is no plain one: read in full, and passed over while it is no code (the
+    // pairs are out of step); false at the end of the input.
+    [[gnu::noinline]] bool ReadCodeSlowly(Pair& p) {
+        for (;;) {
+            const std::uint64_t at = lines.Mark();
+            std::string_view line;
+            if (!lines.NextLine(line, kCodeLine)) return false;
+            const bool overlong = lines.Overlong();
+            if (overlong) lines.ForgetOverlong();
+            if (!overlong && CodeOf(line, p.code)) return true;
+            OutOfStep(at);
+        }
+    }
+
+    // The value of a group 0 was a code line: the pair is read again from there.
+    [[gnu::noinline]] bool ReadPairAgainAt(Pair& p, std::uint64_t at) {
+        OutOfStep(at);
+        lines.Rewind(at);
+        return ReadPair(p);
     }
 
     // The pairs went out of step at that position: the item being read is dropped (items compare
