@@ -62,7 +62,7 @@ TEST_P(ImageInteractionTest, TheTypedPathIsKeptWhicheverComesFirst) {
         EXPECT_EQ(RunImageInteraction(nullptr, {}, imported), CDrawTransDlg::kImport);
         EXPECT_EQ(imported.points.size(), 1u);
         ASSERT_EQ(MessageTexts().size(), 1u);
-        EXPECT_NE(MessageTexts()[0].find(Say("导入 1 个对象", "1 objects")), std::string::npos) << MessageTexts()[0];
+        EXPECT_NE(MessageTexts()[0].find(Say("导入 1 个对象", "1 objects (lines: 0, points: 1")), std::string::npos) << MessageTexts()[0];
     }
 
     // No path for an import: asked for the file to read, and the dialog stays.
@@ -113,17 +113,17 @@ TEST_P(ImageInteractionTest, EveryImportSaysWhatItTookAndWhatItSkipped) {
         std::vector<const char*> zh, en;  // in the one message, in this order
     } cases[] = {
         {"own export", ReadBytes(File("own.dxf")), 3, {"导入 3 个对象：线 1 条，点 1 个，标注 1 个"},
-         {"3 objects, 1 lines, 1 points and 1 labels"}},
-        {"arcs and circles", lines, 5, {"导入 5 个对象", "跳过了 5 个"}, {"5 objects", "5 objects were skipped"}},
+         {"3 objects (lines: 1, points: 1, labels: 1)"}},
+        {"arcs and circles", lines, 5, {"导入 5 个对象", "跳过了 5 个"}, {"5 objects", "cannot be imported: 5"}},
         {"no entities", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n", 0, {"中没有可导入的对象"},
          {"holds no objects that can be imported"}},
         {"not a drawing", "x,y,depth\n1,2,3\n", 0, {"不是 DXF 图形文件"}, {"is not a DXF drawing"}},
         {"missing", {}, 0, {"无法打开文件"}, {"Cannot open the file"}},
         {"cut", lines.substr(0, third), 2, {"导入 2 个对象", "跳过了 5 个", "图形不完整", "中断"},
-         {"2 objects", "5 objects were skipped", "The drawing is incomplete", "ends before its end"}},
+         {"2 objects", "cannot be imported: 5", "The drawing is incomplete", "is cut short"}},
         {"damaged", lines.substr(0, lost) + lines.substr(lines.find('\n', lost) + 1), 4,
          {"导入 4 个对象", "跳过了 5 个", "图形不完整", "缺少或重复的行"},
-         {"4 objects", "5 objects were skipped", "The drawing is incomplete", "missing or repeated"}},
+         {"4 objects", "cannot be imported: 5", "The drawing is incomplete", "missing or repeated"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
