@@ -501,18 +501,32 @@ TEST(DxfReader, ReadsFilesAcrossItsBufferAndFailsOnMissingOnes) {
     EXPECT_EQ(0, DxfReader(store, 0, nullptr, nullptr, &r));
 }
 
-// The real drawings load with the entities of their files, for the kinds the store keeps.
+namespace {
+
+std::uint64_t Fnv1a(const std::string& s) {
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (unsigned char c : s) h = (h ^ c) * 0x100000001b3ULL;
+    return h;
+}
+
+}  // namespace
+
+// The real drawings load with the entities of their files, for the kinds the store keeps, and
+// exactly as before the reader learnt to step back into step: the drawing written back from the
+// store is the same text, byte for byte.
 TEST(DxfReader, RealDrawingsLoadWithTheirEntityCounts) {
     const struct {
         const char* file;
         std::map<WORD, int> top;
         size_t blocks;
         size_t layers;
+        size_t written;  // bytes of the drawing written back, and their hash
+        std::uint64_t hash;
     } cases[] = {
-        {"dxf/AC1003_LINE_Example.dxf", {{ENT_LINE, 13}, {ENT_ARC, 9}}, 0, 1},
-        {"dxf/ASCII_R12.dxf", {{ENT_INSERT, 1}, {ENT_LINE, 2}}, 3, 2},
-        {"dxf/POLI-ALL210_12.DXF", {{ENT_POLYLINE, 30}}, 2, 2},
-        {"dxf/issue1106.dxf", {{ENT_LINE, 5}, {ENT_CIRCLE, 3}, {ENT_ARC, 2}}, 2, 1},
+        {"dxf/AC1003_LINE_Example.dxf", {{ENT_LINE, 13}, {ENT_ARC, 9}}, 0, 1, 2189, 0x2a35bd66768e8f57ULL},
+        {"dxf/ASCII_R12.dxf", {{ENT_INSERT, 1}, {ENT_LINE, 2}}, 3, 2, 1310, 0x7e97d58c8db7b413ULL},
+        {"dxf/POLI-ALL210_12.DXF", {{ENT_POLYLINE, 30}}, 2, 2, 10001, 0xd11e3e6c1a3072beULL},
+        {"dxf/issue1106.dxf", {{ENT_LINE, 5}, {ENT_CIRCLE, 3}, {ENT_ARC, 2}}, 2, 1, 1674, 0xe99b32b3b3224ae6ULL},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -520,9 +534,13 @@ TEST(DxfReader, RealDrawingsLoadWithTheirEntityCounts) {
         DrawingStore store;
         DxfReadResult r;
         ASSERT_EQ(1, DxfReader(store, 0, testdata_path.c_str(), nullptr, &r));
+        EXPECT_EQ(DxfReadResult::Ok, r);
         EXPECT_EQ(c.top, Kinds(store.TopLevel()));
         EXPECT_EQ(c.blocks, store.Blocks().size());
         EXPECT_EQ(c.layers, store.Layers().size());
+        const std::string written = DxfWriteToString(store, nullptr);
+        EXPECT_EQ(c.written, written.size());
+        EXPECT_EQ(c.hash, Fnv1a(written));
     }
 }
 
@@ -673,42 +691,10 @@ std::vector<std::string> FileLines(const std::string& bytes) {
     return out;
 }
 
-std::uint64_t Fnv1a(const std::string& s) {
-    std::uint64_t h = 0xcbf29ce484222325ULL;
-    for (unsigned char c : s) h = (h ^ c) * 0x100000001b3ULL;
-    return h;
-}
-
 const char* const kRealDrawings[] = {"dxf/AC1003_LINE_Example.dxf", "dxf/ASCII_R12.dxf", "dxf/POLI-ALL210_12.DXF",
                                      "dxf/issue1106.dxf"};
 
 }  // namespace
-
-// The real drawings load exactly as before the reader learnt to step back into step: the drawing
-// written back from the store is the same text, byte for byte.
-TEST(DxfReader, RealDrawingsLoadAsTheyAlwaysDid) {
-    const struct {
-        const char* file;
-        size_t bytes;
-        std::uint64_t hash;
-    } cases[] = {
-        {"dxf/AC1003_LINE_Example.dxf", 2189, 0x2a35bd66768e8f57ULL},
-        {"dxf/ASCII_R12.dxf", 1310, 0x7e97d58c8db7b413ULL},
-        {"dxf/POLI-ALL210_12.DXF", 10001, 0xd11e3e6c1a3072beULL},
-        {"dxf/issue1106.dxf", 1674, 0xe99b32b3b3224ae6ULL},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        REQUIRE_TESTDATA(c.file);
-        DrawingStore store;
-        DxfReadResult r;
-        ASSERT_EQ(1, DxfReader(store, 0, testdata_path.c_str(), nullptr, &r));
-        EXPECT_EQ(DxfReadResult::Ok, r);
-        const std::string written = DxfWriteToString(store, nullptr);
-        EXPECT_EQ(c.bytes, written.size());
-        EXPECT_EQ(c.hash, Fnv1a(written));
-    }
-}
 
 // Cut anywhere, a real drawing keeps only items it holds, in its order: nothing half-read, and
 // its bounds never grow (a cut entity's missing numbers once stretched them to the origin).

@@ -34,13 +34,7 @@ protected:
     void SetUp() override { m_program = shell_test::EnterProgramSandbox(m_dir); }
     void TearDown() override {
         Quit();
-        theApp.m_nLanguage = 0;
-        theApp.m_strIniFile.Empty();
-        AfxSetResourceHandle(AfxGetInstanceHandle());
-        platform::SetProgramDir(nullptr);
-        platform::SetModuleDir(nullptr);
-        platform::SetConfigDir(nullptr);
-        platform::SetRuntimeDir(nullptr);
+        shell_test::LeaveProgramSandbox();
     }
 
     std::string Ini() const { return m_program + "Quorvane.ini"; }
@@ -60,12 +54,7 @@ protected:
         platform::test::Pump();
     }
     void Quit() {
-        if (!theApp.m_pMainWnd) return;
-        HWND main = theApp.m_pMainWnd->m_hWnd;
-        theApp.m_pMainWnd = nullptr;
-        theApp.CloseAllDocuments(FALSE);
-        if (main && ::IsWindow(main)) ::DestroyWindow(main);
-        theApp.ExitInstance();
+        shell_test::QuitProgram();
         m_frame = nullptr;
         m_view = nullptr;
     }

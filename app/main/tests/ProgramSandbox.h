@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "BrelmontApp.h"
 #include "PlatformUi.h"
 #include "TestHarness.h"
 #include "TestSupport.h"
@@ -23,6 +24,27 @@ inline std::string EnterProgramSandbox(const testing_support::TempDir& dir) {
     platform::SetConfigDir((dir.dir() + "config").c_str());
     platform::SetRuntimeDir((dir.dir() + "run").c_str());
     return program;
+}
+
+// Closes the running program's main window and ends the application, when it runs.
+inline void QuitProgram() {
+    if (!theApp.m_pMainWnd) return;
+    HWND main = theApp.m_pMainWnd->m_hWnd;
+    theApp.m_pMainWnd = nullptr;
+    theApp.CloseAllDocuments(FALSE);
+    if (main && ::IsWindow(main)) ::DestroyWindow(main);
+    theApp.ExitInstance();
+}
+
+// Back to the process's own folders and the program's own resources, in Chinese.
+inline void LeaveProgramSandbox() {
+    theApp.m_nLanguage = 0;
+    theApp.m_strIniFile.Empty();
+    AfxSetResourceHandle(AfxGetInstanceHandle());
+    platform::SetProgramDir(nullptr);
+    platform::SetModuleDir(nullptr);
+    platform::SetConfigDir(nullptr);
+    platform::SetRuntimeDir(nullptr);
 }
 
 }  // namespace shell_test
