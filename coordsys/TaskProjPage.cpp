@@ -82,22 +82,10 @@ void CTaskProjPage::OnEditChange(UINT id) {
     ShowControls();
 }
 
-namespace {
-
-// A record's angle text in the form the angle entry shows. A text of whole degrees without
-// colons (the record's defaults "0" and "120") is read as D:00:00, so that it shows and is stored
-// back as the same angle.
-CString RecordAngleToField(const CString& text) {
-    if (text.Find(':') < 0 && !text.IsEmpty()) return ConvertAngleText(text + ":00:00", 1);
-    return ConvertAngleText(text, 1);
-}
-
-}  // namespace
-
 void CTaskProjPage::LoadParam() {
     const CDatum& d = m_pParam->m_datum;
-    m_strB0 = RecordAngleToField(d.m_strB0);
-    m_strL0 = RecordAngleToField(d.m_strL0);
+    m_strB0 = RecordAngleToFieldText(d.m_strB0);
+    m_strL0 = RecordAngleToFieldText(d.m_strL0);
     m_strScale = FormatValue("%lf", d.m_dM);
     m_strN0 = FormatValue("%lf", d.m_dN0);
     m_strE0 = FormatValue("%lf", d.m_dE0);

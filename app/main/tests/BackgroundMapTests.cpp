@@ -33,8 +33,8 @@ protected:
 
     void SetUp() override { m_program = shell_test::EnterProgramSandbox(m_dir); }
     void TearDown() override {
-        Quit();
         shell_test::LeaveProgramSandbox();
+        theApp.m_nLanguage = 0;
     }
 
     std::string Ini() const { return m_program + "Quorvane.ini"; }
@@ -54,7 +54,7 @@ protected:
         platform::test::Pump();
     }
     void Quit() {
-        shell_test::QuitProgram();
+        if (theApp.m_pMainWnd) shell_test::QuitProgram();
         m_frame = nullptr;
         m_view = nullptr;
     }
@@ -170,6 +170,7 @@ TEST_P(BackgroundMapTest, AnIncompleteOrMissingDrawingIsReported) {
     const std::string project = MakeProject();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        Quit();
         const std::string path = m_dir.file(std::string(c.name) + ".dxf");
         if (!c.bytes.empty()) testing_support::WriteBytes(path, c.bytes);
         platform::test::Reset();
@@ -183,7 +184,6 @@ TEST_P(BackgroundMapTest, AnIncompleteOrMissingDrawingIsReported) {
             Command(ID_VIEW_ZOOMALL);
             EXPECT_GE(DrawnNear(Capture(), kLines[0][1], kLines[0][0]), 1);
         }
-        Quit();
     }
 }
 

@@ -27,16 +27,7 @@ protected:
     }
 
     void TearDown() override {
-        HWND main = theApp.m_pMainWnd ? theApp.m_pMainWnd->m_hWnd : nullptr;
-        theApp.m_pMainWnd = nullptr;
-        theApp.CloseAllDocuments(FALSE);
-        if (main && ::IsWindow(main)) ::DestroyWindow(main);
-        theApp.ExitInstance();
-        theApp.m_strIniFile.Empty();
-        platform::SetProgramDir(nullptr);
-        platform::SetModuleDir(nullptr);
-        platform::SetConfigDir(nullptr);
-        platform::SetRuntimeDir(nullptr);
+        shell_test::LeaveProgramSandbox();
     }
 };
 

@@ -48,20 +48,11 @@ protected:
 
     void TearDown() override {
         if (m_view) m_view->m_live.OnStopRecord();
-        HWND main = theApp.m_pMainWnd ? theApp.m_pMainWnd->m_hWnd : nullptr;
-        theApp.m_pMainWnd = nullptr;
-        theApp.CloseAllDocuments(FALSE);
-        if (main && ::IsWindow(main)) ::DestroyWindow(main);
-        theApp.ExitInstance();
-        theApp.m_strIniFile.Empty();
         g_nRecType = 0;
         g_dRecDis = 5.0;
         g_nWorkMode = 0;
         g_strTimeStamp = g_strLineName = "";
-        platform::SetProgramDir(nullptr);
-        platform::SetModuleDir(nullptr);
-        platform::SetConfigDir(nullptr);
-        platform::SetRuntimeDir(nullptr);
+        shell_test::LeaveProgramSandbox();
     }
 
     std::vector<std::string> Lines(const CString& path) const {

@@ -26,21 +26,19 @@ inline std::string EnterProgramSandbox(const testing_support::TempDir& dir) {
     return program;
 }
 
-// Closes the running program's main window and ends the application, when it runs.
+// Closes the program started in the sandbox: its documents, main window and instance.
 inline void QuitProgram() {
-    if (!theApp.m_pMainWnd) return;
-    HWND main = theApp.m_pMainWnd->m_hWnd;
+    HWND main = theApp.m_pMainWnd ? theApp.m_pMainWnd->m_hWnd : nullptr;
     theApp.m_pMainWnd = nullptr;
     theApp.CloseAllDocuments(FALSE);
     if (main && ::IsWindow(main)) ::DestroyWindow(main);
     theApp.ExitInstance();
 }
 
-// Back to the process's own folders and the program's own resources, in Chinese.
+// Closes the program started in the sandbox and leaves the sandbox's folders.
 inline void LeaveProgramSandbox() {
-    theApp.m_nLanguage = 0;
+    QuitProgram();
     theApp.m_strIniFile.Empty();
-    AfxSetResourceHandle(AfxGetInstanceHandle());
     platform::SetProgramDir(nullptr);
     platform::SetModuleDir(nullptr);
     platform::SetConfigDir(nullptr);
