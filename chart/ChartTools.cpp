@@ -108,7 +108,7 @@ void CChartTools::DrawRubberLine(CDC* pDC, CPoint a, CPoint b) {
 
 void CChartTools::DrawToolOverlay(CDC* pDC) {
     if (!pDC) return;
-    if (m_nTool == 1 && m_nToolStep == 1 && m_bDragging != 0 && m_pCurGraph) {
+    if (m_nTool == kToolLine && m_nToolStep == 1 && m_bDragging != 0 && m_pCurGraph) {
         auto* line = static_cast<CPline*>(m_pCurGraph);
         if (line->GetVertexCount() == 0) return;
         const CFloatPoint& v = line->m_arrVertex[line->GetVertexCount() - 1];
@@ -119,16 +119,16 @@ void CChartTools::DrawToolOverlay(CDC* pDC) {
         pDC->LineTo(m_ptLast);
         pDC->SetROP2(oldRop);
         pDC->SelectObject(oldPen);
-    } else if (m_nTool == 4 && m_bDragging == 1 && (m_nToolStep == 4 || m_nToolStep == 5)) {
+    } else if (m_nTool == kToolEdit && m_bDragging == 1 && (m_nToolStep == 4 || m_nToolStep == 5)) {
         DrawRubberRect(pDC, m_ptDown, m_ptLast);
-    } else if (m_nTool == 10 && m_bDragging == 1) {
+    } else if (m_nTool == kToolDistance && m_bDragging == 1) {
         DrawRubberLine(pDC, m_ptDown, m_ptLast);
     }
 }
 
 BOOL CChartTools::CancelToolGesture() {
     BOOL had = FALSE;
-    if (m_nTool == 1 && m_pCurGraph) {
+    if (m_nTool == kToolLine && m_pCurGraph) {
         auto* line = static_cast<CPline*>(m_pCurGraph);
         if (line->GetVertexCount() < 2) {
             CTypedPtrArray<CObArray, CPline*>* lines = GetChartObjects().lines;
@@ -145,7 +145,7 @@ BOOL CChartTools::CancelToolGesture() {
     }
     if (m_bDragging != 0 || m_bMouseCaptured) had = TRUE;
     m_bDragging = 0;
-    if (m_nTool == 2 || m_nTool == 3) m_pCurGraph = nullptr;
+    if (m_nTool == kToolPoint || m_nTool == kToolLabel) m_pCurGraph = nullptr;
     ReleaseToolCapture();
     if (had) RefreshView();
     return had;
@@ -159,11 +159,12 @@ void CChartTools::OnToolLButtonDown(UINT, CPoint point) {
     ChartObjectArrays objects = GetChartObjects();
 
     // 1-4: click count, anchors and capture.
-    if (m_nTool == 5 || m_nTool == 6) {
+    if (m_nTool == kToolPan || m_nTool == kToolZoomWindow) {
         m_ptDown = m_ptLast = point;
         m_bDragging = 0;
     }
-    const bool releasingTool = m_nTool == 0 || m_nTool == 2 || m_nTool == 3 || m_nTool == 5 || m_nTool == 6;
+    const bool releasingTool = m_nTool == kToolNone || m_nTool == kToolPoint || m_nTool == kToolLabel ||
+                               m_nTool == kToolPan || m_nTool == kToolZoomWindow;
     if ((m_bDragging == -1 || releasingTool) && (m_bMouseCaptured || (wnd && CWnd::GetCapture() == wnd)))
         ReleaseToolCapture();
     m_bDragging += 1;
@@ -171,9 +172,9 @@ void CChartTools::OnToolLButtonDown(UINT, CPoint point) {
     m_bRedrawCurrent = FALSE;
     m_nHitVertex = -1;
     if (m_bDragging == 1) {
-        if (m_nTool == 4 && (m_nToolStep == 4 || m_nToolStep == 5)) {
+        if (m_nTool == kToolEdit && (m_nToolStep == 4 || m_nToolStep == 5)) {
             m_ptDown = m_ptLast = point;
-        } else if (m_nTool < 2 || m_nTool > 6) {
+        } else if (m_nTool == kToolNone || m_nTool == kToolLine || m_nTool == kToolDistance || m_nTool == kToolArea) {
             m_ptDown = m_ptLast = point;
             if (!m_bMouseCaptured && wnd) {
                 wnd->SetCapture();
@@ -187,7 +188,7 @@ void CChartTools::OnToolLButtonDown(UINT, CPoint point) {
         CPoint lp = point;
         dc.DPtoLP(&lp);
         double x = 0.0, y = 0.0;
-        if (m_nTool == 1) {
+        if (m_nTool == kToolLine) {
             ScreenToWorld(lp.x, lp.y, &x, &y);
             if (m_bDragging == 1 && !m_pCurGraph && objects.lines) {
                 auto* line = new CPline(m_crDefLine, m_nDefLineWidth, m_nDefLineStyle);
@@ -200,7 +201,7 @@ void CChartTools::OnToolLButtonDown(UINT, CPoint point) {
                 static_cast<CPline*>(m_pCurGraph)->m_arrVertex.Add(CFloatPoint(x, y, 0.0));
                 MarkDocumentModified();
             }
-        } else if (m_nTool == 3) {
+        } else if (m_nTool == kToolLabel) {
             LabelParams& p = s_LabelParams;
             if (!p.filled) {
                 p.filled = true;
@@ -248,7 +249,7 @@ void CChartTools::OnToolLButtonDown(UINT, CPoint point) {
             }
             m_bDragging = 0;
             if (created) m_pCurGraph = nullptr;
-        } else if (m_nTool == 2 && !m_pCurGraph && objects.points) {
+        } else if (m_nTool == kToolPoint && !m_pCurGraph && objects.points) {
             auto* pt = new CSurveyPoint(m_nDefPointSize, m_crDefPoint);
             objects.points->Add(pt);
             m_pCurGraph = pt;
@@ -267,7 +268,7 @@ void CChartTools::OnToolLButtonDown(UINT, CPoint point) {
     }
 
     // 6: distance and area.
-    if ((m_nTool == 10 || m_nTool == 11) && objects.lines) {
+    if ((m_nTool == kToolDistance || m_nTool == kToolArea) && objects.lines) {
         for (INT_PTR i = 0; i < objects.lines->GetSize() && !Stop(); ++i) {
             m_pCurGraph = objects.lines->GetAt(i);
             m_pCurGraph->OnLButtonDown(&dc, this, point.x, point.y);
@@ -276,7 +277,7 @@ void CChartTools::OnToolLButtonDown(UINT, CPoint point) {
     }
 
     // 7: edit tool.
-    if (m_nTool == 4) {
+    if (m_nTool == kToolEdit) {
         if (m_nToolStep == 3 || m_nToolStep == 4) {
             for (INT_PTR i = 0; i < Count(objects.lines) && !Stop(); ++i) {
                 CPline* line = objects.lines->GetAt(i);
@@ -318,7 +319,7 @@ void CChartTools::OnToolLButtonDown(UINT, CPoint point) {
     }
 
     // 8: picking the scan line and the target.
-    if ((m_nWorkMode == 1 || m_nWorkMode == 3) && m_nTool == 0) {
+    if ((m_nWorkMode == 1 || m_nWorkMode == 3) && m_nTool == kToolNone) {
         for (INT_PTR i = 0; i < Count(objects.lines); ++i) objects.lines->GetAt(i)->m_bCurrent = FALSE;
         for (INT_PTR i = 0; i < Count(objects.lines) && !Stop(); ++i) {
             m_pCurGraph = objects.lines->GetAt(i);
@@ -333,7 +334,7 @@ void CChartTools::OnToolLButtonDown(UINT, CPoint point) {
     }
 
     // 9: regional line deployment.
-    if (m_nTool == 0 && m_nToolStep == 10) DeployAtClick(point);
+    if (m_nTool == kToolNone && m_nToolStep == 10) DeployAtClick(point);
 
     // 10-11: the start of the current object's rubber band, and its redraw.
     if (m_bDragging == 1 && m_nToolStep == 1 && m_pCurGraph) {
@@ -473,18 +474,18 @@ void CChartTools::OnToolLButtonUp(UINT, CPoint point) {
     CWnd* wnd = GetChartWnd();
     CClientDC dc(wnd);
     ChartObjectArrays objects = GetChartObjects();
-    if ((m_nTool == 2 || m_nTool == 3) && m_nToolStep == 1) {
+    if ((m_nTool == kToolPoint || m_nTool == kToolLabel) && m_nToolStep == 1) {
         m_bDragging = 0;
         m_pCurGraph = nullptr;
     }
-    if (m_nTool == 4 && m_nToolStep == 3) {
+    if (m_nTool == kToolEdit && m_nToolStep == 3) {
         for (INT_PTR i = 0; i < Count(objects.lines); ++i) objects.lines->GetAt(i)->OnLButtonUp(&dc, this, point.x, point.y);
         for (INT_PTR i = 0; i < Count(objects.points); ++i)
             objects.points->GetAt(i)->OnLButtonUp(&dc, this, point.x, point.y);
         for (INT_PTR i = 0; i < Count(objects.texts); ++i) objects.texts->GetAt(i)->OnLButtonUp(&dc, this, point.x, point.y);
         MarkDocumentEdited();
     }
-    if (m_nTool == 4 && m_bDragging == 1 && (m_nToolStep == 5 || m_nToolStep == 4)) {
+    if (m_nTool == kToolEdit && m_bDragging == 1 && (m_nToolStep == 5 || m_nToolStep == 4)) {
         m_bDragging = 0;
         const CRect rect(m_ptDown, point);
         if (m_nToolStep == 5) {
@@ -518,17 +519,17 @@ void CChartTools::OnToolLButtonUp(UINT, CPoint point) {
         m_pCurGraph = nullptr;
         RefreshView();
     }
-    if (m_nTool == 4 && (m_nToolStep == 2 || m_nToolStep == 3 || m_nToolStep == 4)) {
+    if (m_nTool == kToolEdit && (m_nToolStep == 2 || m_nToolStep == 3 || m_nToolStep == 4)) {
         // The objects edit themselves with inverting strokes; the chart is drawn afresh once the
         // press is over so that none of them stays behind.
         RefreshView();
     }
-    if (m_nTool == 10 || m_nTool == 11) {
+    if (m_nTool == kToolDistance || m_nTool == kToolArea) {
         // The area tool lets the mouse go as the distance tool does, so that the menus stay
         // reachable after its click.
         m_bDragging = 0;
         ReleaseToolCapture();
-        if (m_nTool == 10) {
+        if (m_nTool == kToolDistance) {
             double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
             ScreenToWorld(m_ptDown.x, m_ptDown.y, &x1, &y1);
             ScreenToWorld(point.x, point.y, &x2, &y2);
@@ -544,14 +545,14 @@ void CChartTools::OnToolMouseMove(UINT, CPoint point) {
     ShowStatusDistance(0.0, 0.0);
     if (CXYDlg* dlg = XYDialog(); dlg && dlg->IsWindowVisible())
         dlg->SendMessage(WM_XY_TRACK_POINT, 0, reinterpret_cast<LPARAM>(&point));
-    if (m_nTool == 1 && m_nToolStep == 1 && m_bDragging != 0 && m_pCurGraph)
+    if (m_nTool == kToolLine && m_nToolStep == 1 && m_bDragging != 0 && m_pCurGraph)
         m_pCurGraph->OnMouseMove(&dc, this, point.x, point.y);
-    if (m_nTool == 4 && m_bDragging == 1 && (m_nToolStep == 4 || m_nToolStep == 5)) {
+    if (m_nTool == kToolEdit && m_bDragging == 1 && (m_nToolStep == 4 || m_nToolStep == 5)) {
         DrawRubberRect(&dc, m_ptDown, m_ptLast);
         DrawRubberRect(&dc, m_ptDown, point);
         m_ptLast = point;
     }
-    if (m_nTool == 4 && m_nToolStep == 3) {
+    if (m_nTool == kToolEdit && m_nToolStep == 3) {
         ChartObjectArrays objects = GetChartObjects();
         for (INT_PTR i = 0; i < Count(objects.lines); ++i) {
             m_pCurGraph = objects.lines->GetAt(i);
@@ -569,7 +570,7 @@ void CChartTools::OnToolMouseMove(UINT, CPoint point) {
         m_pCurGraph = nullptr;
         MarkDocumentModified();
     }
-    if (m_nTool == 10 && m_bDragging == 1) {
+    if (m_nTool == kToolDistance && m_bDragging == 1) {
         DrawRubberLine(&dc, m_ptDown, m_ptLast);
         DrawRubberLine(&dc, m_ptDown, point);
         m_ptLast = point;
@@ -581,7 +582,7 @@ void CChartTools::OnToolMouseMove(UINT, CPoint point) {
 }
 
 void CChartTools::OnToolLButtonDblClk(UINT, CPoint) {
-    if (m_nTool != 1 || m_nToolStep != 1) return;
+    if (m_nTool != kToolLine || m_nToolStep != 1) return;
     EndLineCommon(TRUE);
 }
 
@@ -589,16 +590,16 @@ void CChartTools::OnToolLButtonDblClk(UINT, CPoint) {
 
 void CChartTools::OnToolRButtonDown(UINT, CPoint point) {
     // A drag in progress ends here: its band is repainted away.
-    if ((m_nTool == 4 || m_nTool == 10) && m_bDragging == 1 && m_nToolStep != 3) CancelToolGesture();
+    if ((m_nTool == kToolEdit || m_nTool == kToolDistance) && m_bDragging == 1 && m_nToolStep != 3) CancelToolGesture();
     m_ptRButton = point;
     int sub = -1;
     ChartObjectArrays objects = GetChartObjects();
     if (m_nWorkMode == 2) {
-        if (m_nTool == 0 || m_nTool == 5 || m_nTool == 6) {
+        if (m_nTool == kToolNone || m_nTool == kToolPan || m_nTool == kToolZoomWindow) {
             sub = 0;
-        } else if (m_nTool == 1 && m_pCurGraph) {
+        } else if (m_nTool == kToolLine && m_pCurGraph) {
             sub = 1;
-        } else if (m_nTool == 4) {
+        } else if (m_nTool == kToolEdit) {
             CClientDC dc(GetChartWnd());
             CPoint lp = point;
             dc.DPtoLP(&lp);
@@ -617,10 +618,10 @@ void CChartTools::OnToolRButtonDown(UINT, CPoint point) {
             for (INT_PTR i = 0; i < Count(objects.texts) && sub != 4; ++i)
                 if (objects.texts->GetAt(i)->HitTest(lp.x, lp.y, this)) sub = 4;
             m_pCurGraph = nullptr;
-        } else if (m_nTool == 2 && !m_pCurGraph) {
+        } else if (m_nTool == kToolPoint && !m_pCurGraph) {
             sub = 5;
         }
-    } else if ((m_nWorkMode == 1 || m_nWorkMode == 3) && m_nTool == 0) {
+    } else if ((m_nWorkMode == 1 || m_nWorkMode == 3) && m_nTool == kToolNone) {
         sub = 6;
     }
     if (sub < 0) return;
@@ -670,7 +671,7 @@ LRESULT CChartTools::OnXYEnterPoint(WPARAM wParam, LPARAM lParam) {
     if (!keyed || !keyed->TypedWorld(typed, &x, &y)) ScreenToWorld(typed->x, typed->y, &x, &y);
     ChartObjectArrays objects = GetChartObjects();
     const auto placePoint = [&] {
-        if (m_nTool != 2 || m_pCurGraph || !objects.points) return;
+        if (m_nTool != kToolPoint || m_pCurGraph || !objects.points) return;
         auto* pt = new CSurveyPoint(m_nDefPointSize, m_crDefPoint);
         pt->m_dX = x;
         pt->m_dY = y;
@@ -686,7 +687,7 @@ LRESULT CChartTools::OnXYEnterPoint(WPARAM wParam, LPARAM lParam) {
     };
     if (wParam == 0) {
         placePoint();
-        if (m_nTool == 1) {
+        if (m_nTool == kToolLine) {
             // OK ends the line; a line of fewer than two vertices is not left behind, and the
             // user is told why no line was made.
             const auto* line = static_cast<CPline*>(m_pCurGraph);
@@ -699,7 +700,7 @@ LRESULT CChartTools::OnXYEnterPoint(WPARAM wParam, LPARAM lParam) {
         }
         m_pCurGraph = nullptr;
     } else {
-        if (m_nTool == 1) {
+        if (m_nTool == kToolLine) {
             if (m_pCurGraph) {
                 static_cast<CPline*>(m_pCurGraph)->m_arrVertex.Add(CFloatPoint(x, y, 0.0));
             } else if (objects.lines) {
@@ -714,7 +715,7 @@ LRESULT CChartTools::OnXYEnterPoint(WPARAM wParam, LPARAM lParam) {
             m_ptDown = m_ptLast = *typed;
         }
         placePoint();
-        if (m_nTool == 2) m_pCurGraph = nullptr;
+        if (m_nTool == kToolPoint) m_pCurGraph = nullptr;
     }
     RefreshView();
     return 0;
@@ -723,7 +724,7 @@ LRESULT CChartTools::OnXYEnterPoint(WPARAM wParam, LPARAM lParam) {
 // ------------------------------------------------------------------ ending a line
 
 BOOL CChartTools::EndLineCommon(BOOL nameIt) {
-    if (m_nTool != 1) return FALSE;
+    if (m_nTool != kToolLine) return FALSE;
     if (m_nToolStep == 1) {
         auto* line = static_cast<CPline*>(m_pCurGraph);
         if (line && nameIt && m_bNameAfterFinish) {
@@ -744,26 +745,26 @@ BOOL CChartTools::EndLineCommon(BOOL nameIt) {
 
 void CChartTools::OnDrawFinish() {
     if (!EndLineCommon(TRUE)) return;
-    m_nTool = 0;
+    m_nTool = kToolNone;
     m_nToolStep = 0;
 }
 
 void CChartTools::OnDrawNextLine() {
     if (!EndLineCommon(TRUE)) return;
-    m_nTool = 1;
+    m_nTool = kToolLine;
     m_nToolStep = 1;
 }
 
 void CChartTools::OnDrawClosure() {
-    if (m_nTool != 1) return;
+    if (m_nTool != kToolLine) return;
     if (m_nToolStep == 1 && m_pCurGraph) static_cast<CPline*>(m_pCurGraph)->m_bClosed = TRUE;
     EndLineCommon(TRUE);
-    m_nTool = 1;
+    m_nTool = kToolLine;
     m_nToolStep = 1;
 }
 
 void CChartTools::OnWithdrawLastPoint() {
-    if (m_nTool != 1 || m_nToolStep != 1 || !m_pCurGraph) return;
+    if (m_nTool != kToolLine || m_nToolStep != 1 || !m_pCurGraph) return;
     auto* line = static_cast<CPline*>(m_pCurGraph);
     if (line->GetVertexCount() > 1) line->RemoveVertex(this, line->GetVertexCount() - 1);
     RefreshView();
@@ -772,7 +773,7 @@ void CChartTools::OnWithdrawLastPoint() {
 // ------------------------------------------------------------------ tools
 
 void CChartTools::LeaveEditTool() {
-    if (m_nTool == 4) OnEditChart();
+    if (m_nTool == kToolEdit) OnEditChart();
 }
 
 void CChartTools::ChooseTool(int tool, int step) {
@@ -801,23 +802,23 @@ void CChartTools::ShowXYDialog() {
 }
 
 void CChartTools::OnToolLine() {
-    ChooseTool(1, 1);
+    ChooseTool(kToolLine, 1);
     ShowXYDialog();
 }
 
 void CChartTools::OnToolPoint() {
-    ChooseTool(2, 1);
+    ChooseTool(kToolPoint, 1);
     ShowXYDialog();
 }
 
-void CChartTools::OnToolLabel() { ChooseTool(3, 1); }
-void CChartTools::OnToolNone() { ChooseTool(0, 0); }
-void CChartTools::OnLinesRegion() { ChooseTool(0, 10); }
+void CChartTools::OnToolLabel() { ChooseTool(kToolLabel, 1); }
+void CChartTools::OnToolNone() { ChooseTool(kToolNone, 0); }
+void CChartTools::OnLinesRegion() { ChooseTool(kToolNone, 10); }
 void CChartTools::OnLinesMap() {}
 
 void CChartTools::OnCalcDistance() {
     CancelToolGesture();
-    m_nTool = m_nTool == 10 ? 0 : 10;
+    m_nTool = m_nTool == kToolDistance ? kToolNone : kToolDistance;
     m_nToolStep = 0;
     m_bDragging = 0;
 }
@@ -826,7 +827,7 @@ void CChartTools::OnCalcArea() {
     CancelToolGesture();
     CWnd* wnd = GetChartWnd();
     MessageBoxById(wnd ? wnd->GetSafeHwnd() : nullptr, IDS_CHOOSE_AREA, MB_OK);
-    m_nTool = 11;
+    m_nTool = kToolArea;
     m_bDragging = 0;
 }
 
@@ -836,9 +837,9 @@ void CChartTools::OnEditChart() {
     const BOOL on = !m_bEditSwitch;
     if (on) {
         CancelToolGesture();
-        m_nTool = 4;
+        m_nTool = kToolEdit;
     } else {
-        m_nTool = 0;
+        m_nTool = kToolNone;
         m_nToolStep = 0;
     }
     for (INT_PTR i = 0; i < Count(objects.lines); ++i) objects.lines->GetAt(i)->m_bEdit = on;
@@ -905,7 +906,7 @@ void CChartTools::OnNameAfterFinish() { m_bNameAfterFinish = !m_bNameAfterFinish
 // ------------------------------------------------------------------ objects under the right click
 
 void CChartTools::OnContextDelete() {
-    if (m_pCurGraph || m_nTool != 4) return;
+    if (m_pCurGraph || m_nTool != kToolEdit) return;
     ChartObjectArrays objects = GetChartObjects();
     CClientDC dc(GetChartWnd());
     CPoint lp = m_ptRButton;
@@ -1061,7 +1062,7 @@ void CChartTools::OnRename() {
 void CChartTools::OnShowScanLine() {
     CString name = GetRecordedLineName();
     name.MakeUpper();
-    if (name.IsEmpty() || (m_nWorkMode != 1 && m_nWorkMode != 3) || m_nTool != 0) return;
+    if (name.IsEmpty() || (m_nWorkMode != 1 && m_nWorkMode != 3) || m_nTool != kToolNone) return;
     ChartObjectArrays objects = GetChartObjects();
     for (INT_PTR i = 0; i < Count(objects.lines); ++i) {
         CPline* line = objects.lines->GetAt(i);
@@ -1211,13 +1212,13 @@ BOOL CChartTools::UpdateToolCommandUI(CCmdUI* pCmdUI) {
     const UINT id = pCmdUI->m_nID;
     const bool drawing = m_nWorkMode == 2;
     const bool live = m_nWorkMode == 1 || m_nWorkMode == 3;
-    const bool editing = m_nTool == 4;
+    const bool editing = m_nTool == kToolEdit;
     ChartObjectArrays objects = GetChartObjects();
     const CPline* first = Count(objects.lines) > 0 ? objects.lines->GetAt(0) : nullptr;
     switch (id) {
-    case ID_TOOL_LINE_CMD: pCmdUI->Enable(drawing), pCmdUI->SetCheck(m_nTool == 1); break;
-    case ID_TOOL_POINT_CMD: pCmdUI->Enable(drawing), pCmdUI->SetCheck(m_nTool == 2); break;
-    case ID_TOOL_LABEL_CMD: pCmdUI->Enable(drawing), pCmdUI->SetCheck(m_nTool == 3); break;
+    case ID_TOOL_LINE_CMD: pCmdUI->Enable(drawing), pCmdUI->SetCheck(m_nTool == kToolLine); break;
+    case ID_TOOL_POINT_CMD: pCmdUI->Enable(drawing), pCmdUI->SetCheck(m_nTool == kToolPoint); break;
+    case ID_TOOL_LABEL_CMD: pCmdUI->Enable(drawing), pCmdUI->SetCheck(m_nTool == kToolLabel); break;
     case ID_EDIT_CHART_CMD: pCmdUI->Enable(drawing), pCmdUI->SetCheck(editing); break;
     case ID_LINES_REGION_CMD: pCmdUI->Enable(drawing); break;
     case ID_EDIT_ADDPOINT_CMD: pCmdUI->Enable(editing), pCmdUI->SetCheck(m_nToolStep == 2); break;
@@ -1227,9 +1228,9 @@ BOOL CChartTools::UpdateToolCommandUI(CCmdUI* pCmdUI) {
     case ID_EDIT_DELALL_CMD: pCmdUI->Enable(editing), pCmdUI->SetCheck(m_nToolStep == 6); break;
     case ID_CHART_PROPERTY_CMD: pCmdUI->Enable(editing), pCmdUI->SetCheck(m_nToolStep == 7); break;
     case ID_EDIT_UNDO_DELETE_CMD: pCmdUI->Enable(editing && m_bEditDeleted); break;
-    case ID_TOOL_NONE_CMD: pCmdUI->Enable(TRUE), pCmdUI->SetCheck(m_nTool == 0); break;
-    case ID_CALC_DISTANCE_CMD: pCmdUI->Enable(TRUE), pCmdUI->SetCheck(m_nTool == 10); break;
-    case ID_CALC_AREA_CMD: pCmdUI->Enable(TRUE), pCmdUI->SetCheck(m_nTool == 11); break;
+    case ID_TOOL_NONE_CMD: pCmdUI->Enable(TRUE), pCmdUI->SetCheck(m_nTool == kToolNone); break;
+    case ID_CALC_DISTANCE_CMD: pCmdUI->Enable(TRUE), pCmdUI->SetCheck(m_nTool == kToolDistance); break;
+    case ID_CALC_AREA_CMD: pCmdUI->Enable(TRUE), pCmdUI->SetCheck(m_nTool == kToolArea); break;
     case ID_SHOW_XY_CMD:
         pCmdUI->Enable(!(XYDialog() && XYDialog()->IsWindowVisible()));
         break;

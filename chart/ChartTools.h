@@ -140,8 +140,8 @@ public:
     void OnBatchEditPoints();
     void OnBatchEditLines();
 
-    // ---- state (Parts' names; m_bDragging of the base is the click count, m_ptLast the moving
-    // end of the rubber band)
+    // ---- state (m_bDragging of the base is the click count, m_ptLast the moving end of the
+    // rubber band)
     int m_bMouseCaptured = 0;
     int m_bNameAfterFinish = 0;
     int m_bEditDeleted = 0;  // deletions since the edit tool was switched on can be restored

@@ -45,7 +45,7 @@ bool CXYDlg::TypedWorld(const POINT* sent, double* x, double* y) const {
 BOOL CXYDlg::EnterPoint(WPARAM which) {
     if (!m_pView) return TRUE;
     if (!UpdateData(TRUE)) return FALSE;
-    if (m_pView->m_nTool != 1 && m_pView->m_nTool != 2) return TRUE;
+    if (m_pView->m_nTool != kToolLine && m_pView->m_nTool != kToolPoint) return TRUE;
     m_ptSent = m_pView->WorldToScreen(m_dX, m_dY);
     if (CWnd* view = m_pView->GetChartWnd())
         view->SendMessage(WM_XY_ENTER_POINT, which, reinterpret_cast<LPARAM>(&m_ptSent));

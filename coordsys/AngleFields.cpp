@@ -1,7 +1,6 @@
 #include "AngleFields.h"
 
-#include "AppUtilities.h"
-#include "DmsEdit.h"
+#include "AngleEntry.h"
 #include "MainGeodesy.h"
 
 #include <cstdlib>
@@ -15,8 +14,7 @@ CString SignedDmsFieldText(double radians) {
 }
 
 CString FieldTextToColonForm(const CString& text) {
-    const bool shown = text.Find(kDegreeSign) >= 0 || text.Find(kMinuteSign) >= 0 || text.Find(kSecondSign) >= 0;
-    if (!shown && text != "0") return ConvertAngleText(CDmsEdit::ConvertTypedAngle(text), 0);
+    if (!HasAngleSigns(text) && text != "0") return ConvertAngleText(TypedAngleText(text), 0);
     return ConvertAngleText(text, 0);
 }
 

@@ -1,7 +1,7 @@
 #include "EllipseList.h"
 
-#include "AppUtilities.h"
 #include "CommaField.h"
+#include "ProgramFolder.h"
 
 #include <cstdio>
 #include <cstdlib>

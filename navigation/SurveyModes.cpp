@@ -4,7 +4,7 @@
 #include "RealTimeState.h"
 
 void SurveyModes::EndEditToolIfActive() {
-    if (m_view.m_nTool == 4 && m_fnEndEditTool) m_fnEndEditTool();
+    if (m_view.m_nTool == kToolEdit && m_fnEndEditTool) m_fnEndEditTool();
 }
 
 void SurveyModes::KillDemoTimer() {
@@ -16,7 +16,7 @@ void SurveyModes::OnMeasureMode() {
     if (m_fnSaveModifiedDocument) m_fnSaveModifiedDocument();
     EndEditToolIfActive();
     g_nWorkMode = kMeasure;
-    m_view.m_nTool = 0;
+    m_view.m_nTool = kToolNone;
     m_view.m_nToolStep = 0;
     m_nShipDrawn = 0;
     m_view.m_nWorkMode = kMeasure;

@@ -140,7 +140,7 @@ void CBrelmontView::LoadProjectDisplay() {
         GetClientRect(&client);
         doc->InitMapWindow(&client);
     }
-    m_nTool = 0;
+    m_nTool = kToolNone;
     m_nToolStep = 0;
     m_nWorkMode = 0;
     m_bDragging = 0;
@@ -357,16 +357,16 @@ void CBrelmontView::OnZoomOut() {
 }
 
 void CBrelmontView::LeaveEditTool() {
-    if (m_nTool == 4) SendMessage(WM_COMMAND, kIdEditChart, 0);
+    if (m_nTool == kToolEdit) SendMessage(WM_COMMAND, kIdEditChart, 0);
 }
 
 void CBrelmontView::OnZoomWindow() {
     LeaveEditTool();
     m_bZoomWindowSwitch = !m_bZoomWindowSwitch;
     if (m_bZoomWindowSwitch) {
-        m_nTool = 6;
+        m_nTool = kToolZoomWindow;
     } else {
-        m_nTool = 0;
+        m_nTool = kToolNone;
         m_nToolStep = 0;
     }
     m_bDragging = 0;
@@ -377,16 +377,16 @@ void CBrelmontView::OnViewPan() {
     if (!m_bCoordOnPan) {
         m_bPanSwitch = !m_bPanSwitch;
         if (m_bPanSwitch) {
-            m_nTool = 5;
+            m_nTool = kToolPan;
         } else {
-            m_nTool = 0;
+            m_nTool = kToolNone;
             m_nToolStep = 0;
         }
         m_bDragging = 0;
         return;
     }
-    if (m_nTool == 5) {
-        m_nTool = 0;
+    if (m_nTool == kToolPan) {
+        m_nTool = kToolNone;
         m_nToolStep = 0;
         m_bPanSwitch = !m_bPanSwitch;
     }
@@ -463,8 +463,8 @@ void CBrelmontView::OnShowBoat() {
     OnViewRefresh();
 }
 
-void CBrelmontView::OnUpdateZoomWindow(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_nTool == 6); }
-void CBrelmontView::OnUpdateViewPan(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_nTool == 5); }
+void CBrelmontView::OnUpdateZoomWindow(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_nTool == kToolZoomWindow); }
+void CBrelmontView::OnUpdateViewPan(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_nTool == kToolPan); }
 void CBrelmontView::OnUpdateViewGrid(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bShowGrid ? 1 : 0); }
 void CBrelmontView::OnUpdateViewRuler(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bShowRuler ? 1 : 0); }
 void CBrelmontView::OnUpdateViewBorder(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bShowBorder ? 1 : 0); }
@@ -536,7 +536,7 @@ BOOL CBrelmontView::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
 
 void CBrelmontView::OnLButtonDown(UINT nFlags, CPoint point) {
     OnToolLButtonDown(nFlags, point);  // chart tools
-    if (m_nTool == 5 || m_nTool == 6) {
+    if (m_nTool == kToolPan || m_nTool == kToolZoomWindow) {
         m_ptDown = point;
         m_ptLast = point;
         m_bDragging = 1;
@@ -548,11 +548,11 @@ void CBrelmontView::OnMouseMove(UINT nFlags, CPoint point) {
     ShowCursorPosition(point);
     OnToolMouseMove(nFlags, point);  // chart tools
     if (m_bDragging == 1 && (nFlags & MK_LBUTTON)) {
-        if (m_nTool == 5) {
+        if (m_nTool == kToolPan) {
             DrawRubberLine(m_ptDown, m_ptLast);
             DrawRubberLine(m_ptDown, point);
             m_ptLast = point;
-        } else if (m_nTool == 6) {
+        } else if (m_nTool == kToolZoomWindow) {
             DrawRubberRect(m_ptDown, m_ptLast);
             DrawRubberRect(m_ptDown, point);
             m_ptLast = point;
@@ -563,14 +563,14 @@ void CBrelmontView::OnMouseMove(UINT nFlags, CPoint point) {
 
 void CBrelmontView::OnLButtonUp(UINT nFlags, CPoint point) {
     OnToolLButtonUp(nFlags, point);  // chart tools
-    if (m_nTool == 5 && m_bDragging == 1) {
+    if (m_nTool == kToolPan && m_bDragging == 1) {
         MapWindow mw;
         GetMapWindow(&mw);
         ApplyMapWindow(PanMapWindow(mw, point.x - m_ptDown.x, point.y - m_ptDown.y));
         ResyncBackgroundIfShown();
         OnViewRefresh();
         m_bDragging = 0;
-    } else if (m_nTool == 6 && m_bDragging == 1) {
+    } else if (m_nTool == kToolZoomWindow && m_bDragging == 1) {
         double n1 = 0.0, e1 = 0.0, n2 = 0.0, e2 = 0.0;
         ScreenToWorld(m_ptDown.x, m_ptDown.y, &n1, &e1);
         ScreenToWorld(point.x, point.y, &n2, &e2);

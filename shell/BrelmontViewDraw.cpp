@@ -64,7 +64,7 @@ void CBrelmontView::DrawScreen(CDC* pDC, RECT rect) {
         DrawBackgroundLayers(&mem, local);
         if (CBrelmontDoc* doc = GetDocument()) doc->DrawGraphs(&mem, this);
         DrawToolOverlay(&mem);  // chart tools: the band of the gesture in progress
-        if (m_nWorkMode == 1 && m_nTool == 0 && m_nToolStep == 9) {
+        if (m_nWorkMode == 1 && m_nTool == kToolNone && m_nToolStep == 9) {
             CPen pen(PS_SOLID, 1, 0x0000FF);
             CPen* oldPen = mem.SelectObject(&pen);
             const int oldRop = mem.SetROP2(R2_COPYPEN);

@@ -1,5 +1,5 @@
 // The four coordinate calculators driven through their dialogs with a real project coordinate
-// system: the Parts' plane examples, round trips through the project conversions, the mode
+// system: worked plane examples, round trips through the project conversions, the mode
 // switches and Enter leaving the dialogs open.
 #include "AngleFields.h"
 #include "CoordSysUiTest.h"

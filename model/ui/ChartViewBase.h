@@ -11,6 +11,21 @@
 
 class CGraph;
 
+
+// The chart's mouse tools as m_nTool keeps them (the numbers are the program's own; 7 to 9 are
+// not used).
+enum ChartTool : int {
+    kToolNone = 0,
+    kToolLine = 1,         // a designed line
+    kToolPoint = 2,        // a measuring point
+    kToolLabel = 3,
+    kToolEdit = 4,         // moving and editing objects and vertices
+    kToolPan = 5,
+    kToolZoomWindow = 6,
+    kToolDistance = 10,
+    kToolArea = 11,
+};
+
 class CChartViewBase {
 public:
     virtual ~CChartViewBase() = default;
@@ -31,9 +46,8 @@ public:
     void RefreshView();
     void InvalidateChartRect(const RECT& rect, BOOL erase);
 
-    // Tool state (0 none, 1 designed line, 2 measuring point, 3 label, 4 edit, 5 pan, 6 zoom
-    // window, 10 distance, 11 area) and its sub-state.
-    int m_nTool = 0;
+    // Tool state (a ChartTool) and its sub-state.
+    int m_nTool = kToolNone;
     int m_nToolStep = 0;
     int m_nWorkMode = 0;     // 1 measurement, 2 drawing, 3 demo
     int m_bDragging = 0;     // presses counted since the tool was chosen

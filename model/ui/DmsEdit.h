@@ -4,18 +4,15 @@
 // angle is replaced as a whole: typing, pasting, cutting or erasing starts a new entry.
 #pragma once
 
+#include "AngleEntry.h"
 #include "PlatformUi.h"
-
-// The signs of a converted angle (the degree, minute and second signs of the GB2312 set).
-extern const char* const kDegreeSign;
-extern const char* const kMinuteSign;
-extern const char* const kSecondSign;
 
 class CDmsEdit : public CEdit {
 public:
     CDmsEdit() = default;
 
-    // The text an entry shows for a typed text (the entry keeps a text that holds the signs).
+    // The text an entry shows for a typed text (the entry keeps a text that holds the signs):
+    // TypedAngleText.
     static CString ConvertTypedAngle(const CString& typed);
 
 protected:

@@ -355,7 +355,7 @@ void CPline::DrawMovedVertex(CDC* pDC, CChartViewBase* pView, CPoint at) {
 void CPline::OnLButtonDown(CDC* pDC, CChartViewBase* pView, int x, int y) {
     CPoint pt(x, y);
     pDC->DPtoLP(&pt);
-    const bool editing = pView->m_nTool == 4 && m_bEdit && !m_bDeleted;
+    const bool editing = pView->m_nTool == kToolEdit && m_bEdit && !m_bDeleted;
 
     if (editing && pView->m_nToolStep == 3) {
         const int index = HitVertex(pt, pView);
@@ -410,12 +410,12 @@ void CPline::OnLButtonDown(CDC* pDC, CChartViewBase* pView, int x, int y) {
             m_arrVertex.InsertAt(segment == 0 ? 1 : segment, CFloatPoint(wx, wy, 0.0));
         }
     }
-    if (pView->m_nTool == 10 || pView->m_nTool == 11) {
+    if (pView->m_nTool == kToolDistance || pView->m_nTool == kToolArea) {
         if (HitVertex(pt, pView) >= 0 || HitSegment(pt.x, pt.y, pView) >= 0) {
             pView->m_pCurGraph = this;
             CString text;
             CWnd* owner = pView->GetChartWnd();
-            if (pView->m_nTool == 10) {
+            if (pView->m_nTool == kToolDistance) {
                 text.Format("直线长度为: %f 米", GetLength());
                 ::MessageBox(owner ? owner->GetSafeHwnd() : nullptr, text, "长度", MB_OK | MB_ICONINFORMATION);
                 pView->m_bDragging = 0;
@@ -425,7 +425,7 @@ void CPline::OnLButtonDown(CDC* pDC, CChartViewBase* pView, int x, int y) {
             }
         }
     }
-    if ((pView->m_nWorkMode == 1 || pView->m_nWorkMode == 3) && pView->m_nTool == 0 && m_nKind != kTrack) {
+    if ((pView->m_nWorkMode == 1 || pView->m_nWorkMode == 3) && pView->m_nTool == kToolNone && m_nKind != kTrack) {
         const int n = GetVertexCount();
         const int i = n >= 2 ? HitSegment(pt.x, pt.y, pView) : -1;
         if (i >= 0) {
@@ -470,7 +470,7 @@ void CPline::OnMouseMove(CDC* pDC, CChartViewBase* pView, int x, int y) {
         pDC->SelectObject(oldBrush);
         pDC->SelectObject(oldPen);
     }
-    if (pView->m_nTool == 4 && pView->m_nToolStep == 3 && m_bEdit && pView->m_bDragging == 1 && m_bDragging &&
+    if (pView->m_nTool == kToolEdit && pView->m_nToolStep == 3 && m_bEdit && pView->m_bDragging == 1 && m_bDragging &&
         m_nHitIndex >= 0 && m_nHitIndex < GetVertexCount()) {
         m_nDrawMode = R2_NOTXORPEN;
         CPen pen(m_nPenStyle, m_nPenWidth, m_crColor);
@@ -487,7 +487,7 @@ void CPline::OnMouseMove(CDC* pDC, CChartViewBase* pView, int x, int y) {
 void CPline::OnLButtonUp(CDC* pDC, CChartViewBase* pView, int x, int y) {
     CPoint pt(x, y);
     pDC->DPtoLP(&pt);
-    if (pView->m_nTool == 4 && pView->m_nToolStep == 3 && m_bEdit && m_bDragging) {
+    if (pView->m_nTool == kToolEdit && pView->m_nToolStep == 3 && m_bEdit && m_bDragging) {
         m_bDragging = FALSE;
         pView->m_bDragging = 0;
         DrawEditMark(pDC, pt.x, pt.y, 3, R2_COPYPEN);

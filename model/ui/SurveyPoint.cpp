@@ -73,7 +73,7 @@ void CSurveyPoint::OnLButtonDown(CDC* pDC, CChartViewBase* pView, int x, int y) 
         pView->ScreenToWorld(pt.x, pt.y, &m_dX, &m_dY);
         Draw(pDC, pView);
     }
-    const bool editing = pView->m_nTool == 4 && m_bEdit;
+    const bool editing = pView->m_nTool == kToolEdit && m_bEdit;
     if (editing && pView->m_nToolStep == 3 && HitTest(pt.x, pt.y, pView)) {
         pView->m_bDragging = 0;
         m_bDragging = TRUE;
@@ -90,7 +90,7 @@ void CSurveyPoint::OnLButtonDown(CDC* pDC, CChartViewBase* pView, int x, int y) 
         m_bDeleted = TRUE;
         pView->RefreshView();
     }
-    if (pView->m_nWorkMode == 1 && pView->m_nTool == 0 && HitTest(pt.x, pt.y, pView)) {
+    if (pView->m_nWorkMode == 1 && pView->m_nTool == kToolNone && HitTest(pt.x, pt.y, pView)) {
         g_ScanLine = ScanLine{m_dX, m_dY, m_dX, m_dY, true};
         g_dLineAzimuth = 0.0;
         const CPoint s = pView->WorldToScreen(m_dX, m_dY);
@@ -101,7 +101,7 @@ void CSurveyPoint::OnLButtonDown(CDC* pDC, CChartViewBase* pView, int x, int y) 
 void CSurveyPoint::OnMouseMove(CDC* pDC, CChartViewBase* pView, int x, int y) {
     CPoint pt(x, y);
     pDC->DPtoLP(&pt);
-    if (pView->m_nTool != 4 || pView->m_nToolStep != 3 || !m_bEdit || !m_bDragging) return;
+    if (pView->m_nTool != kToolEdit || pView->m_nToolStep != 3 || !m_bEdit || !m_bDragging) return;
     CPen pen(PS_SOLID, 1, m_crPoint);
     CPen* oldPen = pDC->SelectObject(&pen);
     CGdiObject* oldBrush = pDC->SelectStockObject(NULL_BRUSH);
@@ -118,7 +118,7 @@ void CSurveyPoint::OnMouseMove(CDC* pDC, CChartViewBase* pView, int x, int y) {
 void CSurveyPoint::OnLButtonUp(CDC* pDC, CChartViewBase* pView, int x, int y) {
     CPoint pt(x, y);
     pDC->DPtoLP(&pt);
-    if (pView->m_nTool != 4 || pView->m_nToolStep != 3 || !m_bEdit || !m_bDragging) return;
+    if (pView->m_nTool != kToolEdit || pView->m_nToolStep != 3 || !m_bEdit || !m_bDragging) return;
     pView->m_bDragging = 0;
     m_bDragging = FALSE;
     pView->ScreenToWorld(pt.x, pt.y, &m_dX, &m_dY);

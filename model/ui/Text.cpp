@@ -145,7 +145,7 @@ void CText::OnLButtonDown(CDC* pDC, CChartViewBase* pView, int x, int y) {
     CPoint pt(x, y);
     pDC->DPtoLP(&pt);
     if (pView->m_nToolStep == 1) Draw(pDC, pView);
-    if (pView->m_nTool != 4 || !m_bEdit) return;
+    if (pView->m_nTool != kToolEdit || !m_bEdit) return;
     if (pView->m_nToolStep == 3 && HitTest(pt.x, pt.y, pView)) {
         pView->m_bDragging = 0;
         m_bDragging = TRUE;
@@ -158,7 +158,7 @@ void CText::OnLButtonDown(CDC* pDC, CChartViewBase* pView, int x, int y) {
 void CText::OnMouseMove(CDC* pDC, CChartViewBase* pView, int x, int y) {
     CPoint pt(x, y);
     pDC->DPtoLP(&pt);
-    if (pView->m_nTool != 4 || pView->m_nToolStep != 3 || !m_bEdit || !m_bDragging) return;
+    if (pView->m_nTool != kToolEdit || pView->m_nToolStep != 3 || !m_bEdit || !m_bDragging) return;
     pView->InvalidateChartRect(CRect(pt.x, pt.y, pt.x + 11 * m_strText.GetLength(), pt.y + 12), TRUE);
     DrawDragText(pDC, pt);
 }
@@ -166,7 +166,7 @@ void CText::OnMouseMove(CDC* pDC, CChartViewBase* pView, int x, int y) {
 void CText::OnLButtonUp(CDC* pDC, CChartViewBase* pView, int x, int y) {
     CPoint pt(x, y);
     pDC->DPtoLP(&pt);
-    if (pView->m_nTool != 4 || pView->m_nToolStep != 3 || !m_bEdit || !m_bDragging) return;
+    if (pView->m_nTool != kToolEdit || pView->m_nToolStep != 3 || !m_bEdit || !m_bDragging) return;
     pView->m_bDragging = 0;
     m_bDragging = FALSE;
     pView->ScreenToWorld(pt.x, pt.y, &m_dX, &m_dY);
