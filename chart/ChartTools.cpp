@@ -905,6 +905,25 @@ void CChartTools::OnNameAfterFinish() { m_bNameAfterFinish = !m_bNameAfterFinish
 
 // ------------------------------------------------------------------ objects under the right click
 
+void CChartTools::ForLinesAtRightClick(const ChartObjectArrays& objects, const std::function<void(CPline*)>& f) {
+    for (INT_PTR i = 0; i < Count(objects.lines) && !Stop(); ++i) {
+        CPline* line = objects.lines->GetAt(i);
+        if (line->HitSegment(m_ptRButton.x, m_ptRButton.y, this) >= 0) f(line);
+    }
+}
+
+void CChartTools::ForPointsAtRightClick(const ChartObjectArrays& objects, CPoint lp,
+                                        const std::function<void(CSurveyPoint*)>& f) {
+    for (INT_PTR i = 0; i < Count(objects.points) && !Stop(); ++i)
+        if (objects.points->GetAt(i)->HitTest(lp.x, lp.y, this)) f(objects.points->GetAt(i));
+}
+
+void CChartTools::ForTextsAtRightClick(const ChartObjectArrays& objects, CPoint lp,
+                                       const std::function<void(CText*)>& f) {
+    for (INT_PTR i = 0; i < Count(objects.texts) && !Stop(); ++i)
+        if (objects.texts->GetAt(i)->HitTest(lp.x, lp.y, this)) f(objects.texts->GetAt(i));
+}
+
 void CChartTools::OnContextDelete() {
     if (m_pCurGraph || m_nTool != kToolEdit) return;
     ChartObjectArrays objects = GetChartObjects();
@@ -912,17 +931,13 @@ void CChartTools::OnContextDelete() {
     CPoint lp = m_ptRButton;
     dc.DPtoLP(&lp);
     CWnd* wnd = GetChartWnd();
-    for (INT_PTR i = 0; i < Count(objects.lines) && !Stop(); ++i) {
-        CPline* line = objects.lines->GetAt(i);
-        if (line->HitSegment(m_ptRButton.x, m_ptRButton.y, this) < 0) continue;
+    ForLinesAtRightClick(objects, [&](CPline* line) {
         if (MessageBoxById(wnd ? wnd->GetSafeHwnd() : nullptr, IDS_CONFIRM_DELETE_LINE,
                            MB_YESNO | MB_ICONINFORMATION) == IDYES)
             line->m_bDeleted = TRUE;
-    }
-    for (INT_PTR i = 0; i < Count(objects.points) && !Stop(); ++i)
-        if (objects.points->GetAt(i)->HitTest(lp.x, lp.y, this)) objects.points->GetAt(i)->m_bDeleted = TRUE;
-    for (INT_PTR i = 0; i < Count(objects.texts) && !Stop(); ++i)
-        if (objects.texts->GetAt(i)->HitTest(lp.x, lp.y, this)) objects.texts->GetAt(i)->m_bDeleted = TRUE;
+    });
+    ForPointsAtRightClick(objects, lp, [](CSurveyPoint* pt) { pt->m_bDeleted = TRUE; });
+    ForTextsAtRightClick(objects, lp, [](CText* label) { label->m_bDeleted = TRUE; });
     MarkDocumentEdited();
     RefreshView();
 }
@@ -930,11 +945,9 @@ void CChartTools::OnContextDelete() {
 void CChartTools::OnContextClosure(BOOL closed) {
     if (m_pCurGraph) return;
     ChartObjectArrays objects = GetChartObjects();
-    for (INT_PTR i = 0; i < Count(objects.lines) && !Stop(); ++i) {
-        CPline* line = objects.lines->GetAt(i);
-        if (line->GetVertexCount() > 2 && line->HitSegment(m_ptRButton.x, m_ptRButton.y, this) >= 0)
-            line->m_bClosed = closed;
-    }
+    ForLinesAtRightClick(objects, [&](CPline* line) {
+        if (line->GetVertexCount() > 2) line->m_bClosed = closed;
+    });
     RefreshView();
 }
 
@@ -944,20 +957,15 @@ void CChartTools::OnContextShowName(BOOL show) {
     CClientDC dc(GetChartWnd());
     CPoint lp = m_ptRButton;
     dc.DPtoLP(&lp);
-    for (INT_PTR i = 0; i < Count(objects.lines) && !Stop(); ++i)
-        if (objects.lines->GetAt(i)->HitSegment(m_ptRButton.x, m_ptRButton.y, this) >= 0)
-            objects.lines->GetAt(i)->m_bShowName = show;
-    for (INT_PTR i = 0; i < Count(objects.points) && !Stop(); ++i)
-        if (objects.points->GetAt(i)->HitTest(lp.x, lp.y, this)) objects.points->GetAt(i)->m_bShowName = show;
+    ForLinesAtRightClick(objects, [&](CPline* line) { line->m_bShowName = show; });
+    ForPointsAtRightClick(objects, lp, [&](CSurveyPoint* pt) { pt->m_bShowName = show; });
     RefreshView();
 }
 
 void CChartTools::OnContextShowNumber(BOOL show) {
     if (m_pCurGraph) return;
     ChartObjectArrays objects = GetChartObjects();
-    for (INT_PTR i = 0; i < Count(objects.lines) && !Stop(); ++i)
-        if (objects.lines->GetAt(i)->HitSegment(m_ptRButton.x, m_ptRButton.y, this) >= 0)
-            objects.lines->GetAt(i)->m_bNumbering = show;
+    ForLinesAtRightClick(objects, [&](CPline* line) { line->m_bNumbering = show; });
     RefreshView();
 }
 
@@ -982,27 +990,21 @@ void CChartTools::OnEditProperty() {
     CClientDC dc(GetChartWnd());
     CPoint lp = m_ptRButton;
     dc.DPtoLP(&lp);
-    for (INT_PTR i = 0; i < Count(objects.lines) && !Stop(); ++i)
-        if (objects.lines->GetAt(i)->HitSegment(m_ptRButton.x, m_ptRButton.y, this) >= 0)
-            ShowProperties(&dc, objects.lines->GetAt(i));
-    for (INT_PTR i = 0; i < Count(objects.points) && !Stop(); ++i)
-        if (objects.points->GetAt(i)->HitTest(lp.x, lp.y, this)) ShowProperties(&dc, objects.points->GetAt(i));
-    for (INT_PTR i = 0; i < Count(objects.texts) && !Stop(); ++i)
-        if (objects.texts->GetAt(i)->HitTest(lp.x, lp.y, this)) ShowProperties(&dc, objects.texts->GetAt(i));
+    ForLinesAtRightClick(objects, [&](CPline* line) { ShowProperties(&dc, line); });
+    ForPointsAtRightClick(objects, lp, [&](CSurveyPoint* pt) { ShowProperties(&dc, pt); });
+    ForTextsAtRightClick(objects, lp, [&](CText* label) { ShowProperties(&dc, label); });
 }
 
 void CChartTools::OnIntegralShift() {
     if (m_pCurGraph) return;
     ChartObjectArrays objects = GetChartObjects();
-    for (INT_PTR i = 0; i < Count(objects.lines) && !Stop(); ++i) {
-        CPline* line = objects.lines->GetAt(i);
-        if (line->HitSegment(m_ptRButton.x, m_ptRButton.y, this) < 0) continue;
+    ForLinesAtRightClick(objects, [&](CPline* line) {
         CMoveDlg dlg;
         dlg.m_strCaption = LoadResString(IDS_MOVE_WHOLE_LINE);
-        if (dlg.DoModal() != IDOK) continue;
+        if (dlg.DoModal() != IDOK) return;
         line->Move(std::atof(dlg.m_strX), std::atof(dlg.m_strY), -1);
         MarkDocumentEdited();
-    }
+    });
     m_pCurGraph = nullptr;
     RefreshView();
 }
@@ -1033,9 +1035,7 @@ void CChartTools::OnRename() {
     CClientDC dc(GetChartWnd());
     CPoint lp = m_ptRButton;
     dc.DPtoLP(&lp);
-    for (INT_PTR i = 0; i < Count(objects.lines) && !Stop(); ++i) {
-        CPline* line = objects.lines->GetAt(i);
-        if (line->HitSegment(m_ptRButton.x, m_ptRButton.y, this) < 0) continue;
+    ForLinesAtRightClick(objects, [&](CPline* line) {
         CString name = line->m_strName;
         if (AskName(&name)) {
             line->m_strName = name;
@@ -1043,19 +1043,16 @@ void CChartTools::OnRename() {
             MarkDocumentEdited();
         }
         m_pCurGraph = nullptr;
-    }
-    for (INT_PTR i = 0; i < Count(objects.points) && !Stop(); ++i) {
-        CSurveyPoint* pt = objects.points->GetAt(i);
-        if (!pt->HitTest(lp.x, lp.y, this)) continue;
+    });
+    ForPointsAtRightClick(objects, lp, [&](CSurveyPoint* pt) {
         CString name = pt->m_strName;
         if (AskName(&name)) {
             pt->m_strName = name;
             MarkDocumentEdited();
         }
         m_pCurGraph = nullptr;
-    }
-    for (INT_PTR i = 0; i < Count(objects.texts) && !Stop(); ++i)
-        if (objects.texts->GetAt(i)->HitTest(lp.x, lp.y, this)) ShowProperties(&dc, objects.texts->GetAt(i));
+    });
+    ForTextsAtRightClick(objects, lp, [&](CText* label) { ShowProperties(&dc, label); });
     RefreshView();
 }
 

@@ -15,6 +15,8 @@
 #include "SurveyPoint.h"
 #include "Text.h"
 
+#include <functional>
+
 class CXYDlg;
 
 // Command ids of the tools (menus, tool bars and the context menus 234).
@@ -225,4 +227,10 @@ private:
     void DeployAtClick(CPoint point);
     void DeleteAllOfKind(CDC* pDC, CPoint point);
     bool Stop() const { return m_bClickTaken || m_bRedrawCurrent; }
+    // The objects under the last right click (a line by its segments at the screen point, points
+    // and labels at its logical point lp), each given to the function until one takes the click.
+    void ForLinesAtRightClick(const ChartObjectArrays& objects, const std::function<void(CPline*)>& f);
+    void ForPointsAtRightClick(const ChartObjectArrays& objects, CPoint lp,
+                               const std::function<void(CSurveyPoint*)>& f);
+    void ForTextsAtRightClick(const ChartObjectArrays& objects, CPoint lp, const std::function<void(CText*)>& f);
 };

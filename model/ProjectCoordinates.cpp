@@ -21,6 +21,19 @@ SYSTEM_PARAMETERS Wgs84System(SYSTEM_PARAMETERS base) {
     return base;
 }
 
+// The WGS-84 ellipsoid in force over the current system's other parameters for the length of a
+// scope; the current system comes back at its end.
+class Wgs84Scope {
+public:
+    Wgs84Scope() : m_saved(SetSystem(Wgs84System(vGetCurSystem()))) {}
+    ~Wgs84Scope() { SetSystem(m_saved); }
+    Wgs84Scope(const Wgs84Scope&) = delete;
+    Wgs84Scope& operator=(const Wgs84Scope&) = delete;
+
+private:
+    SYSTEM_PARAMETERS m_saved;
+};
+
 // The project's datum shift by its kind, rotations in arc-seconds as XYZ::bConvert takes them.
 CDatum ShiftValues() {
     CDatum d = g_ProjectDatum;
@@ -63,26 +76,26 @@ void InverseConvert(XYZ& q, const CDatum& d) {
 }  // namespace
 
 void Wgs84ToLocalBlh(BLH wgs84, BLH* local) {
-    const SYSTEM_PARAMETERS saved = vGetCurSystem();
-    SetSystem(Wgs84System(saved));
     XYZ p;
-    p = wgs84;
-    p.bConvert(ShiftValues());
-    SetSystem(saved);
+    {
+        const Wgs84Scope scope;
+        p = wgs84;
+        p.bConvert(ShiftValues());
+    }
     BLH result;
     result = p;
     if (local) *local = result;
 }
 
 void LocalToWgs84Blh(BLH local, BLH* wgs84) {
-    const SYSTEM_PARAMETERS saved = vGetCurSystem();
     XYZ p;
     p = local;
     InverseConvert(p, ShiftValues());
-    SetSystem(Wgs84System(saved));
     BLH result;
-    result = p;
-    SetSystem(saved);
+    {
+        const Wgs84Scope scope;
+        result = p;
+    }
     if (wgs84) *wgs84 = result;
 }
 

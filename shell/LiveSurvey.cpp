@@ -120,33 +120,9 @@ void LiveSurvey::NavigationStep(LPARAM hint, BOOL record) {
 }
 
 BOOL LiveSurvey::ProcessSecondGps(CString sentence, int /*work*/) {
-    // Read by its commas, so that the hemisphere letters S and W keep their fields (and signs).
-    GgaFix fix;
-    switch (ParseGgaSentence(sentence, fix)) {
-    case GgaParse::notGga: return TRUE;
-    case GgaParse::position: break;
-    default: return FALSE;
-    }
-    const double height = fix.dAltitude + fix.dGeoidSep;
-    LATITUDE latitude;
-    LONGITUDE longitude;
-    const double b = latitude.dGet(B_L::NmeaToDms(fix.strLatitude) + (fix.bSouth ? "S" : ""));
-    const double l = longitude.dGet(LONGITUDE::NmeaToDms(fix.strLongitude) + (fix.bWest ? "W" : ""));
-    XYH grid;
-    Wgs84ToGrid(BLH(b, l, height), &grid);
+    // The second antenna's fix is kept while the frame works with two receivers.
     const FrameWork frame = m_fnFrameWork ? m_fnFrameWork() : FrameWork();
-    if (frame.nGpsWork == 3) {
-        g_GpsFix2.dLatitude = fix.dLatNmea;
-        g_GpsFix2.dLongitude = fix.dLonNmea;
-        g_GpsFix2.dHeight = height;
-        g_GpsFix2.nSatellites = fix.nSatellites;
-        g_GpsFix2.nQuality = fix.nQuality;
-        g_GpsFix2.dHdop = fix.dHdop;
-        g_GpsFix2.dX = grid.x + g_ReviseParams.dFixedDx;
-        g_GpsFix2.dY = grid.y + g_ReviseParams.dFixedDy;
-        g_GpsFix2.dH = grid.h;
-    }
-    return TRUE;
+    return m_processor.ProcessSecondGps(sentence, frame.nGpsWork == 3);
 }
 
 // ------------------------------------------------------------------ timers and the demo

@@ -68,6 +68,16 @@ void WgsToGrid(BLH wgs84, XYH* grid) {
     else Wgs84ToGrid(wgs84, grid);
 }
 
+// The project grid position of a GGA's fix at its ellipsoidal height: the geodetic position as
+// the angle texts give it (seconds to five decimals).
+XYH GgaGrid(const GgaFix& fix) {
+    const double b = NmeaAngleRadians(std::fabs(fix.dLatNmea), fix.bSouth);
+    const double l = NmeaAngleRadians(std::fabs(fix.dLonNmea), fix.bWest);
+    XYH grid;
+    WgsToGrid(BLH(b, l, fix.dAltitude + fix.dGeoidSep), &grid);
+    return grid;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------------------ positions
@@ -101,6 +111,28 @@ int RealTimeProcessor::ReadGpsSentence(std::string_view text) {
     if (gga) ProcessGga(s, result);
     else ProcessGsv(s);
     return result;
+}
+
+BOOL RealTimeProcessor::ProcessSecondGps(const CString& sentence, bool keep) {
+    // Read by its commas, so that the hemisphere letters S and W keep their fields (and signs).
+    GgaFix fix;
+    switch (ParseGgaSentence(sentence, fix)) {
+        case GgaParse::notGga: return TRUE;
+        case GgaParse::position: break;
+        default: return FALSE;
+    }
+    if (!keep) return TRUE;
+    const XYH grid = GgaGrid(fix);
+    g_GpsFix2.dLatitude = fix.dLatNmea;
+    g_GpsFix2.dLongitude = fix.dLonNmea;
+    g_GpsFix2.dHeight = fix.dAltitude + fix.dGeoidSep;
+    g_GpsFix2.nSatellites = fix.nSatellites;
+    g_GpsFix2.nQuality = fix.nQuality;
+    g_GpsFix2.dHdop = fix.dHdop;
+    g_GpsFix2.dX = grid.x + g_ReviseParams.dFixedDx;
+    g_GpsFix2.dY = grid.y + g_ReviseParams.dFixedDy;
+    g_GpsFix2.dH = grid.h;
+    return TRUE;
 }
 
 void RealTimeProcessor::ProcessGsv(const NmeaFieldViews& s) {
@@ -144,11 +176,7 @@ void RealTimeProcessor::ProcessGga(const NmeaFieldViews& s, int& result) {
     g_dHdop = fix.dHdop;
     g_dHeight = fix.dAltitude + fix.dGeoidSep;
 
-    // Geodetic position as the angle texts give it (seconds to five decimals).
-    const double b = NmeaAngleRadians(std::fabs(fix.dLatNmea), fix.bSouth);
-    const double l = NmeaAngleRadians(std::fabs(fix.dLonNmea), fix.bWest);
-    XYH grid;
-    WgsToGrid(BLH(b, l, g_dHeight), &grid);
+    const XYH grid = GgaGrid(fix);
 
     const double x = grid.x + g_ReviseParams.dFixedDx;
     const double y = grid.y + g_ReviseParams.dFixedDy;

@@ -1,5 +1,6 @@
-// The chart view's record processors as logic without windows: GNSS sentences, heading and
-// attitude records and echo-sounder records into the live navigation state (RealTimeState.h).
+// The chart view's record processors as logic without windows: GNSS sentences of one or two
+// antennas, heading and attitude records and echo-sounder records into the live navigation state
+// (RealTimeState.h).
 // The view owns one processor and delegates its ProcessGpsSentence, ProcessHeadingSentence and
 // ProcessSounderRecord to it; its settings loader fills the three speed and course settings.
 #pragma once
@@ -25,6 +26,10 @@ public:
     int ProcessGpsSentence(const CString& sentence);
     // The same for a record read in place (the GPS assembler's Record()).
     int ProcessGpsRecord(std::string_view record);
+    // The second antenna's GGA (double GPS, on the attitude port; talkers GP and GN): with keep its
+    // fix and grid position go to g_GpsFix2, read as the first antenna's are. FALSE for a damaged
+    // GGA or one without a position, TRUE otherwise.
+    BOOL ProcessSecondGps(const CString& sentence, bool keep);
     // One heading or attitude record: the sensor heading of HDT, HDG and HDM sentences ("$G..",
     // "$H.."), field 1 of "$C.." records and field 3 of proprietary "$P.." records.
     void ProcessHeadingSentence(CString record);

@@ -191,6 +191,33 @@ TEST_F(LiveStateTest, DoubleGpsTakesTheTargetPointAndTheBaselineCourse) {
     EXPECT_NEAR(g_dPosY, 500003.0, 1e-3);
 }
 
+TEST_F(LiveStateTest, SecondAntennaReadsItsGgaAsTheFirstDoes) {
+    g_nGpsWork = 3;
+    g_ReviseParams.dFixedDx = 0.5;
+    g_ReviseParams.dFixedDy = -0.25;
+    // A southern and western position, minutes with seven decimals (seconds that round).
+    const char* line = "$GPGGA,194058.00,4221.8236441,S,07101.9438734,W,1,04,1.4,6.786,M,-33.057,M,,*49\r\n";
+    g_ProjectDatum.m_strL0 = "71:00:00W";
+    SetSystem(g_ProjectDatum.GetSystemParameters());
+    ASSERT_EQ(processor.ProcessGpsSentence(line), 1);
+    EXPECT_TRUE(processor.ProcessSecondGps(line, true));
+    EXPECT_EQ(g_GpsFix2.dX, g_GpsFix1.dX);
+    EXPECT_EQ(g_GpsFix2.dY, g_GpsFix1.dY);
+    EXPECT_EQ(g_GpsFix2.dH, g_GpsFix1.dH);
+    EXPECT_EQ(g_GpsFix2.dHeight, g_GpsFix1.dHeight);
+    EXPECT_EQ(g_GpsFix2.dLatitude, -4221.8236441);
+    EXPECT_EQ(g_GpsFix2.dLongitude, -7101.9438734);
+    EXPECT_EQ(g_GpsFix2.nQuality, 1);
+    EXPECT_EQ(g_GpsFix2.nSatellites, 4);
+    // Not kept unless asked; other sentences pass, a GGA without a position does not.
+    g_GpsFix2 = {};
+    EXPECT_TRUE(processor.ProcessSecondGps(line, false));
+    EXPECT_EQ(g_GpsFix2.dX, 0.0);
+    EXPECT_TRUE(processor.ProcessSecondGps("$HEHDT,123.4,T*2B\r\n", true));
+    EXPECT_FALSE(processor.ProcessSecondGps("$GPGGA,120000.00,,,,,0,00,,,M,,M,,\r\n", true));
+    EXPECT_EQ(g_GpsFix2.dX, 0.0);
+}
+
 TEST_F(LiveStateTest, SatellitesOfTheFirstThreeGsvMessages) {
     processor.ProcessGpsSentence("$GPGSV,3,2,12,30,23,011,29,20,17,069,20,26,09,293,23,13,07,304,10*7C\r\n");
     EXPECT_EQ(g_strSatInfo[16], CString("30"));
