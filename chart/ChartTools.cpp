@@ -905,6 +905,13 @@ void CChartTools::OnNameAfterFinish() { m_bNameAfterFinish = !m_bNameAfterFinish
 
 // ------------------------------------------------------------------ objects under the right click
 
+CPoint CChartTools::RightClickLogicalPoint() {
+    CClientDC dc(GetChartWnd());
+    CPoint lp = m_ptRButton;
+    dc.DPtoLP(&lp);
+    return lp;
+}
+
 void CChartTools::ForLinesAtRightClick(const ChartObjectArrays& objects, const std::function<void(CPline*)>& f) {
     for (INT_PTR i = 0; i < Count(objects.lines) && !Stop(); ++i) {
         CPline* line = objects.lines->GetAt(i);
@@ -927,9 +934,7 @@ void CChartTools::ForTextsAtRightClick(const ChartObjectArrays& objects, CPoint 
 void CChartTools::OnContextDelete() {
     if (m_pCurGraph || m_nTool != kToolEdit) return;
     ChartObjectArrays objects = GetChartObjects();
-    CClientDC dc(GetChartWnd());
-    CPoint lp = m_ptRButton;
-    dc.DPtoLP(&lp);
+    const CPoint lp = RightClickLogicalPoint();
     CWnd* wnd = GetChartWnd();
     ForLinesAtRightClick(objects, [&](CPline* line) {
         if (MessageBoxById(wnd ? wnd->GetSafeHwnd() : nullptr, IDS_CONFIRM_DELETE_LINE,
@@ -954,9 +959,7 @@ void CChartTools::OnContextClosure(BOOL closed) {
 void CChartTools::OnContextShowName(BOOL show) {
     if (m_pCurGraph) return;
     ChartObjectArrays objects = GetChartObjects();
-    CClientDC dc(GetChartWnd());
-    CPoint lp = m_ptRButton;
-    dc.DPtoLP(&lp);
+    const CPoint lp = RightClickLogicalPoint();
     ForLinesAtRightClick(objects, [&](CPline* line) { line->m_bShowName = show; });
     ForPointsAtRightClick(objects, lp, [&](CSurveyPoint* pt) { pt->m_bShowName = show; });
     RefreshView();
@@ -995,16 +998,18 @@ void CChartTools::OnEditProperty() {
     ForTextsAtRightClick(objects, lp, [&](CText* label) { ShowProperties(&dc, label); });
 }
 
+void CChartTools::MoveByDialog(CPline* line, UINT captionId, int vertex) {
+    CMoveDlg dlg;
+    dlg.m_strCaption = LoadResString(captionId);
+    if (dlg.DoModal() != IDOK) return;
+    line->Move(std::atof(dlg.m_strX), std::atof(dlg.m_strY), vertex);
+    MarkDocumentEdited();
+}
+
 void CChartTools::OnIntegralShift() {
     if (m_pCurGraph) return;
     ChartObjectArrays objects = GetChartObjects();
-    ForLinesAtRightClick(objects, [&](CPline* line) {
-        CMoveDlg dlg;
-        dlg.m_strCaption = LoadResString(IDS_MOVE_WHOLE_LINE);
-        if (dlg.DoModal() != IDOK) return;
-        line->Move(std::atof(dlg.m_strX), std::atof(dlg.m_strY), -1);
-        MarkDocumentEdited();
-    });
+    ForLinesAtRightClick(objects, [&](CPline* line) { MoveByDialog(line, IDS_MOVE_WHOLE_LINE, -1); });
     m_pCurGraph = nullptr;
     RefreshView();
 }
@@ -1012,18 +1017,11 @@ void CChartTools::OnIntegralShift() {
 void CChartTools::OnSinglePointShift() {
     if (m_pCurGraph) return;
     ChartObjectArrays objects = GetChartObjects();
-    CClientDC dc(GetChartWnd());
-    CPoint lp = m_ptRButton;
-    dc.DPtoLP(&lp);
+    const CPoint lp = RightClickLogicalPoint();
     for (INT_PTR i = 0; i < Count(objects.lines) && !Stop(); ++i) {
         CPline* line = objects.lines->GetAt(i);
         m_nHitVertex = line->HitVertex(lp, this);
-        if (m_nHitVertex < 0) continue;
-        CMoveDlg dlg;
-        dlg.m_strCaption = LoadResString(IDS_MOVE_ONE_VERTEX);
-        if (dlg.DoModal() != IDOK) continue;
-        line->Move(std::atof(dlg.m_strX), std::atof(dlg.m_strY), m_nHitVertex);
-        MarkDocumentEdited();
+        if (m_nHitVertex >= 0) MoveByDialog(line, IDS_MOVE_ONE_VERTEX, m_nHitVertex);
     }
     m_pCurGraph = nullptr;
     RefreshView();

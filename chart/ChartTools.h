@@ -227,10 +227,15 @@ private:
     void DeployAtClick(CPoint point);
     void DeleteAllOfKind(CDC* pDC, CPoint point);
     bool Stop() const { return m_bClickTaken || m_bRedrawCurrent; }
+    // The last right click in logical coordinates.
+    CPoint RightClickLogicalPoint();
     // The objects under the last right click (a line by its segments at the screen point, points
     // and labels at its logical point lp), each given to the function until one takes the click.
     void ForLinesAtRightClick(const ChartObjectArrays& objects, const std::function<void(CPline*)>& f);
     void ForPointsAtRightClick(const ChartObjectArrays& objects, CPoint lp,
                                const std::function<void(CSurveyPoint*)>& f);
     void ForTextsAtRightClick(const ChartObjectArrays& objects, CPoint lp, const std::function<void(CText*)>& f);
+    // Asks for a shift in the move dialog under the caption and moves the line's vertex by it (the
+    // whole line for -1).
+    void MoveByDialog(CPline* line, UINT captionId, int vertex);
 };
