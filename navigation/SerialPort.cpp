@@ -1,5 +1,8 @@
 #include "SerialPort.h"
 
+#include "ErrorBoxQueue.h"
+#include "SectionLock.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -8,66 +11,14 @@ namespace {
 
 constexpr int kRingMask = CSerialPort::kRingSize - 1;
 constexpr DWORD kThreadExitCode = 100;
-constexpr UINT kShowSerialError = WM_USER + 100;
-
-class Lock {
-public:
-    explicit Lock(CRITICAL_SECTION& section) : m_section(section) { EnterCriticalSection(&m_section); }
-    ~Lock() { LeaveCriticalSection(&m_section); }
-    Lock(const Lock&) = delete;
-    Lock& operator=(const Lock&) = delete;
-
-private:
-    CRITICAL_SECTION& m_section;
-};
-
-void ShowErrorBox(const CString& text) { ::MessageBox(nullptr, text, "Application Error", MB_ICONSTOP); }
-
 }  // namespace
-
-// Widgets live on the user-interface thread, so a failure met by the monitor thread is queued
-// here and its box shown there; the same text is not queued twice while it waits.
-class CSerialErrorWnd : public CWnd {
-public:
-    void Queue(const CString& text) {
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            if (std::find(m_pending.begin(), m_pending.end(), text) != m_pending.end()) return;
-            m_pending.push_back(text);
-        }
-        PostMessage(kShowSerialError);
-    }
-
-protected:
-    LRESULT OnShowError(WPARAM, LPARAM) {
-        CString text;
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            if (m_pending.empty()) return 0;
-            text = m_pending.front();
-        }
-        ShowErrorBox(text);
-        std::lock_guard<std::mutex> lock(m_lock);
-        if (!m_pending.empty()) m_pending.pop_front();
-        return 0;
-    }
-    DECLARE_MESSAGE_MAP()
-
-private:
-    std::mutex m_lock;
-    std::deque<CString> m_pending;
-};
-
-BEGIN_MESSAGE_MAP(CSerialErrorWnd, CWnd)
-ON_MESSAGE(kShowSerialError, &CSerialErrorWnd::OnShowError)
-END_MESSAGE_MAP()
 
 CSerialPort::CSerialPort() { InitializeCriticalSection(&m_csLock); }
 
 CSerialPort::~CSerialPort() {
     StopThread();
     {
-        Lock lock(m_csLock);
+        CSectionLock lock(m_csLock);
         if (m_hPort) CloseHandle(m_hPort);
         m_hPort = nullptr;
     }
@@ -98,7 +49,7 @@ void CSerialPort::ProcessErrorMessage(const char* step) {
     CString text;
     text.Format("WARNING:  %s Failed with the following error: \n%s\nPort: %u\n", step,
                 platform::SystemErrorText(code), m_nPort);
-    if (AfxIsUiThread() || !m_pErrorWnd || !m_pErrorWnd->m_hWnd) ShowErrorBox(text);
+    if (AfxIsUiThread() || !m_pErrorWnd || !m_pErrorWnd->m_hWnd) CErrorBoxQueue::ShowNow(text);
     else m_pErrorWnd->Queue(text);
 }
 
@@ -126,11 +77,11 @@ BOOL CSerialPort::InitPort(CWnd* owner, UINT port, UINT baud, char parity, UINT 
     m_hWaitEvents[2] = m_hWrite;
     m_hWaitEvents[3] = m_hDrained;
     if (!m_pErrorWnd) {
-        m_pErrorWnd = std::make_unique<CSerialErrorWnd>();
-        m_pErrorWnd->CreateEx(0, nullptr, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+        m_pErrorWnd = std::make_unique<CErrorBoxQueue>();
+        m_pErrorWnd->CreateHidden();
     }
 
-    Lock lock(m_csLock);
+    CSectionLock lock(m_csLock);
     m_hOwnerWnd = owner ? owner->GetSafeHwnd() : nullptr;
     m_writeBuf.assign(writeBufSize, 0);
     m_nWriteLen = 0;
@@ -186,7 +137,7 @@ BOOL CSerialPort::SuspendMonitoring() {
 
 void CSerialPort::WriteToPort(const void* data, int len) {
     {
-        Lock lock(m_csLock);
+        CSectionLock lock(m_csLock);
         if (len < 0 || !data) len = 0;
         if (static_cast<size_t>(len) > m_writeBuf.size()) m_writeBuf.resize(static_cast<size_t>(len));
         if (len > 0) std::memcpy(m_writeBuf.data(), data, static_cast<size_t>(len));
@@ -199,7 +150,7 @@ int CSerialPort::ReadBuffer(BYTE* dst) {
     bool wake = false;
     int n = 0;
     {
-        Lock lock(m_csLock);
+        CSectionLock lock(m_csLock);
         // The unread bytes in at most two pieces: to the ring's end, then from its start.
         while (m_nTail != m_nHead) {
             const int piece = (m_nHead > m_nTail ? m_nHead : kRingSize) - m_nTail;
@@ -277,7 +228,7 @@ void CSerialPort::ReceiveChar() {
     while (!m_bStop) {
         DWORD got = 0;
         {
-            Lock lock(m_csLock);
+            CSectionLock lock(m_csLock);
             COMSTAT comstat {};
             DWORD errors = 0;
             m_bDeferred = false;
@@ -308,7 +259,7 @@ void CSerialPort::ReceiveChar() {
 
 void CSerialPort::WriteChar() {
     ResetEvent(m_hWrite);
-    Lock lock(m_csLock);
+    CSectionLock lock(m_csLock);
     if (!m_hPort || m_nWriteLen <= 0) return;
     m_writeOverlapped.Offset = 0;
     m_writeOverlapped.OffsetHigh = 0;

@@ -9,9 +9,7 @@
 #include "Sync.h"
 
 #include <atomic>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 constexpr UINT WM_SERIAL_BREAK = WM_USER + 1;
@@ -21,7 +19,7 @@ constexpr UINT WM_SERIAL_RING = WM_USER + 5;
 constexpr UINT WM_SERIAL_DATA_ARRIVED = WM_USER + 7;  // wParam: bytes just stored in the ring
 constexpr UINT WM_SERIAL_RXFLAG = WM_USER + 8;
 
-class CSerialErrorWnd;
+class CErrorBoxQueue;
 
 class CSerialPort {
 public:
@@ -85,5 +83,5 @@ private:
     int m_nHead = 0;           // next byte to store; moved by the monitor thread only
     int m_nTail = 0;           // next byte to deliver; moved by the reader only
     BYTE m_ring[kRingSize] = {};
-    std::unique_ptr<CSerialErrorWnd> m_pErrorWnd;  // shows the monitor thread's error boxes
+    std::unique_ptr<CErrorBoxQueue> m_pErrorWnd;  // shows the monitor thread's error boxes
 };
