@@ -455,6 +455,7 @@ void CBrelmontView::OnViewBorder() {
 void CBrelmontView::OnShowBoat() {
     LeaveEditTool();
     if (m_nWorkMode != 1 && m_nWorkMode != 3) return;
+    if (!m_live.PositionKnown()) return;  // no fix yet: no ship to show
     MapWindow mw;
     GetMapWindow(&mw);
     if (!::KeepShipInView(mw, m_ptShip.x, m_ptShip.y, 2)) return;
