@@ -135,6 +135,19 @@ TEST_P(MenuKeysTest, AltAndTheLetterOpenTheMenuReturnChoosesTheHighlightedItem) 
         EXPECT_EQ(OpenMenu(), nullptr) << top->text().toStdString();
     }
     EXPECT_EQ(lettered, 8);
+
+    // The menus without a letter (data processing, help) are reached with the arrows: Left from
+    // the first menu goes round to the last.
+    const QList<QAction*> tops = bar->actions();
+    ASSERT_GE(tops.size(), 2);
+    Key(Qt::Key_F, Qt::AltModifier);
+    Key(Qt::Key_Left);
+    EXPECT_EQ(OpenMenu(), tops.back()->menu());
+    Key(Qt::Key_Left);
+    EXPECT_EQ(OpenMenu(), tops[tops.size() - 2]->menu());
+    Key(Qt::Key_Escape);
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(OpenMenu(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MenuKeysTest, ::testing::Values(false, true),
