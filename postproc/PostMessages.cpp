@@ -58,10 +58,10 @@ void ReportSaved(HWND owner, const CString& path, bool written, int records) {
         ShowPostMessage(owner, FaultText(postfile::FileFault::CannotWrite, path), MB_OK | MB_ICONWARNING);
 }
 
-bool RefuseRecordedFile(HWND owner, const CString& path, const std::vector<CString>& recording) {
+bool RefuseRecordedFile(HWND owner, const CString& path, const std::vector<CString>& recording, UINT message) {
     for (const CString& file : recording) {
         if (!postfile::IsSameFile(path, file)) continue;
-        ShowPostMessage(owner, PostText(IDS_SHIFT_RECORDING, path), MB_OK | MB_ICONWARNING);
+        ShowPostMessage(owner, PostText(message, path), MB_OK | MB_ICONWARNING);
         return true;
     }
     return false;

@@ -288,9 +288,9 @@ TEST_P(LiveViewLanguageTest, TheDepthFileEditorDoesNotSaveOverTheFileBeingRecord
     ASSERT_TRUE(platform::test::PumpUntil([&] { return Lines(path).size() >= 2; }, 10000));
     // The editor names the file as its file dialog gave it.
     const CString opened = platform::NativePath(path).c_str();
-    const CString refused = GetParam() ? opened + " is being recorded. Stop recording before shifting it: the file "
+    const CString refused = GetParam() ? opened + " is being recorded. Stop recording before saving over it: the file "
                                                   "was not changed."
-                                       : opened + " 正在记录中，请先停止记录再改正：文件未被改动。";
+                                       : opened + " 正在记录中，请先停止记录再保存：文件未被改动。";
 
     bool ran = false;
     QueueDialogScript([&](DialogDriver& d) {
