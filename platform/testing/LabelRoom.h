@@ -25,7 +25,7 @@ inline std::string ClippedLabels(CDialog* dialog, const platform::res::DialogTem
     for (const auto& item : t.items) {
         CString text = item.text;
         text.Remove('&');
-        if (text.IsEmpty()) continue;
+        if (text.IsEmpty() || !(item.style & WS_VISIBLE)) continue;  // hidden controls never show
         int room = 0;
         if (item.className.CompareNoCase("STATIC") == 0) {
             if ((item.style & SS_TYPEMASK) > SS_RIGHT) continue;  // pictures, frames
