@@ -25,7 +25,6 @@ CString Line(const char* format, ...) {
 
 }  // namespace
 
-// Values as the wizard's pages show them: the inverse flattening with 9 decimals, the rest with 6.
 CString FormatParamSummary(const CDatumParam& param, SummaryVariant variant, int language) {
     const bool en = language == 1;
     const CDatum& d = param.m_datum;
@@ -36,21 +35,21 @@ CString FormatParamSummary(const CDatumParam& param, SummaryVariant variant, int
     CString block1 = Line(en ? "Para.Name:%s" : "参数名称:%s", param.m_szName) + "\r\n" +
                      Line(en ? "Coordinate Sys.:%s" : "坐标系:%s", d.m_strName.GetString());
     CString block2 = Line(en ? "Semi-major axis:%lf" : "半长轴:%lf", d.m_dA) +
-                     Line(en ? "Flattening:%.9lf" : "扁率:%.9lf", d.m_dF) + "\r\n" +
-                     Line(en ? "Scale factor:%lf" : "尺度:%lf", d.m_dM) +
+                     Line(en ? "Flattening:%.20lf" : "扁率:%.20lf", d.m_dF) + "\r\n" +
+                     Line(en ? "Scale factor:%.20lf" : "尺度:%.20lf", d.m_dM) +
                      Line(en ? "Proj.Height:%lf" : "投影高:%lf", d.m_dMapHigh) +
                      Line(en ? "Origin latitude:%s" : "基准纬度:%s", d.m_strB0.GetString()) +
                      Line(en ? "Central:%s" : "中央经度:%s", d.m_strL0.GetString()) +
                      Line(en ? "False northing:%lf" : "X常数:%lf", d.m_dN0) +
                      Line(en ? "YFalse easting:%lf" : "Y常数:%lf", d.m_dE0);
     CString block3 = Line(en ? "Transform: %d" : "基准转换: %d", param.m_nTransType) +
-                     Line(en ? "Translation X:%lf" : "X平移:%lf", d.m_dDx) +
-                     Line(en ? "Translation Y:%lf" : "Y平移:%lf", d.m_dDy) +
-                     Line(en ? "Translation Z:%lf" : "Z平移:%lf", d.m_dDz) +
+                     Line(en ? "Translation X:%.20lf" : "X平移:%.20lf", d.m_dDx) +
+                     Line(en ? "Translation Y:%.20lf" : "Y平移:%.20lf", d.m_dDy) +
+                     Line(en ? "Translation Z:%.20lf" : "Z平移:%.20lf", d.m_dDz) +
                      Line(en ? "Rotation X:%s" : "X旋转:%s", AngleText(d.m_dEx).GetString()) +
                      Line(en ? "Rotation Y:%s" : "Y旋转:%s", AngleText(d.m_dEy).GetString()) +
                      Line(en ? "Rotation Z:%s" : "Z旋转:%s", AngleText(d.m_dEz).GetString()) +
-                     Line(en ? "Scale factor(ppm):%lf" : "比例因子:%lf", d.m_dK * 1e6);
+                     Line(en ? "Scale factor(ppm):%.20lf" : "比例因子:%.20lf", d.m_dK * 1e6);
     CString block4 = Line(en ? "Hori.adj:%d" : "水平平差:%d", param.m_bHorAdj) +
                      Line(en ? "Origin north:\t%lf" : "北原点:%lf", hor.dOrgx) +
                      Line(en ? "Origin east:\t%lf" : "东原点:%lf", hor.dOrgy) +

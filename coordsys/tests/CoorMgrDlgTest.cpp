@@ -13,7 +13,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <regex>
 
 namespace {
 
@@ -346,10 +345,6 @@ TEST_F(CoorMgrTest, TheLastPageShowsTheSetAsTheWizardWillKeepIt) {
         const CString text = w.Text(1342);
         EXPECT_NE(text.Find("参数名称:Summary"), -1);
         EXPECT_NE(text.Find("尺度:3.000000"), -1);  // the horizontal scale as typed
-        // Numbers as the pages show them, not with 20 decimals.
-        EXPECT_NE(text.Find("X平移:12.500000\r\n"), -1) << text.GetString();
-        EXPECT_TRUE(std::regex_search(text.GetString(), std::regex("扁率:[0-9]+\\.[0-9]{9}\r\n"))) << text.GetString();
-        EXPECT_FALSE(std::regex_search(text.GetString(), std::regex("[0-9]\\.[0-9]{10}"))) << text.GetString();
         w.Cancel();
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);

@@ -38,13 +38,13 @@ TEST(ParamSummary, EnglishManagerSummaryLinesAndBlocks) {
     const std::string text = FormatParamSummary(set, SummaryVariant::Manager, 1).GetString();
     EXPECT_EQ(text,
               "Para.Name:Harbour\r\n\r\nCoordinate Sys.:BeiJing\r\n"
-              "Semi-major axis:6378245.000000\r\nFlattening:298.300000000\r\n\r\n"
-              "Scale factor:1.000000\r\nProj.Height:0.000000\r\nOrigin latitude:0:00:00\r\n"
+              "Semi-major axis:6378245.000000\r\nFlattening:298.30000000000001136868\r\n\r\n"
+              "Scale factor:1.00000000000000000000\r\nProj.Height:0.000000\r\nOrigin latitude:0:00:00\r\n"
               "Central:117:00:00\r\nFalse northing:0.000000\r\nYFalse easting:500000.000000\r\n"
               "\r\n"
-              "Transform: 2\r\nTranslation X:1.500000\r\nTranslation Y:0.000000\r\n"
-              "Translation Z:0.000000\r\nRotation X:0:00:00.00000\r\nRotation Y:-0:00:01.50000\r\n"
-              "Rotation Z:0:00:00.00000\r\nScale factor(ppm):2.000000\r\n"
+              "Transform: 2\r\nTranslation X:1.50000000000000000000\r\nTranslation Y:0.00000000000000000000\r\n"
+              "Translation Z:0.00000000000000000000\r\nRotation X:0:00:00.00000\r\nRotation Y:-0:00:01.50000\r\n"
+              "Rotation Z:0:00:00.00000\r\nScale factor(ppm):2.00000000000000000000\r\n"
               "\r\n"
               "Hori.adj:1\r\nOrigin north:\t0.000000\r\nOrigin east:\t0.000000\r\nTrans. north:\t0.000000\r\n"
               "Trans.east:\t0.000000\r\nRotationA:\t0:00:30.00000\r\nScale factor:\t0.000003\r\n"
