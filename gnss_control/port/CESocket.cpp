@@ -1,5 +1,7 @@
 #include "CESocket.h"
 
+#include "SectionLock.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -7,17 +9,6 @@
 namespace {
 
 std::atomic<bool> g_bWSAStarted {false};
-
-class Guard {
-public:
-    explicit Guard(CRITICAL_SECTION& section) : m_section(section) { EnterCriticalSection(&m_section); }
-    ~Guard() { LeaveCriticalSection(&m_section); }
-    Guard(const Guard&) = delete;
-    Guard& operator=(const Guard&) = delete;
-
-private:
-    CRITICAL_SECTION& m_section;
-};
 
 constexpr int kReceiveSize = 1024;
 constexpr int kMaxEmptyReads = 100;
@@ -67,7 +58,7 @@ bool CCESocket::Create(int type, CWnd* owner) {
     m_hOwnerWnd = owner ? owner->GetSafeHwnd() : nullptr;
     m_nType = type;
     {
-        Guard lock(m_csLock);
+        CSectionLock lock(m_csLock);
         m_Buffer.Clear();
     }
     m_hSocket = s;
@@ -135,13 +126,13 @@ int CCESocket::Send(const char* data, int len) {
 int CCESocket::Send(const CString& text) { return Send(text.GetString(), text.GetLength()); }
 
 int CCESocket::GetDataSize() {
-    Guard lock(m_csLock);
+    CSectionLock lock(m_csLock);
     return m_Buffer.iAmount();
 }
 
 int CCESocket::ReadData(BYTE* dst, int max) {
     if (!dst || max < 1) return 0;
-    Guard lock(m_csLock);
+    CSectionLock lock(m_csLock);
     const int n = m_Buffer.iAmount() < max ? m_Buffer.iAmount() : max;
     if (n > 0) {
         m_Buffer.Get(dst, n, 1);
@@ -151,7 +142,7 @@ int CCESocket::ReadData(BYTE* dst, int max) {
 }
 
 void CCESocket::Append(const BYTE* data, int n) {
-    Guard lock(m_csLock);
+    CSectionLock lock(m_csLock);
     m_Buffer.Set(data, n);
 }
 

@@ -1,17 +1,8 @@
 #include "ServerSocket.h"
 
+#include "SectionLock.h"
+
 namespace {
-
-class Guard {
-public:
-    explicit Guard(CRITICAL_SECTION& section) : m_section(section) { EnterCriticalSection(&m_section); }
-    ~Guard() { LeaveCriticalSection(&m_section); }
-    Guard(const Guard&) = delete;
-    Guard& operator=(const Guard&) = delete;
-
-private:
-    CRITICAL_SECTION& m_section;
-};
 
 constexpr DWORD kNoLimit = 0xFFFFFFFF;
 constexpr DWORD kFailed = 0xFFFFFFFF;
@@ -50,7 +41,7 @@ bool CServerSocket::CreateSocket(const char* service, int type, UINT options) {
         return false;
     }
     {
-        Guard lock(m_csLock);
+        CSectionLock lock(m_csLock);
         m_Buffer.Clear();
     }
     m_nType = type;
@@ -69,17 +60,17 @@ u_short CServerSocket::GetLocalPort() {
 }
 
 INT_PTR CServerSocket::nGetClientCount() {
-    Guard lock(m_csLock);
+    CSectionLock lock(m_csLock);
     return m_Clients.GetSize();
 }
 
 CSockAddrIn CServerSocket::GetClient(INT_PTR i) {
-    Guard lock(m_csLock);
+    CSectionLock lock(m_csLock);
     return i >= 0 && i < m_Clients.GetSize() ? m_Clients[i] : CSockAddrIn();
 }
 
 CSockAddrIn CServerSocket::GetPeerAddr() {
-    Guard lock(m_csLock);
+    CSectionLock lock(m_csLock);
     return m_PeerAddr;
 }
 
@@ -111,7 +102,7 @@ void CServerSocket::Run() {
             return;
         }
         {
-            Guard lock(m_csLock);
+            CSectionLock lock(m_csLock);
             if (m_bStopServer) {
                 closesocket(connection);
                 return;
@@ -140,7 +131,7 @@ void CServerSocket::Run() {
 void CServerSocket::StopComm() {
     m_bStopServer = true;
     {
-        Guard lock(m_csLock);
+        CSectionLock lock(m_csLock);
         const SOCKET s = m_hSocket;
         if (s != INVALID_SOCKET) shutdown(s, SD_BOTH);  // wakes accept and the readiness wait
     }
@@ -151,7 +142,7 @@ void CServerSocket::StopComm() {
     }
     m_nThreadId = -1;
     Disconnect();
-    Guard lock(m_csLock);
+    CSectionLock lock(m_csLock);
     m_Clients.RemoveAll();
     m_ClientFlags.RemoveAll();
 }
@@ -182,7 +173,7 @@ DWORD CServerSocket::ReadComm(BYTE* buf, DWORD len, DWORD timeoutMs) {
         const int room = len < static_cast<DWORD>(kDatagramSize) ? static_cast<int>(len) : kDatagramSize;
         n = recvfrom(s, reinterpret_cast<char*>(buf), room, 0, source, &length);
         if (n > 0) {
-            Guard lock(m_csLock);
+            CSectionLock lock(m_csLock);
             m_PeerAddr = source;
             vAddClient(source);
         }
@@ -191,7 +182,7 @@ DWORD CServerSocket::ReadComm(BYTE* buf, DWORD len, DWORD timeoutMs) {
 }
 
 DWORD CServerSocket::SendToClients(const char* buf, DWORD len, const CSockAddrIn* only) {
-    Guard lock(m_csLock);
+    CSectionLock lock(m_csLock);
     DWORD result = kFailed;
     for (INT_PTR i = 0; i < m_Clients.GetSize();) {
         const CSockAddrIn client = m_Clients[i];
@@ -235,7 +226,7 @@ DWORD CServerSocket::WriteComm(const char* buf, DWORD len, DWORD timeoutMs, cons
 }
 
 void CServerSocket::vAddClient(const CSockAddrIn& addr) {
-    Guard lock(m_csLock);
+    CSectionLock lock(m_csLock);
     for (INT_PTR i = 0; i < m_Clients.GetSize(); ++i) {
         if (m_Clients[i].IsEqual(addr)) {
             if (i < m_ClientFlags.GetSize()) m_ClientFlags[i] = 0;
