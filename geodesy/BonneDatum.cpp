@@ -33,35 +33,15 @@ CBonneDatum::CBonneDatum()
     m_dDeltaNorthing = BONNE_NORTHING_SPAN;
 }
 
-CBonneDatum& CBonneDatum::operator=(const CBonneDatum& src) {
-    vCopySinusoidalParameters(src);
-    m_dOriginLat = src.m_dOriginLat;
-    vComputeEllipse();
-    vComputePar();
-    return *this;
-}
-
 LONG CBonneDatum::Set_Bonne_Parameters(double originLat, double centralMeridian, double falseEasting,
                                        double falseNorthing) {
-    LONG bits = lngValidEllipse();
-    if (originLat < -PI_OVER_2 || originLat > PI_OVER_2) bits |= BONN_ORIGIN_LAT_ERROR;
-    if (centralMeridian < -PI || centralMeridian > TWO_PI) bits |= BONN_CENT_MER_ERROR;
+    const LONG bits =
+        lngCheckMeridian(centralMeridian, BONN_CENT_MER_ERROR) | lngCheckLatitude(originLat, BONN_ORIGIN_LAT_ERROR);
     if (bits) return bits;
-    if (centralMeridian > PI) centralMeridian -= TWO_PI;
     m_dOriginLat = originLat;
-    m_dCentralMeridian = centralMeridian;
-    m_dFalseEasting = falseEasting;
-    m_dFalseNorthing = falseNorthing;
+    vStoreMeridian(centralMeridian, falseEasting, falseNorthing);
     vComputePar();
     return DATUM_NO_ERROR;
-}
-
-void CBonneDatum::Get_Bonne_Parameters(double* originLat, double* centralMeridian, double* falseEasting,
-                                       double* falseNorthing) const {
-    *originLat = m_dOriginLat;
-    *centralMeridian = m_dCentralMeridian;
-    *falseEasting = m_dFalseEasting;
-    *falseNorthing = m_dFalseNorthing;
 }
 
 double CBonneDatum::dM(double lat) const {
@@ -83,20 +63,10 @@ void CBonneDatum::vComputePar() {
     m_dSinOriginLat = std::sin(m_dOriginLat);
     m_dBonneEs4 = es2 * es2;
     m_dBonneEs6 = m_dBonneEs4 * es2;
-    const double j = 45.0 * m_dBonneEs6 / 1024.0;
-    m_dBonneC0 = 1.0 - es2 / 4.0 - 3.0 * m_dBonneEs4 / 64.0 - 5.0 * m_dBonneEs6 / 256.0;
-    m_dBonneC1 = 3.0 * es2 / 8.0 + 3.0 * m_dBonneEs4 / 32.0 + j;
-    m_dBonneC2 = 15.0 * m_dBonneEs4 / 256.0 + j;
-    m_dBonneC3 = 35.0 * m_dBonneEs6 / 3072.0;
+    vMeridianArcSeries(es2, &m_dBonneC0, &m_dBonneC1, &m_dBonneC2, &m_dBonneC3);
     m_dm1 = dm(m_dOriginLat);
     m_dM1 = dM(m_dOriginLat);
-    const double x = std::sqrt(1.0 - es2);
-    const double e1 = (1.0 - x) / (1.0 + x);
-    const double e1_2 = e1 * e1, e1_3 = e1_2 * e1, e1_4 = e1_3 * e1;
-    m_dBonneA0 = 3.0 * e1 / 2.0 - 27.0 * e1_3 / 32.0;
-    m_dBonneA1 = 21.0 * e1_2 / 16.0 - 55.0 * e1_4 / 32.0;
-    m_dBonneA2 = 151.0 * e1_3 / 96.0;
-    m_dBonneA3 = 1097.0 * e1_4 / 512.0;
+    vFootPointSeries(es2, &m_dBonneA0, &m_dBonneA1, &m_dBonneA2, &m_dBonneA3);
     m_dAm1SinOlat = m_dA * m_dm1 / m_dSinOriginLat;
     m_dMaxEasting = BONNE_MAX_EASTING;
     m_dMinEasting = -BONNE_MAX_EASTING;
@@ -105,13 +75,8 @@ void CBonneDatum::vComputePar() {
 
 LONG CBonneDatum::LocBL2XY(double lat, double lon, double* easting, double* northing) {
     if (m_dOriginLat == 0.0) return CSinusoidDatum::LocBL2XY(lat, lon, easting, northing);
-    LONG bits = DATUM_NO_ERROR;
-    if (lat < -PI_OVER_2 || lat > PI_OVER_2) bits |= DATUM_LAT_ERROR;
-    if (lon < -PI || lon > TWO_PI) bits |= DATUM_LON_ERROR;
-    if (bits) return bits;
-    double dlam = lon - m_dCentralMeridian;
-    if (dlam > PI) dlam -= TWO_PI;
-    if (dlam < -PI) dlam += TWO_PI;
+    double dlam;
+    if (const LONG bits = lngStartForward(lat, lon, &dlam)) return bits;
     if (lat == m_dOriginLat && std::fabs(std::fabs(lat) - PI_OVER_2) < 1.0e-5) {
         *easting = m_dFalseEasting;
         *northing = m_dFalseNorthing;
@@ -135,12 +100,7 @@ LONG CBonneDatum::LocBL2XY(double lat, double lon, double* easting, double* nort
 }
 
 LONG CBonneDatum::LocXY2BL(double easting, double northing, double* lat, double* lon) {
-    LONG bits = DATUM_NO_ERROR;
-    if (easting < m_dFalseEasting + m_dMinEasting || easting > m_dFalseEasting + m_dMaxEasting)
-        bits |= BONN_EASTING_ERROR;
-    if (northing < m_dFalseNorthing - m_dDeltaNorthing || northing > m_dFalseNorthing + m_dDeltaNorthing)
-        bits |= BONN_NORTHING_ERROR;
-    if (bits) return bits;
+    if (const LONG bits = lngCheckWorldGrid(easting, northing)) return bits;
     if (m_dOriginLat == 0.0) return CSinusoidDatum::LocXY2BL(easting, northing, lat, lon);
     double dx = easting - m_dFalseEasting;
     const double dy = northing - m_dFalseNorthing;
@@ -160,13 +120,5 @@ LONG CBonneDatum::LocXY2BL(double easting, double northing, double* lat, double*
         }
         outLon = m_dCentralMeridian + rho * std::atan2(dx, amMinusDy) / (m_dA * dm(outLat));
     }
-    if (outLat > PI_OVER_2) outLat = PI_OVER_2;
-    if (outLat < -PI_OVER_2) outLat = -PI_OVER_2;
-    if (outLon > PI) outLon -= TWO_PI;
-    if (outLon < -PI) outLon += TWO_PI;
-    if (outLon > PI) outLon = PI;
-    if (outLon < -PI) outLon = -PI;
-    *lat = outLat;
-    *lon = outLon;
-    return DATUM_NO_ERROR;
+    return lngEndInverse(outLat, outLon, lat, lon);
 }

@@ -4,8 +4,8 @@
 
 #include "SinusoidDatum.h"
 
-constexpr LONG BONN_EASTING_ERROR = 0x10;
-constexpr LONG BONN_NORTHING_ERROR = 0x20;
+constexpr LONG BONN_EASTING_ERROR = DATUM_EASTING_ERROR;
+constexpr LONG BONN_NORTHING_ERROR = DATUM_NORTHING_ERROR;
 constexpr LONG BONN_ORIGIN_LAT_ERROR = 0x40;
 constexpr LONG BONN_CENT_MER_ERROR = 0x80;
 
@@ -13,11 +13,18 @@ class CBonneDatum : public CSinusoidDatum {
 public:
     CBonneDatum();
     CBonneDatum(const CBonneDatum& src) = default;
-    CBonneDatum& operator=(const CBonneDatum& src);
+    CBonneDatum& operator=(const CBonneDatum& src) {
+        m_dOriginLat = src.m_dOriginLat;
+        CSinusoidDatum::operator=(src);
+        return *this;
+    }
 
     LONG Set_Bonne_Parameters(double originLat, double centralMeridian, double falseEasting, double falseNorthing);
     void Get_Bonne_Parameters(double* originLat, double* centralMeridian, double* falseEasting,
-                              double* falseNorthing) const;
+                              double* falseNorthing) const {
+        *originLat = m_dOriginLat;
+        vGetMeridian(centralMeridian, falseEasting, falseNorthing);
+    }
 
     void vComputePar() override;
     LONG LocXY2BL(double easting, double northing, double* lat, double* lon) override;

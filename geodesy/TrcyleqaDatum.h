@@ -1,34 +1,37 @@
 // Transverse cylindrical equal-area on the ellipsoid, with a scale factor.
 #pragma once
 
-#include "DatumBase.h"
+#include "MeridianDatum.h"
 
-constexpr LONG TCEA_EASTING_ERROR = 0x10;
-constexpr LONG TCEA_NORTHING_ERROR = 0x20;
+constexpr LONG TCEA_EASTING_ERROR = DATUM_EASTING_ERROR;
+constexpr LONG TCEA_NORTHING_ERROR = DATUM_NORTHING_ERROR;
 constexpr LONG TCEA_ORIGIN_LAT_ERROR = 0x40;
 constexpr LONG TCEA_CENT_MER_ERROR = 0x80;
 constexpr LONG TCEA_SCALE_FACTOR_ERROR = 0x100;
 constexpr LONG TCEA_LON_WARNING = 0x200;  // 90 degrees or more from the central meridian
 
-class CTrcyleqaDatum : public CDatumBase {
+class CTrcyleqaDatum : public COriginDatum {
 public:
     CTrcyleqaDatum();
     CTrcyleqaDatum(const CTrcyleqaDatum& src) = default;
-    CTrcyleqaDatum& operator=(const CTrcyleqaDatum& src);
+    CTrcyleqaDatum& operator=(const CTrcyleqaDatum& src) {
+        m_dScaleFactor = src.m_dScaleFactor;
+        COriginDatum::operator=(src);
+        return *this;
+    }
 
     LONG Set_Trans_Cyl_Eq_Area_Parameters(double originLat, double centralMeridian, double falseEasting,
                                           double falseNorthing, double scaleFactor);
     void Get_Trans_Cyl_Eq_Area_Parameters(double* originLat, double* centralMeridian, double* falseEasting,
-                                          double* falseNorthing, double* scaleFactor) const;
+                                          double* falseNorthing, double* scaleFactor) const {
+        vGetOrigin(originLat, centralMeridian, falseEasting, falseNorthing);
+        *scaleFactor = m_dScaleFactor;
+    }
 
     void vComputePar() override;
     LONG LocXY2BL(double easting, double northing, double* lat, double* lon) override;
     LONG LocBL2XY(double lat, double lon, double* easting, double* northing) override;
 
-    double m_dOriginLat;
-    double m_dCentralMeridian;  // kept in -pi..pi
-    double m_dFalseNorthing;
-    double m_dFalseEasting;
     double m_dScaleFactor;
     double m_dEs4, m_dEs6;
     double m_dEs;
