@@ -22,11 +22,10 @@ CAlbersDatum::CAlbersDatum()
 
 LONG CAlbersDatum::Set_Albers_Parameters(double originLat, double centralMeridian, double firstStdParallel,
                                          double secondStdParallel, double falseEasting, double falseNorthing) {
-    LONG bits = lngCheckOrigin(originLat, centralMeridian, ALBERS_ORIGIN_LAT_ERROR, ALBERS_CENT_MER_ERROR);
-    bits |= lngCheckLatitude(firstStdParallel, ALBERS_FIRST_STDP_ERROR);
-    bits |= lngCheckLatitude(secondStdParallel, ALBERS_SECOND_STDP_ERROR);
-    if (firstStdParallel == 0.0 && secondStdParallel == 0.0) bits |= ALBERS_FIRST_SECOND_ERROR;
-    if (firstStdParallel == -secondStdParallel) bits |= ALBERS_HEMISPHERE_ERROR;
+    const LONG bits =
+        lngCheckOrigin(originLat, centralMeridian, ALBERS_ORIGIN_LAT_ERROR, ALBERS_CENT_MER_ERROR) |
+        lngCheckStdParallels(firstStdParallel, secondStdParallel, PI_OVER_2, ALBERS_FIRST_STDP_ERROR,
+                             ALBERS_SECOND_STDP_ERROR, ALBERS_FIRST_SECOND_ERROR, ALBERS_HEMISPHERE_ERROR);
     if (bits) return bits;
     m_dFirstStdParallel = firstStdParallel;
     m_dSecondStdParallel = secondStdParallel;

@@ -44,11 +44,6 @@ LONG CBonneDatum::Set_Bonne_Parameters(double originLat, double centralMeridian,
     return DATUM_NO_ERROR;
 }
 
-double CBonneDatum::dM(double lat) const {
-    return m_dA * (m_dBonneC0 * lat - m_dBonneC1 * std::sin(2.0 * lat) + m_dBonneC2 * std::sin(4.0 * lat) -
-                   m_dBonneC3 * std::sin(6.0 * lat));
-}
-
 double CBonneDatum::dm(double lat) const {
     const double s = std::sin(lat);
     return std::cos(lat) / std::sqrt(1.0 - m_dE2 * s * s);
@@ -65,7 +60,7 @@ void CBonneDatum::vComputePar() {
     m_dBonneEs6 = m_dBonneEs4 * es2;
     vMeridianArcSeries(es2, &m_dBonneC0, &m_dBonneC1, &m_dBonneC2, &m_dBonneC3);
     m_dm1 = dm(m_dOriginLat);
-    m_dM1 = dM(m_dOriginLat);
+    m_dM1 = dMeridianArc(m_dA, m_dBonneC0, m_dBonneC1, m_dBonneC2, m_dBonneC3, m_dOriginLat);
     vFootPointSeries(es2, &m_dBonneA0, &m_dBonneA1, &m_dBonneA2, &m_dBonneA3);
     m_dAm1SinOlat = m_dA * m_dm1 / m_dSinOriginLat;
     m_dMaxEasting = BONNE_MAX_EASTING;

@@ -41,6 +41,5 @@ public:
     double m_dAm1SinOlat;  // a * m1 / sin(phi0)
 
 private:
-    double dM(double lat) const;
     double dm(double lat) const;
 };

@@ -12,37 +12,17 @@ constexpr double WARN_DELTA_LONG = 0.06981317007977318;  // 4 degrees
 }  // namespace
 
 CCassiniDatum::CCassiniDatum()
-    : COriginDatum(KIND_CASSINI),
-      m_dEs4(4.4814723452405e-05),
-      m_dEs6(3.000067879435e-07),
-      m_dM0(0.0),
-      m_dC0(0.9983242984528),
-      m_dC1(0.0025146070605187),
-      m_dC2(2.6390465943377e-06),
-      m_dC3(3.4180460865959e-09),
+    : CArcDatum(KIND_CASSINI, 20037508.4, -56575846.0, 56575846.0),
       m_dOneMinusEs2(0.99330562000986),
       m_dA0(0.0025188265843907),
       m_dA1(3.7009490356205e-06),
       m_dA2(7.4478137675038e-09),
-      m_dA3(1.7035993238596e-11),
-      m_dMinEasting(-20037508.4),
-      m_dMaxEasting(20037508.4),
-      m_dMinNorthing(-56575846.0),
-      m_dMaxNorthing(56575846.0) {}
-
-double CCassiniDatum::dMeridianDist(double lat) const {
-    return m_dA * (m_dC0 * lat - m_dC1 * std::sin(2.0 * lat) + m_dC2 * std::sin(4.0 * lat) -
-                   m_dC3 * std::sin(6.0 * lat));
-}
+      m_dA3(1.7035993238596e-11) {}
 
 void CCassiniDatum::vComputePar() {
-    const double es2 = m_dE2;
-    m_dEs4 = es2 * es2;
-    m_dEs6 = m_dEs4 * es2;
-    vMeridianArcSeries(es2, &m_dC0, &m_dC1, &m_dC2, &m_dC3);
-    m_dM0 = dMeridianDist(m_dOriginLat);
-    m_dOneMinusEs2 = 1.0 - es2;
-    vFootPointSeries(es2, &m_dA0, &m_dA1, &m_dA2, &m_dA3);
+    vComputeArc();
+    m_dOneMinusEs2 = 1.0 - m_dE2;
+    vFootPointSeries(m_dE2, &m_dA0, &m_dA1, &m_dA2, &m_dA3);
     vWorldEastingLimits(20037508.4, 19926188.9, &m_dMaxEasting, &m_dMinEasting);
     vAntiMeridianNorthings(LIMIT_LAT, &m_dMaxNorthing, &m_dMinNorthing);
 }

@@ -10,12 +10,12 @@ constexpr LONG CASS_ORIGIN_LAT_ERROR = 0x40;
 constexpr LONG CASS_CENT_MER_ERROR = 0x80;
 constexpr LONG CASS_LON_WARNING = 0x100;  // more than 4 degrees from the central meridian
 
-class CCassiniDatum : public COriginDatum {
+class CCassiniDatum : public CArcDatum {
 public:
     CCassiniDatum();
     CCassiniDatum(const CCassiniDatum& src) = default;
     CCassiniDatum& operator=(const CCassiniDatum& src) {
-        COriginDatum::operator=(src);
+        CArcDatum::operator=(src);
         return *this;
     }
 
@@ -32,17 +32,6 @@ public:
     LONG LocXY2BL(double easting, double northing, double* lat, double* lon) override;
     LONG LocBL2XY(double lat, double lon, double* easting, double* northing) override;
 
-    double m_dEs4;
-    double m_dEs6;
-    double m_dM0;  // meridian distance of the origin latitude
-    double m_dC0, m_dC1, m_dC2, m_dC3;
     double m_dOneMinusEs2;
     double m_dA0, m_dA1, m_dA2, m_dA3;
-    double m_dMinEasting;   // relative to the false easting
-    double m_dMaxEasting;
-    double m_dMinNorthing;  // relative to the false northing
-    double m_dMaxNorthing;
-
-private:
-    double dMeridianDist(double lat) const;
 };

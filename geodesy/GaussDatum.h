@@ -25,7 +25,7 @@ public:
     }
     void Get_Gauss_Parameters(double* originLat, double* centralMeridian, double* falseEasting,
                               double* falseNorthing, double* scaleFactor) const {
-        vGetTransverse(originLat, centralMeridian, falseEasting, falseNorthing, scaleFactor);
+        vGetScaled(originLat, centralMeridian, falseEasting, falseNorthing, scaleFactor);
     }
 
     LONG LocXY2BL(double easting, double northing, double* lat, double* lon) override;

@@ -48,18 +48,10 @@ LONG CGnomonicDatum::LocBL2XY(double lat, double lon, double* easting, double* n
 }
 
 LONG CGnomonicDatum::LocXY2BL(double easting, double northing, double* lat, double* lon) {
-    if (const LONG bits = lngCheckGrid(easting, northing, m_dDeltaEasting, m_dDeltaNorthing)) return bits;
-    const double dx = easting - m_dFalseEasting;
-    const double dy = northing - m_dFalseNorthing;
-    const double rho = std::sqrt(dx * dx + dy * dy);
+    const auto distance = [this](double rho) { return std::atan(rho / m_dRa); };
+    const bool polar = std::fabs(m_dAbsOriginLat - PI_OVER_2) < 1.0e-10;
     double outLat, outLon;
-    if (rho <= 1.0e-10) {
-        outLat = m_dOriginLat;
-        outLon = m_dCentralMeridian;
-    } else {
-        const double c = std::atan(rho / m_dRa);
-        vAzimuthalInverse(dx, dy, rho, std::sin(c), std::cos(c), std::fabs(m_dAbsOriginLat - PI_OVER_2) < 1.0e-10,
-                          &outLat, &outLon);
-    }
-    return lngEndInverse(outLat, outLon, lat, lon);
+    const LONG bits = lngAzimuthalInverse(easting, northing, m_dDeltaEasting, m_dDeltaNorthing, polar, distance,
+                                          &outLat, &outLon);
+    return bits ? bits : lngEndInverse(outLat, outLon, lat, lon);
 }

@@ -12,7 +12,6 @@ constexpr double MAX_LAT = 1.5707914786580854;  // 89 59 59 degrees
 
 CLambert1Datum::CLambert1Datum()
     : COriginDatum(KIND_LAMBERT1, 0.7853981633974483),
-      m_dScaleFactor(1.0),
       m_dEs(0.08181919084262188),
       m_dEsOver2(0.040909595421311),
       m_dDeltaEasting(40000000.0),
@@ -24,8 +23,7 @@ CLambert1Datum::CLambert1Datum()
 
 LONG CLambert1Datum::Set_Lambert_1_Parameters(double originLat, double centralMeridian, double falseEasting,
                                               double falseNorthing, double scaleFactor) {
-    LONG bits = lngCheckMeridian(centralMeridian, LAMBERT_CENT_MER_ERROR) |
-                lngCheckLatitude(originLat, LAMBERT_ORIGIN_LAT_ERROR, MAX_LAT);
+    LONG bits = lngCheckOrigin(originLat, centralMeridian, LAMBERT_ORIGIN_LAT_ERROR, LAMBERT_CENT_MER_ERROR, MAX_LAT);
     if (originLat == 0.0) bits |= LAMBERT_ORIGIN_LAT_ERROR;
     bits |= lngCheckScaleFactor(scaleFactor, LAMBERT_1_SCALE_FACTOR_ERROR);
     if (bits) return bits;

@@ -14,7 +14,6 @@ public:
     CLambert1Datum();
     CLambert1Datum(const CLambert1Datum& src) = default;
     CLambert1Datum& operator=(const CLambert1Datum& src) {
-        m_dScaleFactor = src.m_dScaleFactor;
         COriginDatum::operator=(src);
         return *this;
     }
@@ -23,15 +22,13 @@ public:
                                   double falseNorthing, double scaleFactor);
     void Get_Lambert_1_Parameters(double* originLat, double* centralMeridian, double* falseEasting,
                                   double* falseNorthing, double* scaleFactor) const {
-        vGetOrigin(originLat, centralMeridian, falseEasting, falseNorthing);
-        *scaleFactor = m_dScaleFactor;
+        vGetScaled(originLat, centralMeridian, falseEasting, falseNorthing, scaleFactor);
     }
 
     void vComputePar() override;
     LONG LocXY2BL(double easting, double northing, double* lat, double* lon) override;
     LONG LocBL2XY(double lat, double lon, double* easting, double* northing) override;
 
-    double m_dScaleFactor;
     double m_dEs;
     double m_dEsOver2;
     double m_dDeltaEasting;     // never recomputed

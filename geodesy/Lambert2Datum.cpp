@@ -26,12 +26,10 @@ CLambert2Datum::CLambert2Datum()
 LONG CLambert2Datum::Set_Lambert_2_Parameters(double originLat, double centralMeridian, double firstStdParallel,
                                               double secondStdParallel, double falseEasting,
                                               double falseNorthing) {
-    LONG bits = lngCheckMeridian(centralMeridian, LAMBERT_CENT_MER_ERROR) |
-                lngCheckLatitude(originLat, LAMBERT_ORIGIN_LAT_ERROR, MAX_LAT) |
-                lngCheckLatitude(firstStdParallel, LAMBERT_FIRST_STDP_ERROR, MAX_LAT) |
-                lngCheckLatitude(secondStdParallel, LAMBERT_SECOND_STDP_ERROR, MAX_LAT);
-    if (firstStdParallel == 0.0 && secondStdParallel == 0.0) bits |= LAMBERT_FIRST_SECOND_ERROR;
-    if (firstStdParallel == -secondStdParallel) bits |= LAMBERT_HEMISPHERE_ERROR;
+    const LONG bits =
+        lngCheckOrigin(originLat, centralMeridian, LAMBERT_ORIGIN_LAT_ERROR, LAMBERT_CENT_MER_ERROR, MAX_LAT) |
+        lngCheckStdParallels(firstStdParallel, secondStdParallel, MAX_LAT, LAMBERT_FIRST_STDP_ERROR,
+                             LAMBERT_SECOND_STDP_ERROR, LAMBERT_FIRST_SECOND_ERROR, LAMBERT_HEMISPHERE_ERROR);
     if (bits) return bits;
     m_dFirstStdParallel = firstStdParallel;
     m_dSecondStdParallel = secondStdParallel;

@@ -133,10 +133,11 @@ LONG CMeridianDatum::lngEndInverseSnapped(double outLat, double outLon, double l
 }
 
 COriginDatum::COriginDatum(BYTE kind, double originLat, double falseEasting)
-    : CMeridianDatum(kind, falseEasting), m_dOriginLat(originLat) {}
+    : CMeridianDatum(kind, falseEasting), m_dOriginLat(originLat), m_dScaleFactor(1.0) {}
 
 COriginDatum& COriginDatum::operator=(const COriginDatum& src) {
     m_dOriginLat = src.m_dOriginLat;
+    m_dScaleFactor = src.m_dScaleFactor;
     CMeridianDatum::operator=(src);
     return *this;
 }
@@ -175,6 +176,27 @@ void CWorldDatum::vComputeWorld(double fullEasting, double shortEasting) {
     vWorldEastingLimits(fullEasting, shortEasting, &m_dMaxEasting, &m_dMinEasting);
 }
 
+CArcDatum::CArcDatum(BYTE kind, double maxEasting, double minNorthing, double maxNorthing)
+    : COriginDatum(kind),
+      m_dEs4(4.4814723452405e-05),
+      m_dEs6(3.000067879435e-07),
+      m_dM0(0.0),
+      m_dC0(0.9983242984528),
+      m_dC1(0.0025146070605187),
+      m_dC2(2.6390465943377e-06),
+      m_dC3(3.4180460865959e-09),
+      m_dMinEasting(-maxEasting),
+      m_dMaxEasting(maxEasting),
+      m_dMinNorthing(minNorthing),
+      m_dMaxNorthing(maxNorthing) {}
+
+void CArcDatum::vComputeArc() {
+    m_dEs4 = m_dE2 * m_dE2;
+    m_dEs6 = m_dEs4 * m_dE2;
+    vMeridianArcSeries(m_dE2, &m_dC0, &m_dC1, &m_dC2, &m_dC3);
+    m_dM0 = dArc(m_dOriginLat);
+}
+
 CAzimuthalDatum::CAzimuthalDatum(BYTE kind, double falseEasting)
     : COriginDatum(kind, 0.0, falseEasting), m_dRa(6371007.1810824), m_dSinOriginLat(0.0), m_dCosOriginLat(1.0) {}
 
@@ -184,7 +206,7 @@ void CAzimuthalDatum::vComputeSphere() {
     m_dCosOriginLat = std::cos(m_dOriginLat);
 }
 
-CTransverseDatum::CTransverseDatum(BYTE kind) : COriginDatum(kind), m_dScaleFactor(1.0) {}
+CTransverseDatum::CTransverseDatum(BYTE kind) : COriginDatum(kind) {}
 
 LONG CTransverseDatum::lngCheckTransverse(double originLat, double centralMeridian, double scaleFactor) const {
     return lngCheckOrigin(originLat, centralMeridian, TRANSVERSE_ORIGIN_LAT_ERROR, TRANSVERSE_CENT_MER_ERROR,

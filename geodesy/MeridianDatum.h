@@ -52,6 +52,9 @@ protected:
     // The meridian arc a (c0 lat - c1 sin 2lat + c2 sin 4lat - c3 sin 6lat) and its foot-point
     // series lat = mu + a0 sin 2mu + a1 sin 4mu + a2 sin 6mu + a3 sin 8mu, for e2.
     static void vMeridianArcSeries(double e2, double* c0, double* c1, double* c2, double* c3);
+    static double dMeridianArc(double a, double c0, double c1, double c2, double c3, double lat) {
+        return a * (c0 * lat - c1 * std::sin(2.0 * lat) + c2 * std::sin(4.0 * lat) - c3 * std::sin(6.0 * lat));
+    }
     static void vFootPointSeries(double e2, double* a0, double* a1, double* a2, double* a3);
     // The authalic-to-geodetic latitude series lat = beta + b0 sin 2beta + b1 sin 4beta + b2 sin 6beta.
     static void vAuthalicSeries(double e2, double* b0, double* b1, double* b2);
@@ -129,10 +132,11 @@ protected:
 class COriginDatum : public CMeridianDatum {
 public:
     COriginDatum(const COriginDatum& src) = default;
-    // As the base's, the origin latitude copied too.
+    // As the base's, the origin latitude and the scale factor copied too.
     COriginDatum& operator=(const COriginDatum& src);
 
     double m_dOriginLat;
+    double m_dScaleFactor;  // on the central meridian or the standard parallel; 1 where a class takes none
 
 protected:
     explicit COriginDatum(BYTE kind, double originLat = 0.0, double falseEasting = 0.0);
@@ -147,6 +151,20 @@ protected:
     LONG lngSetOrigin(double originLat, double centralMeridian, double falseEasting, double falseNorthing,
                       LONG latBit, LONG cmBit);
     void vGetOrigin(double* originLat, double* centralMeridian, double* falseEasting, double* falseNorthing) const;
+    void vGetScaled(double* originLat, double* centralMeridian, double* falseEasting, double* falseNorthing,
+                    double* scaleFactor) const {
+        vGetOrigin(originLat, centralMeridian, falseEasting, falseNorthing);
+        *scaleFactor = m_dScaleFactor;
+    }
+    // The two standard parallels of a conic projection: bits for either outside -limit..limit, for
+    // both 0, and for parallels opposite about the equator.
+    static LONG lngCheckStdParallels(double first, double second, double limit, LONG firstBit, LONG secondBit,
+                                     LONG bothZeroBit, LONG oppositeBit) {
+        LONG bits = lngCheckLatitude(first, firstBit, limit) | lngCheckLatitude(second, secondBit, limit);
+        if (first == 0.0 && second == 0.0) bits |= bothZeroBit;
+        if (first == -second) bits |= oppositeBit;
+        return bits;
+    }
 };
 
 // The world maps: e4, e6 and the easting and northing limits of the inverse.
@@ -173,6 +191,38 @@ protected:
     // The inverse's range check against the limits.
     LONG lngCheckWorldGrid(double easting, double northing) const {
         return lngCheckGrid(easting, northing, m_dMinEasting, m_dMaxEasting, -m_dDeltaNorthing, m_dDeltaNorthing);
+    }
+};
+
+// The projections measured along the meridian arc from the origin: the arc's series, the origin's
+// distance and the easting and northing limits of the inverse.
+class CArcDatum : public COriginDatum {
+public:
+    CArcDatum(const CArcDatum& src) = default;
+    CArcDatum& operator=(const CArcDatum& src) {
+        COriginDatum::operator=(src);
+        return *this;
+    }
+
+    double m_dEs4, m_dEs6;
+    double m_dM0;  // meridian distance of the origin latitude
+    double m_dC0, m_dC1, m_dC2, m_dC3;  // meridian arc
+    double m_dMinEasting;   // relative to the false easting
+    double m_dMaxEasting;
+    double m_dMinNorthing;  // relative to the false northing
+    double m_dMaxNorthing;
+
+protected:
+    // WGS-84's arc, the origin on the equator, and the limits.
+    CArcDatum(BYTE kind, double maxEasting, double minNorthing, double maxNorthing);
+
+    // The meridian distance of a latitude.
+    double dArc(double lat) const { return dMeridianArc(m_dA, m_dC0, m_dC1, m_dC2, m_dC3, lat); }
+    // e4, e6, the arc's series and the origin's distance.
+    void vComputeArc();
+    // The inverse's range check against the limits.
+    LONG lngCheckArcGrid(double easting, double northing) const {
+        return lngCheckGrid(easting, northing, m_dMinEasting, m_dMaxEasting, m_dMinNorthing, m_dMaxNorthing);
     }
 };
 
@@ -207,6 +257,25 @@ protected:
             *lon = m_dCentralMeridian +
                    std::atan2(dx * sinC, rho * m_dCosOriginLat * cosC - dy * m_dSinOriginLat * sinC);
     }
+    // The inverse up to its end: the range check within the spans either side of the false origin,
+    // then the origin itself within 1e-10 m of the false origin, else the point at the angular
+    // distance distance(rho) from the origin.
+    template <class Distance>
+    LONG lngAzimuthalInverse(double easting, double northing, double deltaEasting, double deltaNorthing, bool polar,
+                             Distance distance, double* lat, double* lon) const {
+        if (const LONG bits = lngCheckGrid(easting, northing, deltaEasting, deltaNorthing)) return bits;
+        const double dx = easting - m_dFalseEasting;
+        const double dy = northing - m_dFalseNorthing;
+        const double rho = std::sqrt(dx * dx + dy * dy);
+        if (rho <= 1.0e-10) {
+            *lat = m_dOriginLat;
+            *lon = m_dCentralMeridian;
+        } else {
+            const double c = distance(rho);
+            vAzimuthalInverse(dx, dy, rho, std::sin(c), std::cos(c), polar, lat, lon);
+        }
+        return DATUM_NO_ERROR;
+    }
 };
 
 // The transverse projections: a scale factor on the central meridian, one set-up, the start of
@@ -215,12 +284,9 @@ class CTransverseDatum : public COriginDatum {
 public:
     CTransverseDatum(const CTransverseDatum& src) = default;
     CTransverseDatum& operator=(const CTransverseDatum& src) {
-        m_dScaleFactor = src.m_dScaleFactor;
         COriginDatum::operator=(src);
         return *this;
     }
-
-    double m_dScaleFactor;
 
 protected:
     explicit CTransverseDatum(BYTE kind);
@@ -231,11 +297,6 @@ protected:
     // The checks; with no bit the derived constants (the virtual vComputePar), then the store.
     LONG lngSetTransverse(double originLat, double centralMeridian, double falseEasting, double falseNorthing,
                           double scaleFactor);
-    void vGetTransverse(double* originLat, double* centralMeridian, double* falseEasting, double* falseNorthing,
-                        double* scaleFactor) const {
-        vGetOrigin(originLat, centralMeridian, falseEasting, falseNorthing);
-        *scaleFactor = m_dScaleFactor;
-    }
 
     // Forward start: 0x4 for a latitude beyond 89.99 degrees, 0x8 for a longitude more than 90
     // degrees from the central meridian either way round the globe; with neither, the longitude

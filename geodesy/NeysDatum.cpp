@@ -25,8 +25,7 @@ CNeysDatum::CNeysDatum() {
 
 LONG CNeysDatum::Set_Neys_Parameters(double originLat, double centralMeridian, double firstStdParallel,
                                      double falseEasting, double falseNorthing) {
-    LONG bits = lngCheckMeridian(centralMeridian, LAMBERT_CENT_MER_ERROR) |
-                lngCheckLatitude(originLat, LAMBERT_ORIGIN_LAT_ERROR, MAX_LAT);
+    LONG bits = lngCheckOrigin(originLat, centralMeridian, LAMBERT_ORIGIN_LAT_ERROR, LAMBERT_CENT_MER_ERROR, MAX_LAT);
     if (firstStdParallel != STDP_71 && firstStdParallel != STDP_74) bits |= NEYS_STDP_ERROR;
     if (bits) return bits;
 

@@ -11,30 +11,10 @@ constexpr double LIMIT_LAT = 0.7155849933176751;  // 41 degrees
 }
 
 CPolyconDatum::CPolyconDatum()
-    : COriginDatum(KIND_POLYCON),
-      m_dEs4(4.4814723452405e-05),
-      m_dEs6(3.000067879435e-07),
-      m_dM0(0.0),
-      m_dC0(0.9983242984528),
-      m_dC1(0.0025146070605187),
-      m_dC2(2.6390465943377e-06),
-      m_dC3(3.4180460865959e-09),
-      m_dMaxEasting(20037509.0),
-      m_dMaxNorthing(15348215.0),
-      m_dMinEasting(-20037509.0),
-      m_dMinNorthing(-15348215.0) {}
-
-double CPolyconDatum::dM(double lat) const {
-    return m_dA * (m_dC0 * lat - m_dC1 * std::sin(2.0 * lat) + m_dC2 * std::sin(4.0 * lat) -
-                   m_dC3 * std::sin(6.0 * lat));
-}
+    : CArcDatum(KIND_POLYCON, 20037509.0, -15348215.0, 15348215.0) {}
 
 void CPolyconDatum::vComputePar() {
-    const double es2 = m_dE2;
-    m_dEs4 = es2 * es2;
-    m_dEs6 = m_dEs4 * es2;
-    vMeridianArcSeries(es2, &m_dC0, &m_dC1, &m_dC2, &m_dC3);
-    m_dM0 = dM(m_dOriginLat);
+    vComputeArc();
     vWorldEastingLimits(20037509.0, 19926189.0, &m_dMaxEasting, &m_dMinEasting);
     vAntiMeridianNorthings(LIMIT_LAT, &m_dMaxNorthing, &m_dMinNorthing);
 }
@@ -61,8 +41,7 @@ LONG CPolyconDatum::LocBL2XY(double lat, double lon, double* easting, double* no
 }
 
 LONG CPolyconDatum::LocXY2BL(double easting, double northing, double* lat, double* lon) {
-    if (const LONG bits = lngCheckGrid(easting, northing, m_dMinEasting, m_dMaxEasting, m_dMinNorthing, m_dMaxNorthing))
-        return bits;
+    if (const LONG bits = lngCheckArcGrid(easting, northing)) return bits;
     const double dx = easting - m_dFalseEasting;
     const double dy = northing - m_dFalseNorthing;
     double outLat, outLon;

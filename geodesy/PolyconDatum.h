@@ -9,12 +9,12 @@ constexpr LONG POLY_ORIGIN_LAT_ERROR = 0x40;
 constexpr LONG POLY_CENT_MER_ERROR = 0x80;
 constexpr LONG POLY_LON_WARNING = 0x100;  // more than 90 degrees from the central meridian
 
-class CPolyconDatum : public COriginDatum {
+class CPolyconDatum : public CArcDatum {
 public:
     CPolyconDatum();
     CPolyconDatum(const CPolyconDatum& src) = default;
     CPolyconDatum& operator=(const CPolyconDatum& src) {
-        COriginDatum::operator=(src);
+        CArcDatum::operator=(src);
         return *this;
     }
 
@@ -31,16 +31,4 @@ public:
     void vComputePar() override;
     LONG LocXY2BL(double easting, double northing, double* lat, double* lon) override;
     LONG LocBL2XY(double lat, double lon, double* easting, double* northing) override;
-
-    double m_dEs4;
-    double m_dEs6;
-    double m_dM0;  // meridian distance of the origin latitude
-    double m_dC0, m_dC1, m_dC2, m_dC3;
-    double m_dMaxEasting;
-    double m_dMaxNorthing;
-    double m_dMinEasting;
-    double m_dMinNorthing;
-
-private:
-    double dM(double lat) const;
 };

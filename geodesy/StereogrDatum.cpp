@@ -61,17 +61,9 @@ LONG CStereogrDatum::LocBL2XY(double lat, double lon, double* easting, double* n
 }
 
 LONG CStereogrDatum::LocXY2BL(double easting, double northing, double* lat, double* lon) {
-    if (const LONG bits = lngCheckGrid(easting, northing, m_dDeltaEasting, m_dDeltaNorthing)) return bits;
-    const double dx = easting - m_dFalseEasting;
-    const double dy = northing - m_dFalseNorthing;
-    const double rho = std::sqrt(dx * dx + dy * dy);
+    const auto distance = [this](double rho) { return 2.0 * std::atan(rho / m_dTwoRa); };
     double outLat, outLon;
-    if (rho <= 1.0e-10) {
-        outLat = m_dOriginLat;
-        outLon = m_dCentralMeridian;
-    } else {
-        const double c = 2.0 * std::atan(rho / m_dTwoRa);
-        vAzimuthalInverse(dx, dy, rho, std::sin(c), std::cos(c), m_lPolar != 0, &outLat, &outLon);
-    }
-    return lngEndInverseSnapped(outLat, outLon, 2.2e-8, lat, lon);
+    const LONG bits = lngAzimuthalInverse(easting, northing, m_dDeltaEasting, m_dDeltaNorthing, m_lPolar != 0,
+                                          distance, &outLat, &outLon);
+    return bits ? bits : lngEndInverseSnapped(outLat, outLon, 2.2e-8, lat, lon);
 }

@@ -27,7 +27,7 @@ public:
     }
     void Get_Transverse_Mercator_Parameters(double* originLat, double* centralMeridian, double* falseEasting,
                                             double* falseNorthing, double* scaleFactor) const {
-        vGetTransverse(originLat, centralMeridian, falseEasting, falseNorthing, scaleFactor);
+        vGetScaled(originLat, centralMeridian, falseEasting, falseNorthing, scaleFactor);
     }
 
     void vComputePar() override;

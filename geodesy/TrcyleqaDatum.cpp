@@ -14,12 +14,8 @@ constexpr double MERIDIAN_HALF = 20003931.458986;  // pole to pole along a merid
 }
 
 CTrcyleqaDatum::CTrcyleqaDatum()
-    : COriginDatum(KIND_TRCYLEQA),
-      m_dScaleFactor(1.0),
-      m_dEs4(4.4814723452405e-05),
-      m_dEs6(3.000067879435e-07),
+    : CArcDatum(KIND_TRCYLEQA, 6398628.0, -20003931.0, 20003931.0),
       m_dEs(0.081819190842622),
-      m_dM0(0.0),
       m_dQp(1.9955310875028),
       m_dOneMinusEs2(0.99330562000986),
       m_dOneOverTwoEs(6.1110357466348),
@@ -29,15 +25,7 @@ CTrcyleqaDatum::CTrcyleqaDatum()
       m_dA0(0.0025188265843907),
       m_dA1(3.7009490356205e-06),
       m_dA2(7.4478137675038e-09),
-      m_dA3(1.7035993238596e-11),
-      m_dC0(0.9983242984528),
-      m_dC1(0.0025146070605187),
-      m_dC2(2.6390465943377e-06),
-      m_dC3(3.4180460865959e-09),
-      m_dMinEasting(-6398628.0),
-      m_dMaxEasting(6398628.0),
-      m_dMinNorthing(-20003931.0),
-      m_dMaxNorthing(20003931.0) {}
+      m_dA3(1.7035993238596e-11) {}
 
 LONG CTrcyleqaDatum::Set_Trans_Cyl_Eq_Area_Parameters(double originLat, double centralMeridian,
                                                       double falseEasting, double falseNorthing,
@@ -57,23 +45,15 @@ double CTrcyleqaDatum::dQ(double lat) const {
     return m_dOneMinusEs2 * (s / (1.0 - es * es) - m_dOneOverTwoEs * std::log((1.0 - es) / (1.0 + es)));
 }
 
-double CTrcyleqaDatum::dM(double lat) const {
-    return m_dA * (m_dC0 * lat - m_dC1 * std::sin(2.0 * lat) + m_dC2 * std::sin(4.0 * lat) -
-                   m_dC3 * std::sin(6.0 * lat));
-}
-
 void CTrcyleqaDatum::vComputePar() {
     const double es2 = m_dE2;
     m_dEs = std::sqrt(es2);
     m_dOneMinusEs2 = 1.0 - es2;
     m_dOneOverTwoEs = 1.0 / (2.0 * m_dEs);
     m_dQp = dQ(PI_OVER_2);
-    m_dEs4 = es2 * es2;
-    m_dEs6 = m_dEs4 * es2;
     vAuthalicSeries(es2, &m_dB0, &m_dB1, &m_dB2);
     vFootPointSeries(es2, &m_dA0, &m_dA1, &m_dA2, &m_dA3);
-    vMeridianArcSeries(es2, &m_dC0, &m_dC1, &m_dC2, &m_dC3);
-    m_dM0 = dM(m_dOriginLat);
+    vComputeArc();
 
     double e = 0.0, n = 0.0;
     LocBL2XY(PI_OVER_2, PI, &e, &n);
@@ -96,8 +76,7 @@ LONG CTrcyleqaDatum::LocBL2XY(double lat, double lon, double* easting, double* n
 }
 
 LONG CTrcyleqaDatum::LocXY2BL(double easting, double northing, double* lat, double* lon) {
-    if (const LONG bits = lngCheckGrid(easting, northing, m_dMinEasting, m_dMaxEasting, m_dMinNorthing, m_dMaxNorthing))
-        return bits;
+    if (const LONG bits = lngCheckArcGrid(easting, northing)) return bits;
     const double dx = easting - m_dFalseEasting;
     const double dy = northing - m_dFalseNorthing;
     if (!(m_dInvKey[0] == m_dScaleFactor && m_dInvKey[1] == m_dA && m_dInvKey[2] == m_dC0 && m_dInvKey[3] == m_dQp &&
