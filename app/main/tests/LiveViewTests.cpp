@@ -131,6 +131,53 @@ TEST_F(LiveViewTest, TheSpeedKeysOfMeasurementModeCarryIntoTheDemoWhichShowsItsS
     g_nSpeedUnit = 1;
 }
 
+TEST_F(LiveViewTest, TheSurveyKeysReachTheChartAfterADialogAMenuAndAClick) {
+    // The record rule "manual (Space)" chosen in its dialog, then demo mode.
+    QueueDialogScript([](DialogDriver& d) {
+        d.Click(IDC_REC_MANUAL);
+        d.Ok();
+    });
+    ASSERT_TRUE(platform::test::ChooseMenuItem(m_frame, CBrelmontDoc::CMD_RECORD_SETTINGS));
+    ASSERT_EQ(g_nRecType, 2);
+    ASSERT_TRUE(platform::test::ChooseMenuItem(m_frame, kIdModeDemo));
+    m_frame->SetActiveWindow();
+
+    // F1 opens the line-name dialog and starts recording.
+    bool named = false;
+    QueueDialogScript([&](DialogDriver& d) {
+        named = true;
+        d.SetText(IDC_SURY_NAME, "K1");
+        d.Ok();
+    });
+    platform::test::KeyPress(VK_F1);
+    ASSERT_TRUE(named);
+    CBrelmontDoc* doc = m_view->GetDocument();
+    const CString path = doc->m_strRecFileHigh;
+    ASSERT_TRUE(doc->m_fileRecHigh.IsOpen());
+    // Each Space records one fix at the demo's next step: after that dialog, after a menu, after
+    // a click on the chart.
+    auto spaceRecords = [&](size_t lines) {
+        platform::test::KeyPress(VK_SPACE);
+        return platform::test::PumpUntil([&] { return Lines(path).size() >= lines; }, 3000);
+    };
+    EXPECT_TRUE(spaceRecords(1));
+    const BOOL grid = m_view->m_bShowGrid;
+    ASSERT_TRUE(platform::test::ChooseMenuItem(m_frame, ID_VIEW_GRID));
+    EXPECT_TRUE(spaceRecords(2));
+    platform::test::MouseClick(platform::test::ClientPoint(m_view, 200, 150));
+    EXPECT_TRUE(spaceRecords(3));
+    // Ctrl+G is the grid's accelerator; the demo keys steer; F3 stops recording.
+    platform::test::KeyChord('G', true);
+    EXPECT_EQ(m_view->m_bShowGrid, grid);
+    const double speed = m_view->m_live.m_dDemoSpeed;
+    platform::test::KeyPress('W');
+    EXPECT_DOUBLE_EQ(m_view->m_live.m_dDemoSpeed, speed + 1.0);
+    platform::test::KeyPress(VK_F3);
+    EXPECT_FALSE(doc->m_fileRecHigh.IsOpen());
+    platform::test::Pump(300);
+    EXPECT_EQ(Lines(path).size(), 3u);
+}
+
 TEST_F(LiveViewTest, NavigationCommandsOpenTheirDialogsAndDataOutputSwitches) {
     ASSERT_TRUE(platform::test::ChooseMenuItem(m_frame, kIdModeMeasure));
     std::vector<CString> opened;

@@ -574,6 +574,12 @@ TEST_F(MainFrameTest, TheSounderProgramIsStartedOnceAndToldTheLayouts) {
     EXPECT_EQ(rect.Height(), 585);
     ASSERT_TRUE(platform::test::ChooseMenuItem(frame, ID_RESTORE_VIEW));
     EXPECT_EQ(testing_support::ReadBytes(heard), "ZV-Usual");
+    // The normal layout asks for 2000 x 2000 at the corner: the window fills the screen's work
+    // area and no more, so its status bar stays on the screen.
+    frame->GetWindowRect(&rect);
+    EXPECT_EQ(rect.TopLeft(), CPoint(0, 0));
+    EXPECT_EQ(rect.Width(), GetSystemMetrics(SM_CXFULLSCREEN));
+    EXPECT_EQ(rect.Height(), GetSystemMetrics(SM_CYFULLSCREEN) + GetSystemMetrics(SM_CYCAPTION));
 
     SendPilingMark(123);
     EXPECT_EQ(testing_support::ReadBytes(heard), "ZV-Piling-00123");

@@ -26,14 +26,18 @@ inline std::string EnterProgramSandbox(const testing_support::TempDir& dir) {
     return program;
 }
 
-// Closes the program started in the sandbox (its documents, main window and instance) and leaves
-// the sandbox's folders.
-inline void LeaveProgramSandbox() {
+// Closes the program started in the sandbox: its documents, main window and instance.
+inline void QuitProgram() {
     HWND main = theApp.m_pMainWnd ? theApp.m_pMainWnd->m_hWnd : nullptr;
     theApp.m_pMainWnd = nullptr;
     theApp.CloseAllDocuments(FALSE);
     if (main && ::IsWindow(main)) ::DestroyWindow(main);
     theApp.ExitInstance();
+}
+
+// Closes the program started in the sandbox and leaves the sandbox's folders.
+inline void LeaveProgramSandbox() {
+    QuitProgram();
     theApp.m_strIniFile.Empty();
     platform::SetProgramDir(nullptr);
     platform::SetModuleDir(nullptr);
