@@ -269,6 +269,7 @@ void CBrelmontDoc::DropRepeatedObjects() {
 
 void CBrelmontDoc::DeleteContents() {
     DeleteAllGraphs();
+    g_ScanLine = ScanLine();  // the line it was picked from is gone
     ResetProject();
 }
 
@@ -792,9 +793,15 @@ void CBrelmontDoc::OnToolInverse() { RunModal<CToolAngDlg>(); }
 void CBrelmontDoc::OnToolProjection() { RunModal<CToolPrjDlg>(); }
 void CBrelmontDoc::OnEditPositionFile() { RunModal<CDealEditDatDlg>(); }
 void CBrelmontDoc::OnEditDepthFile() { RunModal<CDealEditSSDlg>(); }
-void CBrelmontDoc::OnShiftPositionFile() { RunSystemShiftCommand(0, m_strPosFilePath); }
-void CBrelmontDoc::OnShiftDepthFile() { RunSystemShiftCommand(1, m_strRecFileHigh); }
-void CBrelmontDoc::OnShiftSampleFile() { RunSystemShiftCommand(2, ""); }
+std::vector<CString> CBrelmontDoc::RecordingFiles() const {
+    std::vector<CString> files;
+    if (m_fileRecHigh.IsOpen()) files.push_back(m_strRecFileHigh);
+    if (m_fileRecLow.IsOpen()) files.push_back(m_strRecFileLow);
+    return files;
+}
+void CBrelmontDoc::OnShiftPositionFile() { RunSystemShiftCommand(0, m_strPosFilePath, RecordingFiles()); }
+void CBrelmontDoc::OnShiftDepthFile() { RunSystemShiftCommand(1, m_strRecFileHigh, RecordingFiles()); }
+void CBrelmontDoc::OnShiftSampleFile() { RunSystemShiftCommand(2, "", RecordingFiles()); }
 void CBrelmontDoc::OnDepthSample() { RunModal<CDealSampDlg>(); }
 void CBrelmontDoc::OnDepthScatter() { RunModal<CDealXyzDlg>(); }
 void CBrelmontDoc::OnSounderDeviation() { RunDepthCorrectionCommand(SounderDeviation); }

@@ -81,13 +81,6 @@ TEST_F(DmsEditTest, LeavingConvertsAndEnteringKeepsAConvertedTextButEmptiesAPlai
     EXPECT_EQ(dlg.m_text, "0°00′00.00000″");
 }
 
-// A click into an edit: the focus, then the caret where the click lands. (The harness's click
-// leaves the focus where it was.)
-void ClickInto(DialogDriver& d, int id) {
-    d.Focus(id);
-    d.Click(id);
-}
-
 // Keys as a user presses them into a field: a click into a shown angle, Ctrl+A, typing, Tab.
 TEST_F(DmsEditTest, TypingASignedAngleGivesThatAngle) {
     struct Case {
@@ -111,7 +104,7 @@ TEST_F(DmsEditTest, TypingASignedAngleGivesThatAngle) {
     platform::test::QueueDialogScript([&](DialogDriver& d) {
         for (const Case& c : cases) {
             d.Item(1501)->SetWindowText(c.shown);
-            ClickInto(d, 1501);
+            d.Click(1501);
             if (c.selectAll) platform::test::KeyChord('A', true);
             platform::test::TypeText(c.keys);
             EXPECT_EQ(d.Text(1501), c.typed) << c.keys;
@@ -119,7 +112,7 @@ TEST_F(DmsEditTest, TypingASignedAngleGivesThatAngle) {
             EXPECT_EQ(d.Text(1501), c.result) << c.keys;
         }
         // Ctrl+A selects the shown angle; Backspace and Delete empty it for a new entry.
-        ClickInto(d, 1501);
+        d.Click(1501);
         platform::test::KeyChord('A', true);
         int start = -1, end = -1;
         static_cast<CEdit*>(d.Item(1501))->GetSel(start, end);
@@ -128,7 +121,7 @@ TEST_F(DmsEditTest, TypingASignedAngleGivesThatAngle) {
         platform::test::KeyPress(VK_BACK);
         EXPECT_EQ(d.Text(1501), "");
         d.Item(1501)->SetWindowText("-87°00′00.00000″");
-        ClickInto(d, 1501);
+        d.Click(1501);
         platform::test::KeyPress(VK_DELETE);
         EXPECT_EQ(d.Text(1501), "");
         d.Ok();

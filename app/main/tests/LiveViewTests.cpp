@@ -207,3 +207,45 @@ TEST_F(LiveViewTest, NavigationCommandsOpenTheirDialogsAndDataOutputSwitches) {
     m_frame->SendMessage(WM_COMMAND, kIdDataOutput, 0);
     EXPECT_EQ(m_view->m_live.m_bOutputOn, 1);
 }
+
+// The depth-file shift from the menu while the line is recorded: the file the recorder writes is
+// refused with a message and keeps growing untouched; once recording stopped it can be shifted.
+TEST_F(LiveViewTest, TheDepthFileShiftRefusesTheRecordFileWhileItIsRecorded) {
+    ASSERT_TRUE(platform::test::ChooseMenuItem(m_frame, kIdModeDemo));
+    QueueDialogScript([](DialogDriver& d) {
+        d.SetText(IDC_SURY_NAME, "R1");
+        d.Ok();
+    });
+    ASSERT_TRUE(platform::test::ChooseMenuItem(m_frame, kIdStartRecord));
+    const CString path = m_view->GetDocument()->m_strRecFileHigh;
+    ASSERT_TRUE(platform::test::PumpUntil([&] { return Lines(path).size() >= 2; }, 10000));
+
+    auto shift = [&](bool refused) {
+        QueueDialogScript([&](DialogDriver& d) {
+            auto* sheet = dynamic_cast<CPropertySheet*>(d.Dialog());
+            ASSERT_NE(sheet, nullptr);
+            DialogDriver page(sheet->GetActivePage());
+            EXPECT_EQ(page.Text(IDC_REVI_PATH), path);
+            page.SetText(IDC_REVI_DN, "10");
+            if (!refused) platform::test::QueueMessageBoxAnswer(IDYES);
+            d.Ok();
+        });
+        ASSERT_TRUE(platform::test::ChooseMenuItem(m_frame, CBrelmontDoc::CMD_SHIFT_DEPTH_FILE));
+    };
+    shift(true);
+    const auto& boxes = platform::test::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);  // no question: refused at once
+    EXPECT_EQ(boxes[0].text, path + " 正在记录中，请先停止记录再改正：文件未被改动。");
+    EXPECT_FALSE(PathFileExists(path + ".bak"));
+    const size_t before = Lines(path).size();
+    ASSERT_TRUE(platform::test::PumpUntil([&] { return Lines(path).size() >= before + 2; }, 10000));
+    ASSERT_TRUE(platform::test::ChooseMenuItem(m_frame, kIdStopRecord));
+    const auto recorded = Lines(path);
+    for (size_t i = 0; i < recorded.size(); ++i)
+        EXPECT_EQ(recorded[i].rfind("N" + std::to_string(i + 1) + "D", 0), 0u) << recorded[i];
+
+    // Stopped: the question, then the shift.
+    shift(false);
+    EXPECT_TRUE(PathFileExists(path + ".bak"));
+    EXPECT_EQ(Lines(path + ".bak"), recorded);
+}

@@ -14,6 +14,8 @@
 #include "DepthConversion.h"
 #include "DepthSampling.h"
 #include "MainFrm.h"
+#include "PlaneGeometry.h"
+#include "Pline.h"
 #include "RealTimeState.h"
 #include "RecordSet.h"
 #include "ScatterFile.h"
@@ -128,13 +130,6 @@ double NmeaDegrees(const std::string& text, bool negative) {
     return (negative ? -1 : 1) * (d + (v - 100 * d) / 60);
 }
 
-// A click into an edit: the focus, then the caret where the click lands. (The harness's click
-// leaves the focus where it was.)
-void ClickInto(DialogDriver& d, int id) {
-    d.Focus(id);
-    d.Click(id);
-}
-
 // The project's transverse Mercator zone in PROJ: north and east of a position in degrees.
 class ProjGrid {
 public:
@@ -167,7 +162,8 @@ private:
     PJ* m_pj = nullptr;
 };
 
-class QuadrantSurveyTest : public ::testing::TestWithParam<Quadrant> {
+// The program in a sandbox with its receiver port on a pseudo-terminal.
+class PtySurveyTest : public ::testing::Test {
 protected:
     testing_support::TempDir m_dir;
     std::string m_program;
@@ -177,6 +173,7 @@ protected:
 
     void SetUp() override {
         m_program = shell_test::EnterProgramSandbox(m_dir);
+        g_nFixQuality = 0;  // as the program starts: no fix yet
         m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
         ASSERT_GE(m_master, 0);
         ASSERT_EQ(::grantpt(m_master), 0);
@@ -219,22 +216,55 @@ protected:
             EXPECT_EQ(d.Text(CTaskFramePage::IDC_ELLIPSE_NAME), "WGS-84");
             sheet->SetActivePage(2);
             d.SelectListIndex(CTaskProjPage::IDC_PROJ_LIST, 2);
-            ClickInto(d, CTaskProjPage::IDC_PROJ_L0);
-            ClickInto(d, CTaskProjPage::IDC_PROJ_B0);
+            d.Click(CTaskProjPage::IDC_PROJ_L0);
+            d.Click(CTaskProjPage::IDC_PROJ_B0);
             EXPECT_EQ(d.Text(CTaskProjPage::IDC_PROJ_L0), "0°00′00.00000″");
             d.Type(CTaskProjPage::IDC_PROJ_B0, q.originTyped);
-            ClickInto(d, CTaskProjPage::IDC_PROJ_L0);
+            d.Click(CTaskProjPage::IDC_PROJ_L0);
             d.Type(CTaskProjPage::IDC_PROJ_L0, q.meridianTyped);
             EXPECT_EQ(d.Text(CTaskProjPage::IDC_PROJ_B0), q.lat0 < 0 ? "-37°30′00.00000″" : "37°30′00.00000″");
             if (!q.meridianShown) {
                 d.PressKey(CTaskProjPage::IDC_PROJ_L0, VK_RETURN);
                 return;
             }
-            ClickInto(d, CTaskProjPage::IDC_PROJ_SCALE);
+            d.Click(CTaskProjPage::IDC_PROJ_SCALE);
             EXPECT_EQ(d.Text(CTaskProjPage::IDC_PROJ_L0), q.meridianShown);
             d.Ok();
         });
         ASSERT_TRUE(ChooseMenuItem(m_frame, CBrelmontDoc::CMD_PROJECT_NEW));
+    }
+
+    // The sentence into the receiver port.
+    void Send(const std::string& sentence) {
+        ASSERT_EQ(::write(m_master, sentence.data(), sentence.size()), static_cast<ssize_t>(sentence.size()));
+    }
+};
+
+class QuadrantSurveyTest : public PtySurveyTest, public ::testing::WithParamInterface<Quadrant> {};
+
+// The live chart and its values with the receiver capture near 42°21'N 71°02'W (central meridian
+// -69).
+class LiveChartTest : public PtySurveyTest {
+protected:
+    const Quadrant m_zone{"Hemi", 'N', 'W', "37.3", "-69", "-69°00′00.00000″", 37.5, -69};
+
+    // The capture's sentences, each with its line end.
+    static std::vector<std::string> Sentences(const std::string& path) {
+        std::vector<std::string> out;
+        std::ifstream capture(path);
+        for (std::string line; std::getline(capture, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (!line.empty() && line[0] == '$') out.push_back(line + "\r\n");
+        }
+        return out;
+    }
+    // Into the receiver port; after a GGA sentence, until the view has read it.
+    void Feed(const std::string& sentence) {
+        Send(sentence);
+        if (sentence.compare(3, 3, "GGA") != 0) return;
+        const std::string body = sentence.substr(0, sentence.size() - 2);
+        ASSERT_TRUE(platform::test::PumpUntil([&] { return std::string(g_strLastGpsLine).rfind(body, 0) == 0; }, 5000))
+            << sentence;
     }
 };
 
@@ -274,7 +304,7 @@ TEST_P(QuadrantSurveyTest, GridPositionsOfTheBarTheRecordAndTheOfficeToolsAgreeW
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] != '$') continue;
         const std::string sentence = Mirror(line, q.ns, q.ew) + "\r\n";
-        ASSERT_EQ(::write(m_master, sentence.data(), sentence.size()), static_cast<ssize_t>(sentence.size()));
+        Send(sentence);
         if (sentence.compare(3, 3, "GGA") != 0) continue;
         const std::vector<std::string> f = Split(sentence, ',');
         const double latitude = NmeaDegrees(f[2], q.ns == 'S'), longitude = NmeaDegrees(f[4], q.ew == 'W');
@@ -395,3 +425,118 @@ TEST_P(QuadrantSurveyTest, GridPositionsOfTheBarTheRecordAndTheOfficeToolsAgreeW
 
 INSTANTIATE_TEST_SUITE_P(Quadrants, QuadrantSurveyTest, ::testing::ValuesIn(kQuadrants),
                          [](const ::testing::TestParamInfo<Quadrant>& info) { return std::string(info.param.name); });
+
+// Recording started while the receiver has no fix yet (the capture's empty sentences before its
+// first position): the track line starts at the first recorded fix, on the chart and in the DXF
+// export, not at the grid origin.
+TEST_F(LiveChartTest, ATrackStartedBeforeTheFirstFixStartsAtTheFirstRecordedFix) {
+    REQUIRE_TESTDATA("gnss/hemi.log");
+    const ProjGrid proj(m_zone);
+    ASSERT_TRUE(proj.ok());
+    NewProject(m_zone);
+    CBrelmontDoc* doc = m_view->GetDocument();
+    ASSERT_TRUE(ChooseMenuItem(m_frame, kIdModeMeasure));
+    QueueDialogScript([](DialogDriver& d) {
+        d.SetText(IDC_SURY_NAME, "T1");
+        d.Ok();
+    });
+    ASSERT_TRUE(ChooseMenuItem(m_frame, kIdStartRecord));
+    const std::string recordPath(doc->m_strRecFileHigh);
+
+    // The lead-in without a position, then the sentences from the first position on.
+    const std::vector<std::string> sentences = Sentences(testdata_path);
+    const auto first = std::find_if(sentences.begin(), sentences.end(),
+                                    [](const std::string& s) { return s.rfind("$GPGGA,1", 0) == 0; });
+    ASSERT_NE(first, sentences.end());
+    ASSERT_GE(first - sentences.begin(), 40);
+    for (auto it = first - 40; it != sentences.end(); ++it) ASSERT_NO_FATAL_FAILURE(Feed(*it));
+    platform::test::Pump(200);
+    ASSERT_TRUE(ChooseMenuItem(m_frame, kIdStopRecord));
+
+    // One track vertex per recorded fix, each at that fix's grid position (the record keeps
+    // hundredths of an arc-second), the first at the first position the receiver gave.
+    std::vector<DepthRecord> records;
+    ASSERT_TRUE(ReadDepthRecords(recordPath.c_str(), records));
+    ASSERT_GE(records.size(), 21u);
+    CPline* track = nullptr;
+    for (INT_PTR i = 0; i < doc->m_arrPline.GetSize(); ++i)
+        if (doc->m_arrPline[i]->m_strName == "T1") track = doc->m_arrPline[i];
+    ASSERT_NE(track, nullptr);
+    ASSERT_EQ(track->GetVertexCount(), static_cast<int>(records.size()));
+    for (size_t i = 0; i < records.size(); ++i) {
+        double north = 0, east = 0;
+        proj.RecordGrid(records[i].latitude, records[i].longitude, north, east);
+        EXPECT_NEAR(track->m_arrVertex[static_cast<INT_PTR>(i)].x, north, 0.5) << i;
+        EXPECT_NEAR(track->m_arrVertex[static_cast<INT_PTR>(i)].y, east, 0.5) << i;
+    }
+    const std::vector<std::string> f = Split(*first, ',');
+    double north = 0, east = 0;
+    proj.Grid(NmeaDegrees(f[2], false), NmeaDegrees(f[4], true), north, east);
+    EXPECT_NEAR(track->m_arrVertex[0].x, north, kMm);
+    EXPECT_NEAR(track->m_arrVertex[0].y, east, kMm);
+
+    // The chart exported as DXF: the track's vertices, the first at the first fix.
+    const std::string drawing = m_dir.file("T1.dxf");
+    QueueDialogScript([&](DialogDriver& d) {
+        d.SelectComboIndex(IDC_DRAWTRANS_KIND, 0);
+        d.SetText(IDC_DRAWTRANS_PATH, drawing.c_str());
+        d.Ok();
+    });
+    m_frame->SendMessage(WM_COMMAND, CBrelmontDoc::CMD_IMAGE_INTERACTION, 0);
+    std::vector<std::pair<double, double>> vertices;  // (north, east)
+    const std::vector<std::string> lines = Lines(drawing);
+    bool inVertex = false;
+    for (size_t i = 0; i + 1 < lines.size(); i += 2) {
+        const int code = std::atoi(lines[i].c_str());
+        if (code == 0) inVertex = lines[i + 1] == "VERTEX";
+        if (code == 0 && inVertex) vertices.emplace_back(0.0, 0.0);
+        if (inVertex && code == 10) vertices.back().second = std::atof(lines[i + 1].c_str());
+        if (inVertex && code == 20) vertices.back().first = std::atof(lines[i + 1].c_str());
+    }
+    ASSERT_EQ(vertices.size(), records.size());
+    EXPECT_NEAR(vertices.front().first, track->m_arrVertex[0].x, 0.01);
+    EXPECT_NEAR(vertices.front().second, track->m_arrVertex[0].y, 0.01);
+    for (const auto& [north, east] : vertices) EXPECT_GT(std::hypot(north, east), 1000.0);
+}
+
+// The information bar's off-line distance (g_dOffLine, which its last row prints) stays 0.00 while
+// no line is picked, and measures from the line picked with a click on the chart.
+TEST_F(LiveChartTest, TheOffLineDistanceIsZeroUntilALineIsPickedOnTheChart) {
+    REQUIRE_TESTDATA("gnss/hemi.log");
+    NewProject(m_zone);
+    CBrelmontDoc* doc = m_view->GetDocument();
+    ASSERT_TRUE(ChooseMenuItem(m_frame, kIdModeMeasure));
+    const std::vector<std::string> sentences = Sentences(testdata_path);
+    auto next = std::find_if(sentences.begin(), sentences.end(),
+                             [](const std::string& s) { return s.rfind("$GPGGA,1", 0) == 0; });
+    ASSERT_NE(next, sentences.end());
+    // Up to the third position.
+    for (int positions = 0; positions < 3 && next != sentences.end(); ++next) {
+        ASSERT_NO_FATAL_FAILURE(Feed(*next));
+        if (next->rfind("$GPGGA,1", 0) != 0) continue;
+        ++positions;
+        EXPECT_GT(std::hypot(g_dPosX, g_dPosY), 1000.0);
+        EXPECT_EQ(g_dOffLine, 0.0) << *next;
+    }
+
+    // A planned line 5 m east of the ship, running north, picked with a click on it.
+    const double north = g_dPosX, east = g_dPosY + 5.0;
+    auto* planned = new CPline;
+    planned->m_strName = "P1";
+    planned->AddVertex(nullptr, m_view, north - 20.0, east, 0.0);
+    planned->AddVertex(nullptr, m_view, north + 20.0, east, 0.0);
+    doc->m_arrPline.Add(planned);
+    m_view->RefreshView();
+    const CPoint on = m_view->WorldToScreen(north + 10.0, east);
+    CRect client;
+    m_view->GetClientRect(&client);
+    ASSERT_TRUE(client.PtInRect(on));
+    platform::test::MouseClick(platform::test::ClientPoint(m_view, on.x, on.y));
+    ASSERT_TRUE(g_ScanLine.chosen);
+    for (bool taken = false; !taken && next != sentences.end(); ++next) {
+        ASSERT_NO_FATAL_FAILURE(Feed(*next));
+        taken = next->rfind("$GPGGA,1", 0) == 0;
+    }
+    EXPECT_NEAR(g_dOffLine, PointLineDistance(g_dPosX, g_dPosY, north - 20.0, east, north + 20.0, east), 1e-9);
+    EXPECT_NEAR(g_dOffLine, 5.0, 1.0);
+}

@@ -81,7 +81,7 @@ public:
     void Type(int id, const char* text);
     void PressKey(int id, UINT vk);
     void Focus(int id);
-    void Click(int id);                       // push buttons, check boxes, radio buttons
+    void Click(int id);                       // at the control's centre, as a person clicks (focus too)
     bool IsChecked(int id) const;
     bool IsEnabled(int id) const;
     bool IsVisible(int id) const;
