@@ -19,7 +19,10 @@ public:
         return *this;
     }
 
-    LONG Set_Bonne_Parameters(double originLat, double centralMeridian, double falseEasting, double falseNorthing);
+    LONG Set_Bonne_Parameters(double originLat, double centralMeridian, double falseEasting, double falseNorthing) {
+        return lngSetWithLatitude(&m_dOriginLat, originLat, centralMeridian, falseEasting, falseNorthing,
+                                  BONN_ORIGIN_LAT_ERROR, BONN_CENT_MER_ERROR);
+    }
     void Get_Bonne_Parameters(double* originLat, double* centralMeridian, double* falseEasting,
                               double* falseNorthing) const {
         *originLat = m_dOriginLat;
@@ -30,13 +33,10 @@ public:
     LONG LocXY2BL(double easting, double northing, double* lat, double* lon) override;
     LONG LocBL2XY(double lat, double lon, double* easting, double* northing) override;
 
+    // The meridian arc and foot-point series are the sinusoidal class's.
     double m_dOriginLat;
-    double m_dBonneEs4;
-    double m_dBonneEs6;
     double m_dM1;  // meridian distance of the origin latitude
     double m_dm1;  // cos(phi0) / sqrt(1 - e^2 sin^2(phi0))
-    double m_dBonneC0, m_dBonneC1, m_dBonneC2, m_dBonneC3;
-    double m_dBonneA0, m_dBonneA1, m_dBonneA2, m_dBonneA3;
     double m_dSinOriginLat;
     double m_dAm1SinOlat;  // a * m1 / sin(phi0)
 

@@ -11,17 +11,6 @@ CEqdcylDatum::CEqdcylDatum()
       m_dCosStdParallel(1.0),
       m_dRaCosStdParallel(6371007.1810824) {}
 
-LONG CEqdcylDatum::Set_Equidistant_Cyl_Parameters(double stdParallel, double centralMeridian,
-                                                  double falseEasting, double falseNorthing) {
-    const LONG bits =
-        lngCheckMeridian(centralMeridian, EQCY_CENT_MER_ERROR) | lngCheckLatitude(stdParallel, EQCY_STDP_ERROR);
-    if (bits) return bits;
-    m_dStdParallel = stdParallel;
-    vStoreMeridian(centralMeridian, falseEasting, falseNorthing);
-    vComputePar();
-    return DATUM_NO_ERROR;
-}
-
 void CEqdcylDatum::vComputePar() {
     const double es2 = m_dE2;
     m_dEs4 = es2 * es2;

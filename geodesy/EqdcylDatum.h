@@ -19,7 +19,10 @@ public:
     }
 
     LONG Set_Equidistant_Cyl_Parameters(double stdParallel, double centralMeridian, double falseEasting,
-                                        double falseNorthing);
+                                        double falseNorthing) {
+        return lngSetWithLatitude(&m_dStdParallel, stdParallel, centralMeridian, falseEasting, falseNorthing,
+                                  EQCY_STDP_ERROR, EQCY_CENT_MER_ERROR);
+    }
     void Get_Equidistant_Cyl_Parameters(double* stdParallel, double* centralMeridian, double* falseEasting,
                                         double* falseNorthing) const {
         *stdParallel = m_dStdParallel;

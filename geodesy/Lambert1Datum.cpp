@@ -23,13 +23,12 @@ CLambert1Datum::CLambert1Datum()
 
 LONG CLambert1Datum::Set_Lambert_1_Parameters(double originLat, double centralMeridian, double falseEasting,
                                               double falseNorthing, double scaleFactor) {
-    LONG bits = lngCheckOrigin(originLat, centralMeridian, LAMBERT_ORIGIN_LAT_ERROR, LAMBERT_CENT_MER_ERROR, MAX_LAT);
+    LONG bits = lngCheckScaled(originLat, centralMeridian, scaleFactor, LAMBERT_ORIGIN_LAT_ERROR,
+                               LAMBERT_CENT_MER_ERROR, LAMBERT_1_SCALE_FACTOR_ERROR, MAX_LAT);
     if (originLat == 0.0) bits |= LAMBERT_ORIGIN_LAT_ERROR;
-    bits |= lngCheckScaleFactor(scaleFactor, LAMBERT_1_SCALE_FACTOR_ERROR);
     if (bits) return bits;
-    m_dScaleFactor = scaleFactor;
-    vStoreOrigin(originLat, centralMeridian, falseEasting, falseNorthing);
-    CLambert1Datum::vComputePar();
+    vStoreScaled(originLat, centralMeridian, falseEasting, falseNorthing, scaleFactor);
+    CLambert1Datum::vComputePar();  // not the two-parallel class's, which calls this setter
     return DATUM_NO_ERROR;
 }
 

@@ -22,14 +22,10 @@ CMercatorDatum::CMercatorDatum()
 
 LONG CMercatorDatum::Set_Mercator_Parameters(double latTrueScale, double centralMeridian, double falseEasting,
                                              double falseNorthing, double* scaleFactor) {
-    const LONG bits = lngCheckMeridian(centralMeridian, MERCATOR_CENT_MER_ERROR) |
-                      lngCheckLatitude(latTrueScale, MERCATOR_ORIGIN_LAT_ERROR, MAX_LAT);
-    if (bits) return bits;
-    m_dLatTrueScale = latTrueScale;
-    vStoreMeridian(centralMeridian, falseEasting, falseNorthing);
-    vComputePar();
-    *scaleFactor = m_dScaleFactor;
-    return DATUM_NO_ERROR;
+    const LONG bits = lngSetWithLatitude(&m_dLatTrueScale, latTrueScale, centralMeridian, falseEasting, falseNorthing,
+                                         MERCATOR_ORIGIN_LAT_ERROR, MERCATOR_CENT_MER_ERROR, MAX_LAT);
+    if (!bits) *scaleFactor = m_dScaleFactor;
+    return bits;
 }
 
 void CMercatorDatum::vComputePar() {

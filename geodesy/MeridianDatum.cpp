@@ -40,6 +40,16 @@ LONG CMeridianDatum::lngSetMeridian(double centralMeridian, double falseEasting,
     return DATUM_NO_ERROR;
 }
 
+LONG CMeridianDatum::lngSetWithLatitude(double* field, double lat, double centralMeridian, double falseEasting,
+                                        double falseNorthing, LONG latBit, LONG cmBit, double latLimit) {
+    if (const LONG bits = lngCheckMeridian(centralMeridian, cmBit) | lngCheckLatitude(lat, latBit, latLimit))
+        return bits;
+    *field = lat;
+    vStoreMeridian(centralMeridian, falseEasting, falseNorthing);
+    vComputePar();
+    return DATUM_NO_ERROR;
+}
+
 void CMeridianDatum::vGetMeridian(double* centralMeridian, double* falseEasting, double* falseNorthing) const {
     *centralMeridian = m_dCentralMeridian;
     *falseEasting = m_dFalseEasting;
@@ -148,10 +158,11 @@ void COriginDatum::vStoreOrigin(double originLat, double centralMeridian, double
     vStoreMeridian(centralMeridian, falseEasting, falseNorthing);
 }
 
-LONG COriginDatum::lngSetOrigin(double originLat, double centralMeridian, double falseEasting, double falseNorthing,
-                                LONG latBit, LONG cmBit) {
-    if (const LONG bits = lngCheckOrigin(originLat, centralMeridian, latBit, cmBit)) return bits;
-    vStoreOrigin(originLat, centralMeridian, falseEasting, falseNorthing);
+LONG COriginDatum::lngSetScaled(double originLat, double centralMeridian, double falseEasting, double falseNorthing,
+                                double scaleFactor, LONG latBit, LONG cmBit, LONG scaleBit) {
+    if (const LONG bits = lngCheckScaled(originLat, centralMeridian, scaleFactor, latBit, cmBit, scaleBit))
+        return bits;
+    vStoreScaled(originLat, centralMeridian, falseEasting, falseNorthing, scaleFactor);
     vComputePar();
     return DATUM_NO_ERROR;
 }
@@ -209,16 +220,14 @@ void CAzimuthalDatum::vComputeSphere() {
 CTransverseDatum::CTransverseDatum(BYTE kind) : COriginDatum(kind) {}
 
 LONG CTransverseDatum::lngCheckTransverse(double originLat, double centralMeridian, double scaleFactor) const {
-    return lngCheckOrigin(originLat, centralMeridian, TRANSVERSE_ORIGIN_LAT_ERROR, TRANSVERSE_CENT_MER_ERROR,
-                          MAX_TRANSVERSE_LAT) |
-           lngCheckScaleFactor(scaleFactor, TRANSVERSE_SCALE_FACTOR_ERROR);
+    return lngCheckScaled(originLat, centralMeridian, scaleFactor, TRANSVERSE_ORIGIN_LAT_ERROR,
+                          TRANSVERSE_CENT_MER_ERROR, TRANSVERSE_SCALE_FACTOR_ERROR, MAX_TRANSVERSE_LAT);
 }
 
 LONG CTransverseDatum::lngSetTransverse(double originLat, double centralMeridian, double falseEasting,
                                         double falseNorthing, double scaleFactor) {
     if (const LONG bits = lngCheckTransverse(originLat, centralMeridian, scaleFactor)) return bits;
     vComputePar();
-    vStoreOrigin(originLat, centralMeridian, falseEasting, falseNorthing);
-    m_dScaleFactor = scaleFactor;
+    vStoreScaled(originLat, centralMeridian, falseEasting, falseNorthing, scaleFactor);
     return DATUM_NO_ERROR;
 }

@@ -37,6 +37,11 @@ protected:
     void vStoreMeridian(double centralMeridian, double falseEasting, double falseNorthing);
     // The checks, then with no bit the store and the virtual vComputePar; the bits or 0.
     LONG lngSetMeridian(double centralMeridian, double falseEasting, double falseNorthing, LONG cmBit);
+    // The same for a projection with one latitude of its own (an origin latitude, a standard
+    // parallel, a latitude of true scale): latBit for it outside -latLimit..latLimit; with no bit it
+    // goes to *field before the store.
+    LONG lngSetWithLatitude(double* field, double lat, double centralMeridian, double falseEasting,
+                            double falseNorthing, LONG latBit, LONG cmBit, double latLimit = projconst::PI_OVER_2);
     void vGetMeridian(double* centralMeridian, double* falseEasting, double* falseNorthing) const;
     // bit for a latitude outside -limit..limit.
     static LONG lngCheckLatitude(double lat, LONG bit, double limit = projconst::PI_OVER_2) {
@@ -149,7 +154,25 @@ protected:
     }
     void vStoreOrigin(double originLat, double centralMeridian, double falseEasting, double falseNorthing);
     LONG lngSetOrigin(double originLat, double centralMeridian, double falseEasting, double falseNorthing,
-                      LONG latBit, LONG cmBit);
+                      LONG latBit, LONG cmBit) {
+        return lngSetWithLatitude(&m_dOriginLat, originLat, centralMeridian, falseEasting, falseNorthing, latBit,
+                                  cmBit);
+    }
+    // With a scale factor besides the origin: the origin's checks and scaleBit for a scale factor
+    // outside 0.3..3; the store of both.
+    LONG lngCheckScaled(double originLat, double centralMeridian, double scaleFactor, LONG latBit, LONG cmBit,
+                        LONG scaleBit, double latLimit = projconst::PI_OVER_2) const {
+        return lngCheckOrigin(originLat, centralMeridian, latBit, cmBit, latLimit) |
+               lngCheckScaleFactor(scaleFactor, scaleBit);
+    }
+    void vStoreScaled(double originLat, double centralMeridian, double falseEasting, double falseNorthing,
+                      double scaleFactor) {
+        m_dScaleFactor = scaleFactor;
+        vStoreOrigin(originLat, centralMeridian, falseEasting, falseNorthing);
+    }
+    // The checks, then with no bit the store and the virtual vComputePar; the bits or 0.
+    LONG lngSetScaled(double originLat, double centralMeridian, double falseEasting, double falseNorthing,
+                      double scaleFactor, LONG latBit, LONG cmBit, LONG scaleBit);
     void vGetOrigin(double* originLat, double* centralMeridian, double* falseEasting, double* falseNorthing) const;
     void vGetScaled(double* originLat, double* centralMeridian, double* falseEasting, double* falseNorthing,
                     double* scaleFactor) const {

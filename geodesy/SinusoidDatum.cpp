@@ -6,8 +6,10 @@
 
 using namespace projconst;
 
-CSinusoidDatum::CSinusoidDatum()
-    : CWorldDatum(KIND_SINUSOID, 20037509.0, 10001966.0),
+CSinusoidDatum::CSinusoidDatum() : CSinusoidDatum(KIND_SINUSOID, 20037509.0, 10001966.0) {}
+
+CSinusoidDatum::CSinusoidDatum(BYTE kind, double maxEasting, double deltaNorthing)
+    : CWorldDatum(kind, maxEasting, deltaNorthing),
       m_dC0(0.9983242984528),
       m_dC1(0.0025146070605187),
       m_dC2(2.6390465943377e-06),

@@ -29,4 +29,8 @@ public:
 
     double m_dC0, m_dC1, m_dC2, m_dC3;  // meridian arc
     double m_dA0, m_dA1, m_dA2, m_dA3;  // foot-point latitude
+
+protected:
+    // WGS-84's series and the given kind and limits.
+    CSinusoidDatum(BYTE kind, double maxEasting, double deltaNorthing);
 };

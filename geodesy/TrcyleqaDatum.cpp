@@ -27,18 +27,6 @@ CTrcyleqaDatum::CTrcyleqaDatum()
       m_dA2(7.4478137675038e-09),
       m_dA3(1.7035993238596e-11) {}
 
-LONG CTrcyleqaDatum::Set_Trans_Cyl_Eq_Area_Parameters(double originLat, double centralMeridian,
-                                                      double falseEasting, double falseNorthing,
-                                                      double scaleFactor) {
-    const LONG bits = lngCheckOrigin(originLat, centralMeridian, TCEA_ORIGIN_LAT_ERROR, TCEA_CENT_MER_ERROR) |
-                      lngCheckScaleFactor(scaleFactor, TCEA_SCALE_FACTOR_ERROR);
-    if (bits) return bits;
-    m_dScaleFactor = scaleFactor;
-    vStoreOrigin(originLat, centralMeridian, falseEasting, falseNorthing);
-    vComputePar();
-    return DATUM_NO_ERROR;
-}
-
 double CTrcyleqaDatum::dQ(double lat) const {
     const double s = std::sin(lat);
     const double es = m_dEs * s;

@@ -20,7 +20,10 @@ public:
     }
 
     LONG Set_Trans_Cyl_Eq_Area_Parameters(double originLat, double centralMeridian, double falseEasting,
-                                          double falseNorthing, double scaleFactor);
+                                          double falseNorthing, double scaleFactor) {
+        return lngSetScaled(originLat, centralMeridian, falseEasting, falseNorthing, scaleFactor,
+                            TCEA_ORIGIN_LAT_ERROR, TCEA_CENT_MER_ERROR, TCEA_SCALE_FACTOR_ERROR);
+    }
     void Get_Trans_Cyl_Eq_Area_Parameters(double* originLat, double* centralMeridian, double* falseEasting,
                                           double* falseNorthing, double* scaleFactor) const {
         vGetScaled(originLat, centralMeridian, falseEasting, falseNorthing, scaleFactor);
