@@ -26,12 +26,10 @@ LONG CAlbersDatum::Set_Albers_Parameters(double originLat, double centralMeridia
         lngCheckOrigin(originLat, centralMeridian, ALBERS_ORIGIN_LAT_ERROR, ALBERS_CENT_MER_ERROR) |
         lngCheckStdParallels(firstStdParallel, secondStdParallel, PI_OVER_2, ALBERS_FIRST_STDP_ERROR,
                              ALBERS_SECOND_STDP_ERROR, ALBERS_FIRST_SECOND_ERROR, ALBERS_HEMISPHERE_ERROR);
-    if (bits) return bits;
-    m_dFirstStdParallel = firstStdParallel;
-    m_dSecondStdParallel = secondStdParallel;
-    vStoreOrigin(originLat, centralMeridian, falseEasting, falseNorthing);
-    vComputePar();
-    return DATUM_NO_ERROR;
+    return lngSetOriginWith(bits, originLat, centralMeridian, falseEasting, falseNorthing, [&] {
+        m_dFirstStdParallel = firstStdParallel;
+        m_dSecondStdParallel = secondStdParallel;
+    });
 }
 
 double CAlbersDatum::dQ(double lat) const {
@@ -67,24 +65,15 @@ LONG CAlbersDatum::LocBL2XY(double lat, double lon, double* easting, double* nor
     if (const LONG bits = lngStartForward(lat, lon, &dlam)) return bits;
     const double nq = m_dN * dQ(lat);
     const double rho = nq > m_dC ? 0.0 : m_dAOverN * std::sqrt(m_dC - nq);
-    const double theta = m_dN * dlam;
-    *easting = rho * std::sin(theta) + m_dFalseEasting;
-    *northing = m_dRho0 - rho * std::cos(theta) + m_dFalseNorthing;
+    vConicGrid(rho, m_dN * dlam, m_dRho0, easting, northing);
     return DATUM_NO_ERROR;
 }
 
 LONG CAlbersDatum::LocXY2BL(double easting, double northing, double* lat, double* lon) {
     if (const LONG bits = lngCheckGrid(easting, northing, m_dDeltaEasting, m_dDeltaNorthing)) return bits;
 
-    double dx = easting - m_dFalseEasting;
-    double rhoMinusDy = m_dRho0 - (northing - m_dFalseNorthing);
-    double rho = std::sqrt(dx * dx + rhoMinusDy * rhoMinusDy);
-    if (m_dN < 0.0) {
-        rho = -rho;
-        dx = -dx;
-        rhoMinusDy = -rhoMinusDy;
-    }
-    const double theta = rho != 0.0 ? std::atan2(dx, rhoMinusDy) : 0.0;
+    double rho, theta;
+    vConicPolar(easting, northing, m_dRho0, m_dN, &rho, &theta);
     const double rhoN = rho * m_dN;
     const double q = (m_dC - rhoN * rhoN / (m_dA * m_dA)) / m_dN;
     // q of the pole and of each step's latitude from the series form of q (no logarithm).

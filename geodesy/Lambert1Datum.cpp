@@ -71,29 +71,21 @@ LONG CLambert1Datum::LocBL2XY(double lat, double lon, double* easting, double* n
     } else if (lat * m_dN <= 0.0) {
         return DATUM_LAT_ERROR;  // the pole opposite the cone
     }
-    const double theta = m_dN * dlam;
-    *easting = rho * std::sin(theta) + m_dFalseEasting;
-    *northing = m_dRhoOlat - rho * std::cos(theta) + m_dFalseNorthing;
+    vConicGrid(rho, m_dN * dlam, m_dRhoOlat, easting, northing);
     return DATUM_NO_ERROR;
 }
 
 LONG CLambert1Datum::LocXY2BL(double easting, double northing, double* lat, double* lon) {
     if (const LONG bits = lngCheckGrid(easting, northing, m_dDeltaEasting, m_dDeltaNorthing)) return bits;
 
-    double dx = easting - m_dFalseEasting;
-    double d = m_dRhoOlat - (northing - m_dFalseNorthing);
-    double rho = std::sqrt(dx * dx + d * d);
-    if (m_dN < 0.0) {
-        rho = -rho;
-        dx = -dx;
-        d = -d;
-    }
+    double rho, angle;
+    vConicPolar(easting, northing, m_dRhoOlat, m_dN, &rho, &angle);
     if (rho == 0.0) {
         *lat = m_dN > 0.0 ? PI_OVER_2 : -PI_OVER_2;
         *lon = m_dCentralMeridian;
         return DATUM_NO_ERROR;
     }
-    const double theta = std::atan2(dx, d) / m_dN;
+    const double theta = angle / m_dN;
     const double t = m_dT0 * std::pow(rho / m_dRho0, 1.0 / m_dN);
     double phi;
     if (!geodesy_math::ConformalToGeodetic(t, m_dEs, m_dEsOver2, 4.85e-10, 30, &phi)) return LAMBERT_NORTHING_ERROR;

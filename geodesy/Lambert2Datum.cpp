@@ -30,12 +30,10 @@ LONG CLambert2Datum::Set_Lambert_2_Parameters(double originLat, double centralMe
         lngCheckOrigin(originLat, centralMeridian, LAMBERT_ORIGIN_LAT_ERROR, LAMBERT_CENT_MER_ERROR, MAX_LAT) |
         lngCheckStdParallels(firstStdParallel, secondStdParallel, MAX_LAT, LAMBERT_FIRST_STDP_ERROR,
                              LAMBERT_SECOND_STDP_ERROR, LAMBERT_FIRST_SECOND_ERROR, LAMBERT_HEMISPHERE_ERROR);
-    if (bits) return bits;
-    m_dFirstStdParallel = firstStdParallel;
-    m_dSecondStdParallel = secondStdParallel;
-    vStoreOrigin(originLat, centralMeridian, falseEasting, falseNorthing);
-    vComputePar();
-    return DATUM_NO_ERROR;
+    return lngSetOriginWith(bits, originLat, centralMeridian, falseEasting, falseNorthing, [&] {
+        m_dFirstStdParallel = firstStdParallel;
+        m_dSecondStdParallel = secondStdParallel;
+    });
 }
 
 void CLambert2Datum::vApplyEquivalent() {

@@ -33,23 +33,6 @@ void CMeridianDatum::vStoreMeridian(double centralMeridian, double falseEasting,
     m_dFalseNorthing = falseNorthing;
 }
 
-LONG CMeridianDatum::lngSetMeridian(double centralMeridian, double falseEasting, double falseNorthing, LONG cmBit) {
-    if (const LONG bits = lngCheckMeridian(centralMeridian, cmBit)) return bits;
-    vStoreMeridian(centralMeridian, falseEasting, falseNorthing);
-    vComputePar();
-    return DATUM_NO_ERROR;
-}
-
-LONG CMeridianDatum::lngSetWithLatitude(double* field, double lat, double centralMeridian, double falseEasting,
-                                        double falseNorthing, LONG latBit, LONG cmBit, double latLimit) {
-    if (const LONG bits = lngCheckMeridian(centralMeridian, cmBit) | lngCheckLatitude(lat, latBit, latLimit))
-        return bits;
-    *field = lat;
-    vStoreMeridian(centralMeridian, falseEasting, falseNorthing);
-    vComputePar();
-    return DATUM_NO_ERROR;
-}
-
 void CMeridianDatum::vGetMeridian(double* centralMeridian, double* falseEasting, double* falseNorthing) const {
     *centralMeridian = m_dCentralMeridian;
     *falseEasting = m_dFalseEasting;
@@ -158,14 +141,6 @@ void COriginDatum::vStoreOrigin(double originLat, double centralMeridian, double
     vStoreMeridian(centralMeridian, falseEasting, falseNorthing);
 }
 
-LONG COriginDatum::lngSetScaled(double originLat, double centralMeridian, double falseEasting, double falseNorthing,
-                                double scaleFactor, LONG latBit, LONG cmBit, LONG scaleBit) {
-    if (const LONG bits = lngCheckScaled(originLat, centralMeridian, scaleFactor, latBit, cmBit, scaleBit))
-        return bits;
-    vStoreScaled(originLat, centralMeridian, falseEasting, falseNorthing, scaleFactor);
-    vComputePar();
-    return DATUM_NO_ERROR;
-}
 
 void COriginDatum::vGetOrigin(double* originLat, double* centralMeridian, double* falseEasting,
                               double* falseNorthing) const {

@@ -35,13 +35,28 @@ protected:
     LONG lngCheckMeridian(double centralMeridian, LONG cmBit) const;
     // Stores the three parameters, the central meridian less 2 pi when above pi.
     void vStoreMeridian(double centralMeridian, double falseEasting, double falseNorthing);
-    // The checks, then with no bit the store and the virtual vComputePar; the bits or 0.
-    LONG lngSetMeridian(double centralMeridian, double falseEasting, double falseNorthing, LONG cmBit);
-    // The same for a projection with one latitude of its own (an origin latitude, a standard
-    // parallel, a latitude of true scale): latBit for it outside -latLimit..latLimit; with no bit it
-    // goes to *field before the store.
+    // Every set-up ends here: with bits from the checks, those bits and nothing changed; else the
+    // class's own parameters stored (store()), the three above stored and the derived constants
+    // made (the virtual vComputePar), and 0.
+    template <class Store>
+    LONG lngSetWith(LONG bits, double centralMeridian, double falseEasting, double falseNorthing, Store store) {
+        if (bits) return bits;
+        store();
+        vStoreMeridian(centralMeridian, falseEasting, falseNorthing);
+        vComputePar();
+        return DATUM_NO_ERROR;
+    }
+    LONG lngSetMeridian(double centralMeridian, double falseEasting, double falseNorthing, LONG cmBit) {
+        return lngSetWith(lngCheckMeridian(centralMeridian, cmBit), centralMeridian, falseEasting, falseNorthing,
+                          [] {});
+    }
+    // A projection with one latitude of its own (an origin latitude, a standard parallel, a
+    // latitude of true scale), kept in *field: latBit for it outside -latLimit..latLimit.
     LONG lngSetWithLatitude(double* field, double lat, double centralMeridian, double falseEasting,
-                            double falseNorthing, LONG latBit, LONG cmBit, double latLimit = projconst::PI_OVER_2);
+                            double falseNorthing, LONG latBit, LONG cmBit, double latLimit = projconst::PI_OVER_2) {
+        const LONG bits = lngCheckMeridian(centralMeridian, cmBit) | lngCheckLatitude(lat, latBit, latLimit);
+        return lngSetWith(bits, centralMeridian, falseEasting, falseNorthing, [&] { *field = lat; });
+    }
     void vGetMeridian(double* centralMeridian, double* falseEasting, double* falseNorthing) const;
     // bit for a latitude outside -limit..limit.
     static LONG lngCheckLatitude(double lat, LONG bit, double limit = projconst::PI_OVER_2) {
@@ -170,14 +185,46 @@ protected:
         m_dScaleFactor = scaleFactor;
         vStoreOrigin(originLat, centralMeridian, falseEasting, falseNorthing);
     }
-    // The checks, then with no bit the store and the virtual vComputePar; the bits or 0.
+    // lngSetWith with the origin latitude stored too.
+    template <class Store>
+    LONG lngSetOriginWith(LONG bits, double originLat, double centralMeridian, double falseEasting,
+                          double falseNorthing, Store store) {
+        return lngSetWith(bits, centralMeridian, falseEasting, falseNorthing, [&] {
+            store();
+            m_dOriginLat = originLat;
+        });
+    }
     LONG lngSetScaled(double originLat, double centralMeridian, double falseEasting, double falseNorthing,
-                      double scaleFactor, LONG latBit, LONG cmBit, LONG scaleBit);
+                      double scaleFactor, LONG latBit, LONG cmBit, LONG scaleBit) {
+        const LONG bits = lngCheckScaled(originLat, centralMeridian, scaleFactor, latBit, cmBit, scaleBit);
+        return lngSetOriginWith(bits, originLat, centralMeridian, falseEasting, falseNorthing,
+                                [&] { m_dScaleFactor = scaleFactor; });
+    }
     void vGetOrigin(double* originLat, double* centralMeridian, double* falseEasting, double* falseNorthing) const;
     void vGetScaled(double* originLat, double* centralMeridian, double* falseEasting, double* falseNorthing,
                     double* scaleFactor) const {
         vGetOrigin(originLat, centralMeridian, falseEasting, falseNorthing);
         *scaleFactor = m_dScaleFactor;
+    }
+    // The grid of a conic projection, polar about the cone's apex rho0 north of the false origin.
+    // Forward: the point at radius rho and angle theta (the cone constant times the longitude from
+    // the central meridian).
+    void vConicGrid(double rho, double theta, double rho0, double* easting, double* northing) const {
+        *easting = rho * std::sin(theta) + m_dFalseEasting;
+        *northing = rho0 - rho * std::cos(theta) + m_dFalseNorthing;
+    }
+    // Inverse: the radius and the angle at the apex (0 at the apex), signed as the cone constant n.
+    void vConicPolar(double easting, double northing, double rho0, double n, double* rho, double* angle) const {
+        double dx = easting - m_dFalseEasting;
+        double dy = rho0 - (northing - m_dFalseNorthing);
+        double r = std::sqrt(dx * dx + dy * dy);
+        if (n < 0.0) {
+            r = -r;
+            dx = -dx;
+            dy = -dy;
+        }
+        *rho = r;
+        *angle = r != 0.0 ? std::atan2(dx, dy) : 0.0;
     }
     // The two standard parallels of a conic projection: bits for either outside -limit..limit, for
     // both 0, and for parallels opposite about the equator.

@@ -12,16 +12,6 @@ COrthogrDatum::COrthogrDatum()
       m_dEs4(4.4814723452405e-05),
       m_dEs6(3.000067879435e-07) {}
 
-LONG COrthogrDatum::Set_Orthographic_Parameters(double originLat, double centralMeridian, double falseEasting,
-                                                double falseNorthing, double heightOffset) {
-    const LONG bits = lngCheckOrigin(originLat, centralMeridian, ORTHO_ORIGIN_LAT_ERROR, ORTHO_CENT_MER_ERROR);
-    if (bits) return bits;
-    m_dHeightOffset = heightOffset;
-    vStoreOrigin(originLat, centralMeridian, falseEasting, falseNorthing);
-    vComputePar();
-    return DATUM_NO_ERROR;
-}
-
 LONG COrthogrDatum::LocBLH2XYH(BLH blh, XYH& xyh) {
     const LONG r = LocBL2XY(blh.B, blh.L, &xyh.y, &xyh.x);
     xyh.h = blh.H + m_dHeightOffset;

@@ -21,7 +21,11 @@ public:
     }
 
     LONG Set_Orthographic_Parameters(double originLat, double centralMeridian, double falseEasting,
-                                     double falseNorthing, double heightOffset);
+                                     double falseNorthing, double heightOffset) {
+        const LONG bits = lngCheckOrigin(originLat, centralMeridian, ORTHO_ORIGIN_LAT_ERROR, ORTHO_CENT_MER_ERROR);
+        return lngSetOriginWith(bits, originLat, centralMeridian, falseEasting, falseNorthing,
+                                [&] { m_dHeightOffset = heightOffset; });
+    }
     void Get_Orthographic_Parameters(double* originLat, double* centralMeridian, double* falseEasting,
                                      double* falseNorthing, double* heightOffset) const {
         vGetOrigin(originLat, centralMeridian, falseEasting, falseNorthing);
