@@ -50,8 +50,7 @@ LONG CBonneDatum::LocBL2XY(double lat, double lon, double* easting, double* nort
     geodesy_math::SinCos(lat, &sinLat, &cosLat);
     const double a = m_dA;
     const double M = geodesy_math::SumSineSeries(
-        geodesy_math::MakeSineSeries(a * m_dC0, -a * m_dC1, a * m_dC2, -a * m_dC3, 0.0), lat,
-        sinLat, cosLat);
+        geodesy_math::MakeSineSeries(a * m_dC0, -a * m_dC1, a * m_dC2, -a * m_dC3, 0.0), lat, sinLat, cosLat);
     const double m = cosLat / std::sqrt(1.0 - m_dE2 * sinLat * sinLat);
     const double rho = m_dM1 + m_dAm1SinOlat - M;
     const double E = rho == 0.0 ? 0.0 : a * m * dlam / rho;
@@ -71,8 +70,8 @@ LONG CBonneDatum::LocXY2BL(double easting, double northing, double* lat, double*
     double rho = std::sqrt(dx * dx + amMinusDy * amMinusDy);
     if (m_dOriginLat < 0.0) rho = -rho;
     const double mu = (m_dM1 + m_dAm1SinOlat - rho) / (m_dA * m_dC0);
-    double outLat = mu + m_dA0 * std::sin(2.0 * mu) + m_dA1 * std::sin(4.0 * mu) +
-                    m_dA2 * std::sin(6.0 * mu) + m_dA3 * std::sin(8.0 * mu);
+    double outLat = mu + m_dA0 * std::sin(2.0 * mu) + m_dA1 * std::sin(4.0 * mu) + m_dA2 * std::sin(6.0 * mu) +
+                    m_dA3 * std::sin(8.0 * mu);
     double outLon;
     if (std::fabs(std::fabs(outLat) - PI_OVER_2) < 1.0e-5) {
         outLon = m_dCentralMeridian;

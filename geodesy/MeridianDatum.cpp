@@ -141,7 +141,6 @@ void COriginDatum::vStoreOrigin(double originLat, double centralMeridian, double
     vStoreMeridian(centralMeridian, falseEasting, falseNorthing);
 }
 
-
 void COriginDatum::vGetOrigin(double* originLat, double* centralMeridian, double* falseEasting,
                               double* falseNorthing) const {
     *originLat = m_dOriginLat;
