@@ -1,7 +1,7 @@
 #include "MySerialPort.h"
 
 DWORD CMySerialPort::Append(const BYTE* data, DWORD len, int pauseMs, DWORD group, bool signal) {
-    if (!data && len > 0) return 0;
+    if ((!data && len > 0) || m_bDeviceLost) return 0;  // a device that went away takes nothing
     auto* packet = new CSerialWrite;
     packet->bSetData(data, len, pauseMs, group);
     EnterCriticalSection(&m_csCommunicationSync);

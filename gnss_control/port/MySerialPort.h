@@ -8,7 +8,8 @@ class CMySerialPort : public CSerialPort {
 public:
     CMySerialPort() = default;
 
-    // Appends a copy of the bytes as one packet and signals the monitor thread; returns len.
+    // Appends a copy of the bytes as one packet and signals the monitor thread; returns len (0 once
+    // the device went away).
     DWORD WriteToPort(const BYTE* data, DWORD len, int pauseMs = 0, DWORD group = 0);
     // The same with a packet's four fields (the caller keeps the packet); a null packet is ignored.
     DWORD WriteToPort(const CSerialWrite* packet);

@@ -214,6 +214,44 @@ TEST_F(ReceiverPort, DeletingAnOpenPortWhileItWrites) {
     EXPECT_EQ(m_receiver.Received().size(), seen);
 }
 
+TEST_F(ReceiverPort, AReceiverThatGoesAwayIsReportedOnceAndThePortOpensAgain) {
+    std::vector<std::string> sentences;
+    m_owner.onMessage = [&](const CRecorderWnd::Msg& m) {
+        if (m.message != WM_PORT_DATA_ARRIVED) return;
+        while (m_port.eReadFrame() == CNOutUnknown::FRAME_READY)
+            if (m_port.m_NOut.Type() == LOG_NMEA)
+                sentences.emplace_back(reinterpret_cast<const char*>(m_port.m_NOut.Get()), m_port.m_NOut.Size());
+    };
+    OpenAndWaitForTheThread(9600);
+    const std::string first = frames::Nmea("GPZDA,201530.00,04,07,2002,00,00");
+    m_receiver.Write(first);
+    ASSERT_TRUE(platform::test::PumpUntil([&] { return sentences.size() == 1; }, 5000));
+
+    m_receiver.CloseMaster();  // unplugged while the control polls and sends its requests
+    ASSERT_TRUE(platform::test::PumpUntil([&] { return !platform::test::MessageBoxes().empty(); }, 5000));
+    for (int poll = 0; poll < 8; ++poll) {
+        m_port.vWriteToPort("poll\r\n", 0, 0);
+        m_port.WriteToPort(reinterpret_cast<const BYTE*>("\x10\x24\x10\x03"), 4, 50);
+        platform::test::Pump(100);
+    }
+    ASSERT_EQ(platform::test::MessageBoxes().size(), 1u);
+    EXPECT_NE(platform::test::MessageBoxes()[0].text.Find("WaitCommEvent()"), -1);
+    EXPECT_NE(platform::test::MessageBoxes()[0].text.Find("Port: 7\n"), -1);
+    EXPECT_FALSE(m_port.bThreadAlive());
+    EXPECT_TRUE(m_port.bDeviceLost());
+    EXPECT_EQ(m_port.nQueuedPackets(), 0) << "writes to the lost device are refused, not piled up";
+
+    // Plugged in again: the same object opens the same port number without a restart.
+    ASSERT_TRUE(m_receiver.Replug());
+    OpenAndWaitForTheThread(9600);
+    EXPECT_FALSE(m_port.bDeviceLost());
+    const std::string second = frames::Nmea("GPZDA,201531.00,04,07,2002,00,00");
+    m_receiver.Write(second);
+    ASSERT_TRUE(platform::test::PumpUntil([&] { return sentences.size() == 2; }, 5000));
+    EXPECT_EQ(sentences, (std::vector<std::string> {first, second}));
+    EXPECT_EQ(platform::test::MessageBoxes().size(), 1u);
+}
+
 TEST_F(ReceiverPort, BaudChangeClearsTheRecogniser) {
     EXPECT_FALSE(m_port.InitPort(nullptr, 99, 9600)) << "no device behind COM99";
     EXPECT_FALSE(m_port.bWaitWriteBufferEmpty()) << "no monitor thread";
