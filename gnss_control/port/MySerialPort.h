@@ -23,8 +23,9 @@ public:
     // Appends "*%02X\r\n" with the XOR of the characters after the leading '$'.
     void vWriteThalesCmd(const CString& text, int pauseMs = 0, DWORD group = 0);
 
-    // Clears the recogniser; FALSE when the device's state cannot be read, when it already has
-    // this baud, or when the new state cannot be written.
+    // Sets the device's baud and clears the recogniser (what arrived at the old rate is no frame);
+    // FALSE when the device's state cannot be read, when it already has this baud (the recogniser
+    // keeps what it holds), or when the new state cannot be written.
     BOOL bChangeBaudrate(UINT baud);
     CString strGetBaud() const;
     BOOL bIsValid() const { return m_hComm != INVALID_HANDLE_VALUE; }

@@ -259,8 +259,9 @@ TEST_F(ReceiverPort, BaudChangeClearsTheRecogniser) {
     EXPECT_EQ(CString(m_port.strGetBaud()), CString("9600"));
     m_port.m_NOut.Set(reinterpret_cast<const BYTE*>("$GPGGA,12"), 9);
     EXPECT_FALSE(m_port.bChangeBaudrate(9600)) << "already at this rate";
-    EXPECT_EQ(m_port.m_NOut.iBytesInRxBuf(), 0);
+    EXPECT_EQ(m_port.m_NOut.iBytesInRxBuf(), 9) << "what arrived at the same rate is kept";
     EXPECT_TRUE(m_port.bChangeBaudrate(19200));
+    EXPECT_EQ(m_port.m_NOut.iBytesInRxBuf(), 0);
     EXPECT_EQ(CString(m_port.strGetBaud()), CString("19200"));
     EXPECT_EQ(m_port.GetDCB().BaudRate, 19200u);
     // The port still receives after the change.

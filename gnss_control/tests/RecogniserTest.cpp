@@ -265,6 +265,24 @@ TEST(Recogniser, TildeFramesAndTheMask) {
     EXPECT_EQ(got[0].type, LOG_NONE);
 }
 
+// A fixed reply has no check: it is refused only for a good sentence that starts inside it. One
+// that ends in "$AB" right before a good sentence holds no sentence: the line from its '$' runs on
+// into the sentence, but the sentence's own '$' lies after the reply, and from the reply's '$'
+// the check does not hold. Both come out.
+TEST(Recogniser, AFixedReplyEndingInADollarBeforeASentenceIsNoNoise) {
+    Bytes reply = Cat({{0xFF, 1, 2, 0x12, 4, 5, 6}, Bytes(37, 'x'), FromText("$AB")});
+    ASSERT_EQ(reply.size(), 47u);
+    const Bytes sentence = FromText(frames::Nmea("GPGGA,120000.00,3030.50,N,12015.00,E,1,08,0.9,10.5,M,-3.2,M,,"));
+    for (size_t chunk : {size_t(4096), size_t(5)}) {
+        CNOut out;
+        std::vector<frames::Frame> got = frames::ReadAll(out, Cat({reply, sentence}), chunk);
+        ASSERT_EQ(got.size(), 2u) << chunk;
+        EXPECT_EQ(got[0].type, LOG_FIXED_REPLY);
+        EXPECT_EQ(got[0].bytes, reply);
+        EXPECT_EQ(got[1].bytes, sentence);
+    }
+}
+
 TEST(Recogniser, PausesAfterTheF1Reply) {
     CNOut out;
     out.m_dwF1PauseMs = 100;
@@ -383,6 +401,35 @@ TEST(Recogniser, LineNoiseCostsNoSentence) {
     }
 }
 
+// The line-byte scan on known answers: printable bytes with one byte that no line holds (or the
+// LF) at every place of the first 40, so that it falls in each part of the scan (sixteen bytes at
+// a time, eight at a time, one by one): the run stops right there, and the bytes before it are
+// copied with their XOR. 0x1F and CR are line bytes.
+TEST(Recogniser, TheLineScanStopsAtEveryByteThatNoLineHolds) {
+    Bytes line(48);
+    for (size_t i = 0; i < line.size(); ++i) line[i] = static_cast<BYTE>(0x20 + (i * 7) % 95);
+    line[5] = 0x1F;
+    line[29] = '\r';
+    for (BYTE stop : {BYTE(0xFF), BYTE(0xFE), BYTE(0x81), BYTE(0x80), BYTE(0x7F), BYTE(0x1E), BYTE(0x00), BYTE('\n')}) {
+        for (int at = 0; at < 40; ++at) {
+            Bytes run = line;
+            run[static_cast<size_t>(at)] = stop;
+            BYTE copy[64] = {};
+            BYTE x = 0, expectedXor = 0;
+            for (int i = 0; i < at; ++i) expectedXor ^= run[static_cast<size_t>(i)];
+            EXPECT_EQ(CnBuffer::CopyLineRun(copy, run.data(), 48, x), at) << int(stop) << " at " << at;
+            EXPECT_EQ(x, expectedXor) << int(stop) << " at " << at;
+            EXPECT_TRUE(std::equal(copy, copy + at, run.begin())) << int(stop) << " at " << at;
+            CnBuffer buffer;
+            buffer.Set(run.data(), 48);
+            EXPECT_EQ(buffer.iLineRun(48), at) << int(stop) << " at " << at;
+        }
+    }
+    CnBuffer whole;
+    whole.Set(line.data(), 48);
+    EXPECT_EQ(whole.iLineRun(48), 48);
+}
+
 // Sentences of every length from a few bytes to several words: a good one comes out whole, one
 // with a byte that is no line byte anywhere in it or with a wrong check does not, and the next
 // good one still does.
@@ -416,7 +463,7 @@ TEST(Recogniser, SentencesOfEveryLengthAndEveryBadByte) {
                 }
                 // A byte that no text line holds, at every place after the '$'.
                 for (size_t at = 1; at + 1 < line.size(); ++at) {
-                    for (BYTE stray : {BYTE(0x7F), BYTE(0x80), BYTE(0x1E)}) {
+                    for (BYTE stray : {BYTE(0x7F), BYTE(0x80), BYTE(0xFF), BYTE(0x1E)}) {
                         Bytes bad = line;
                         bad[at] = stray;
                         frames::Append(bad, next);
