@@ -133,8 +133,8 @@ if [ -n "$RECORD" ] && ls "$SCRATCH"/*.record >/dev/null 2>&1; then
       echo "# Fuzz campaigns"
       echo
       echo "Written by scripts/fuzz.sh for every campaign (FUZZ_SECONDS or FUZZ_EXECS), one line per target;"
-      echo "commit ends in + when the working tree had changes. Executions and seconds count every worker of"
-      echo "a forked campaign; inputs is the corpus at the end."
+      echo "commit ends in + when the working tree had changes. Executions count every worker of a forked"
+      echo "campaign, seconds are the time it took, inputs the corpus at its end."
       echo
       echo "| date | commit | target | executions | seconds | inputs | result |"
       echo "|---|---|---|---|---|---|---|"
