@@ -257,11 +257,20 @@ TEST_F(ReceiverPort, BaudChangeClearsTheRecogniser) {
     EXPECT_FALSE(m_port.bWaitWriteBufferEmpty()) << "no monitor thread";
     OpenAndWaitForTheThread(9600);
     EXPECT_EQ(CString(m_port.strGetBaud()), CString("9600"));
+    // The recogniser is the monitor thread's too: the test takes the port's lock to use it.
+    auto held = [&] {
+        m_port.vLock();
+        const int n = m_port.m_NOut.iBytesInRxBuf();
+        m_port.vUnlock();
+        return n;
+    };
+    m_port.vLock();
     m_port.m_NOut.Set(reinterpret_cast<const BYTE*>("$GPGGA,12"), 9);
+    m_port.vUnlock();
     EXPECT_FALSE(m_port.bChangeBaudrate(9600)) << "already at this rate";
-    EXPECT_EQ(m_port.m_NOut.iBytesInRxBuf(), 9) << "what arrived at the same rate is kept";
+    EXPECT_EQ(held(), 9) << "what arrived at the same rate is kept";
     EXPECT_TRUE(m_port.bChangeBaudrate(19200));
-    EXPECT_EQ(m_port.m_NOut.iBytesInRxBuf(), 0);
+    EXPECT_EQ(held(), 0);
     EXPECT_EQ(CString(m_port.strGetBaud()), CString("19200"));
     EXPECT_EQ(m_port.GetDCB().BaudRate, 19200u);
     // The port still receives after the change.
