@@ -1133,56 +1133,67 @@ void CChartTools::OnBatchEditLines() {
 
 // ------------------------------------------------------------------ command routing
 
-BOOL CChartTools::DispatchToolCommand(UINT nID) {
-    switch (nID) {
-    case ID_TOOL_LINE_CMD: OnToolLine(); break;
-    case ID_TOOL_POINT_CMD: OnToolPoint(); break;
-    case ID_TOOL_LABEL_CMD: OnToolLabel(); break;
-    case ID_TOOL_NONE_CMD: OnToolNone(); break;
-    case ID_LINES_MAP_CMD: OnLinesMap(); break;
-    case ID_LINES_REGION_CMD: OnLinesRegion(); break;
-    case ID_CALC_DISTANCE_CMD: OnCalcDistance(); break;
-    case ID_CALC_AREA_CMD: OnCalcArea(); break;
-    case ID_EDIT_CHART_CMD:
-    case ID_EDIT_CANCEL_CMD: OnEditChart(); break;
-    case ID_EDIT_ADDPOINT_CMD:
-    case ID_EDIT_MOVEPOINT_CMD:
-    case ID_EDIT_DELPOINT_CMD:
-    case ID_EDIT_DELLINE_CMD:
-    case ID_EDIT_DELALL_CMD:
-    case ID_CHART_PROPERTY_CMD: OnEditSubState(nID); break;
-    case ID_EDIT_UNDO_DELETE_CMD: OnUndoDelete(); break;
-    case ID_CONTEXT_DELETE_CMD: OnContextDelete(); break;
-    case ID_CONTEXT_CLOSE_CMD: OnContextClosure(TRUE); break;
-    case ID_CONTEXT_OPEN_CMD: OnContextClosure(FALSE); break;
-    case ID_CONTEXT_SHOW_NAME_CMD: OnContextShowName(TRUE); break;
-    case ID_CONTEXT_HIDE_NAME_CMD: OnContextShowName(FALSE); break;
-    case ID_CONTEXT_SHOW_NUMBER_CMD: OnContextShowNumber(TRUE); break;
-    case ID_CONTEXT_HIDE_NUMBER_CMD: OnContextShowNumber(FALSE); break;
-    case ID_ALL_SHOW_NAME_CMD: OnAllShowName(TRUE, TRUE); break;
-    case ID_ALL_HIDE_NAME_CMD: OnAllShowName(FALSE, TRUE); break;
-    case ID_ALL_SHOW_NUMBER_CMD: OnAllShowNumber(TRUE, TRUE); break;
-    case ID_ALL_HIDE_NUMBER_CMD: OnAllShowNumber(FALSE, TRUE); break;
-    case ID_SHOW_POINTNUM_CMD: OnAllShowNumber(TRUE, FALSE); break;
-    case ID_HIDE_POINTNUM_CMD: OnAllShowNumber(FALSE, FALSE); break;
-    case ID_WITHDRAW_POINT_CMD: OnWithdrawLastPoint(); break;
-    case ID_SHOW_XY_CMD: OnShowXY(); break;
-    case ID_COPY_XY_CMD: OnCopyXY(); break;
-    case ID_NAME_AFTER_FINISH_CMD: OnNameAfterFinish(); break;
-    case ID_DRAW_FINISH_CMD: OnDrawFinish(); break;
-    case ID_DRAW_NEXT_LINE_CMD: OnDrawNextLine(); break;
-    case ID_DRAW_CLOSURE_CMD: OnDrawClosure(); break;
-    case ID_EDIT_PROPERTY_CMD: OnEditProperty(); break;
-    case ID_INTEGRAL_SHIFT_CMD: OnIntegralShift(); break;
-    case ID_SINGLE_POINT_SHIFT_CMD: OnSinglePointShift(); break;
-    case ID_RENAME_CMD: OnRename(); break;
-    case ID_SHOW_SCAN_LINE_CMD: OnShowScanLine(); break;
-    case ID_BATCH_LABELS_CMD: OnBatchEditLabels(); break;
-    case ID_BATCH_POINTS_CMD: OnBatchEditPoints(); break;
-    case ID_BATCH_LINES_CMD: OnBatchEditLines(); break;
-    default: return FALSE;
-    }
-    return TRUE;
+// Each command of the tools once: what the id runs. A lookup (run false) tells whether the id is
+// one of them without running it, as the update route asks when it looks for a handler.
+BOOL CChartTools::DispatchToolCommand(UINT nID, bool run) {
+    using Run = void (*)(CChartTools&);
+    struct Entry {
+        UINT id;
+        Run run;
+    };
+    static const Entry kCommands[] = {
+        {ID_TOOL_LINE_CMD, [](CChartTools& t) { t.OnToolLine(); }},
+        {ID_TOOL_POINT_CMD, [](CChartTools& t) { t.OnToolPoint(); }},
+        {ID_TOOL_LABEL_CMD, [](CChartTools& t) { t.OnToolLabel(); }},
+        {ID_TOOL_NONE_CMD, [](CChartTools& t) { t.OnToolNone(); }},
+        {ID_LINES_MAP_CMD, [](CChartTools& t) { t.OnLinesMap(); }},
+        {ID_LINES_REGION_CMD, [](CChartTools& t) { t.OnLinesRegion(); }},
+        {ID_CALC_DISTANCE_CMD, [](CChartTools& t) { t.OnCalcDistance(); }},
+        {ID_CALC_AREA_CMD, [](CChartTools& t) { t.OnCalcArea(); }},
+        {ID_EDIT_CHART_CMD, [](CChartTools& t) { t.OnEditChart(); }},
+        {ID_EDIT_CANCEL_CMD, [](CChartTools& t) { t.OnEditChart(); }},
+        {ID_EDIT_ADDPOINT_CMD, [](CChartTools& t) { t.OnEditSubState(ID_EDIT_ADDPOINT_CMD); }},
+        {ID_EDIT_MOVEPOINT_CMD, [](CChartTools& t) { t.OnEditSubState(ID_EDIT_MOVEPOINT_CMD); }},
+        {ID_EDIT_DELPOINT_CMD, [](CChartTools& t) { t.OnEditSubState(ID_EDIT_DELPOINT_CMD); }},
+        {ID_EDIT_DELLINE_CMD, [](CChartTools& t) { t.OnEditSubState(ID_EDIT_DELLINE_CMD); }},
+        {ID_EDIT_DELALL_CMD, [](CChartTools& t) { t.OnEditSubState(ID_EDIT_DELALL_CMD); }},
+        {ID_CHART_PROPERTY_CMD, [](CChartTools& t) { t.OnEditSubState(ID_CHART_PROPERTY_CMD); }},
+        {ID_EDIT_UNDO_DELETE_CMD, [](CChartTools& t) { t.OnUndoDelete(); }},
+        {ID_CONTEXT_DELETE_CMD, [](CChartTools& t) { t.OnContextDelete(); }},
+        {ID_CONTEXT_CLOSE_CMD, [](CChartTools& t) { t.OnContextClosure(TRUE); }},
+        {ID_CONTEXT_OPEN_CMD, [](CChartTools& t) { t.OnContextClosure(FALSE); }},
+        {ID_CONTEXT_SHOW_NAME_CMD, [](CChartTools& t) { t.OnContextShowName(TRUE); }},
+        {ID_CONTEXT_HIDE_NAME_CMD, [](CChartTools& t) { t.OnContextShowName(FALSE); }},
+        {ID_CONTEXT_SHOW_NUMBER_CMD, [](CChartTools& t) { t.OnContextShowNumber(TRUE); }},
+        {ID_CONTEXT_HIDE_NUMBER_CMD, [](CChartTools& t) { t.OnContextShowNumber(FALSE); }},
+        {ID_ALL_SHOW_NAME_CMD, [](CChartTools& t) { t.OnAllShowName(TRUE, TRUE); }},
+        {ID_ALL_HIDE_NAME_CMD, [](CChartTools& t) { t.OnAllShowName(FALSE, TRUE); }},
+        {ID_ALL_SHOW_NUMBER_CMD, [](CChartTools& t) { t.OnAllShowNumber(TRUE, TRUE); }},
+        {ID_ALL_HIDE_NUMBER_CMD, [](CChartTools& t) { t.OnAllShowNumber(FALSE, TRUE); }},
+        {ID_SHOW_POINTNUM_CMD, [](CChartTools& t) { t.OnAllShowNumber(TRUE, FALSE); }},
+        {ID_HIDE_POINTNUM_CMD, [](CChartTools& t) { t.OnAllShowNumber(FALSE, FALSE); }},
+        {ID_WITHDRAW_POINT_CMD, [](CChartTools& t) { t.OnWithdrawLastPoint(); }},
+        {ID_SHOW_XY_CMD, [](CChartTools& t) { t.OnShowXY(); }},
+        {ID_COPY_XY_CMD, [](CChartTools& t) { t.OnCopyXY(); }},
+        {ID_NAME_AFTER_FINISH_CMD, [](CChartTools& t) { t.OnNameAfterFinish(); }},
+        {ID_DRAW_FINISH_CMD, [](CChartTools& t) { t.OnDrawFinish(); }},
+        {ID_DRAW_NEXT_LINE_CMD, [](CChartTools& t) { t.OnDrawNextLine(); }},
+        {ID_DRAW_CLOSURE_CMD, [](CChartTools& t) { t.OnDrawClosure(); }},
+        {ID_EDIT_PROPERTY_CMD, [](CChartTools& t) { t.OnEditProperty(); }},
+        {ID_INTEGRAL_SHIFT_CMD, [](CChartTools& t) { t.OnIntegralShift(); }},
+        {ID_SINGLE_POINT_SHIFT_CMD, [](CChartTools& t) { t.OnSinglePointShift(); }},
+        {ID_RENAME_CMD, [](CChartTools& t) { t.OnRename(); }},
+        {ID_SHOW_SCAN_LINE_CMD, [](CChartTools& t) { t.OnShowScanLine(); }},
+        {ID_BATCH_LABELS_CMD, [](CChartTools& t) { t.OnBatchEditLabels(); }},
+        {ID_BATCH_POINTS_CMD, [](CChartTools& t) { t.OnBatchEditPoints(); }},
+        {ID_BATCH_LINES_CMD, [](CChartTools& t) { t.OnBatchEditLines(); }},
+    };
+    for (const Entry& e : kCommands)
+        if (e.id == nID) {
+            if (run) e.run(*this);
+            return TRUE;
+        }
+    return FALSE;
 }
 
 BOOL CChartTools::UpdateToolCommandUI(CCmdUI* pCmdUI) {
@@ -1220,8 +1231,8 @@ BOOL CChartTools::UpdateToolCommandUI(CCmdUI* pCmdUI) {
     return TRUE;
 }
 
-BOOL CChartTools::OnToolCmdMsg(UINT nID, int nCode, void* pExtra) {
+BOOL CChartTools::OnToolCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
     if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) return pExtra && UpdateToolCommandUI(static_cast<CCmdUI*>(pExtra));
     if (nCode != static_cast<int>(CN_COMMAND)) return FALSE;
-    return DispatchToolCommand(nID);
+    return DispatchToolCommand(nID, pHandlerInfo == nullptr);
 }

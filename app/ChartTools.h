@@ -91,8 +91,9 @@ public:
     void OnToolLButtonDblClk(UINT nFlags, CPoint point);
     // WM_XY_ENTER_POINT: lParam points to the typed client POINT; wParam 0 OK, 1 "Next point".
     LRESULT OnXYEnterPoint(WPARAM wParam, LPARAM lParam);
-    // Commands and their update handlers of this class; TRUE when the id is one of them.
-    BOOL OnToolCmdMsg(UINT nID, int nCode, void* pExtra);
+    // Commands and their update handlers of this class; TRUE when the id is one of them. With
+    // handler information asked for, a command is only looked up, not run.
+    BOOL OnToolCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo = nullptr);
     // Redraws the rubber band of the gesture in progress after the chart was painted, so that
     // the next mouse move erases exactly what is on the screen.
     void DrawToolOverlay(CDC* pDC);
@@ -206,7 +207,7 @@ protected:
 
 private:
     BOOL UpdateToolCommandUI(CCmdUI* pCmdUI);
-    BOOL DispatchToolCommand(UINT nID);
+    BOOL DispatchToolCommand(UINT nID, bool run);
     void ReleaseToolCapture();
     void SendCommand(UINT nID);
     // Leaves the edit tool through its toggle when it is on.

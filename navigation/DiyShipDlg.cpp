@@ -47,15 +47,13 @@ BEGIN_MESSAGE_MAP(CDiyShipDlg, CDialog)
     ON_COMMAND(ID_DIY_NEW, &CDiyShipDlg::OnFileNew)
     ON_COMMAND(ID_DIY_OPEN, &CDiyShipDlg::OnFileOpen)
     ON_COMMAND(ID_DIY_SAVE, &CDiyShipDlg::OnFileSave)
+    ON_COMMAND(ID_DIY_SAVEAS, &CDiyShipDlg::OnFileSaveAs)
     ON_COMMAND(ID_DIY_ZOOMIN, &CDiyShipDlg::OnZoomIn)
     ON_COMMAND(ID_DIY_ZOOMOUT, &CDiyShipDlg::OnZoomOut)
     ON_COMMAND(ID_DIY_PICK, &CDiyShipDlg::OnPickMode)
     ON_COMMAND(ID_DIY_CROSS, &CDiyShipDlg::OnCrossLines)
     ON_COMMAND(ID_DIY_REDRAW, &CDiyShipDlg::OnRedraw)
     ON_COMMAND(ID_DIY_LAST, &CDiyShipDlg::OnNothing)
-    ON_UPDATE_COMMAND_UI(ID_DIY_ZOOMIN, &CDiyShipDlg::OnUpdateZoomIn)
-    ON_UPDATE_COMMAND_UI(ID_DIY_PICK, &CDiyShipDlg::OnUpdatePickMode)
-    ON_UPDATE_COMMAND_UI(ID_DIY_CROSS, &CDiyShipDlg::OnUpdateCrossLines)
 END_MESSAGE_MAP()
 
 void CDiyShipDlg::DoDataExchange(CDataExchange* pDX) {
@@ -103,7 +101,7 @@ BOOL CDiyShipDlg::OnInitDialog() {
         m_bCrossLines = FALSE;
         ShowTitle();
     }
-    UpdateZoomButton();
+    UpdateToolButtons();
     return TRUE;
 }
 
@@ -281,7 +279,7 @@ BOOL CDiyShipDlg::OpenFile(const CString& path) {
     m_dZoom = 1.0;
     m_bZoomInAllowed = TRUE;
     m_bModified = FALSE;
-    UpdateZoomButton();
+    UpdateToolButtons();
     ShowTitle();
     Invalidate(FALSE);
     return TRUE;
@@ -317,7 +315,7 @@ void CDiyShipDlg::OnFileNew() {
     m_bZoomInAllowed = TRUE;
     RefillPoints();
     m_bModified = FALSE;
-    UpdateZoomButton();
+    UpdateToolButtons();
     ShowTitle();
     Invalidate(FALSE);
 }
@@ -333,6 +331,8 @@ void CDiyShipDlg::OnFileSave() {
     else SaveFile();
 }
 
+void CDiyShipDlg::OnFileSaveAs() { SaveAs(); }
+
 void CDiyShipDlg::OnCancel() {
     if (m_bModified) {
         const char* text = English() ? "Please save ship file!"
@@ -344,19 +344,32 @@ void CDiyShipDlg::OnCancel() {
 
 // ------------------------------------------------------------------ zoom, pick mode, cross lines
 
-void CDiyShipDlg::UpdateZoomButton() {
-    if (!m_wndToolBar.GetSafeHwnd()) return;
-    const int index = m_wndToolBar.CommandToIndex(ID_DIY_ZOOMIN);
-    if (index < 0) return;
-    const UINT style = m_wndToolBar.GetButtonStyle(index);
-    m_wndToolBar.SetButtonStyle(index, m_bZoomInAllowed ? (style & ~TBBS_DISABLED) : (style | TBBS_DISABLED));
+// A dialog has no idle update of its bar: the buttons and the menu items follow the editor's
+// switches here, after every change of them.
+void CDiyShipDlg::UpdateToolButtons() {
+    if (m_wndToolBar.GetSafeHwnd()) {
+        const auto setStyle = [&](UINT id, UINT bit, BOOL on) {
+            const int index = m_wndToolBar.CommandToIndex(id);
+            if (index < 0) return;
+            const UINT style = m_wndToolBar.GetButtonStyle(index) & ~bit;
+            m_wndToolBar.SetButtonStyle(index, on ? style | bit : style);
+        };
+        setStyle(ID_DIY_ZOOMIN, TBBS_DISABLED, !m_bZoomInAllowed);
+        setStyle(ID_DIY_PICK, TBBS_CHECKBOX | TBBS_CHECKED, m_bPickMode);
+        setStyle(ID_DIY_CROSS, TBBS_CHECKBOX | TBBS_CHECKED, m_bCrossLines);
+    }
+    if (CMenu* menu = GetMenu()) {
+        menu->EnableMenuItem(ID_DIY_ZOOMIN, MF_BYCOMMAND | (m_bZoomInAllowed ? MF_ENABLED : MF_GRAYED));
+        menu->CheckMenuItem(ID_DIY_PICK, MF_BYCOMMAND | (m_bPickMode ? MF_CHECKED : MF_UNCHECKED));
+        menu->CheckMenuItem(ID_DIY_CROSS, MF_BYCOMMAND | (m_bCrossLines ? MF_CHECKED : MF_UNCHECKED));
+    }
 }
 
 void CDiyShipDlg::OnZoomIn() {
     if (m_bZoomInAllowed) m_dZoom *= 1.2;
     m_bPickMode = FALSE;
     m_bZoomInAllowed = Surface().AllowsZoomIn(m_Shape.outline);
-    UpdateZoomButton();
+    UpdateToolButtons();
     Invalidate(FALSE);
 }
 
@@ -364,17 +377,21 @@ void CDiyShipDlg::OnZoomOut() {
     m_dZoom /= 1.2;
     m_bPickMode = FALSE;
     m_bZoomInAllowed = Surface().AllowsZoomIn(m_Shape.outline);
-    UpdateZoomButton();
+    UpdateToolButtons();
     Invalidate(FALSE);
 }
 
-void CDiyShipDlg::OnPickMode() { m_bPickMode = !m_bPickMode; }
-void CDiyShipDlg::OnCrossLines() { m_bCrossLines = !m_bCrossLines; }
-void CDiyShipDlg::OnRedraw() { Invalidate(FALSE); }
+void CDiyShipDlg::OnPickMode() {
+    m_bPickMode = !m_bPickMode;
+    UpdateToolButtons();
+}
 
-void CDiyShipDlg::OnUpdateZoomIn(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bZoomInAllowed); }
-void CDiyShipDlg::OnUpdatePickMode(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bPickMode); }
-void CDiyShipDlg::OnUpdateCrossLines(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bCrossLines); }
+void CDiyShipDlg::OnCrossLines() {
+    m_bCrossLines = !m_bCrossLines;
+    UpdateToolButtons();
+}
+
+void CDiyShipDlg::OnRedraw() { Invalidate(FALSE); }
 
 void CDiyShipDlg::DrawCross(CDC* pDC, POINT p) {
     const CRect r = Surface().rect;

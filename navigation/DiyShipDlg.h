@@ -48,7 +48,7 @@ protected:
     void Changed();
     void ShowTitle();
     void SetField(int id, CString& member, const CString& text);
-    void UpdateZoomButton();
+    void UpdateToolButtons();
     void DrawCross(CDC* pDC, POINT p);
     BOOL SaveAs();
 
@@ -72,13 +72,11 @@ protected:
     afx_msg void OnFileNew();
     afx_msg void OnFileOpen();
     afx_msg void OnFileSave();
+    afx_msg void OnFileSaveAs();
     afx_msg void OnZoomIn();
     afx_msg void OnZoomOut();
     afx_msg void OnPickMode();
     afx_msg void OnCrossLines();
     afx_msg void OnRedraw();
-    afx_msg void OnUpdateZoomIn(CCmdUI* pCmdUI);
-    afx_msg void OnUpdatePickMode(CCmdUI* pCmdUI);
-    afx_msg void OnUpdateCrossLines(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 };

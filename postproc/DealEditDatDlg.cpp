@@ -3,6 +3,7 @@
 #include "BrelmontAppBase.h"
 #include "CommaField.h"
 #include "EditorBars.h"
+#include "PostMessages.h"
 
 namespace {
 
@@ -90,7 +91,15 @@ void CDealEditDatDlg::ClearAll() {
 
 void CDealEditDatDlg::LoadLines(const CString& path) { m_bLoadFailed = !m_Lines.Load(path); }
 
-void CDealEditDatDlg::SaveLines(const CString& path) { m_Lines.Save(path); }
+BOOL CDealEditDatDlg::SaveLines(const CString& path) {
+    if (path.IsEmpty()) {
+        ShowPostMessage(m_hWnd, PostText(IDS_REPORT_NO_FILE_OPEN), MB_OK | MB_ICONWARNING);
+        return FALSE;
+    }
+    const BOOL written = m_Lines.Save(path);
+    ReportSaved(m_hWnd, path, written, m_nCount);
+    return written;
+}
 
 void CDealEditDatDlg::FillList() {
     m_list.ResetContent();

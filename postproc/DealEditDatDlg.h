@@ -30,7 +30,8 @@ public:
 
     void ClearAll();
     void LoadLines(const CString& path);
-    void SaveLines(const CString& path);
+    // Writes every line and says what was saved, or why not; FALSE when nothing was written.
+    BOOL SaveLines(const CString& path);
     void FillList();
     // The texts of the two status-bar panes.
     CString GetPaneText(int pane) const { return m_strPane[pane & 1]; }

@@ -5,6 +5,7 @@
 #include "DepthRecordText.h"
 #include "EditorBars.h"
 #include "PostFileLines.h"
+#include "PostMessages.h"
 
 namespace {
 
@@ -111,8 +112,18 @@ void CDealEditSSDlg::OnFileOpen() {
 
 void CDealEditSSDlg::OnFileSave() {
     m_Grid.EndEditing();
-    if (!PathFileExists(m_strPath)) return;
-    if (WriteDepthFile(m_strPath)) m_bModified = FALSE;
+    // Save rewrites the file that was opened; it creates none.
+    if (m_strPath.IsEmpty() || !PathFileExists(m_strPath)) {
+        ShowPostMessage(m_hWnd, PostText(IDS_REPORT_NO_FILE_OPEN), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (SaveAndReport()) m_bModified = FALSE;
+}
+
+BOOL CDealEditSSDlg::SaveAndReport() {
+    const BOOL written = WriteDepthFile(m_strPath);
+    ReportSaved(m_hWnd, m_strPath, written != FALSE, m_Grid.GetRowCount() - m_Grid.GetFixedRowCount());
+    return written;
 }
 
 int CDealEditSSDlg::DataRowOfFocus() const {
@@ -159,7 +170,11 @@ void CDealEditSSDlg::OnEndEditCell(NMHDR* pNotify, LRESULT* pResult) {
 void CDealEditSSDlg::OnCancel() {
     m_Grid.EndEditing();
     if (m_bModified && MessageBoxById(m_hWnd, IDS_FILE_MODIFIED_SAVE, MB_YESNO) == IDYES) {
-        WriteDepthFile(m_strPath);
+        if (m_strPath.IsEmpty()) {  // nowhere to save: the table stays open rather than lost
+            ShowPostMessage(m_hWnd, PostText(IDS_REPORT_NO_FILE_OPEN), MB_OK | MB_ICONWARNING);
+            return;
+        }
+        if (!SaveAndReport()) return;
         m_bModified = FALSE;
     }
     CDialog::OnCancel();

@@ -22,6 +22,8 @@ public:
     BOOL ReadDepthFile(const CString& path);
     // One fix line per data row; FALSE when the file cannot be written.
     BOOL WriteDepthFile(const CString& path);
+    // Rewrites the current file and says what was saved, or why not.
+    BOOL SaveAndReport();
     CString GetPaneText(int pane) const { return m_strPane[pane & 1]; }
 
 protected:

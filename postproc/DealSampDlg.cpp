@@ -1,6 +1,8 @@
 #include "DealSampDlg.h"
 
 #include "BrelmontAppBase.h"
+#include "NumberFields.h"
+#include "PostMessages.h"
 #include "resource.h"
 
 #include <algorithm>
@@ -59,7 +61,8 @@ void CDealSampDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_SAMP_VSCROLL, m_vScroll);
     DDX_Text(pDX, IDC_SAMP_DATE, m_strDate);
     DDX_Text(pDX, IDC_SAMP_TIME, m_strTime);
-    DDX_Text(pDX, IDC_SAMP_INTERVAL, m_strInterval);
+    // Sampling takes intervals above 0 and up to 1000 m.
+    DDX_RealText(pDX, IDC_SAMP_INTERVAL, m_strInterval, 0.001, 1000.0);
     DDX_Text(pDX, IDC_SAMP_DEPTH, m_strDepth);
 }
 
@@ -141,7 +144,7 @@ void CDealSampDlg::ShowRecordTexts(const CString& date, const CString& time, con
 // ------------------------------------------------------------------ files
 
 void CDealSampDlg::OnOpenFile() {
-    UpdateData(TRUE);
+    // The texts shown are the file's; the interval is checked when it is used.
     CFileDialog dlg(TRUE, "dep", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(2), this);
     if (dlg.DoModal() != IDOK) return;
     m_dHOffset = 0.0;
@@ -175,23 +178,37 @@ void CDealSampDlg::GetRecordPosition(const CString& latitude, const CString& lon
 
 void CDealSampDlg::ApplyEditedDepths() { ::ApplyEditedDepths(m_arrDepth, m_arrSample); }
 
-void CDealSampDlg::WriteSampleFile(const CString& path) {
+postfile::FileOutcome CDealSampDlg::WriteSampleFile(const CString& path) {
     ApplyEditedDepths();
-    WriteSampleRecords(path, m_arrDepth, m_arrSample);
+    return WriteSampleRecords(path, m_arrDepth, m_arrSample);
 }
 
-void CDealSampDlg::WriteDepthFile(const CString& path) {
+postfile::FileOutcome CDealSampDlg::WriteDepthFile(const CString& path) {
     ApplyEditedDepths();
-    WriteDepthRecords(path, m_arrDepth);
+    return WriteDepthRecords(path, m_arrDepth);
 }
 
 void CDealSampDlg::OnSample() {
-    if (m_strFilePath.IsEmpty()) return;
-    UpdateData(TRUE);
-    // An interval outside (0, 1000], or a file without track points, leaves everything as it was.
-    if (!SelectSamples(m_arrSample, std::atof(m_strInterval))) return;
+    if (m_strFilePath.IsEmpty()) {
+        ShowPostMessage(m_hWnd, PostText(IDS_REPORT_NO_FILE_OPEN), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (!UpdateData(TRUE)) return;  // an interval outside (0, 1000] was refused
+    // A file of fewer than two records has no track to sample.
+    if (!SelectSamples(m_arrSample, std::atof(m_strInterval))) {
+        ShowPostMessage(m_hWnd, FaultText(postfile::FileFault::NoRecords, m_strFilePath), MB_OK | MB_ICONWARNING);
+        return;
+    }
     Invalidate();
     m_bSampled = TRUE;
+}
+
+void CDealSampDlg::SaveFiles() {
+    FileReport report;
+    AddToReport(report, m_strFilePath, m_strSamplePath, WriteSampleFile(m_strSamplePath));
+    if (!m_strCompanionPath.IsEmpty())
+        AddToReport(report, m_strFilePath, m_strCompanionPath, WriteDepthFile(m_strCompanionPath));
+    report.Show(m_hWnd);
 }
 
 void CDealSampDlg::OnSave() {
@@ -200,8 +217,7 @@ void CDealSampDlg::OnSave() {
         return;
     }
     if (m_bSavedOnce) {
-        WriteSampleFile(m_strSamplePath);
-        if (!m_strCompanionPath.IsEmpty()) WriteDepthFile(m_strCompanionPath);
+        SaveFiles();
         return;
     }
     const CString defaultName = DefaultSampleName(m_strFilePath);
@@ -210,13 +226,10 @@ void CDealSampDlg::OnSave() {
     if (dlg.DoModal() != IDOK) return;
     m_strSamplePath = dlg.GetPathName();
     m_bSavedOnce = TRUE;
-    WriteSampleFile(m_strSamplePath);
-    SetStatusText(1, LoadText(IDS_SAMP_STATUS_SAVE) + m_strSamplePath);
     m_strCompanionPath = CompanionDepthPath(m_strSamplePath);
-    if (!m_strCompanionPath.IsEmpty()) {
-        WriteDepthFile(m_strCompanionPath);
-        SetStatusText(0, LoadText(IDS_SAMP_STATUS_SAVE) + m_strCompanionPath);
-    }
+    SetStatusText(1, LoadText(IDS_SAMP_STATUS_SAVE) + m_strSamplePath);
+    if (!m_strCompanionPath.IsEmpty()) SetStatusText(0, LoadText(IDS_SAMP_STATUS_SAVE) + m_strCompanionPath);
+    SaveFiles();
 }
 
 // ------------------------------------------------------------------ graph

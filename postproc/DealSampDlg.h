@@ -43,8 +43,8 @@ public:
     void BuildSamples();
     void GetRecordPosition(const CString& latitude, const CString& longitude, const CString& height, XYH* out);
     void ApplyEditedDepths();
-    void WriteSampleFile(const CString& path);
-    void WriteDepthFile(const CString& path);
+    postfile::FileOutcome WriteSampleFile(const CString& path);
+    postfile::FileOutcome WriteDepthFile(const CString& path);
     void UpdateVisibleRange();
     void DrawGraph(CDC* pDC, const CRect& rect);
     CPoint ToScreen(const CRect& rect, double time, double depth) const;
@@ -74,6 +74,8 @@ protected:
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
 
     void SetStatusText(int part, const CString& text);
+    // Writes the sample file and its companion and reports both.
+    void SaveFiles();
     // Paints the graph off-screen and copies it to the dialog in one step.
     void RedrawGraph(CDC* pDC);
     void ShowRecordTexts(const CString& date, const CString& time, const CString& depth);

@@ -30,6 +30,9 @@ public:
 protected:
     CDealTablePage(UINT nIDTemplate, const char* section, BOOL waterline);
     int FocusRow() const;
+    // Every data cell a number the corrections can use; otherwise the first other cell gets the
+    // focus, its row and column are named in a message and the result is FALSE.
+    BOOL CheckTableRows();
     BOOL FocusRowEditable() const;
 
     afx_msg void OnAddRow();

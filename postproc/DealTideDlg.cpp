@@ -1,6 +1,8 @@
 #include "DealTideDlg.h"
 
 #include "BrelmontAppBase.h"
+#include "NumberFields.h"
+#include "PostMessages.h"
 #include "PostFileLines.h"
 #include "TideStationFile.h"
 
@@ -22,13 +24,16 @@ CDealTideDlg::CDealTideDlg(CWnd* pParent) : CDialog(IDD, pParent), m_date(CTime:
 void CDealTideDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_TIDE_NAME, m_strName);
-    DDX_Text(pDX, IDC_TIDE_X, m_strX);
-    DDX_Text(pDX, IDC_TIDE_Y, m_strY);
+    // The station's grid position may stay empty until the file is saved (the save asks for it).
+    DDX_RealText(pDX, IDC_TIDE_X, m_strX, -1e9, 1e9, true);
+    DDX_RealText(pDX, IDC_TIDE_Y, m_strY, -1e9, 1e9, true);
     DDX_DateTimeCtrl(pDX, IDC_TIDE_DATE, m_date);
-    DDX_Text(pDX, IDC_TIDE_START, m_strStart);
-    DDX_Text(pDX, IDC_TIDE_END, m_strEnd);
-    DDX_Text(pDX, IDC_TIDE_INTERVAL, m_strInterval);
-    DDX_Text(pDX, IDC_TIDE_LEVEL, m_strLevel);
+    DDX_TimeOfDayText(pDX, IDC_TIDE_START, m_strStart);
+    DDX_TimeOfDayText(pDX, IDC_TIDE_END, m_strEnd);
+    // Readings lie within one day; an interval below a minute would never advance.
+    DDX_IntegerText(pDX, IDC_TIDE_INTERVAL, m_strInterval, 1, 1440);
+    // The tide correction takes levels from -1000 to 1000 m.
+    DDX_RealText(pDX, IDC_TIDE_LEVEL, m_strLevel, -1000.0, 1000.0);
 }
 
 BEGIN_MESSAGE_MAP(CDealTideDlg, CDialog)
@@ -111,7 +116,7 @@ void CDealTideDlg::AppendReading(const CString& date, const CString& time, const
 }
 
 void CDealTideDlg::OnAddReading() {
-    UpdateData(TRUE);
+    if (!UpdateData(TRUE)) return;
     if (!RequireFile()) return;
     if (m_strCurrent != kTideTimeError) {
         CString date;
@@ -125,7 +130,7 @@ void CDealTideDlg::OnAddReading() {
 }
 
 void CDealTideDlg::OnAddReadings() {
-    UpdateData(TRUE);
+    if (!UpdateData(TRUE)) return;
     if (!RequireFile()) return;
     CString date;
     date.Format("%4d-%.2d-%.2d", m_date.GetYear(), m_date.GetMonth(), m_date.GetDay());
@@ -138,7 +143,7 @@ void CDealTideDlg::OnAddReadings() {
 }
 
 void CDealTideDlg::OnDeleteReading() {
-    UpdateData(TRUE);
+    if (!UpdateData(TRUE)) return;
     if (!RequireFile()) return;
     if (m_Grid.GetRowCount() > m_Grid.GetFixedRowCount()) {
         m_Grid.DeleteRow(m_Grid.GetRowCount() - 1);
@@ -149,7 +154,7 @@ void CDealTideDlg::OnDeleteReading() {
 }
 
 void CDealTideDlg::OnClear() {
-    UpdateData(TRUE);
+    if (!UpdateData(TRUE)) return;
     if (!RequireFile()) return;
     if (MessageBox(kClearData, nullptr, MB_YESNO) != IDYES) return;
     m_Grid.DeleteNonFixedRows();
@@ -234,18 +239,23 @@ void CDealTideDlg::OnOK() {}
 
 BOOL CDealTideDlg::SaveTideFile(const CString& path) {
     m_Grid.EndEditing();
-    UpdateData(TRUE);
+    if (!UpdateData(TRUE)) return FALSE;
     if (m_strName.IsEmpty() || m_strX.IsEmpty() || m_strY.IsEmpty()) {
         MessageBox(kStationEmpty, nullptr, MB_OK);
         return FALSE;
     }
-    if (m_Grid.GetRowCount() <= m_Grid.GetFixedRowCount()) return FALSE;
+    if (m_Grid.GetRowCount() <= m_Grid.GetFixedRowCount()) {
+        ShowPostMessage(m_hWnd, PostText(IDS_REPORT_NOTHING_TO_SAVE), MB_OK | MB_ICONWARNING);
+        return FALSE;
+    }
     TideStationFile file;
     file.x = m_strX;
     file.y = m_strY;
     for (int r = m_Grid.GetFixedRowCount(); r < m_Grid.GetRowCount(); ++r)
         file.readings.push_back({m_Grid.GetItemText(r, 0), m_Grid.GetItemText(r, 1), m_Grid.GetItemText(r, 2)});
-    return file.Save(path);
+    const BOOL written = file.Save(path);
+    ReportSaved(m_hWnd, path, written != FALSE, static_cast<int>(file.readings.size()));
+    return written;
 }
 
 void CDealTideDlg::LoadTideFile(const CString& path) {

@@ -3,6 +3,7 @@
 #include "BrelmontAppBase.h"
 #include "DealOptPage.h"
 #include "PostFileLines.h"
+#include "PostMessages.h"
 #include "ProgressStep.h"
 
 CDealTideProcDlg::CDealTideProcDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
@@ -114,12 +115,19 @@ void CDealTideProcDlg::OnStart() {
     const BOOL single = m == 1;
     m_progress.SetRange32(0, 100 * n);
     m_progress.SetPos(0);
+    FileReport report;
     for (int i = 0; i < n; ++i) {
         CString input;
         m_listFiles.GetText(i, input);
         CString output = m_strFolder + postfile::FileNameOfPath(input);
-        ProcessTideFile(input, output, m_listTide, single, 100 * i, [this](int pos) { StepProgress(m_progress, pos); });
+        const postfile::FileOutcome done = ProcessTideFile(input, output, m_listTide, single, 100 * i,
+                                                           [this](int pos) { StepProgress(m_progress, pos); });
+        if (done)
+            report.Written(PostText(IDS_REPORT_FILE_TIDE, output, PostNumber(done.lines), PostNumber(done.changed)));
+        else
+            report.NotWritten(done.fault == postfile::FileFault::CannotWrite ? output : input, done.fault);
         StepProgress(m_progress, 100 * (i + 1));
     }
     StepProgress(m_progress, 100 * n);
+    report.Show(m_hWnd);
 }

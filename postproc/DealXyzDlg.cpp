@@ -1,8 +1,11 @@
 #include "DealXyzDlg.h"
 
-#include "ScatterFile.h"
 #include "BrelmontAppBase.h"
+#include "PostMessages.h"
+#include "ScatterFile.h"
 #include "resource.h"
+
+#include <algorithm>
 
 CDealXyzDlg::CDealXyzDlg(CWnd* pParent) : CDialog(IDD_DEAL_XYZ, pParent) {}
 
@@ -101,36 +104,66 @@ void CDealXyzDlg::OnClearFiles() {
 
 int CDealXyzDlg::GetFileKind(const CString& path) const { return GetScatterFileKind(path); }
 
-void CDealXyzDlg::AppendDepthFile(CStdioFile& out, const CString& path) {
-    AppendDepthRecords(out, path, m_progress.GetPos(), [this](int pos) { m_progress.SetPos(pos); });
+int CDealXyzDlg::AppendDepthFile(CStdioFile& out, const CString& path) {
+    return AppendDepthRecords(out, path, m_progress.GetPos(), [this](int pos) { m_progress.SetPos(pos); });
 }
 
-void CDealXyzDlg::AppendSampleFile(CStdioFile& out, const CString& path) {
-    AppendSampleRecords(out, path, m_progress.GetPos(), [this](int pos) { m_progress.SetPos(pos); });
+int CDealXyzDlg::AppendSampleFile(CStdioFile& out, const CString& path) {
+    return AppendSampleRecords(out, path, m_progress.GetPos(), [this](int pos) { m_progress.SetPos(pos); });
 }
 
 void CDealXyzDlg::WriteScatterFile(const CString& outputPath) {
     if (m_listFiles.IsEmpty()) return;
+    for (POSITION pos = m_listFiles.GetHeadPosition(); pos;) {
+        const CString& path = m_listFiles.GetNext(pos);
+        if (postfile::IsSameFile(path, outputPath)) {  // opening the output would empty this input
+            ShowPostMessage(m_hWnd, FaultText(postfile::FileFault::SameFile, path), MB_OK | MB_ICONWARNING);
+            return;
+        }
+    }
     CStdioFile out;
-    if (!out.Open(outputPath, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) return;
+    if (!out.Open(outputPath, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) {
+        ShowPostMessage(m_hWnd, FaultText(postfile::FileFault::CannotWrite, outputPath), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    FileReport report(IDS_REPORT_READ, IDS_REPORT_NOT_READ);
+    int points = 0;
     try {
         for (POSITION pos = m_listFiles.GetHeadPosition(); pos;) {
             const CString& path = m_listFiles.GetNext(pos);
             int kind = m_nKind == kindSample ? kScatterKindSample
                      : m_nKind == kindDepth  ? kScatterKindDepth
                                              : GetFileKind(path);
-            if (kind == kScatterKindSample) AppendSampleFile(out, path);
-            else if (kind == kScatterKindDepth) AppendDepthFile(out, path);
+            int count = -1;
+            if (kind == kScatterKindSample) count = AppendSampleFile(out, path);
+            else if (kind == kScatterKindDepth) count = AppendDepthFile(out, path);
+            if (kind == kScatterKindNone)
+                report.NotWritten(PostText(IDS_REPORT_NOT_DEPTH_KIND, path));
+            else if (count < 0)
+                report.NotWritten(path, postfile::FileFault::CannotRead);
+            else if (count == 0)
+                report.NotWritten(path, postfile::FileFault::NoRecords);
+            else
+                report.Written(path, count);
+            points += std::max(count, 0);
         }
         out.Close();
     } catch (const CFileException&) {
         // A full disk ends the run; what was written stays.
+        ShowPostMessage(m_hWnd, FaultText(postfile::FileFault::CannotWrite, outputPath), MB_OK | MB_ICONWARNING);
+        return;
     }
+    report.Lead(PostText(IDS_REPORT_SCATTER, outputPath, PostNumber(points)));
+    report.Show(m_hWnd);
 }
 
 void CDealXyzDlg::OnOK() {
     UpdateData(TRUE);
-    if (m_listBox.GetCount() == 0 || m_strOutput.IsEmpty()) return;
+    if (m_listBox.GetCount() == 0 || m_strOutput.IsEmpty()) {
+        ShowPostMessage(m_hWnd, PostText(m_listBox.GetCount() == 0 ? IDS_REPORT_NO_FILES : IDS_REPORT_CHOOSE_OUTPUT),
+                        MB_OK | MB_ICONWARNING);
+        return;
+    }
     const int n = static_cast<int>(m_listFiles.GetCount());
     // The full range of a 32-bit bar: 100 per file would overflow a 16-bit one beyond 655 files.
     m_progress.SetRange32(0, 100 * n);

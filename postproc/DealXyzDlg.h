@@ -18,9 +18,11 @@ public:
     BOOL IsFileListed(const CString& path) const;
     void RefreshFileList();
     // Writes the scatter file from every listed input; nothing without inputs.
+    // Writes the points of every listed file and reports what was read, written and skipped.
     void WriteScatterFile(const CString& outputPath);
-    void AppendDepthFile(CStdioFile& out, const CString& path);
-    void AppendSampleFile(CStdioFile& out, const CString& path);
+    // The points appended, -1 when the file cannot be opened.
+    int AppendDepthFile(CStdioFile& out, const CString& path);
+    int AppendSampleFile(CStdioFile& out, const CString& path);
     // ScatterFileKind of the path's suffix.
     int GetFileKind(const CString& path) const;
 

@@ -2,10 +2,10 @@
 
 #include "AngleText.h"
 #include "CommaField.h"
+#include "PostFileLines.h"
 #include "ProjectCoordinates.h"
 
 #include <cstdlib>
-#include <sys/stat.h>
 
 namespace {
 
@@ -18,13 +18,6 @@ CString Difference(const CString& a, const CString& b) {
     CString text;
     text.Format("%.2f", std::atof(a) - std::atof(b));
     return text;
-}
-
-bool SameFile(const char* a, const char* b) {
-    struct stat sa {}, sb {};
-    if (::stat(platform::NativePath(a).c_str(), &sa) != 0) return false;
-    if (::stat(platform::NativePath(b).c_str(), &sb) != 0) return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 }  // namespace
@@ -100,28 +93,27 @@ CString DepthOutputExtension(int item) {
     return item >= 0 && item < kDepthExtensionCount ? kExtensions[item] : ".zsm";
 }
 
-BOOL ConvertDepthFile(const char* inputPath, const char* outputPath, int inputKind, int layout, int base,
-                      const std::function<void(int)>& progress) {
-    if (SameFile(inputPath, outputPath)) return FALSE;
-    CStdioFile in;
-    if (!in.Open(inputPath, CFile::modeRead | CFile::typeText)) return FALSE;
-    CStdioFile out;
-    if (!out.Open(outputPath, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) return FALSE;
-    const ULONGLONG length = in.GetLength();
+postfile::FileOutcome ConvertDepthFile(const char* inputPath, const char* outputPath, int inputKind, int layout,
+                                       int base, const std::function<void(int)>& progress) {
+    using postfile::FileFault;
+    using postfile::FileOutcome;
+    std::vector<postfile::TextLine> lines;
+    ULONGLONG length = 0;
+    const FileFault fault = postfile::ReadJobInput(inputPath, outputPath, lines, &length);
+    if (fault != FileFault::None) return FileOutcome::Failed(fault);
+    postfile::TextWriter out;
     int last = -1;
-    try {
-        CString line;
-        while (in.ReadString(line)) {
-            line.TrimRight('\r');
-            out.WriteString(BuildDepthLayoutLine(ExtractDepthLineValues(line, inputKind), layout));
-            if (progress && length > 0) {
-                int pos = base + static_cast<int>(in.GetPosition() * 100 / length);
-                if (pos != last) progress(last = pos);
-            }
+    for (const postfile::TextLine& l : lines) {
+        CString built = BuildDepthLayoutLine(ExtractDepthLineValues(l.text, inputKind), layout);
+        if (!built.IsEmpty()) out.WriteLine(built.Left(built.GetLength() - 1));  // without its "\n"
+        if (progress && length > 0) {
+            int pos = base + static_cast<int>(l.end * 100 / length);
+            if (pos != last) progress(last = pos);
         }
-        out.Close();
-    } catch (const CFileException&) {
-        return FALSE;
     }
-    return TRUE;
+    // Written in one step: a failure never leaves a half-written output.
+    if (!out.Commit(outputPath)) return FileOutcome::Failed(FileFault::CannotWrite);
+    FileOutcome done;
+    done.lines = done.changed = out.LineCount();
+    return done;
 }

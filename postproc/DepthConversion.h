@@ -4,6 +4,7 @@
 #pragma once
 
 #include "PlatformCore.h"
+#include "PostFileLines.h"
 
 #include <functional>
 
@@ -27,8 +28,8 @@ CString BuildDepthLayoutLine(const DepthLineValues& values, int layout);
 // ".zsm", ".dep", ".dat", ".txt", ".xyz" for extension items 0..4; ".zsm" for anything else.
 CString DepthOutputExtension(int item);
 
-// One input to one output. FALSE (nothing written) when the input cannot be opened, the output
-// cannot be created, or both name the same file (the output would empty the input).
-// progress gets base + read position × 100 / length after each line.
-BOOL ConvertDepthFile(const char* inputPath, const char* outputPath, int inputKind, int layout, int base,
-                      const std::function<void(int)>& progress = {});
+// One input to one output, written in one step. Nothing is written when the input cannot be read,
+// the output cannot be written, or both name the same file (the output would empty the input);
+// the outcome says which. progress gets base + read position × 100 / length after each line.
+postfile::FileOutcome ConvertDepthFile(const char* inputPath, const char* outputPath, int inputKind, int layout,
+                                       int base, const std::function<void(int)>& progress = {});

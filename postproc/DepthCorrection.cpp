@@ -24,36 +24,44 @@ double SampleTimeSeconds(const CString& text) {
 
 namespace {
 
-// Reads the input and hands every line to the rule; writes the output in one step.
+// Reads the input and hands every line to the rule (which counts the lines it corrects); writes
+// the output in one step.
 template <typename Rule>
-void CorrectSampleFile(const CString& input, const CString& output, Rule rule) {
-    if (input.IsEmpty() || output.IsEmpty() || postfile::IsSameFile(input, output)) return;
-    std::vector<CString> lines;
-    if (!postfile::ReadTextLines(input, lines)) return;
+postfile::FileOutcome CorrectSampleFile(const CString& input, const CString& output, Rule rule) {
+    using postfile::FileFault;
+    using postfile::FileOutcome;
+    std::vector<postfile::TextLine> lines;
+    const FileFault fault = postfile::ReadJobInput(input, output, lines);
+    if (fault != FileFault::None) return FileOutcome::Failed(fault);
+    FileOutcome done;
     postfile::TextWriter out;
-    for (const CString& line : lines) out.WriteLine(rule(line));
-    out.Commit(output);
+    for (const postfile::TextLine& line : lines) out.WriteLine(rule(line.text, done.changed));
+    if (!out.Commit(output)) return FileOutcome::Failed(FileFault::CannotWrite);
+    done.lines = out.LineCount();
+    return done;
 }
 
 }  // namespace
 
-void ApplySounderDeviation(CString input, CString output, CString parFile) {
+postfile::FileOutcome ApplySounderDeviation(CString input, CString output, CString parFile) {
     std::vector<CParam> table = LoadCorrectionTable(kSounderTableSection, parFile);
-    CorrectSampleFile(input, output, [&](const CString& line) {
+    return CorrectSampleFile(input, output, [&](const CString& line, int& corrected) {
         if (line.IsEmpty()) return line;  // a blank line is no fix
+        ++corrected;
         double d = std::atof(GetCommaField(line, 5));
         return RebuildSampleLine(line, d + LookupCorrection(table, d));
     });
 }
 
-void ApplyDynamicWaterline(CString input, CString output, CString parFile) {
+postfile::FileOutcome ApplyDynamicWaterline(CString input, CString output, CString parFile) {
     std::vector<CParam> table = LoadCorrectionTable(kWaterlineTableSection, parFile);
     CString previous;
     bool haveSpeed = false;
     double lastSpeed = 0.0;
-    CorrectSampleFile(input, output, [&](const CString& line) {
+    return CorrectSampleFile(input, output, [&](const CString& line, int& corrected) {
         CString result = line;
         if (!previous.IsEmpty() && !line.IsEmpty()) {
+            ++corrected;
             double dt = std::fabs(SampleTimeSeconds(GetCommaField(line, 2)) -
                                   SampleTimeSeconds(GetCommaField(previous, 2)));
             double dist = Distance(std::atof(GetCommaField(line, 3)), std::atof(GetCommaField(line, 4)),

@@ -44,13 +44,19 @@ void CutDepthLineForPrint(const CString& line, CString parts[kDepthFieldCount]) 
     parts[kDepthFieldCount - 1].Trim();
 }
 
+BOOL IsShiftableDepthLine(const CString& line) {
+    for (char letter : {'B', 'L', 'S', 'E', 'H'})
+        if (line.Find(letter) < 0) return FALSE;
+    return TRUE;
+}
+
 CString ShiftDepthLine(const CString& line, double dN, double dE, double dH, double dS) {
+    if (!IsShiftableDepthLine(line)) return line;
     int h = line.Find('H');
     int e = line.Find('E');
     int b = line.Find('B');
     int l = line.Find('L');
     int s = line.Find('S');
-    if (h < 0 || e < 0 || b < 0 || l < 0 || s < 0) return line;
     CString eText = line.Mid(e + 1, h - e - 1);
     double lat = std::atof(line.Mid(b + 1, l - b - 1));
     double lon = std::atof(line.Mid(l + 1, s - l - 1));

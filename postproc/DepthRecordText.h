@@ -21,6 +21,8 @@ CString JoinDepthFileFields(const CString fields[kDepthFieldCount]);
 // whole as the last part.
 void CutDepthLineForPrint(const CString& line, CString parts[kDepthFieldCount]);
 
+// TRUE for a line that carries every letter the shift reads (B, L, S, E and H).
+BOOL IsShiftableDepthLine(const CString& line);
 // The system-error shift of a fix line: latitude and longitude (hundredths of an arc-second) by
 // dN and dE, depth by dS, height by dH; fields before "B" as they were. A line that lacks one of
 // the letters B, L, S, E, H is not a fix line and comes back unchanged.

@@ -131,47 +131,41 @@ void ApplyEditedDepths(std::vector<DepthRecord>& records, const std::vector<Dept
         if (points[i].editFlag == 1) records[i].depth.Format("%.2f", points[i].depth);
 }
 
-BOOL WriteSampleRecords(const char* path, const std::vector<DepthRecord>& records,
-                        const std::vector<DepthTrackPoint>& points) {
-    CStdioFile out;
-    if (!out.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) return FALSE;
-    try {
-        int sequence = 0;
-        const size_t n = std::min(records.size(), points.size());
-        CString line;
-        for (size_t i = 0; i < n; ++i) {
-            if (!points[i].sampled) continue;
-            const DepthRecord& r = records[i];
-            line.Format("%d,", ++sequence);
-            line += r.date + "," + r.time + ",";
-            line.AppendFormat("%.4lf,%.4lf,", points[i].x, points[i].y);
-            line += r.depth;
-            line.AppendFormat(",%.2f\n", std::atof(r.height));
-            out.WriteString(line);
-        }
-        out.Close();
-    } catch (const CFileException&) {
-        return FALSE;
+postfile::FileOutcome WriteSampleRecords(const char* path, const std::vector<DepthRecord>& records,
+                                         const std::vector<DepthTrackPoint>& points) {
+    postfile::TextWriter out;
+    int sequence = 0;
+    const size_t n = std::min(records.size(), points.size());
+    CString line;
+    for (size_t i = 0; i < n; ++i) {
+        if (!points[i].sampled) continue;
+        const DepthRecord& r = records[i];
+        line.Format("%d,", ++sequence);
+        line += r.date + "," + r.time + ",";
+        line.AppendFormat("%.4lf,%.4lf,", points[i].x, points[i].y);
+        line += r.depth;
+        line.AppendFormat(",%.2f", std::atof(r.height));
+        out.WriteLine(line);
     }
-    return TRUE;
+    if (!out.Commit(path)) return postfile::FileOutcome::Failed(postfile::FileFault::CannotWrite);
+    postfile::FileOutcome done;
+    done.lines = out.LineCount();
+    return done;
 }
 
-BOOL WriteDepthRecords(const char* path, const std::vector<DepthRecord>& records) {
-    CStdioFile out;
-    if (!out.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) return FALSE;
-    try {
-        CString line;
-        for (const DepthRecord& r : records) {
-            line.Format("N%d", r.number);
-            line += "D" + r.date + "T" + r.time + "B" + r.latitude + "L" + r.longitude + "S" + r.depth + "E" +
-                    r.error + "H" + r.height + "\n";
-            out.WriteString(line);
-        }
-        out.Close();
-    } catch (const CFileException&) {
-        return FALSE;
+postfile::FileOutcome WriteDepthRecords(const char* path, const std::vector<DepthRecord>& records) {
+    postfile::TextWriter out;
+    CString line;
+    for (const DepthRecord& r : records) {
+        line.Format("N%d", r.number);
+        line += "D" + r.date + "T" + r.time + "B" + r.latitude + "L" + r.longitude + "S" + r.depth + "E" + r.error +
+                "H" + r.height;
+        out.WriteLine(line);
     }
-    return TRUE;
+    if (!out.Commit(path)) return postfile::FileOutcome::Failed(postfile::FileFault::CannotWrite);
+    postfile::FileOutcome done;
+    done.lines = out.LineCount();
+    return done;
 }
 
 CString CompanionDepthPath(const CString& samplePath) {

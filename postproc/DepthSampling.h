@@ -6,6 +6,7 @@
 
 #include "MainGeodesy.h"
 #include "PlatformCore.h"
+#include "PostFileLines.h"
 
 #include <functional>
 #include <vector>
@@ -59,11 +60,12 @@ BOOL SelectSamples(std::vector<DepthTrackPoint>& points, double interval);
 
 // The edited depths ("%.2f") into the records' depth texts.
 void ApplyEditedDepths(std::vector<DepthRecord>& records, const std::vector<DepthTrackPoint>& points);
-// The selected points as sample lines; FALSE when the file cannot be written.
-BOOL WriteSampleRecords(const char* path, const std::vector<DepthRecord>& records,
-                        const std::vector<DepthTrackPoint>& points);
-// Every record as a fix line; FALSE when the file cannot be written.
-BOOL WriteDepthRecords(const char* path, const std::vector<DepthRecord>& records);
+// The selected points as sample lines, written in one step; the outcome counts them, or says that
+// the file cannot be written.
+postfile::FileOutcome WriteSampleRecords(const char* path, const std::vector<DepthRecord>& records,
+                                         const std::vector<DepthTrackPoint>& points);
+// Every record as a fix line, written in one step.
+postfile::FileOutcome WriteDepthRecords(const char* path, const std::vector<DepthRecord>& records);
 // The sample path before its first ".zsm" (found after the first character) followed by
 // "_E.dep"; empty when the path holds no ".zsm".
 CString CompanionDepthPath(const CString& samplePath);

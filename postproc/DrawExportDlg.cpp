@@ -3,7 +3,13 @@
 #include "AppUtilities.h"
 #include "BrelmontAppBase.h"
 #include "Files.h"
+#include "PostMessages.h"
 #include "resource.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 CDrawExportDlg::CDrawExportDlg(CWnd* pParent) : CDialog(IDD_DRAW_EXPORT, pParent) {}
 
@@ -52,9 +58,21 @@ void CDrawExportDlg::OnOK() {
         MessageBoxById(m_hWnd, IDS_SELECT_EXPORT_PATH, MB_OK);
         return;
     }
-    if (FILE* fp = std::fopen(platform::NativePath(m_strPath).c_str(), "w")) {
+    // The text is gathered in memory and written in one step, so no half-written file is left.
+    char* buffer = nullptr;
+    size_t size = 0;
+    std::string text;
+    if (FILE* fp = open_memstream(&buffer, &size)) {
         if (m_writeObjects) m_writeObjects(fp);
         std::fclose(fp);
+        text.assign(buffer, size);
     }
+    std::free(buffer);
+    if (!platform::WriteFileAtomically(m_strPath, text)) {
+        ShowPostMessage(m_hWnd, FaultText(postfile::FileFault::CannotWrite, m_strPath), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    const auto lines = std::count(text.begin(), text.end(), '\n');
+    ShowPostMessage(m_hWnd, PostText(IDS_REPORT_EXPORTED, m_strPath, PostNumber(lines)));
     EndDialog(IDOK);
 }

@@ -3,6 +3,7 @@
 #include "BrelmontAppBase.h"
 #include "Codepage.h"
 #include "CommaField.h"
+#include "NumberFields.h"
 #include "resource.h"
 
 #include <string>
@@ -35,7 +36,8 @@ void CDrawImportDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_DRAWIMP_LIST, m_list);
     DDX_Control(pDX, IDC_DRAWIMP_SPIN, m_spin);
-    DDX_Text(pDX, IDC_DRAWIMP_START, m_nStartLine);
+    // The first line to import, within the spin control's range.
+    DDX_TextInRange(pDX, IDC_DRAWIMP_START, m_nStartLine, 1, 100);
 }
 
 BOOL CDrawImportDlg::OnInitDialog() {

@@ -1,6 +1,7 @@
 #include "DrawNavDepDlg.h"
 
 #include "BrelmontAppBase.h"
+#include "NumberFields.h"
 #include "resource.h"
 
 #include <cstdlib>
@@ -29,7 +30,8 @@ void CDrawNavDepDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_NAVDEP_LOWCOLOR, m_lowPicker);
     DDX_Control(pDX, IDC_NAVDEP_HIGHCOLOR, m_highPicker);
-    DDX_Text(pDX, IDC_NAVDEP_THRESHOLD, m_strThreshold);
+    // A depth in metres: no water is deeper than 11000 m.
+    DDX_RealText(pDX, IDC_NAVDEP_THRESHOLD, m_strThreshold, -11000.0, 11000.0);
     DDX_Radio(pDX, IDC_NAVDEP_STYLE0, m_nStyle);
     DDX_Text(pDX, IDC_NAVDEP_PATH, m_strPath);
 }
@@ -76,11 +78,11 @@ void CDrawNavDepDlg::OnSelchangeFileType() {
 void CDrawNavDepDlg::OnStyle(UINT id) { m_nStyle = static_cast<int>(id - IDC_NAVDEP_STYLE0); }
 
 void CDrawNavDepDlg::OnBrowse() {
-    UpdateData(TRUE);
+    // Only the path changes; the other fields are checked by OK.
     CFileDialog dlg(TRUE, nullptr, nullptr,
                     OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_ALLOWMULTISELECT,
                     theApp.GetFileFilter(7), this);
     if (dlg.DoModal() != IDOK) return;
     m_strPath = dlg.GetPathName();
-    UpdateData(FALSE);
+    SetDlgItemText(IDC_NAVDEP_PATH, m_strPath);
 }

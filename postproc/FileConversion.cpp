@@ -85,29 +85,36 @@ CString ConvertPlusLine(const CString& line, const PlusOperationRow rows[kPlusRo
 namespace {
 
 template <typename Convert>
-BOOL ConvertLines(const char* input, const char* output, const postfile::Progress& progress, Convert convert) {
-    if (!input || !*input || !output || !*output) return FALSE;
-    if (postfile::IsSameFile(input, output)) return FALSE;  // the input would be lost
+postfile::FileOutcome ConvertLines(const char* input, const char* output, const postfile::Progress& progress,
+                                   Convert convert) {
+    using postfile::FileFault;
+    using postfile::FileOutcome;
     std::vector<postfile::TextLine> lines;
     ULONGLONG length = 0;
-    if (!postfile::ReadTextLines(input, lines, &length)) return FALSE;
+    const FileFault fault = postfile::ReadJobInput(input, output, lines, &length);
+    if (fault != FileFault::None) return FileOutcome::Failed(fault);
     if (progress) progress(0);
+    FileOutcome done;
     postfile::TextWriter out;
     int number = 0;
     for (const postfile::TextLine& l : lines) {
         CString converted;
-        if (convert(++number, l.text, converted)) out.WriteLine(converted);
+        if (convert(++number, l.text, converted))
+            out.WriteLine(converted);
+        else
+            ++done.dropped;
         if (progress && length > 0) progress(static_cast<int>(l.end * 100 / length));
     }
-    if (!out.Commit(output)) return FALSE;
+    if (!out.Commit(output)) return FileOutcome::Failed(FileFault::CannotWrite);
     if (progress) progress(100);
-    return TRUE;
+    done.lines = out.LineCount();
+    return done;
 }
 
 }  // namespace
 
-BOOL ConvertPlusFile(const char* input, const char* output, const PlusOperationRow rows[kPlusRowCount],
-                     const postfile::Progress& progress) {
+postfile::FileOutcome ConvertPlusFile(const char* input, const char* output,
+                                      const PlusOperationRow rows[kPlusRowCount], const postfile::Progress& progress) {
     return ConvertLines(input, output, progress, [&](int, const CString& line, CString& converted) {
         converted = ConvertPlusLine(line, rows);
         return true;
@@ -130,6 +137,12 @@ CString ApplySpecialOperator(const CString& value, int op, const CString& parame
         }
         default: return ApplyOperator(value, op, parameter);
     }
+}
+
+BOOL IsFilterParameter(const CString& parameter) {
+    double threshold = 0.0;
+    return parameter.GetLength() > 1 && CString("<>=").Find(parameter[0]) >= 0 &&
+           postfile::ReadNumber(parameter.Mid(1), threshold);
 }
 
 CString ConvertSpecialLine(const CString& line, const SpecialConversion& how) {
@@ -169,8 +182,8 @@ CString ConvertSpecialLine(const CString& line, const SpecialConversion& how) {
     return prefix + value + remainder;
 }
 
-BOOL ConvertSpecialFile(const char* input, const char* output, const SpecialConversion& how,
-                        const postfile::Progress& progress) {
+postfile::FileOutcome ConvertSpecialFile(const char* input, const char* output, const SpecialConversion& how,
+                                         const postfile::Progress& progress) {
     return ConvertLines(input, output, progress, [&](int number, const CString& line, CString& converted) {
         if (number < how.startLine) return false;
         converted = ConvertSpecialLine(line, how);

@@ -27,10 +27,11 @@ constexpr int kPlusRowCount = 3;
 // contributes its operations to that column's value, and the line is rebuilt around the new value
 // (padded with empty fields when the line is shorter).
 CString ConvertPlusLine(const CString& line, const PlusOperationRow rows[kPlusRowCount]);
-// The whole file, every line; progress 0..100 by input position. FALSE when the input cannot be
-// read or the output cannot be written (nothing is written then).
-BOOL ConvertPlusFile(const char* input, const char* output, const PlusOperationRow rows[kPlusRowCount],
-                     const postfile::Progress& progress = nullptr);
+// The whole file, every line; progress 0..100 by input position. Nothing is written when the input
+// cannot be read, the output cannot be written or names the input itself (the outcome says which).
+postfile::FileOutcome ConvertPlusFile(const char* input, const char* output,
+                                      const PlusOperationRow rows[kPlusRowCount],
+                                      const postfile::Progress& progress = nullptr);
 
 // ---------------------------------------------------------------- special conversion
 enum SpecialOperator { SpeReplace = 4, SpeAppend = 5, SpePrefix = 6, SpeFilter = 7 };
@@ -41,6 +42,8 @@ extern const char kDropMarker[];
 // in front; 7 filters: the parameter's first character (">", "<", "=") compares the value with the
 // threshold that follows it and gives the drop marker when the comparison holds.
 CString ApplySpecialOperator(const CString& value, int op, const CString& parameter);
+// TRUE for a filter parameter: ">", "<" or "=" followed by a number.
+BOOL IsFilterParameter(const CString& parameter);
 
 struct SpecialConversion {
     int markMode = 0;     // 0 by marker texts, 1 by 1-based byte positions
@@ -52,5 +55,6 @@ struct SpecialConversion {
 };
 // One line converted (without line end); the drop marker when the line is to be left out.
 CString ConvertSpecialLine(const CString& line, const SpecialConversion& how);
-BOOL ConvertSpecialFile(const char* input, const char* output, const SpecialConversion& how,
-                        const postfile::Progress& progress = nullptr);
+// Lines before the start line and dropped lines are counted as left out.
+postfile::FileOutcome ConvertSpecialFile(const char* input, const char* output, const SpecialConversion& how,
+                                         const postfile::Progress& progress = nullptr);

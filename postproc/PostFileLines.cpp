@@ -1,5 +1,8 @@
 #include "PostFileLines.h"
 
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 namespace postfile {
@@ -34,11 +37,31 @@ bool ReadTextLines(const char* path, std::vector<CString>& lines) {
 void TextWriter::WriteLine(const CString& line) {
     m_bytes += line.str();
     m_bytes += "\r\n";
+    ++m_lines;
 }
 
 bool TextWriter::Commit(const char* path) const {
     if (!path || !*path) return false;
     return platform::WriteFileAtomically(path, m_bytes);
+}
+
+FileFault ReadJobInput(const char* input, const char* output, std::vector<TextLine>& lines, ULONGLONG* length) {
+    lines.clear();
+    if (!input || !*input || !output || !*output) return FileFault::NoPath;
+    if (IsSameFile(input, output)) return FileFault::SameFile;
+    return ReadTextLines(input, lines, length) ? FileFault::None : FileFault::CannotRead;
+}
+
+bool ReadNumber(const CString& text, double& value) {
+    CString t = text;
+    t.Trim();
+    if (t.IsEmpty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(t.GetString(), &end);
+    if (!end || *end != 0 || errno == ERANGE || !std::isfinite(v)) return false;
+    value = v;
+    return true;
 }
 
 bool IsSameFile(const char* a, const char* b) {

@@ -29,10 +29,47 @@ public:
     void WriteLine(const CString& line);
     bool Commit(const char* path) const;
     const std::string& Bytes() const { return m_bytes; }
+    int LineCount() const { return m_lines; }
 
 private:
     std::string m_bytes;
+    int m_lines = 0;
 };
+
+// Why a file job wrote nothing.
+enum class FileFault {
+    None,
+    NoPath,        // no input or no output path was given
+    SameFile,      // the output names the input: writing it would destroy the input
+    CannotRead,    // the input cannot be read
+    CannotWrite,   // the output cannot be written
+    CannotBackup,  // the copy of the original cannot be written (in-place rewrites)
+    NoRecords,     // the input holds no record the job works on: nothing to change
+};
+
+// What one file job did: the lines written and how many of them the job changed, or why it wrote
+// nothing. True when the output was written.
+struct FileOutcome {
+    FileFault fault = FileFault::None;
+    int lines = 0;    // lines written
+    int changed = 0;  // records the job changed (corrected, shifted, given a level ...)
+    int dropped = 0;  // input lines left out of the output
+    explicit operator bool() const { return fault == FileFault::None; }
+    static FileOutcome Failed(FileFault why) {
+        FileOutcome r;
+        r.fault = why;
+        return r;
+    }
+};
+
+// The lines of the input of a job that writes another file: NoPath without both paths, SameFile
+// when the output names the input (writing it would destroy the input), CannotRead; None when the
+// job can go on.
+FileFault ReadJobInput(const char* input, const char* output, std::vector<TextLine>& lines,
+                       ULONGLONG* length = nullptr);
+
+// The whole text as a finite real number (blanks around allowed); false leaves value as it was.
+bool ReadNumber(const CString& text, double& value);
 
 // TRUE when both paths name one existing file.
 bool IsSameFile(const char* a, const char* b);

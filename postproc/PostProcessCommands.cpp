@@ -7,6 +7,7 @@
 #include "DealWaterPage.h"
 #include "DepthCorrection.h"
 #include "PostFileLines.h"
+#include "PostMessages.h"
 #include "PropertySheetWithLogoDlg.h"
 
 namespace {
@@ -34,18 +35,38 @@ void RunDepthCorrectionCommand(DepthCorrectionKind kind) {
     else
         sheet.AddPage(&waterPage);
     sheet.AddPage(&optPage);
-    if (sheet.DoModal() != IDOK || !optPage.m_bAdopt) return;
+    if (sheet.DoModal() != IDOK) return;
+    if (!optPage.m_bAdopt) {
+        ShowPostMessage(nullptr, PostText(IDS_REPORT_NOT_ADOPTED));
+        return;
+    }
+    if (g_DealFileList.IsEmpty()) {
+        ShowPostMessage(nullptr, PostText(IDS_REPORT_NO_FILES), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    CString folder = optPage.m_strFolder;
+    folder.Trim();
+    if (folder.IsEmpty() || folder == "\\" || folder == "/") {
+        ShowPostMessage(nullptr, PostText(IDS_REPORT_NO_FOLDER), MB_OK | MB_ICONWARNING);
+        g_DealFileList.RemoveAll();
+        return;
+    }
+    if (folder.Right(1) != "\\" && folder.Right(1) != "/") folder += "\\";
 
-    const CString folder = optPage.m_strFolder;
+    FileReport report;
     for (POSITION pos = g_DealFileList.GetHeadPosition(); pos;) {
         const CString input = g_DealFileList.GetNext(pos);
         const CString output = folder + postfile::FileNameOfPath(input);
-        if (kind == SounderDeviation)
-            ApplySounderDeviation(input, output, theApp.m_strParFile);
+        const postfile::FileOutcome done = kind == SounderDeviation
+                                               ? ApplySounderDeviation(input, output, theApp.m_strParFile)
+                                               : ApplyDynamicWaterline(input, output, theApp.m_strParFile);
+        if (done)
+            report.Written(PostText(IDS_REPORT_FILE_CORRECTED, output, PostNumber(done.changed)));
         else
-            ApplyDynamicWaterline(input, output, theApp.m_strParFile);
+            report.NotWritten(done.fault == postfile::FileFault::CannotWrite ? output : input, done.fault);
     }
     g_DealFileList.RemoveAll();
+    report.Show(nullptr);
 }
 
 void RunSystemShiftCommand(int mode, const CString& presetPath) {
@@ -60,7 +81,7 @@ void RunSystemShiftCommand(int mode, const CString& presetPath) {
     page.m_psp.dwFlags |= PSP_USETITLE;
     page.m_psp.pszTitle = title;
     page.m_nMode = mode;
-    if (mode != 2) page.m_strPath = presetPath;
+    if (mode != 2) page.m_strPath = page.m_strProjectFile = presetPath;
     if (page.m_strPath.IsEmpty()) page.m_bOtherFiles = 1;
     sheet.AddPage(&page);
     sheet.DoModal();

@@ -87,30 +87,33 @@ BOOL SampleRecordToScatterLine(const CString& record, CString& scatterLine) {
 
 namespace {
 
-void AppendRecords(CStdioFile& out, const char* path, int p0, const ScatterProgressFn& progress,
-                   BOOL (*convert)(const CString&, CString&)) {
+int AppendRecords(CStdioFile& out, const char* path, int p0, const ScatterProgressFn& progress,
+                  BOOL (*convert)(const CString&, CString&)) {
     CStdioFile in;
-    if (!in.Open(path, CFile::modeRead | CFile::typeText)) return;
+    if (!in.Open(path, CFile::modeRead | CFile::typeText)) return -1;
     FileProgress bar(in, p0, progress);
     CString line, point;
+    int count = 0;
     while (in.ReadString(line)) {
         line.TrimRight('\r');
         if (!convert(line, point)) continue;
         point += "\n";
         out.WriteString(point);
+        ++count;
         bar.Step();
     }
     bar.Done();
+    return count;
 }
 
 }  // namespace
 
-void AppendDepthRecords(CStdioFile& out, const char* path, int p0, const ScatterProgressFn& progress) {
-    AppendRecords(out, path, p0, progress, &DepthRecordToScatterLine);
+int AppendDepthRecords(CStdioFile& out, const char* path, int p0, const ScatterProgressFn& progress) {
+    return AppendRecords(out, path, p0, progress, &DepthRecordToScatterLine);
 }
 
-void AppendSampleRecords(CStdioFile& out, const char* path, int p0, const ScatterProgressFn& progress) {
-    AppendRecords(out, path, p0, progress, &SampleRecordToScatterLine);
+int AppendSampleRecords(CStdioFile& out, const char* path, int p0, const ScatterProgressFn& progress) {
+    return AppendRecords(out, path, p0, progress, &SampleRecordToScatterLine);
 }
 
 ScatterReadResult ReadScatterPoints(const char* path, std::vector<ScatterPoint>& points,

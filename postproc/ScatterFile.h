@@ -23,10 +23,11 @@ BOOL DepthRecordToScatterLine(const CString& record, CString& scatterLine);
 // One sample line (exactly 7 fields) to its scatter line; FALSE for any other field count.
 BOOL SampleRecordToScatterLine(const CString& record, CString& scatterLine);
 
-// Append the points of one input file to an open output; an input that cannot be opened is
-// skipped. The progress runs from p0 to p0 + 100 with the bytes read.
-void AppendDepthRecords(CStdioFile& out, const char* path, int p0, const ScatterProgressFn& progress);
-void AppendSampleRecords(CStdioFile& out, const char* path, int p0, const ScatterProgressFn& progress);
+// Append the points of one input file to an open output; the number of points appended, or -1 for
+// an input that cannot be opened (it is skipped). The progress runs from p0 to p0 + 100 with the
+// bytes read.
+int AppendDepthRecords(CStdioFile& out, const char* path, int p0, const ScatterProgressFn& progress);
+int AppendSampleRecords(CStdioFile& out, const char* path, int p0, const ScatterProgressFn& progress);
 
 struct ScatterPoint {
     double x = 0.0;

@@ -1,7 +1,8 @@
 #include "SecViewSetDlg.h"
 
-#include "IniSection.h"
 #include "BrelmontAppBase.h"
+#include "IniSection.h"
+#include "NumberFields.h"
 #include "resource.h"
 
 namespace {
@@ -36,7 +37,13 @@ void CSecViewSetDlg::DoDataExchange(CDataExchange* pDX) {
     for (int row = 0; row < rowCount; ++row) {
         DDX_Control(pDX, static_cast<int>(kColorIds[row]), m_picker[row]);
         DDX_Check(pDX, static_cast<int>(kCheckIds[row]), m_bShow[row]);
-        if (kSizeIds[row]) DDX_Text(pDX, static_cast<int>(kSizeIds[row]), m_nSize[row]);
+        // A text size: 0 stands for the default size, more than 200 would not fit the chart. The
+        // size of a hidden row is disabled, so it cannot be mended and is kept as it stands.
+        if (!kSizeIds[row]) continue;
+        if (m_bShow[row])
+            DDX_TextInRange(pDX, static_cast<int>(kSizeIds[row]), m_nSize[row], 0, 200);
+        else
+            DDX_Text(pDX, static_cast<int>(kSizeIds[row]), m_nSize[row]);
     }
     DDX_Text(pDX, IDC_SVS_NOTE_TEXT, m_strNote);
     if (pDX->m_bSaveAndValidate)

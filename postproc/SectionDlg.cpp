@@ -1,6 +1,8 @@
 #include "SectionDlg.h"
 
 #include "CommaField.h"
+#include "NumberFields.h"
+#include "PostMessages.h"
 #include "SecViewSetDlg.h"
 #include "SectionSetDlg.h"
 #include "BrelmontAppBase.h"
@@ -19,9 +21,8 @@ void CSectionDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_SEC_SCATTER_PATH, m_strScatterPath);
     DDX_Text(pDX, IDC_SEC_LINE_PATH, m_strLinePath);
     DDX_Text(pDX, IDC_SEC_OUTPUT_PATH, m_strOutputPath);
-    DDX_Text(pDX, IDC_SEC_SAMPLES, m_nSamples);
     // The samples divide a section into n intervals.
-    DDV_MinMaxInt(pDX, m_nSamples, 1, 100000);
+    DDX_TextInRange(pDX, IDC_SEC_SAMPLES, m_nSamples, 1, 100000);
 }
 
 BEGIN_MESSAGE_MAP(CSectionDlg, CDialog)
@@ -266,10 +267,20 @@ void CSectionDlg::OnStart() {
         }
         m_listSections.GetText(sel, selected);
     }
+    for (const CString& input : {m_strScatterPath, m_strLinePath})
+        if (postfile::IsSameFile(input, m_strOutputPath)) {  // opening the output would empty this input
+            ShowPostMessage(m_hWnd, FaultText(postfile::FileFault::SameFile, input), MB_OK | MB_ICONWARNING);
+            return;
+        }
     CStdioFile out;
-    if (!out.Open(m_strOutputPath, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) return;
+    if (!out.Open(m_strOutputPath, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) {
+        ShowPostMessage(m_hWnd, FaultText(postfile::FileFault::CannotWrite, m_strOutputPath), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    int sections = 0;
     if (m_nMode == modeSingle) {
         GenerateSection(FindSectionLine(selected), m_nSamples, out);
+        sections = 1;
     } else {
         const int m = static_cast<int>(m_arrLines.size());
         m_progress.SetRange32(0, 100 * m);
@@ -281,9 +292,14 @@ void CSectionDlg::OnStart() {
             if (m_nSectionPauseMs > 0) Sleep(m_nSectionPauseMs);
         }
         m_progress.SetPos(100 * m);
+        sections = m;
     }
     try {
         out.Close();
     } catch (const CFileException&) {
+        ShowPostMessage(m_hWnd, FaultText(postfile::FileFault::CannotWrite, m_strOutputPath), MB_OK | MB_ICONWARNING);
+        return;
     }
+    ShowPostMessage(m_hWnd, PostText(IDS_REPORT_SECTIONS, m_strOutputPath, PostNumber(sections),
+                                     PostNumber(static_cast<long long>(m_nSamples) + 1)));
 }

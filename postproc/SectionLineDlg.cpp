@@ -1,7 +1,8 @@
 #include "SectionLineDlg.h"
 
-#include "SectionLineFile.h"
 #include "BrelmontAppBase.h"
+#include "PostMessages.h"
+#include "SectionLineFile.h"
 #include "resource.h"
 
 namespace {
@@ -72,8 +73,7 @@ BOOL CSectionLineDlg::PromptSave() {
     if (!m_bModified) return TRUE;
     if (MessageBox("文件已经被更改,是否保存?", nullptr, MB_YESNO) != IDYES) return TRUE;
     if (m_strPath.IsEmpty()) return FALSE;
-    WriteFile(m_strPath);
-    return TRUE;
+    return WriteFile(m_strPath);
 }
 
 BOOL CSectionLineDlg::ChooseFile(BOOL bOpen, CString& path) {
@@ -116,7 +116,7 @@ void CSectionLineDlg::ReadFile(const CString& path) {
     m_grid.Invalidate();
 }
 
-void CSectionLineDlg::WriteFile(const CString& path) {
+BOOL CSectionLineDlg::WriteFile(const CString& path) {
     std::vector<SectionLineRow> rows;
     if (m_grid.GetRowCount() > m_grid.GetFixedRowCount() && m_grid.GetColumnCount() > m_grid.GetFixedColumnCount()) {
         for (int row = m_grid.GetFixedRowCount(); row < m_grid.GetRowCount(); ++row) {
@@ -125,7 +125,9 @@ void CSectionLineDlg::WriteFile(const CString& path) {
             rows.push_back(line);
         }
     }
-    WriteSectionLineRows(path, rows);
+    const BOOL written = WriteSectionLineRows(path, rows);
+    ReportSaved(m_hWnd, path, written != FALSE, static_cast<int>(rows.size()));
+    return written;
 }
 
 void CSectionLineDlg::OnGridEndEdit(NMHDR* /*pNotify*/, LRESULT* pResult) {
@@ -141,9 +143,8 @@ void CSectionLineDlg::OnFileSave() {
         if (dlg.DoModal() != IDOK) return;
         m_strPath = dlg.GetPathName();
     }
-    WriteFile(m_strPath);
     ShowPathInCaption();
-    m_bModified = FALSE;
+    if (WriteFile(m_strPath)) m_bModified = FALSE;
 }
 
 void CSectionLineDlg::OnFileSaveAs() {

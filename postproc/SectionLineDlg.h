@@ -16,7 +16,8 @@ public:
 
     void SetupGrid();
     void ReadFile(const CString& path);
-    void WriteFile(const CString& path);
+    // Writes the table and says what was saved, or why not; FALSE when nothing was written.
+    BOOL WriteFile(const CString& path);
     // The smallest serial not used by a data row; -1 when all are taken.
     int FindFreeSerial() const;
 

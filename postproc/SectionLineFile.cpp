@@ -1,5 +1,7 @@
 #include "SectionLineFile.h"
 
+#include "PostFileLines.h"
+
 #include <cstdlib>
 
 namespace {
@@ -48,15 +50,9 @@ BOOL ReadSectionLineRows(const char* path, std::vector<SectionLineRow>& rows) {
 }
 
 BOOL WriteSectionLineRows(const char* path, const std::vector<SectionLineRow>& rows) {
-    CStdioFile out;
-    if (!out.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) return FALSE;
-    try {
-        for (const SectionLineRow& row : rows) out.WriteString(JoinSectionLine(row) + "\n");
-        out.Close();
-    } catch (const CFileException&) {
-        return FALSE;
-    }
-    return TRUE;
+    postfile::TextWriter out;
+    for (const SectionLineRow& row : rows) out.WriteLine(JoinSectionLine(row));
+    return out.Commit(path);
 }
 
 int FindFreeSerial(const std::vector<CString>& serials) {

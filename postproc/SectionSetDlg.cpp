@@ -1,19 +1,21 @@
 #include "SectionSetDlg.h"
 
+#include "NumberFields.h"
 #include "resource.h"
 
 CSectionSetDlg::CSectionSetDlg(CWnd* pParent) : CDialog(IDD_SECTION_SET, pParent) {}
 
 void CSectionSetDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
-    DDX_Text(pDX, IDC_SSET_RADIUS, m_dRadius);
     // A radius of zero or below would never take in a neighbour.
-    DDV_MinMaxDouble(pDX, m_dRadius, 0.001, 1000000.0);
-    DDX_Text(pDX, IDC_SSET_POWER, m_nPower);
-    DDX_Text(pDX, IDC_SSET_MIN_POINTS, m_nMinPoints);
-    DDX_Text(pDX, IDC_SSET_MAX_POINTS, m_nMaxPoints);
-    DDX_Text(pDX, IDC_SSET_LEVEL_MIN, m_dLevelMin);
-    DDX_Text(pDX, IDC_SSET_LEVEL_MAX, m_dLevelMax);
+    DDX_TextInRange(pDX, IDC_SSET_RADIUS, m_dRadius, 0.001, 1000000.0);
+    // The weights are distance to the power -p; beyond 10 they only overflow.
+    DDX_TextInRange(pDX, IDC_SSET_POWER, m_nPower, -10, 10);
+    // At least one neighbour is needed for a level.
+    DDX_TextInRange(pDX, IDC_SSET_MIN_POINTS, m_nMinPoints, 1, 10000);
+    DDX_TextInRange(pDX, IDC_SSET_MAX_POINTS, m_nMaxPoints, 1, 10000);
+    DDX_TextInRange(pDX, IDC_SSET_LEVEL_MIN, m_dLevelMin, -1e9, 1e9);
+    DDX_TextInRange(pDX, IDC_SSET_LEVEL_MAX, m_dLevelMax, -1e9, 1e9);
 }
 
 void CSectionSetDlg::OnOK() {

@@ -82,12 +82,15 @@ double SelectReadings(const std::vector<TideData>& readings, int date, int time,
     return CombineTideLevels(selected, x, y);
 }
 
-BOOL ProcessTideFile(const char* input, const char* output, const std::vector<TideData>& readings,
-                     BOOL singleStation, int progressBase, const postfile::Progress& progress) {
-    if (!input || !*input || !output || !*output || postfile::IsSameFile(input, output)) return FALSE;
+postfile::FileOutcome ProcessTideFile(const char* input, const char* output, const std::vector<TideData>& readings,
+                                      BOOL singleStation, int progressBase, const postfile::Progress& progress) {
+    using postfile::FileFault;
+    using postfile::FileOutcome;
     std::vector<postfile::TextLine> lines;
     ULONGLONG length = 0;
-    if (!postfile::ReadTextLines(input, lines, &length)) return FALSE;
+    const FileFault fault = postfile::ReadJobInput(input, output, lines, &length);
+    if (fault != FileFault::None) return FileOutcome::Failed(fault);
+    FileOutcome done;
     postfile::TextWriter out;
     for (const postfile::TextLine& l : lines) {
         if (l.text.IsEmpty()) {
@@ -99,13 +102,16 @@ BOOL ProcessTideFile(const char* input, const char* output, const std::vector<Ti
                                           std::atof(f[4]), singleStation);
             CString line;
             for (int i = 0; i < 6; ++i) line += f[i] + ",";
-            if (level >= -1000.0 && level <= 1000.0)
+            if (level >= -1000.0 && level <= 1000.0) {
                 line.AppendFormat("%.2f", level);
-            else
+                ++done.changed;
+            } else
                 line += f[6];
             out.WriteLine(line);
         }
         if (progress && length > 0) progress(progressBase + static_cast<int>(l.end * 100 / length));
     }
-    return out.Commit(output);
+    if (!out.Commit(output)) return FileOutcome::Failed(FileFault::CannotWrite);
+    done.lines = out.LineCount();
+    return done;
 }

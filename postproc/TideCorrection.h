@@ -43,6 +43,7 @@ double CombineTideLevels(const std::vector<TideData>& selected, double x, double
 
 // The sample file copied to the output with the tide level in field 6 ("%.2f") where a level
 // between -1000 and 1000 was found; progress from base to base + 100 by input position. The input
-// is never overwritten. FALSE when nothing was written.
-BOOL ProcessTideFile(const char* input, const char* output, const std::vector<TideData>& readings,
-                     BOOL singleStation, int progressBase = 0, const postfile::Progress& progress = nullptr);
+// is never overwritten (SameFile). The outcome counts the fixes that were given a level.
+postfile::FileOutcome ProcessTideFile(const char* input, const char* output, const std::vector<TideData>& readings,
+                                      BOOL singleStation, int progressBase = 0,
+                                      const postfile::Progress& progress = nullptr);

@@ -3,6 +3,7 @@
 #include "CommaField.h"
 #include "PostFileLines.h"
 
+#include <cctype>
 #include <cstdlib>
 
 const char kTideTimeError[] = "ERROR";
@@ -10,6 +11,17 @@ const char kTideTimeError[] = "ERROR";
 int TimeTextToMinutes(const CString& text) {
     if (text.GetLength() != 5) return -1;
     return std::atoi(text.Left(2)) * 60 + std::atoi(text.Right(2));
+}
+
+bool ReadTimeOfDay(const CString& text, int& minutes) {
+    if (text.GetLength() != 5 || text[2] != ':') return false;
+    for (int i : {0, 1, 3, 4})
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+    int h = (text[0] - '0') * 10 + (text[1] - '0');
+    int m = (text[3] - '0') * 10 + (text[4] - '0');
+    if (m > 59 || h * 60 + m > 1440) return false;
+    minutes = h * 60 + m;
+    return true;
 }
 
 CString FormatMinutes(int minutes) {

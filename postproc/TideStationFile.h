@@ -9,6 +9,9 @@
 
 // Minutes of a five-character "hh:mm" text; -1 for a text of another length.
 int TimeTextToMinutes(const CString& text);
+// A time of day as the editor takes it: exactly "hh:mm", minutes 0..59, from 00:00 to 24:00;
+// false for anything else.
+bool ReadTimeOfDay(const CString& text, int& minutes);
 // "%.2d:%.2d" of the minutes' hours and minutes.
 CString FormatMinutes(int minutes);
 // The time text that marks a time past 24:00.

@@ -2,7 +2,12 @@
 
 #include "BrelmontAppBase.h"
 #include "CommaField.h"
+#include "NumberFields.h"
+#include "PostMessages.h"
 #include "ProgressStep.h"
+
+#include <cfloat>
+#include <cstdlib>
 
 namespace {
 
@@ -25,6 +30,19 @@ void CToolPlusDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_PLUS_OUTPUT, m_strOutput);
     for (int r = 0; r < kPlusRowCount; ++r) DDX_Control(pDX, kColumnIds[r], m_comboColumn[r]);
     DDX_Control(pDX, IDC_PLUS_PROGRESS, m_progress);
+    if (!pDX->m_bSaveAndValidate) return;
+    // The operand of every chosen operation is a number, and no divisor is 0.
+    for (int r = 0; r < kPlusRowCount; ++r) {
+        if (m_comboColumn[r].GetCurSel() < 0) continue;
+        for (int k = 0; k < 2; ++k) {
+            auto* combo = static_cast<CComboBox*>(GetDlgItem(kOperatorIds[r][k]));
+            const int op = combo ? combo->GetCurSel() : -1;
+            if (op < 0) continue;
+            CString operand;
+            DDX_RealText(pDX, kOperandIds[r][k], operand, -DBL_MAX, DBL_MAX);
+            if (op == OpDivide && std::atof(operand) == 0.0) RefuseField(pDX, PostText(IDS_FIELD_DIVISOR_ZERO));
+        }
+    }
 }
 
 BEGIN_MESSAGE_MAP(CToolPlusDlg, CDialog)
@@ -85,7 +103,7 @@ BOOL CToolPlusDlg::LoadPreview(const CString& path) {
 }
 
 void CToolPlusDlg::OnBrowseInput() {
-    UpdateData(TRUE);
+    GetDlgItemText(IDC_PLUS_OUTPUT, m_strOutput);
     CFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(1));
     if (dlg.DoModal() != IDOK) return;
     m_strInput = dlg.GetPathName();
@@ -94,7 +112,7 @@ void CToolPlusDlg::OnBrowseInput() {
 }
 
 void CToolPlusDlg::OnBrowseOutput() {
-    UpdateData(TRUE);
+    GetDlgItemText(IDC_PLUS_INPUT, m_strInput);
     CFileDialog dlg(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(1));
     if (dlg.DoModal() != IDOK) return;
     m_strOutput = dlg.GetPathName();
@@ -116,8 +134,15 @@ void CToolPlusDlg::ReadOperationRows(PlusOperationRow rows[kPlusRowCount]) {
 
 void CToolPlusDlg::OnStart() {
     if (!UpdateData(TRUE)) return;
-    if (m_strInput.IsEmpty() || m_strOutput.IsEmpty()) return;
+    if (m_strInput.IsEmpty() || m_strOutput.IsEmpty()) {
+        ShowPostMessage(m_hWnd, PostText(m_strInput.IsEmpty() ? IDS_REPORT_CHOOSE_INPUT : IDS_REPORT_CHOOSE_OUTPUT),
+                        MB_OK | MB_ICONWARNING);
+        return;
+    }
     PlusOperationRow rows[kPlusRowCount];
     ReadOperationRows(rows);
-    ConvertPlusFile(m_strInput, m_strOutput, rows, [this](int pos) { StepProgress(m_progress, pos); });
+    FileReport report;
+    AddToReport(report, m_strInput, m_strOutput,
+                ConvertPlusFile(m_strInput, m_strOutput, rows, [this](int pos) { StepProgress(m_progress, pos); }));
+    report.Show(m_hWnd);
 }

@@ -1,7 +1,12 @@
 #include "ToolSpeDlg.h"
 
 #include "BrelmontAppBase.h"
+#include "NumberFields.h"
+#include "PostMessages.h"
 #include "ProgressStep.h"
+
+#include <cfloat>
+#include <cstdlib>
 
 namespace {
 
@@ -17,12 +22,30 @@ void CToolSpeDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_SPE_INPUT, m_strInput);
     DDX_Text(pDX, IDC_SPE_OUTPUT, m_strOutput);
-    DDX_Text(pDX, IDC_SPE_STARTLINE, m_nStartLine);
+    // The start line within the spin control's range, 1 to 100.
+    short startLine = m_nStartLine;
+    DDX_Text(pDX, IDC_SPE_STARTLINE, startLine);
+    DDV_MinMaxShort(pDX, startLine, 1, 100);
+    m_nStartLine = startLine;
     DDX_CBIndex(pDX, IDC_SPE_OPERATOR, m_nOperator);
     DDX_CBIndex(pDX, IDC_SPE_MARKMODE, m_nMarkMode);
-    DDX_Text(pDX, IDC_SPE_STARTMARK, m_strStartMark);
-    DDX_Text(pDX, IDC_SPE_ENDMARK, m_strEndMark);
-    DDX_Text(pDX, IDC_SPE_PARAM, m_strParam);
+    if (m_nMarkMode == 1) {
+        // Byte positions count from 1.
+        DDX_IntegerText(pDX, IDC_SPE_STARTMARK, m_strStartMark, 1, 1000000);
+        DDX_IntegerText(pDX, IDC_SPE_ENDMARK, m_strEndMark, 1, 1000000);
+    } else {
+        DDX_Text(pDX, IDC_SPE_STARTMARK, m_strStartMark);
+        DDX_Text(pDX, IDC_SPE_ENDMARK, m_strEndMark);
+    }
+    if (m_nOperator >= OpAdd && m_nOperator <= OpDivide) {
+        DDX_RealText(pDX, IDC_SPE_PARAM, m_strParam, -DBL_MAX, DBL_MAX);
+        if (pDX->m_bSaveAndValidate && m_nOperator == OpDivide && std::atof(m_strParam) == 0.0)
+            RefuseField(pDX, PostText(IDS_FIELD_DIVISOR_ZERO));
+    } else {
+        DDX_Text(pDX, IDC_SPE_PARAM, m_strParam);
+        if (pDX->m_bSaveAndValidate && m_nOperator == SpeFilter && !IsFilterParameter(m_strParam))
+            RefuseField(pDX, PostText(IDS_FIELD_FILTER));
+    }
     DDX_Control(pDX, IDC_SPE_PREVIEW, m_listPreview);
     DDX_Control(pDX, IDC_SPE_PROGRESS, m_progress);
     DDX_Control(pDX, IDC_SPE_STARTSPIN, m_spinStart);
@@ -73,7 +96,7 @@ void CToolSpeDlg::OnSelchangeMarkMode() {
 }
 
 void CToolSpeDlg::OnBrowseInput() {
-    UpdateData(TRUE);
+    GetDlgItemText(IDC_SPE_OUTPUT, m_strOutput);
     CFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(6));
     if (dlg.DoModal() != IDOK) return;
     m_strInput = dlg.GetPathName();
@@ -87,7 +110,7 @@ void CToolSpeDlg::OnBrowseInput() {
 }
 
 void CToolSpeDlg::OnBrowseOutput() {
-    UpdateData(TRUE);
+    GetDlgItemText(IDC_SPE_INPUT, m_strInput);
     CFileDialog dlg(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(6));
     if (dlg.DoModal() != IDOK) return;
     m_strOutput = dlg.GetPathName();
@@ -113,8 +136,15 @@ CString CToolSpeDlg::AdjustSegment(const CString& segment) {
 CString CToolSpeDlg::ConvertLine(const CString& line) { return ConvertSpecialLine(line, CurrentConversion()); }
 
 void CToolSpeDlg::OnStart() {
-    if (!UpdateData(TRUE)) return;  // a start line that is no integer was refused
-    if (m_strInput.IsEmpty() || m_strOutput.IsEmpty()) return;
-    ConvertSpecialFile(m_strInput, m_strOutput, CurrentConversion(),
-                       [this](int pos) { StepProgress(m_progress, pos); });
+    if (!UpdateData(TRUE)) return;  // a field the conversion cannot use was refused
+    if (m_strInput.IsEmpty() || m_strOutput.IsEmpty()) {
+        ShowPostMessage(m_hWnd, PostText(m_strInput.IsEmpty() ? IDS_REPORT_CHOOSE_INPUT : IDS_REPORT_CHOOSE_OUTPUT),
+                        MB_OK | MB_ICONWARNING);
+        return;
+    }
+    FileReport report;
+    AddToReport(report, m_strInput, m_strOutput,
+                ConvertSpecialFile(m_strInput, m_strOutput, CurrentConversion(),
+                                   [this](int pos) { StepProgress(m_progress, pos); }));
+    report.Show(m_hWnd);
 }

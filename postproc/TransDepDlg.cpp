@@ -3,6 +3,7 @@
 #include "DepthConversion.h"
 #include "BrelmontAppBase.h"
 #include "AppUtilities.h"
+#include "PostMessages.h"
 #include "resource.h"
 
 #include <algorithm>
@@ -64,18 +65,24 @@ CString CTransDepDlg::OutputPathFor(const CString& inputPath, const CString& ext
     name = name.Mid(slash + 1);
     int dot = name.ReverseFind('.');
     if (dot >= 0) name = name.Left(dot);
-    return m_strFolder + name + extension;
+    CString folder = m_strFolder;
+    if (!folder.IsEmpty() && folder.Right(1) != "\\" && folder.Right(1) != "/") folder += "\\";
+    return folder + name + extension;
 }
 
-void CTransDepDlg::ConvertFile(const CString& inputPath, const CString& outputPath, int inputKind, int layout) {
-    ConvertDepthFile(inputPath, outputPath, inputKind, layout, m_progress.GetPos(),
-                     [this](int pos) { m_progress.SetPos(pos); });
+postfile::FileOutcome CTransDepDlg::ConvertFile(const CString& inputPath, const CString& outputPath, int inputKind,
+                                                int layout) {
+    return ConvertDepthFile(inputPath, outputPath, inputKind, layout, m_progress.GetPos(),
+                            [this](int pos) { m_progress.SetPos(pos); });
 }
 
 void CTransDepDlg::OnOK() {
     UpdateData(TRUE);
     const int count = m_listFiles.GetCount();
-    if (count <= 0) return;
+    if (count <= 0) {
+        ShowPostMessage(m_hWnd, PostText(IDS_REPORT_NO_FILES), MB_OK | MB_ICONWARNING);
+        return;
+    }
     const bool english = theApp.m_nLanguage == 1;
     if (m_nFileType < 0) {
         MessageBox(english ? "Select file type!" : "选择文件类型!");
@@ -85,14 +92,23 @@ void CTransDepDlg::OnOK() {
         MessageBox(english ? "Select file format!" : "选择转换格式!");
         return;
     }
+    CString folder = m_strFolder;
+    folder.Trim();
+    if (folder.IsEmpty() || folder == "\\" || folder == "/") {
+        ShowPostMessage(m_hWnd, PostText(IDS_REPORT_NO_FOLDER), MB_OK | MB_ICONWARNING);
+        return;
+    }
     // A 32-bit range, so that any number of files fits.
     m_progress.SetRange32(0, 100 * count);
     m_progress.SetPos(0);
     const CString extension = DepthOutputExtension(m_comboExt.GetCurSel());
+    FileReport report;
     for (int i = 0; i < count; ++i) {
         CString input;
         m_listFiles.GetText(i, input);
-        ConvertFile(input, OutputPathFor(input, extension), m_nFileType, m_nFormat);
+        const CString output = OutputPathFor(input, extension);
+        AddToReport(report, input, output, ConvertFile(input, output, m_nFileType, m_nFormat));
     }
     m_progress.SetPos(100 * count);
+    report.Show(m_hWnd);
 }

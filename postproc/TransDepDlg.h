@@ -3,6 +3,7 @@
 #pragma once
 
 #include "PlatformUi.h"
+#include "PostFileLines.h"
 
 class CTransDepDlg : public CDialog {
 public:
@@ -12,8 +13,8 @@ public:
     int m_nFileType = -1; // input kind, unset until chosen
     int m_nFormat = 0;    // layout index
 
-    void ConvertFile(const CString& inputPath, const CString& outputPath, int inputKind, int layout);
-    // The output path of an input: folder text + file title + extension.
+    postfile::FileOutcome ConvertFile(const CString& inputPath, const CString& outputPath, int inputKind, int layout);
+    // The output path of an input: folder text (with a separator) + file title + extension.
     CString OutputPathFor(const CString& inputPath, const CString& extension) const;
 
 protected:

@@ -83,6 +83,7 @@ BEGIN_MESSAGE_MAP(CBrelmontView, CView)
     ON_UPDATE_COMMAND_UI(kIdViewBorder, &CBrelmontView::OnUpdateViewBorder)
     ON_UPDATE_COMMAND_UI(ID_VIEW_ZOOMMAP, &CBrelmontView::OnUpdateZoomMap)
     ON_UPDATE_COMMAND_UI(ID_VIEW_SHOWBOAT, &CBrelmontView::OnUpdateShowBoat)
+    ON_UPDATE_COMMAND_UI(ID_LINES_MAP, &CBrelmontView::OnUpdateLinesMap)
     // ---- chart tools
     ON_WM_RBUTTONDOWN()
     ON_WM_LBUTTONDBLCLK()
@@ -469,6 +470,8 @@ void CBrelmontView::OnUpdateViewRuler(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bShow
 void CBrelmontView::OnUpdateViewBorder(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bShowBorder ? 1 : 0); }
 void CBrelmontView::OnUpdateZoomMap(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bShowBorder); }
 void CBrelmontView::OnUpdateShowBoat(CCmdUI* pCmdUI) { pCmdUI->Enable(m_nWorkMode == 1 || m_nWorkMode == 3); }
+// The map deployment waits for drawing mode and the map border (its handler does nothing).
+void CBrelmontView::OnUpdateLinesMap(CCmdUI* pCmdUI) { pCmdUI->Enable(m_nWorkMode == 2 && m_bShowBorder); }
 
 // ---- Window messages ------------------------------------------------------------------------
 

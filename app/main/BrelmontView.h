@@ -166,7 +166,6 @@ protected:
     void PurgeDeletedGraphs() override;
     void DrawChartObjects(CDC* pDC) override;
     void ShowStatusDistance(double distance, double azimuth) override;
-    PointNavigation* GetPointNavigation() override;
     void OnManualFixKey() override;
     void KeepPositionInView() override;
     BOOL GetOtherSettings(OtherSettings* out) override;
@@ -205,6 +204,7 @@ protected:
     afx_msg void OnUpdateViewBorder(CCmdUI* pCmdUI);
     afx_msg void OnUpdateZoomMap(CCmdUI* pCmdUI);
     afx_msg void OnUpdateShowBoat(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateLinesMap(CCmdUI* pCmdUI);
 
     // Leaves the edit tool when it is on, through the Edit toggle (the tool commands end editing
     // first).

@@ -36,7 +36,7 @@ void CBrelmontView::ShowStatusDistance(double distance, double azimuth) {
 }
 
 BOOL CBrelmontView::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
-    if (!pHandlerInfo && OnChartCmdMsg(nID, nCode, pExtra)) return TRUE;
+    if (OnChartCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
     return CView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
@@ -59,8 +59,6 @@ void CBrelmontView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     m_live.m_dDemoSpeed = m_dDemoSpeed;
     CView::OnKeyDown(nChar, nRepCnt, nFlags);
 }
-
-PointNavigation* CBrelmontView::GetPointNavigation() { return &m_Navigation; }
 
 BOOL CBrelmontView::GetOtherSettings(OtherSettings* out) {
     out->nShipSizeMode = m_nShipSizeMode;

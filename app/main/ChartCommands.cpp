@@ -17,7 +17,6 @@
 #include "DrawNavDepDlg.h"
 #include "DxfText.h"
 #include "MoreGpsSettingDlg.h"
-#include "PointNavigation.h"
 #include "ProjectCoordinates.h"
 
 #include <cmath>
@@ -362,35 +361,38 @@ void CChartCommands::OnOtherSettings() {
     RefreshView();
 }
 
-void CChartCommands::OnStopNavigation() {
-    if (PointNavigation* nav = GetPointNavigation()) nav->m_bNavigating = 0;
-    ShowNavigationBar(FALSE);
-    RefreshView();
+void CChartCommands::OnPrintPositionFile() { RunPrintDialog(0); }
+
+void CChartCommands::OnPrintSampleFile() { RunPrintDialog(1); }
+
+void CChartCommands::RunPrintDialog(int mode) {
+    CDealPrintDlg dlg;
+    dlg.m_nMode = mode;
+    dlg.DoModal();
 }
 
-BOOL CChartCommands::OnChartCmdMsg(UINT nID, int nCode, void* pExtra) {
-    if (nCode == static_cast<int>(CN_COMMAND)) {
-        switch (nID) {
-        case ID_COORD_DRAWING_CMD: OnCoordinateDrawing(); return TRUE;
-        case ID_IMAGE_IMPORT_CMD: OnImageImport(); return TRUE;
-        case ID_DRAW_DEPTHFILE_CMD: OnWaterDepthFile(); return TRUE;
-        case ID_COORD_LIBRARY_CMD: OnCoordinatesLibrary(); return TRUE;
-        case ID_SET_DGPS_VIEW_CMD: OnDoubleGpsViewSettings(); return TRUE;
-        case ID_SET_OTHER_CMD: OnOtherSettings(); return TRUE;
-        case ID_NAV_STOP_CMD: OnStopNavigation(); return TRUE;
-        case ID_DEAL_PRINT_POS_CMD:
-        case ID_DEAL_PRINT_SAMPLE_CMD: {
-            CDealPrintDlg dlg;
-            dlg.m_nMode = nID == ID_DEAL_PRINT_POS_CMD ? 0 : 1;
-            dlg.DoModal();
+BOOL CChartCommands::OnChartCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
+    if (nCode != static_cast<int>(CN_COMMAND)) return OnToolCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    using Run = void (*)(CChartCommands&);
+    struct Entry {
+        UINT id;
+        Run run;
+    };
+    static const Entry kCommands[] = {
+        {ID_COORD_DRAWING_CMD, [](CChartCommands& c) { c.OnCoordinateDrawing(); }},
+        {ID_IMAGE_IMPORT_CMD, [](CChartCommands& c) { c.OnImageImport(); }},
+        {ID_DRAW_DEPTHFILE_CMD, [](CChartCommands& c) { c.OnWaterDepthFile(); }},
+        {ID_COORD_LIBRARY_CMD, [](CChartCommands& c) { c.OnCoordinatesLibrary(); }},
+        {ID_SET_DGPS_VIEW_CMD, [](CChartCommands& c) { c.OnDoubleGpsViewSettings(); }},
+        {ID_SET_OTHER_CMD, [](CChartCommands& c) { c.OnOtherSettings(); }},
+        {ID_DEAL_PRINT_POS_CMD, [](CChartCommands& c) { c.OnPrintPositionFile(); }},
+        {ID_DEAL_PRINT_SAMPLE_CMD, [](CChartCommands& c) { c.OnPrintSampleFile(); }},
+    };
+    for (const Entry& e : kCommands)
+        if (e.id == nID) {
+            // With handler information asked for, the command is only looked up.
+            if (!pHandlerInfo) e.run(*this);
             return TRUE;
         }
-        default: break;
-        }
-    } else if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI) && nID == ID_NAV_STOP_CMD && pExtra) {
-        PointNavigation* nav = GetPointNavigation();
-        static_cast<CCmdUI*>(pExtra)->Enable(nav && nav->m_bNavigating == 1);
-        return TRUE;
-    }
-    return OnToolCmdMsg(nID, nCode, pExtra);
+    return OnToolCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }

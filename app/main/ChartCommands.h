@@ -17,12 +17,9 @@ enum ChartDrawCommand : UINT {
     ID_COORD_LIBRARY_CMD = 32956,
     ID_SET_DGPS_VIEW_CMD = 33369,
     ID_SET_OTHER_CMD = 33052,
-    ID_NAV_STOP_CMD = 33266,
     ID_DEAL_PRINT_POS_CMD = 33141,     // "Print positioning file"
     ID_DEAL_PRINT_SAMPLE_CMD = 33144,  // "Print water depth sample"
 };
-
-struct PointNavigation;
 
 class CChartCommands : public CChartTools {
 public:
@@ -52,8 +49,11 @@ public:
     void OnCoordinatesLibrary();
     void OnDoubleGpsViewSettings();
     void OnOtherSettings();
-    void OnStopNavigation();
-    BOOL OnChartCmdMsg(UINT nID, int nCode, void* pExtra);
+    void OnPrintPositionFile();
+    void OnPrintSampleFile();
+    // The commands of this class and of the tools, and their update handlers; TRUE when the id
+    // is one of them. With handler information asked for, a command is only looked up, not run.
+    BOOL OnChartCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo = nullptr);
 
     // The work after the dialogs. Each returns the number of objects created or extended.
     int DrawLibraryPoints(const CLibUnitArray& points, int from, int to, int method);
@@ -87,10 +87,8 @@ protected:
     // Takes the values after OK: the backup timer, the background map, the speed unit of the
     // bars and the work mode in the main settings follow.
     virtual void ApplyOtherSettings(const OtherSettings& in) { (void)in; }
-    // The view's point navigation, and the navigation information bar of the main frame.
-    virtual PointNavigation* GetPointNavigation() { return nullptr; }
-    virtual void ShowNavigationBar(BOOL show) { (void)show; }
 
 private:
+    void RunPrintDialog(int mode);
     CText* AddLabel(double x, double y, const CString& text, COLORREF colour, double height, double width);
 };

@@ -54,7 +54,9 @@ TEST_F(DealSampDlgTest, OpenSampleAndSaveTheSamplesWithTheirCompanion) {
         d.Cancel();
     });
     dlg.DoModal();
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"请先进行采样!"});
+    // Each save says what it wrote.
+    const std::string saved = "已写入 2 个文件：\n" + File("line-1.zsm") + "（4 条记录）\n" + File("line-1_E.dep") + "（6 条记录）";
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"请先进行采样!", saved, saved}));
     const auto& dialogs = platform::test::CommonDialogs();
     ASSERT_EQ(dialogs.size(), 2u);
     EXPECT_EQ(dialogs[0].filter, theApp.GetFileFilter(2));
@@ -123,7 +125,44 @@ TEST_F(DealSampDlgTest, AFileOfOneRecordShowsItButHasNothingToSample) {
     });
     dlg.DoModal();
     EXPECT_TRUE(dlg.m_arrSample.empty());
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"请先进行采样!"});
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{File("one.dep") + "：没有可处理的记录", "请先进行采样!"}));
+}
+
+// The interval takes only what the thinning can use, (0, 1000] metres: anything else is refused in
+// the program's language and the samples and the text typed before stay as they were.
+TEST_F(DealSampDlgTest, SampleIntervalOutsideWhatTheThinningTakesIsRefused) {
+    WriteBytes(File("line-2.dep"), SixFixes());
+    struct Case {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"0", "请输入一个介于 0.001 和 1000 之间的数。"},
+        {"-5", "请输入一个介于 0.001 和 1000 之间的数。"},
+        {"5000", "请输入一个介于 0.001 和 1000 之间的数。"},
+        {"abc", "请输入一个数。"},
+        {"", "请输入一个数。"},
+    };
+    CDealSampDlg dlg;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        d.Click(IDC_SAMP_SAMPLE);  // no file yet
+        platform::test::QueueFileDialogAnswer(File("line-2.dep"));
+        d.Click(IDC_SAMP_OPEN);
+        d.SetText(IDC_SAMP_INTERVAL, "10");
+        d.Click(IDC_SAMP_SAMPLE);
+        const std::vector<int> sampled = {dlg.m_arrSample[0].sampled, dlg.m_arrSample[1].sampled,
+                                          dlg.m_arrSample[2].sampled, dlg.m_arrSample[3].sampled};
+        for (const Case& c : cases) {
+            d.SetText(IDC_SAMP_INTERVAL, c.text);
+            d.Click(IDC_SAMP_SAMPLE);
+            EXPECT_EQ(platform::test::MessageBoxes().back().text, c.message) << c.text;
+            EXPECT_EQ(dlg.m_strInterval, "10") << c.text;
+            for (int i = 0; i < 4; ++i) EXPECT_EQ(dlg.m_arrSample[i].sampled, sampled[i]) << c.text;
+        }
+        d.Cancel();
+    });
+    dlg.DoModal();
+    EXPECT_EQ(MessageTexts().front(), "没有打开的文件，请先打开或新建文件。");
+    EXPECT_EQ(MessageTexts().size(), 6u);
 }
 
 }  // namespace

@@ -39,6 +39,11 @@ TEST_F(DealXyzDlgTest, ListsEachFileOnceAndWritesTheScatterByTheirSuffixes) {
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(ReadBytes(out), "100.0,200.0,-4.00\r\n0.0000,500000.0000,-1.00\r\n");
+    // The report: the points written, the files read and the file passed over, with why.
+    EXPECT_EQ(postproc_test::MessageTexts(),
+              std::vector<std::string>{"已写入散点文件 " + out + "：2 个点。\n\n读入 2 个文件：\n" + File("a.zsm") +
+                                       "（1 条记录）\n" + File("B.DEP") + "（1 条记录）\n\n1 个文件没有读入：\n" +
+                                       File("c.txt") + "：后缀不是 .zsm、.dep 或 .ss，已略过"});
 
     const auto& dialogs = platform::test::CommonDialogs();
     ASSERT_EQ(dialogs.size(), 3u);
@@ -56,7 +61,8 @@ TEST_F(DealXyzDlgTest, ProgressCoversEveryFileAndRemovingAndClearingTheList) {
     platform::test::QueueDialogScript([&](DialogDriver& d) {
         platform::test::QueueFileDialogAnswer({File("1.zsm"), File("2.zsm"), File("3.zsm")});
         d.Click(IDC_XYZ_CHOOSE_INPUT);
-        d.Click(IDOK);  // no output path: nothing happens
+        d.Click(IDOK);  // no output path: nothing happens, and that is said
+        EXPECT_EQ(platform::test::MessageBoxes().back().text, "请选择输出文件。");
         d.SetText(IDC_XYZ_OUTPUT, File("out.xyz").c_str());
         d.Click(IDOK);
         auto* bar = static_cast<CProgressCtrl*>(d.Item(IDC_XYZ_PROGRESS));
@@ -79,6 +85,24 @@ TEST_F(DealXyzDlgTest, ProgressCoversEveryFileAndRemovingAndClearingTheList) {
     dlg.DoModal();
     EXPECT_EQ(ReadBytes(File("out.xyz")), "1,2,1.00\r\n1,2,1.00\r\n1,2,1.00\r\n");
     EXPECT_TRUE(dlg.m_listFiles.IsEmpty());
+}
+
+// A scatter output that names one of its inputs would empty that input before it is read.
+TEST_F(DealXyzDlgTest, AnOutputThatIsOneOfTheInputsIsRefused) {
+    const std::string text = "1,d,t,1,2,3,4\r\n";
+    WriteBytes(File("1.zsm"), text);
+    CDealXyzDlg dlg;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        platform::test::QueueFileDialogAnswer({File("1.zsm")});
+        d.Click(IDC_XYZ_CHOOSE_INPUT);
+        d.SetText(IDC_XYZ_OUTPUT, File("1.zsm").c_str());
+        d.Click(IDOK);
+        d.Cancel();
+    });
+    dlg.DoModal();
+    EXPECT_EQ(ReadBytes(File("1.zsm")), text);
+    EXPECT_EQ(postproc_test::MessageTexts(),
+              std::vector<std::string>{File("1.zsm") + "：输出文件就是这个输入文件本身，请另选保存目录或文件名"});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "DrawImportDlg.h"
 #include "DrawNavDepDlg.h"
 #include "DrawTransDlg.h"
+#include "PostProcessCommands.h"
 #include "SecViewSetDlg.h"
 #include "SectionDlg.h"
 #include "SectionLineDlg.h"
@@ -22,6 +23,7 @@
 namespace {
 
 using platform::test::DialogDriver;
+using postproc_test::MessageTexts;
 
 class EnglishDialogTest : public postproc_test::DialogTest {
 protected:
@@ -117,6 +119,38 @@ TEST_F(EnglishDialogTest, ImportInstructionsAndColumnCaptionAreEnglish) {
         d.Cancel();
     });
     dlg.DoModal();
+}
+
+// The shift of a sample file in English: the refusal of a shift that is no number, the question
+// before the file is rewritten and the report after it.
+TEST_F(EnglishDialogTest, ShiftRefusalQuestionAndReportAreEnglish) {
+    const std::string zsm = File("a.zsm");
+    testing_support::WriteBytes(zsm, "1,03-15-2021,08:30:00,3456789.1234,512345.6789,5.00,0.00\r\n");
+    const CString savedPar = theApp.m_strParFile;
+    theApp.m_strParFile = File("Quorvane.par").c_str();
+    testing_support::WriteBytes(File("Quorvane.par"), "");
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        auto* sheet = dynamic_cast<CPropertySheet*>(d.Dialog());
+        ASSERT_NE(sheet, nullptr);
+        DialogDriver page(sheet->GetActivePage());
+        platform::test::QueueFileDialogAnswer(zsm);
+        page.Click(IDC_REVI_BROWSE);
+        page.SetText(IDC_REVI_DN, "one");
+        d.Ok();
+        page.SetText(IDC_REVI_DN, "1.5");
+        page.SetText(IDC_REVI_DE, "0");
+        platform::test::QueueMessageBoxAnswer(IDYES);
+        d.Ok();
+    });
+    RunSystemShiftCommand(2, CString());
+    theApp.m_strParFile = savedPar;
+    EXPECT_EQ(testing_support::ReadBytes(zsm), "1,03-15-2021,08:30:00,3456790.6234,512345.6789,5.00,0.00\r\n");
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{
+                                  "Please enter a number.",
+                                  "This rewrites the file in place:\n" + zsm +
+                                      "\nShifts: ΔN=1.5  ΔE=0\nThe original will be kept as " + zsm + ".bak.\n\nGo on?",
+                                  zsm + " rewritten: 1 records shifted.\nThe original is kept as " + zsm + ".bak.",
+                              }));
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ TEST_F(GridDialogs, DepthEditorReadsFixLinesAndWritesThemBackByteForByte) {
         d.Cancel();  // nothing changed: no question
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    EXPECT_TRUE(platform::test::MessageBoxes().empty());
+    ASSERT_EQ(platform::test::MessageBoxes().size(), 1u);  // only what Save did
+    EXPECT_EQ(platform::test::MessageBoxes()[0].text, ("已保存 " + path + "（2 条记录）。").c_str());
     EXPECT_EQ(Read("line.dep"), std::string(kFix1) + "\r\n" + kFix2 + "\r\n");  // the title line is gone
 }
 
@@ -84,10 +85,11 @@ TEST_F(GridDialogs, DepthEditorRowsAndTheQuestionsOnClearAndExit) {
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     const auto& boxes = platform::test::MessageBoxes();
-    ASSERT_EQ(boxes.size(), 3u);
-    EXPECT_EQ(boxes[0].text, "是否清空");
-    EXPECT_EQ(boxes[2].text, "文件已经被更改，您要保存吗？");
-    EXPECT_EQ(boxes[2].caption, "Altmere");
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[0].text, ("已保存 " + path + "（4 条记录）。").c_str());
+    EXPECT_EQ(boxes[1].text, "是否清空");
+    EXPECT_EQ(boxes[3].text, "文件已经被更改，您要保存吗？");
+    EXPECT_EQ(boxes[3].caption, "Altmere");
     EXPECT_EQ(Read("line.dep").substr(0, 10), "N1D03-15-2");  // No: nothing written
 }
 
@@ -136,6 +138,42 @@ TEST_F(GridDialogs, TablePagesLoadEditSortAndSaveTheirSection) {
     EXPECT_EQ(Setting(par, "SndFile Param", "Par002"), "10:0.2");
     EXPECT_EQ(Setting(par, "SndFile Param", "Par003"), "12.5:0.35");
     EXPECT_EQ(Setting(par, "WatFile Param", "Par000"), "000");
+}
+
+// A cell the corrections cannot use (a typo, a blank cell, a negative depth) keeps the sheet open
+// with a message naming the row and the column, and the table in the file stays as it was.
+TEST_F(GridDialogs, TablePageRefusesCellsTheCorrectionsCannotUse) {
+    const std::string table = "[SndFile Param]\r\nPar000=002\r\nPar001=0:0.00\r\nPar002=5:0.10\r\n";
+    struct Case {
+        int row;
+        int col;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {2, 1, "O.2", "第 2 行“改正数(米)”：请输入一个介于 -100 和 100 之间的数。"},
+        {1, 0, "-5", "第 1 行“水深(米)”：请输入一个介于 0 和 11000 之间的数。"},
+        {3, 1, "", "第 3 行“改正数(米)”：请输入一个介于 -100 和 100 之间的数。"},  // added, never filled
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        testing_support::WriteBytes(par, table);
+        platform::test::Reset();
+        CPropertySheet sheet("Test");
+        CDealDepthPage depth;
+        sheet.AddPage(&depth);
+        platform::test::QueueDialogScript([&](DialogDriver& d) {
+            if (c.row == 3) DialogDriver(&depth).Click(IDC_TABLE_ADD);
+            else TypeIntoCell(depth.m_Grid, c.row, c.col, c.text);
+            d.Ok();
+            EXPECT_TRUE(d.Dialog()->IsWindowVisible());
+            EXPECT_EQ(depth.m_Grid.GetFocusCell().row, c.row);
+            d.Cancel();
+        });
+        EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+        ASSERT_EQ(platform::test::MessageBoxes().size(), 1u);
+        EXPECT_EQ(platform::test::MessageBoxes()[0].text, c.message);
+        EXPECT_EQ(Read("Quorvane.par"), table);
+    }
 }
 
 TEST_F(GridDialogs, TablePageWithoutParameterFileKeepsItsDefaultsAndSavesNothing) {
@@ -218,10 +256,52 @@ TEST_F(GridDialogs, TideEditorAddsReadingsSavesAndReopens) {
     });
     EXPECT_EQ(again.DoModal(), IDCANCEL);
     const auto& boxes = platform::test::MessageBoxes();
-    ASSERT_EQ(boxes.size(), 3u);
-    EXPECT_EQ(boxes[0].text, "验潮站信息不要为空!~");
-    EXPECT_EQ(boxes[1].text, "验潮文件已经被修改，是否保存");
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[0].text, ("已保存 " + path + "（3 条记录）。").c_str());
+    EXPECT_EQ(boxes[1].text, "验潮站信息不要为空!~");
+    EXPECT_EQ(boxes[2].text, "验潮文件已经被修改，是否保存");
     EXPECT_EQ(Read("Pier.tid").substr(0, 22), "3456789.12,512345.67\r\n");  // unchanged
+}
+
+// The tide editor's fields take only times of the day, whole-minute intervals within a day and
+// levels the tide correction can use; a refused field adds no reading.
+TEST_F(GridDialogs, TideEditorRefusesFieldsItCannotUse) {
+    std::string path = tmp.file("Pier.tid");
+    struct Case {
+        int field;
+        const char* text;
+        int button;
+        const char* message;
+    } cases[] = {
+        {IDC_TIDE_INTERVAL, "0", IDC_TIDE_ADDBATCH, "请输入一个介于 1 和 1440 之间的整数。"},
+        {IDC_TIDE_INTERVAL, "ten", IDC_TIDE_ADD, "请输入一个整数。"},
+        {IDC_TIDE_LEVEL, "8.2.3", IDC_TIDE_ADD, "请输入一个数。"},
+        {IDC_TIDE_LEVEL, "5000", IDC_TIDE_ADD, "请输入一个介于 -1000 和 1000 之间的数。"},
+        {IDC_TIDE_START, "8:30", IDC_TIDE_ADD, "请输入 00:00 到 24:00 之间的时间（时:分，如 08:30）。"},
+        {IDC_TIDE_END, "25:00", IDC_TIDE_ADDBATCH, "请输入 00:00 到 24:00 之间的时间（时:分，如 08:30）。"},
+        {IDC_TIDE_X, "north", IDC_TIDE_ADD, "请输入一个数。"},
+    };
+    CDealTideDlg dlg;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        platform::test::QueueFileDialogAnswer(path);
+        d.Dialog()->SendMessage(WM_COMMAND, ID_DEALTIDE_NEW);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            const size_t before = platform::test::MessageBoxes().size();
+            const CString old = d.Text(c.field);
+            d.SetText(c.field, c.text);
+            d.Click(c.button);
+            EXPECT_EQ(dlg.m_Grid.GetRowCount(), 1);  // no reading added
+            ASSERT_EQ(platform::test::MessageBoxes().size(), before + 1);
+            EXPECT_EQ(platform::test::MessageBoxes().back().text, c.message);
+            d.SetText(c.field, old);
+        }
+        d.Click(IDC_TIDE_ADD);  // the fields as they were: one reading
+        EXPECT_EQ(dlg.m_Grid.GetRowCount(), 2);
+        platform::test::QueueMessageBoxAnswer(IDNO);
+        d.Cancel();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
 }  // namespace

@@ -55,6 +55,8 @@ TEST_F(PositionEditor, OpenEditInsertDeleteAndSave) {
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(Read("line.pos"), std::string(kHeader) + "\r\n8,08:30:10,3456790.0000,512346.0000,a,b,mud,d,12.40\r\n" +
                                     kHeader + "\r\n10\r\n10\r\n");
+    ASSERT_EQ(platform::test::MessageBoxes().size(), 1u);
+    EXPECT_EQ(platform::test::MessageBoxes()[0].text, ("已保存 " + tmp.file("line.pos") + "（3 条记录）。").c_str());
 }
 
 TEST_F(PositionEditor, NewFileAndEmptyFiles) {
@@ -62,7 +64,7 @@ TEST_F(PositionEditor, NewFileAndEmptyFiles) {
     std::string created = tmp.file("new.pos");
     CDealEditDatDlg dlg;
     platform::test::QueueDialogScript([&](DialogDriver& d) {
-        d.Dialog()->SendMessage(WM_COMMAND, ID_DEALEDIT_SAVE);  // no file yet: nothing happens
+        d.Dialog()->SendMessage(WM_COMMAND, ID_DEALEDIT_SAVE);  // no file yet: nothing, and that is said
         platform::test::QueueFileDialogAnswer(empty);
         d.Dialog()->SendMessage(WM_COMMAND, ID_DEALEDIT_OPEN);
         EXPECT_TRUE(dlg.m_bLoadFailed);
@@ -76,6 +78,10 @@ TEST_F(PositionEditor, NewFileAndEmptyFiles) {
         d.Cancel();
     });
     dlg.DoModal();
+    const auto& boxes = platform::test::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "没有打开的文件，请先打开或新建文件。");
+    EXPECT_EQ(boxes[1].text, ("已保存 " + created + "（0 条记录）。").c_str());
     const auto& dialogs = platform::test::CommonDialogs();
     ASSERT_EQ(dialogs.size(), 2u);
     EXPECT_EQ(dialogs[0].defaultExt, "pos");

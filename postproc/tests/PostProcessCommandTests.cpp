@@ -49,6 +49,32 @@ TEST_F(PostProcessCommands, SounderDeviationCorrectsEveryChosenFileIntoTheFolder
     EXPECT_EQ(Read("out/a.zsm"), "1,03-15-2021,08:30:00,1,2,4.10,0.00\r\n2,03-15-2021,08:30:01,1,2,7.70,0.00\r\n");
     EXPECT_EQ(Read("out/b.zsm"), "1,03-15-2021,08:30:00,1,2,12.20,0.00\r\n");
     EXPECT_EQ(g_DealFileList.GetCount(), 0);
+    // What was written is said, file by file.
+    ASSERT_EQ(platform::test::MessageBoxes().size(), 1u);
+    const std::string out = tmp.file("out") + "/";
+    EXPECT_EQ(platform::test::MessageBoxes()[0].text, ("已写入 2 个文件：\n" + out + "a.zsm（2 条记录已改正）\n" + out +
+                                                       "b.zsm（1 条记录已改正）")
+                                                          .c_str());
+}
+
+// The folder of the files themselves would overwrite them: nothing is written, and the report
+// names each file and why.
+TEST_F(PostProcessCommands, CorrectionIntoTheFilesOwnFolderSaysWhyNothingWasWritten) {
+    const std::string text = "1,03-15-2021,08:30:00,1,2,4.00,0.00\r\n";
+    const std::string a = File("a.zsm", text);
+    for (DepthCorrectionKind kind : {SounderDeviation, DynamicWaterline}) {
+        platform::test::Reset();
+        platform::test::QueueDialogScript([&](DialogDriver& d) {
+            ChooseFiles(d, {a}, tmp.dir());
+            d.Ok();
+        });
+        RunDepthCorrectionCommand(kind);
+        EXPECT_EQ(Read("a.zsm"), text);
+        ASSERT_EQ(platform::test::MessageBoxes().size(), 1u);
+        EXPECT_EQ(platform::test::MessageBoxes()[0].text,
+                  ("1 个文件没有写入：\n" + a + "：输出文件就是这个输入文件本身，请另选保存目录或文件名").c_str());
+        EXPECT_EQ(platform::test::MessageBoxes()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
+    }
 }
 
 TEST_F(PostProcessCommands, WaterlineUsesItsOwnTableAndCaption) {
@@ -71,6 +97,7 @@ TEST_F(PostProcessCommands, CancelOrAnUntickedAdoptCheckWritesNothing) {
     const std::string a = File("a.zsm", "1,03-15-2021,08:30:00,1,2,4.00,0.00\r\n");
     CreateDirectory(tmp.file("out").c_str(), nullptr);
     for (bool cancel : {true, false}) {
+        platform::test::Reset();
         platform::test::QueueDialogScript([&](DialogDriver& d) {
             ChooseFiles(d, {a}, tmp.file("out") + "/", /*adopt=*/cancel);
             if (cancel)
@@ -80,6 +107,14 @@ TEST_F(PostProcessCommands, CancelOrAnUntickedAdoptCheckWritesNothing) {
         });
         RunDepthCorrectionCommand(SounderDeviation);
         EXPECT_FALSE(PathFileExists(tmp.file("out/a.zsm").c_str()));
+        // Cancel is its own answer; an OK that corrects nothing says why.
+        if (cancel) {
+            EXPECT_TRUE(platform::test::MessageBoxes().empty());
+        } else {
+            ASSERT_EQ(platform::test::MessageBoxes().size(), 1u);
+            EXPECT_EQ(platform::test::MessageBoxes()[0].text,
+                      "改正表已保存。没有勾选“启用改正操作”，没有改正任何文件。");
+        }
     }
     EXPECT_EQ(Read("a.zsm"), "1,03-15-2021,08:30:00,1,2,4.00,0.00\r\n");
 }
@@ -111,6 +146,7 @@ TEST_F(PostProcessCommands, ShiftSheetStartsWithThePresetFileOrLetsTheUserChoose
             if (c.mode == 0) {
                 page.SetText(IDC_REVI_DN, "1");
                 page.Click(IDC_REVI_BACKUP);
+                platform::test::QueueMessageBoxAnswer(IDYES);
                 d.Ok();
             } else {
                 d.Cancel();
@@ -119,6 +155,61 @@ TEST_F(PostProcessCommands, ShiftSheetStartsWithThePresetFileOrLetsTheUserChoose
         RunSystemShiftCommand(c.mode, c.preset ? CString(pos.c_str()) : CString());
     }
     EXPECT_EQ(Read("line.pos"), "H,2021-03-15,L1,0,0\r\n12,08:30:00,11.0000,20.0000,a,b,c,d,1.00\r\n");
+}
+
+// Fix lines as the survey records them.
+const char kRecord[] =
+    "N1D03-15-2021T08:30:00B10892050L43260520S12.340E0H1.200\r\n"
+    "N2D03-15-2021T08:30:01B10892061L43260533S12.410E0H1.200\r\n"
+    "N3D03-15-2021T08:30:02B10892072L43260546S12.470E0H1.210\r\n";
+
+// The depth-file shift opens on the project's own record with the last shifts filled in: OK asks
+// first (No leaves the record as it was), says what it did, and a later run never replaces the
+// backup that holds the original.
+TEST_F(PostProcessCommands, ProjectRecordIsRewrittenOnlyAfterAYesAndEveryRunKeepsItsBackup) {
+    const std::string rec = File("L07-0315.dep", kRecord);
+    testing_support::WriteBytes(par, "[DepFile Param]\r\nDeltaX=10\r\nDeltaY=-20\r\nDeltaH=0\r\nDeltaS=0.1\r\n");
+    auto run = [&](int answer) {
+        platform::test::Reset();
+        platform::test::QueueDialogScript([&](DialogDriver& d) {
+            DialogDriver page(Sheet(d)->GetActivePage());
+            EXPECT_EQ(page.Text(IDC_REVI_PATH), rec.c_str());
+            EXPECT_EQ(page.Text(IDC_REVI_DN), "10");
+            EXPECT_TRUE(page.IsChecked(IDC_REVI_BACKUP));
+            platform::test::QueueMessageBoxAnswer(answer);
+            d.Ok();
+            if (answer == IDNO) {
+                EXPECT_TRUE(d.Dialog()->IsWindowVisible());
+                d.Cancel();
+            }
+        });
+        RunSystemShiftCommand(1, rec.c_str());
+    };
+    run(IDNO);
+    EXPECT_EQ(Read("L07-0315.dep"), kRecord);
+    EXPECT_FALSE(PathFileExists((rec + ".bak").c_str()));
+    ASSERT_EQ(platform::test::MessageBoxes().size(), 1u);
+    EXPECT_EQ(platform::test::MessageBoxes()[0].text,
+              ("本操作将直接改写文件：\n" + rec + "\n改正数：ΔN=10  ΔE=-20  ΔH=0  ΔS=0.1\n原文件将备份为：" + rec +
+               ".bak\n注意：这是本工程的原始记录文件。\n\n是否继续？")
+                  .c_str());
+
+    run(IDYES);
+    const std::string once = "N1D03-15-2021T08:30:00B10892060L43260500S12.44E0H1.20\r\n"
+                             "N2D03-15-2021T08:30:01B10892071L43260513S12.51E0H1.20\r\n"
+                             "N3D03-15-2021T08:30:02B10892082L43260526S12.57E0H1.21\r\n";
+    EXPECT_EQ(Read("L07-0315.dep"), once);
+    EXPECT_EQ(Read("L07-0315.dep.bak"), kRecord);
+    ASSERT_EQ(platform::test::MessageBoxes().size(), 2u);
+    EXPECT_EQ(platform::test::MessageBoxes()[1].text,
+              ("已改写 " + rec + "：3 条记录已改正。\n原文件已备份为 " + rec + ".bak。").c_str());
+
+    // Run again: the first backup, the only copy of the original, stays; this run keeps its own.
+    run(IDYES);
+    EXPECT_EQ(Read("L07-0315.dep.bak"), kRecord);
+    EXPECT_EQ(Read("L07-0315.dep.bak2"), once);
+    const std::string twice = "N1D03-15-2021T08:30:00B10892070L43260480S12.54E0H1.20\r\n";
+    EXPECT_EQ(Read("L07-0315.dep").substr(0, twice.size()), twice);
 }
 
 TEST_F(PostProcessCommands, EnglishTabTitleOfTheShiftPage) {

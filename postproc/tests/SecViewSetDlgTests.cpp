@@ -101,4 +101,28 @@ TEST_F(SecViewSetDlgTest, OnlyTheValueOneReadsAsShownAndCancelWritesNothing) {
               "[View]\r\nGrid=2\r\nScale=1\r\n[Color]\r\nScale=16711680\r\n[Size]\r\nScale=9\r\n");
 }
 
+// A text size of a shown row beyond what the chart can use is refused in the program's language;
+// nothing is written and the file keeps the size it had.
+TEST_F(SecViewSetDlgTest, ASizeOutsideWhatTheChartTakesIsRefused) {
+    const std::string text = "[View]\r\nScale=1\r\n[Size]\r\nScale=9\r\n";
+    WriteBytes(File("Section.ini"), text);
+    for (const char* bad : {"999", "-1", "big"}) {
+        platform::test::Reset();
+        CSecViewSetDlg dlg;
+        platform::test::QueueDialogScript([&](DialogDriver& d) {
+            d.SetText(IDC_SVS_SIZE_SCALE, bad);
+            d.Ok();
+            EXPECT_TRUE(d.Dialog()->IsWindowVisible());
+            d.Cancel();
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_EQ(postproc_test::MessageTexts(),
+                  std::vector<std::string>{std::string(bad) == "big" ? "请输入一个整数。"
+                                                                      : "请输入一个介于 0 和 200 之间的整数。"})
+            << bad;
+        EXPECT_EQ(dlg.m_nSize[CSecViewSetDlg::rowScale], 9);
+    }
+    EXPECT_EQ(ReadBytes(File("Section.ini")), text);
+}
+
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(SectionDlgTest, OneSectionIsWrittenAndDrawnInTheChart) {
     EXPECT_EQ(text.rfind("<section>\r\nS2,25,0,1,25,100,2,25,S3\r\n25.0000,0.0000,0.00\r\n25.0000,5.0000,-0.50\r\n", 0), 0u);
     EXPECT_NE(text.find("25.0000,100.0000,-10.00\r\n</section>\r\n\r\n"), std::string::npos);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 21 + 4);
-    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"已写入断面文件 " + File("out.sec") + "：1 个断面，每个断面 21 个采样点。"});
 }
 
 TEST_F(SectionDlgTest, AllSectionsInFileOrderWithTheProgressAtTheEnd) {
@@ -135,7 +135,26 @@ TEST_F(SectionDlgTest, MissingChoicesAreReportedAndLeaveTheOutputAlone) {
     EXPECT_EQ(texts[1], "请选择断面文件!");
     EXPECT_EQ(texts[2], "请选择剖面保存路径!");
     EXPECT_EQ(texts[3], "选择要生成的断面");
+    EXPECT_EQ(texts[4], "请输入一个介于 1 和 100000 之间的整数。");
     EXPECT_EQ(ReadBytes(File("out.sec")), "kept");
+}
+
+// An output that names the scatter or the section file would empty it before it is read.
+TEST_F(SectionDlgTest, AnOutputThatNamesAnInputIsRefused) {
+    const std::string lines = ReadBytes(File("lines.sdb"));
+    CSectionDlg dlg;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        OpenFiles(d);
+        platform::test::QueueFileDialogAnswer(File("lines.sdb"));
+        d.Click(IDC_SEC_SAVE_PATH);
+        d.SelectComboIndex(IDC_SEC_MODE, 1);
+        d.Click(IDC_SEC_START);
+        d.Cancel();
+    });
+    dlg.DoModal();
+    EXPECT_EQ(ReadBytes(File("lines.sdb")), lines);
+    EXPECT_EQ(MessageTexts(),
+              std::vector<std::string>{File("lines.sdb") + "：输出文件就是这个输入文件本身，请另选保存目录或文件名"});
 }
 
 TEST_F(SectionDlgTest, SettingsRefuseAMaximumBelowTheMinimumAndReachTheSearch) {
@@ -158,6 +177,36 @@ TEST_F(SectionDlgTest, SettingsRefuseAMaximumBelowTheMinimumAndReachTheSearch) {
     });
     dlg.DoModal();
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Min > Max ?"});
+    // A setting the search cannot use is refused and the dialog's value stays.
+    struct Case {
+        int field;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {IDC_SSET_POWER, "12", "请输入一个介于 -10 和 10 之间的整数。"},
+        {IDC_SSET_MIN_POINTS, "0", "请输入一个介于 1 和 10000 之间的整数。"},
+        {IDC_SSET_MAX_POINTS, "-3", "请输入一个介于 1 和 10000 之间的整数。"},
+        {IDC_SSET_RADIUS, "0", "请输入一个介于 0.001 和 1000000 之间的数。"},
+        {IDC_SSET_LEVEL_MAX, "ten", "请输入一个数。"},
+    };
+    for (const Case& c : cases) {
+        platform::test::Reset();
+        CSectionDlg again;
+        platform::test::QueueDialogScript([&](DialogDriver& d) {
+            platform::test::QueueDialogScript([&](DialogDriver& s) {
+                s.SetText(c.field, c.text);
+                s.Ok();
+                EXPECT_TRUE(s.Dialog()->IsWindowVisible());
+                s.Cancel();
+            });
+            d.Click(IDC_SEC_PARAMETERS);
+            d.Cancel();
+        });
+        again.DoModal();
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message}) << c.text;
+        EXPECT_EQ(again.m_settings.power, 2);
+        EXPECT_EQ(again.m_settings.minPoints, 3);
+    }
     EXPECT_EQ(dlg.m_settings.minPoints, 1);
     EXPECT_EQ(dlg.m_settings.maxPoints, 1);
     EXPECT_EQ(dlg.m_settings.power, 3);

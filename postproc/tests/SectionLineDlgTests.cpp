@@ -58,6 +58,7 @@ TEST_F(SectionLineDlgTest, RowsTypedInSaveAsLinesAndReadBackAfterTheRowsShown) {
               "r1c1,r1c2,r1c3,r1c4,r1c5,r1c6,r1c7,r1c8,r1c9\r\n"
               "r2c1,r2c2,r2c3,r2c4,r2c5,r2c6,r2c7,r2c8,r2c9\r\n"
               "r3c1,r3c2,r3c3,r3c4,r3c5,r3c6,r3c7,r3c8,r3c9\r\n");
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"已保存 " + File("a.sdb") + "（3 条记录）。"});
     const auto& dialogs = platform::test::CommonDialogs();
     ASSERT_EQ(dialogs.size(), 2u);
     EXPECT_EQ(dialogs[0].kind, platform::test::CommonDialogKind::FileSave);
@@ -127,7 +128,8 @@ TEST_F(SectionLineDlgTest, NewEmptiesTheTableAndAnEmptyTableSavesAnEmptyFile) {
         d.Cancel();
     });
     dlg.DoModal();
-    EXPECT_EQ(MessageTexts().size(), 1u);
+    EXPECT_EQ(MessageTexts().size(), 2u);  // the question on New, then what Save did
+    EXPECT_EQ(MessageTexts().back(), "已保存 " + File("new.sdb") + "（0 条记录）。");
     EXPECT_EQ(ReadBytes(File("new.sdb")), "");
     EXPECT_EQ(ReadBytes(File("old.sdb")), "A,1,2,3,4,5,6,7,B\r\n");
 }

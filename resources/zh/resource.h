@@ -136,6 +136,7 @@
 #define ID_LINES_MAP                    32804
 #define ID_LINES_REGION                 32805
 #define ID_EDIT_CHART                   32806
+#define ID_EDIT_UNDO_DELETE             33230
 #define ID_EDIT_ADDPOINT                32809
 #define ID_EDIT_DELALL                  32810
 #define ID_TOOL_NONE                    32811
@@ -264,6 +265,54 @@
 #define IDS_WHETHER_CLEAR               65117
 #define IDS_CHOOSE_POSITION_FILE        65118
 #define IDS_CHOOSE_DEPTH_FILE           65119
+// What the post-processing commands report and why they refuse (46100..46199)
+#define IDS_SHIFT_CHOOSE_FILE           46100
+#define IDS_SHIFT_ALL_ZERO              46101
+#define IDS_SHIFT_CONFIRM               46102
+#define IDS_SHIFT_BACKUP_TO             46103
+#define IDS_SHIFT_NO_BACKUP             46104
+#define IDS_SHIFT_DONE                  46105
+#define IDS_SHIFT_DROPPED               46106
+#define IDS_SHIFT_BACKUP_KEPT           46107
+#define IDS_SHIFT_NO_RECORDS            46108
+#define IDS_SHIFT_CANNOT_BACKUP         46109
+#define IDS_SHIFT_CANNOT_READ           46110
+#define IDS_SHIFT_CANNOT_WRITE          46111
+#define IDS_SHIFT_PROJECT_FILE          46112
+#define IDS_REPORT_WRITTEN              46120
+#define IDS_REPORT_FILE_RECORDS         46121
+#define IDS_REPORT_NOT_WRITTEN          46122
+#define IDS_REPORT_SAME_FILE            46123
+#define IDS_REPORT_CANNOT_READ          46124
+#define IDS_REPORT_CANNOT_WRITE         46125
+#define IDS_REPORT_MORE                 46126
+#define IDS_REPORT_NO_FILES             46127
+#define IDS_REPORT_NO_FOLDER            46128
+#define IDS_REPORT_NOT_ADOPTED          46129
+#define IDS_REPORT_FILE_CORRECTED       46130
+#define IDS_REPORT_FILE_TIDE            46131
+#define IDS_REPORT_FILE_DROPPED         46132
+#define IDS_REPORT_CHOOSE_INPUT         46133
+#define IDS_REPORT_CHOOSE_OUTPUT        46134
+#define IDS_REPORT_SAME_OUTPUT          46135
+#define IDS_REPORT_NO_RECORDS           46136
+#define IDS_REPORT_SCATTER              46137
+#define IDS_REPORT_NOT_DEPTH_KIND       46138
+#define IDS_REPORT_SECTIONS             46139
+#define IDS_REPORT_SAMPLES_SAVED        46140
+#define IDS_REPORT_COMPANION_SAVED      46141
+#define IDS_REPORT_EXPORTED             46142
+#define IDS_REPORT_SAVED                46143
+#define IDS_REPORT_NO_FILE_OPEN         46144
+#define IDS_REPORT_NO_BACKUP_NAME       46145
+#define IDS_REPORT_READ                 46146
+#define IDS_REPORT_NOT_READ             46147
+#define IDS_REPORT_NOTHING_TO_SAVE      46148
+#define IDS_FIELD_TIME_HHMM             46150
+#define IDS_FIELD_TABLE_CELL            46151
+#define IDS_FIELD_DIVISOR_ZERO          46152
+#define IDS_FIELD_FILTER                46153
+#define IDS_FIELD_POSITIONS             46154
 #define ID_DEALEDIT_NEW                 33062
 #define ID_DEALEDIT_OPEN                33063
 #define ID_DEALEDIT_SAVE                33064
@@ -877,6 +926,7 @@
 #define IDD_SEL_SHIP                    151
 #define IDD_DIY_SHIP                    152
 #define IDD_SHIP_COURSE                 285
+#define IDR_MENU_DIYSHIP                195     // the boat editor's menu
 #define IDR_TOOLBAR_DIYSHIP             196     // the boat editor's tool bar and bitmap
 #define IDC_CURSOR_PICK                 233     // cursor over the editor's surface in pick mode
 #define IDC_SHIP_LIST                   1060
@@ -923,6 +973,7 @@
 #define ID_DIY_OPEN                     33011
 #define ID_DIY_SAVE                     33012
 #define ID_DIY_LAST                     33013
+#define ID_DIY_SAVEAS                   33019
 #define ID_DIY_ZOOMIN                   33020
 #define ID_DIY_ZOOMOUT                  33021
 #define ID_DIY_PICK                     33090

@@ -1,6 +1,7 @@
 #include "MainFrame.h"
 
 #include "Color.h"
+#include "NumberField.h"
 #include "DepthTelegram.h"
 #include "Search.h"
 #include "See.h"
@@ -18,6 +19,7 @@
 #include "Process.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -91,6 +93,14 @@ constexpr UINT_PTR kStatusTimer = 1, kIdleTimer = 2, kMarkTimer = 3;
 constexpr int kIdleLimit = 5;         // 400 ms ticks: 2 s without a complete frame
 constexpr int kFlushEvery = 500;      // 400 ms ticks between index flushes
 constexpr int kMarkDebounceMax = 100;
+// A telegram the main program got this long ago still shows depth output as on: longer than the
+// gap between averaged depths at the slowest ping rate, and than the demonstration's 2 s.
+constexpr std::int64_t kTelegramFreshMs = 3000;
+
+std::int64_t SteadyMilliseconds() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 bool IsLive() { return TheSound().m_nPlayState == XSound::playLive; }
 bool IsReplaying() {
@@ -98,17 +108,30 @@ bool IsReplaying() {
     return st == XSound::playReplaying || st == XSound::playPaused;
 }
 
-// A profile value read as text with the default "0", as every key of the file is.
-CString IniText(const char* section, const char* key, const CString& path) {
+// A key of the settings file when it is there and holds a number within [low, high]; a key that
+// is missing or holds anything else leaves the value already set (the default) as it is.
+bool IniNumber(const char* section, const char* key, const CString& path, double low, double high, bool integer,
+               double& value) {
     char buf[260] = {};
-    GetPrivateProfileString(section, key, "0", buf, sizeof buf, path);
-    return buf;
+    GetPrivateProfileString(section, key, "", buf, sizeof buf, path);
+    const NumberLimits limits {low, high, integer, 0};
+    return NumberWithin(buf, limits, value);
 }
-int IniInt(const char* section, const char* key, const CString& path) {
-    return std::atoi(IniText(section, key, path));
+template <typename T>
+void IniRead(const char* section, const char* key, const CString& path, double low, double high, T& target) {
+    double v = 0;
+    if (IniNumber(section, key, path, low, high, true, v)) target = static_cast<T>(v);
 }
-double IniReal(const char* section, const char* key, const CString& path) {
-    return std::atof(IniText(section, key, path));
+template <typename T>
+void IniRead(const char* section, const char* key, const CString& path, double low, double high,
+             SharedValue<T>& target) {
+    double v = 0;
+    if (IniNumber(section, key, path, low, high, true, v)) target = static_cast<T>(v);
+}
+void IniRead(const char* section, const char* key, const CString& path, const NumberLimits& limits,
+             SharedValue<double>& target) {
+    double v = 0;
+    if (IniNumber(section, key, path, limits.low, limits.high, limits.integer, v)) target = v;
 }
 void IniWrite(const char* section, const char* key, const CString& value, const CString& path) {
     WritePrivateProfileString(section, key, value, path);
@@ -195,29 +218,33 @@ CSounderView* CMainFrame::GetSounderView() const { return dynamic_cast<CSounderV
 void CMainFrame::LoadSounderIni() {
     XSound& s = TheSound();
     const CString path = SounderIniPath();
-    s.m_dDraft = IniReal("SET_A", "EatWater", path);
-    // A speed of zero or below cannot be processed: the engine keeps the one it has.
-    s.SetSoundSpeed(IniReal("SET_A", "Speed", path));
-    s.m_bAutoGain = static_cast<BYTE>(IniInt("SET_A", "PlusMod", path));
-    s.m_nGain = static_cast<signed char>(IniInt("SET_A", "Plus", path) & 0xFF);
-    s.m_bAutoRange = static_cast<BYTE>(IniInt("SET_A", "RangeMod", path));
-    int range = std::clamp(IniInt("SET_A", "RangIdx", path), 0, XSound::kRangeCount - 1);
-    s.m_nRange = s.m_nRangeReq = static_cast<BYTE>(range);
-    int shift = std::clamp(IniInt("SET_A", "RangeOffset", path), 0, XSound::kShiftCount - 1);
-    s.m_nShift = s.m_nShiftReq = static_cast<BYTE>(shift);
-    s.m_nBottomMode = static_cast<BYTE>(IniInt("SET_A", "DisturbMod", path));
-    s.m_dFixDepth = IniReal("SET_A", "FixDep", path);
-    s.m_crBack = static_cast<COLORREF>(IniInt("SET_C", "Back", path));
-    s.m_crWaveL1 = static_cast<COLORREF>(IniInt("SET_C", "WaveL1", path));
-    s.m_crDesk = static_cast<COLORREF>(IniInt("SET_C", "Desk", path));
-    s.m_crLine1 = static_cast<COLORREF>(IniInt("SET_C", "Line1", path));
-    s.m_crLine2 = static_cast<COLORREF>(IniInt("SET_C", "Line2", path));
-    s.m_crSeeBack = static_cast<COLORREF>(IniInt("SET_C", "SeeBack", path));
-    s.m_crSeeEdit = static_cast<COLORREF>(IniInt("SET_C", "SeeEdit", path));
-    g_nLanguage = IniInt("Other", "Language", path);
-    g_nComNumIdx = IniInt("Other", "ComNumIdx", path);
-    g_nComBaudIdx = IniInt("Other", "ComBaudIdx", path);
-    g_nDepType = IniInt("Other", "DepType", path);
+    double v = 0;
+    IniRead("SET_A", "EatWater", path, kDraftLimits, s.m_dDraft);
+    if (IniNumber("SET_A", "Speed", path, kSpeedLimits.low, kSpeedLimits.high, false, v)) s.SetSoundSpeed(v);
+    IniRead("SET_A", "PlusMod", path, 0, 1, s.m_bAutoGain);
+    // Kept as its low byte, as the engine keeps it.
+    if (IniNumber("SET_A", "Plus", path, -128, 255, true, v)) {
+        const auto gain = static_cast<signed char>(static_cast<int>(v) & 0xFF);
+        if (gain >= kGainLimits.low && gain <= kGainLimits.high) s.m_nGain = gain;
+    }
+    IniRead("SET_A", "RangeMod", path, 0, 1, s.m_bAutoRange);
+    if (IniNumber("SET_A", "RangIdx", path, 0, XSound::kRangeCount - 1, true, v))
+        s.m_nRange = s.m_nRangeReq = static_cast<BYTE>(v);
+    if (IniNumber("SET_A", "RangeOffset", path, 0, XSound::kShiftCount - 1, true, v))
+        s.m_nShift = s.m_nShiftReq = static_cast<BYTE>(v);
+    IniRead("SET_A", "DisturbMod", path, 0, 2, s.m_nBottomMode);
+    IniRead("SET_A", "FixDep", path, kFixDepthLimits, s.m_dFixDepth);
+    const struct {
+        const char* key;
+        SharedValue<COLORREF>& colour;
+    } colours[] = {{"Back", s.m_crBack},   {"WaveL1", s.m_crWaveL1},   {"Desk", s.m_crDesk},
+                   {"Line1", s.m_crLine1}, {"Line2", s.m_crLine2},     {"SeeBack", s.m_crSeeBack},
+                   {"SeeEdit", s.m_crSeeEdit}};
+    for (const auto& c : colours) IniRead("SET_C", c.key, path, 0, 0xFFFFFF, c.colour);
+    IniRead("Other", "Language", path, 0, 1, g_nLanguage);
+    IniRead("Other", "ComNumIdx", path, 0, kOutPortCount - 1, g_nComNumIdx);
+    IniRead("Other", "ComBaudIdx", path, 0, kOutBaudCount - 1, g_nComBaudIdx);
+    IniRead("Other", "DepType", path, 0, 2, g_nDepType);
 }
 
 void CMainFrame::SaveSounderIni() {
@@ -272,7 +299,9 @@ void CMainFrame::UpdateStatusPanes() {
     if (s.m_nBottomMode == 1) disturb = Fmt(SounderText(IDS_STATUS_MODE_FIXED), s.m_dFixDepth.Get());
     else if (s.m_nBottomMode == 2) disturb = SounderText(IDS_STATUS_MODE_TRACK);
     set(ID_INDICATOR_DISTURB, disturb);
-    set(ID_INDICATOR_DEPOUT, SounderText(g_pOutPort ? IDS_STATUS_DEPOUT_ON : IDS_STATUS_DEPOUT_OFF));
+    // Depths go out on the depth-output port and to the main program's window: either counts.
+    const bool toMain = SteadyMilliseconds() - m_nLastTelegramToMain < kTelegramFreshMs;
+    set(ID_INDICATOR_DEPOUT, SounderText(g_pOutPort || toMain ? IDS_STATUS_DEPOUT_ON : IDS_STATUS_DEPOUT_OFF));
 }
 
 void CMainFrame::OnSize(UINT nType, int cx, int cy) {
@@ -412,6 +441,7 @@ void CMainFrame::SendDepthTelegram() {
     if (HWND main = ::FindWindowA(nullptr, kMainTitle)) {
         COPYDATASTRUCT cds {0, static_cast<DWORD>(length), text};
         ::SendMessage(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds));
+        m_nLastTelegramToMain = SteadyMilliseconds();
     }
 }
 

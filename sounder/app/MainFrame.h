@@ -10,6 +10,10 @@
 #include "TrueColorToolBar.h"
 #include "WindowLink.h"
 
+#include <atomic>
+#include <cstdint>
+#include <limits>
+
 class CSetDisturb;
 class CSounderView;
 
@@ -122,4 +126,6 @@ private:
     CSetDisturb* m_pDisturbDlg = nullptr;
     int m_nFlushTicks = 0;
     bool m_bIniLoaded = false;
+    // When the main program's window last got a depth (steady clock, ms; set on the processing thread).
+    std::atomic<std::int64_t> m_nLastTelegramToMain {std::numeric_limits<std::int64_t>::min() / 2};
 };

@@ -1,15 +1,14 @@
 #include "SET.h"
 
+#include "NumberField.h"
 #include "SounderGlobals.h"
 #include "resource.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 
 namespace {
 
-constexpr int IDC_DRAFT = 1040, IDC_SPEED = 1045, IDC_GAIN = 1064, IDC_FIX = 1003, IDC_SLIDER = 1063;
+constexpr int IDC_GAIN = 1064, IDC_FIX = 1003, IDC_SLIDER = 1063;
 constexpr int IDC_RANGE_AUTO = 1052, IDC_RANGE_MANUAL = 1053;
 constexpr int IDC_SHIFT0 = 1054, IDC_SHIFT2 = 1056;
 constexpr int IDC_GAIN_AUTO = 1057, IDC_GAIN_MANUAL = 1058;
@@ -17,12 +16,8 @@ constexpr int IDC_GAIN_UP = 1050, IDC_GAIN_DOWN = 1051;
 constexpr int IDC_MODE_NORMAL = 1060, IDC_MODE_TRACK = 1061, IDC_MODE_FIXED = 1062;
 constexpr UINT_PTR kRepeatUp = 11, kRepeatDown = 12;
 constexpr UINT kRepeatMs = 150;
-
-CString Text(const char* format, double v) {
-    CString s;
-    s.Format(format, v);
-    return s;
-}
+// The limits of the value fields, in the order of CSET's fields: draft, speed, gain, fixed depth.
+const NumberLimits* const kFieldLimits[] = {&kDraftLimits, &kSpeedLimits, &kGainLimits, &kFixDepthLimits};
 
 }  // namespace
 
@@ -64,10 +59,11 @@ BEGIN_MESSAGE_MAP(CSET, CDialog)
     ON_BN_CLICKED(IDC_GAIN_MANUAL, &CSET::OnGainManual)
     ON_COMMAND_RANGE(IDC_MODE_NORMAL, IDC_MODE_FIXED, &CSET::OnBottomMode)
     ON_BN_CLICKED(IDC_SET_DEFAULT, &CSET::OnDefault)
-    ON_EN_CHANGE(IDC_DRAFT, &CSET::OnChangeDraft)
-    ON_EN_CHANGE(IDC_SPEED, &CSET::OnChangeSpeed)
-    ON_EN_CHANGE(IDC_GAIN, &CSET::OnChangeGain)
-    ON_EN_CHANGE(IDC_FIX, &CSET::OnChangeFix)
+    // The four value fields lie within these ids; other controls send no edit notifications.
+    ON_CONTROL_RANGE(EN_CHANGE, IDC_FIX, IDC_GAIN, &CSET::OnFieldChange)
+    ON_CONTROL_RANGE(EN_SETFOCUS, IDC_FIX, IDC_GAIN, &CSET::OnFieldFocus)
+    ON_CONTROL_RANGE(EN_KILLFOCUS, IDC_FIX, IDC_GAIN, &CSET::OnFieldLeft)
+    ON_MESSAGE(WM_CHECK_FIELD, &CSET::OnCheckField)
     ON_WM_HSCROLL()
     ON_WM_TIMER()
 END_MESSAGE_MAP()
@@ -103,26 +99,55 @@ void CSET::SetField(int id, const CString& text) {
     m_bLoading = was;
 }
 
+int CSET::FieldOf(UINT id) {
+    for (int f = 0; f < kFields; ++f)
+        if (kFieldIds[f] == static_cast<int>(id)) return f;
+    return -1;
+}
+
+double CSET::EngineValue(int field) const {
+    const XSound& s = TheSound();
+    switch (field) {
+    case fieldDraft: return s.m_dDraft;
+    case fieldSpeed: return s.m_dSoundSpeed;
+    case fieldGain: return s.m_nGain;
+    default: return s.m_dFixDepth;
+    }
+}
+
+CString CSET::FieldText(int field, double v) {
+    CString text;
+    switch (field) {
+    case fieldDraft: text.Format("%.2f", v); break;
+    case fieldSpeed:
+    case fieldGain: text.Format("%d", static_cast<int>(v)); break;
+    default: text.Format("%.1f", v); break;
+    }
+    return text;
+}
+
+void CSET::ApplyField(int field, double v) {
+    switch (field) {
+    case fieldDraft: ApplyDraft(v); break;
+    case fieldSpeed: ApplySpeed(v); break;
+    case fieldGain: ApplyGain(static_cast<int>(v)); break;
+    default: ApplyFix(v); break;
+    }
+    m_dLast[field] = v;
+}
+
 void CSET::LoadFields() {
     const XSound& s = TheSound();
-    m_dLastDraft = s.m_dDraft;
-    m_dLastSpeed = std::trunc(s.m_dSoundSpeed);
-    m_dLastFix = s.m_dFixDepth;
-    m_nLastGain = s.m_nGain;
-    SetField(IDC_DRAFT, Text("%.2f", s.m_dDraft));
-    CString speed;
-    speed.Format("%d", static_cast<int>(s.m_dSoundSpeed));
-    SetField(IDC_SPEED, speed);
+    for (int f = 0; f < kFields; ++f) {
+        m_dLast[f] = m_dBefore[f] = EngineValue(f);
+        SetField(kFieldIds[f], FieldText(f, m_dLast[f]));
+    }
     CheckRadioButton(IDC_RANGE_AUTO, IDC_RANGE_MANUAL, s.m_bAutoRange ? IDC_RANGE_AUTO : IDC_RANGE_MANUAL);
     CheckRadioButton(IDC_SHIFT0, IDC_SHIFT2, s.m_bAutoRange ? IDC_SHIFT0 : IDC_SHIFT0 + std::min<int>(s.m_nShift, 2));
     CheckRadioButton(IDC_GAIN_AUTO, IDC_GAIN_MANUAL, s.m_bAutoGain ? IDC_GAIN_AUTO : IDC_GAIN_MANUAL);
     if (auto* slider = static_cast<CSliderCtrl*>(GetDlgItem(IDC_SLIDER))) slider->SetPos(s.m_nRangeReq);
-    CString gain;
-    gain.Format("%d", int(s.m_nGain));
-    SetField(IDC_GAIN, gain);
     int mode = s.m_nBottomMode == 1 ? IDC_MODE_FIXED : (s.m_nBottomMode == 2 ? IDC_MODE_TRACK : IDC_MODE_NORMAL);
     CheckRadioButton(IDC_MODE_NORMAL, IDC_MODE_FIXED, mode);
-    SetField(IDC_FIX, Text("%.1f", s.m_dFixDepth));
 }
 
 void CSET::RefreshRange() {
@@ -136,62 +161,43 @@ void CSET::RefreshGain() {
     if (!GetSafeHwnd()) return;
     CString gain;
     gain.Format("%.2d", int(TheSound().m_nGain));
-    m_nLastGain = TheSound().m_nGain;
+    m_dLast[fieldGain] = TheSound().m_nGain;
     SetField(IDC_GAIN, gain);
 }
 
 // ---------------------------------------------------------------- values
 
-void CSET::ApplyDraft(double v) {
-    v = std::clamp(v, 0.0, 100.0);
-    TheSound().m_dDraft = v;
-    m_dLastDraft = v;
-}
+void CSET::ApplyDraft(double v) { TheSound().m_dDraft = std::clamp(v, kDraftLimits.low, kDraftLimits.high); }
 
-void CSET::ApplySpeed(double v) {
-    if (v > 1700) v = 1700;
-    // A speed of zero or below cannot be processed: the engine keeps the one it has.
-    TheSound().SetSoundSpeed(v);
-    m_dLastSpeed = TheSound().m_dSoundSpeed;
-}
+void CSET::ApplySpeed(double v) { TheSound().SetSoundSpeed(std::clamp(v, kSpeedLimits.low, kSpeedLimits.high)); }
 
 void CSET::ApplyGain(int v) {
-    v = std::clamp(v, -40, 40);
-    TheSound().m_nGain = static_cast<signed char>(v);
-    m_nLastGain = v;
+    TheSound().m_nGain = static_cast<signed char>(std::clamp(v, XSound::kMinGain, XSound::kMaxGain));
 }
 
-void CSET::ApplyFix(double v) {
-    v = std::clamp(v, 0.0, 500.0);
-    TheSound().m_dFixDepth = v;
-    m_dLastFix = v;
+void CSET::ApplyFix(double v) { TheSound().m_dFixDepth = std::clamp(v, kFixDepthLimits.low, kFixDepthLimits.high); }
+
+void CSET::StepField(int field, double delta) {
+    ApplyField(field, EngineValue(field) + delta);
+    SetField(kFieldIds[field], FieldText(field, EngineValue(field)));
 }
 
 void CSET::OnDraftStep(UINT nID) {
     static constexpr double kSteps[] = {0.01, -0.01, 0.1, -0.1};
-    ApplyDraft(TheSound().m_dDraft + kSteps[nID - 1041]);
-    SetField(IDC_DRAFT, Text("%.2f", TheSound().m_dDraft));
+    StepField(fieldDraft, kSteps[nID - 1041]);
 }
 
 void CSET::OnSpeedStep(UINT nID) {
     static constexpr double kSteps[] = {1, -1, 10, -10};
-    double v = TheSound().m_dSoundSpeed + kSteps[nID - 1046];
-    if (kSteps[nID - 1046] > 0 && v > 1700) v = 1700;
-    TheSound().SetSoundSpeed(v);
-    m_dLastSpeed = TheSound().m_dSoundSpeed;
-    CString speed;
-    speed.Format("%d", static_cast<int>(TheSound().m_dSoundSpeed));
-    SetField(IDC_SPEED, speed);
+    StepField(fieldSpeed, kSteps[nID - 1046]);
 }
 
 void CSET::StepGain(int delta) {
     int gain = TheSound().m_nGain;
-    if (delta > 0 && gain >= 40) return;
-    if (delta < 0 && gain < -39) return;
-    ApplyGain(gain + delta);
-    CString text;
-    text.Format("%d", int(TheSound().m_nGain));
-    SetField(IDC_GAIN, text);
+    if (delta > 0 && gain >= XSound::kMaxGain) return;
+    if (delta < 0 && gain < XSound::kMinGain + 1) return;
+    ApplyField(fieldGain, gain + delta);
+    SetField(IDC_GAIN, FieldText(fieldGain, TheSound().m_nGain));
 }
 
 void CSET::OnGainUp() { StepGain(+1); }
@@ -203,71 +209,50 @@ void CSET::OnTimer(UINT_PTR nIDEvent) {
     else CDialog::OnTimer(nIDEvent);
 }
 
-void CSET::OnFixPlus1() {
-    ApplyFix(TheSound().m_dFixDepth + 1);
-    SetField(IDC_FIX, Text("%.1f", TheSound().m_dFixDepth));
-}
-void CSET::OnFixMinus1() {
-    ApplyFix(TheSound().m_dFixDepth - 1);
-    SetField(IDC_FIX, Text("%.1f", TheSound().m_dFixDepth));
-}
-void CSET::OnFixPlus01() {
-    ApplyFix(TheSound().m_dFixDepth + 0.1);
-    SetField(IDC_FIX, Text("%.1f", TheSound().m_dFixDepth));
-}
-void CSET::OnFixMinus01() {
-    ApplyFix(TheSound().m_dFixDepth - 0.1);
-    SetField(IDC_FIX, Text("%.1f", TheSound().m_dFixDepth));
+void CSET::OnFixPlus1() { StepField(fieldFix, 1); }
+void CSET::OnFixMinus1() { StepField(fieldFix, -1); }
+void CSET::OnFixPlus01() { StepField(fieldFix, 0.1); }
+void CSET::OnFixMinus01() { StepField(fieldFix, -0.1); }
+
+// Typed values: a number within the field's limits is applied at once when it differs from the
+// last one applied from the field; anything else waits (typing may not be over). When the field
+// is left, or OK pressed, with anything else in it, it is refused: the value it had when it got
+// the focus comes back.
+void CSET::OnFieldChange(UINT nID) {
+    const int f = FieldOf(nID);
+    if (f < 0 || m_bLoading) return;
+    double v = 0;
+    if (ReadNumberField(this, kFieldIds[f], *kFieldLimits[f], v) && v != m_dLast[f]) ApplyField(f, v);
 }
 
-// Typed values: applied when they differ from the last value applied from the field; the field
-// shows the value only when it had to be clamped, so that typing goes on undisturbed.
-void CSET::OnChangeDraft() {
-    if (m_bLoading) return;
-    CString text;
-    GetDlgItemText(IDC_DRAFT, text);
-    double typed = std::atof(text);
-    double v = std::clamp(typed, 0.0, 100.0);
-    if (v != m_dLastDraft) ApplyDraft(v);
-    if (v != typed) SetField(IDC_DRAFT, Text("%.2f", v));
+void CSET::OnFieldFocus(UINT nID) {
+    const int f = FieldOf(nID);
+    if (f >= 0) m_dBefore[f] = EngineValue(f);
 }
 
-void CSET::OnChangeSpeed() {
-    if (m_bLoading) return;
-    CString text;
-    GetDlgItemText(IDC_SPEED, text);
-    double typed = std::atof(text);
-    double v = std::min(typed, 1700.0);
-    if (v != m_dLastSpeed) ApplySpeed(v);
-    if (v != typed) {
-        CString speed;
-        speed.Format("%d", static_cast<int>(v));
-        SetField(IDC_SPEED, speed);
-    }
+void CSET::OnFieldLeft(UINT nID) {
+    // Checked once the focus has settled, not inside its change.
+    const int f = FieldOf(nID);
+    if (f >= 0) PostMessage(WM_CHECK_FIELD, static_cast<WPARAM>(f), 0);
 }
 
-void CSET::OnChangeGain() {
-    if (m_bLoading) return;
-    CString text;
-    GetDlgItemText(IDC_GAIN, text);
-    int typed = std::atoi(text);
-    int v = std::clamp(typed, -40, 40);
-    if (v != m_nLastGain) ApplyGain(v);
-    if (v != typed) {
-        CString gain;
-        gain.Format("%d", v);
-        SetField(IDC_GAIN, gain);
-    }
+LRESULT CSET::OnCheckField(WPARAM wParam, LPARAM) {
+    if (wParam < kFields) CheckField(static_cast<int>(wParam), true);
+    return 0;
 }
 
-void CSET::OnChangeFix() {
-    if (m_bLoading) return;
-    CString text;
-    GetDlgItemText(IDC_FIX, text);
-    double typed = std::atof(text);
-    double v = std::clamp(typed, 0.0, 500.0);
-    if (v != m_dLastFix) ApplyFix(v);
-    if (v != typed) SetField(IDC_FIX, Text("%.1f", v));
+bool CSET::CheckField(int field, bool say) {
+    double v = 0;
+    if (ReadNumberField(this, kFieldIds[field], *kFieldLimits[field], v)) return true;
+    const double kept = m_dBefore[field];
+    if (EngineValue(field) != kept) ApplyField(field, kept);
+    m_dLast[field] = kept;
+    const bool was = m_bLoading;
+    m_bLoading = true;
+    if (say) RefuseNumberField(this, kFieldIds[field], *kFieldLimits[field], FieldText(field, kept));
+    else SetDlgItemText(kFieldIds[field], FieldText(field, kept));
+    m_bLoading = was;
+    return false;
 }
 
 // ---------------------------------------------------------------- range, gain and bottom
@@ -331,8 +316,17 @@ void CSET::OnDefault() {
     LoadFields();
 }
 
-void CSET::OnOK() { DestroyWindow(); }
-void CSET::OnCancel() { DestroyWindow(); }
+void CSET::OnOK() {
+    for (int f = 0; f < kFields; ++f)
+        if (!CheckField(f, true)) return;
+    DestroyWindow();
+}
+
+void CSET::OnCancel() {
+    // A number being typed that cannot be used is dropped.
+    for (int f = 0; f < kFields; ++f) CheckField(f, false);
+    DestroyWindow();
+}
 
 void CSET::PostNcDestroy() {
     if (g_pSetDlg == this) g_pSetDlg = nullptr;

@@ -1,8 +1,7 @@
 #include "SetDisturb.h"
 
+#include "NumberField.h"
 #include "SounderGlobals.h"
-
-#include <cstdlib>
 
 namespace {
 constexpr int IDC_NORMAL = 1011, IDC_TRACK = 1013, IDC_FIXED = 1014, IDC_DEPTH = 1002, IDC_APPLY = 8;
@@ -30,25 +29,31 @@ void CSetDisturb::LoadFromEngine() {
     SetDlgItemText(IDC_DEPTH, text);
 }
 
-void CSetDisturb::Apply() {
+bool CSetDisturb::Apply() {
     XSound& s = TheSound();
     if (IsDlgButtonChecked(IDC_NORMAL)) {
         s.m_nBottomMode = 0;
     } else if (IsDlgButtonChecked(IDC_TRACK)) {
         s.m_nBottomMode = 2;
     } else if (IsDlgButtonChecked(IDC_FIXED)) {
+        double depth = 0;
+        if (!ReadNumberField(this, IDC_DEPTH, kFixDepthLimits, depth)) {
+            // Mode and depth stay as they were.
+            CString kept;
+            kept.Format("%.1f", s.m_dFixDepth.Get());
+            RefuseNumberField(this, IDC_DEPTH, kFixDepthLimits, kept);
+            return false;
+        }
+        s.m_dFixDepth = depth;
         s.m_nBottomMode = 1;
-        CString text;
-        GetDlgItemText(IDC_DEPTH, text);
-        s.m_dFixDepth = std::atof(text);
     }
+    return true;
 }
 
 void CSetDisturb::OnApply() { Apply(); }
 
 void CSetDisturb::OnOK() {
-    Apply();
-    ShowWindow(SW_HIDE);
+    if (Apply()) ShowWindow(SW_HIDE);
 }
 
 void CSetDisturb::OnCancel() {

@@ -1,5 +1,6 @@
 // The anti-interference dialog: bottom mode and fixed depth, modeless; OK and Apply take the
-// choice. It is only hidden when closed and shown again by the next command.
+// choice (a fixed depth outside 0 to 500 m is refused). It is only hidden when closed and shown
+// again by the next command.
 #pragma once
 
 #include "PlatformUi.h"
@@ -18,5 +19,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void Apply();
+    // False when the fixed depth typed is refused.
+    bool Apply();
 };

@@ -1,25 +1,30 @@
 #include "SetEatWT.h"
 
+#include "NumberField.h"
 #include "SounderGlobals.h"
 #include "resource.h"
-
-#include <cstdlib>
 
 CSetEatWT::CSetEatWT(CWnd* pParent) : CDialog(IDD_SET_EATWT, pParent) {}
 
 BOOL CSetEatWT::OnInitDialog() {
     CDialog::OnInitDialog();
     m_dOld = TheSound().m_dDraft;
-    CString text;
-    text.Format("%.2f", m_dOld);
-    SetDlgItemText(1002, text);
+    SetDlgItemText(1002, OldText());
     return TRUE;
 }
 
-void CSetEatWT::OnOK() {
+CString CSetEatWT::OldText() const {
     CString text;
-    GetDlgItemText(1002, text);
-    double v = std::atof(text);
+    text.Format("%.2f", m_dOld);
+    return text;
+}
+
+void CSetEatWT::OnOK() {
+    double v = 0;
+    if (!ReadNumberField(this, 1002, kDraftLimits, v)) {
+        RefuseNumberField(this, 1002, kDraftLimits, OldText());
+        return;
+    }
     TheSound().m_dDraft = v;
     m_bChanged = v != m_dOld;
     CDialog::OnOK();

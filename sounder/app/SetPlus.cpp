@@ -1,9 +1,9 @@
 #include "SetPlus.h"
 
+#include "NumberField.h"
 #include "SounderGlobals.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 constexpr int IDC_AUTO = 1021, IDC_MANUAL = 1022, IDC_GAIN = 1023, IDC_SPIN = 1030;
@@ -57,10 +57,15 @@ void CSetPlus::OnDeltaPos(NMHDR* pNMHDR, LRESULT* pResult) {
 }
 
 void CSetPlus::OnOK() {
-    CString text;
-    GetDlgItemText(IDC_GAIN, text);
-    // The engine keeps the low byte as a signed value, as typed (no range check).
-    TheSound().m_nGain = static_cast<signed char>(std::atoi(text) & 0xFF);
+    double v = 0;
+    if (!ReadNumberField(this, IDC_GAIN, kGainLimits, v)) {
+        // The gain the arrows or the engine left stays.
+        CString kept;
+        kept.Format("%.2d", int(TheSound().m_nGain));
+        RefuseNumberField(this, IDC_GAIN, kGainLimits, kept);
+        return;
+    }
+    TheSound().m_nGain = static_cast<signed char>(v);
     DestroyWindow();
 }
 

@@ -1,5 +1,6 @@
 // The gain dialog: gain mode and gain, modeless; the radios and the arrows act at once, OK takes
-// the typed gain, Cancel puts back what was there when it opened. It deletes itself when closed.
+// the typed gain (refused outside -40 to 40), Cancel puts back what was there when it opened. It
+// deletes itself when closed.
 #pragma once
 
 #include "PlatformUi.h"

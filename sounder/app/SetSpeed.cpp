@@ -1,29 +1,31 @@
 #include "SetSpeed.h"
 
+#include "NumberField.h"
 #include "SounderGlobals.h"
 #include "resource.h"
-
-#include <cstdlib>
 
 CSetSpeed::CSetSpeed(CWnd* pParent) : CDialog(IDD_SET_SPEED, pParent) {}
 
 BOOL CSetSpeed::OnInitDialog() {
     CDialog::OnInitDialog();
     m_dOld = TheSound().m_dSoundSpeed;
-    CString text;
-    text.Format("%.1f", m_dOld);
-    SetDlgItemText(1002, text);
+    SetDlgItemText(1002, OldText());
     return TRUE;
 }
 
-void CSetSpeed::OnOK() {
+CString CSetSpeed::OldText() const {
     CString text;
-    GetDlgItemText(1002, text);
-    // A speed of zero or below (or no number) cannot be processed: the engine keeps its own.
-    if (!TheSound().SetSoundSpeed(std::atof(text))) {
-        SounderMessageBox(IDS_SPEED_ABOVE_ZERO);
+    text.Format("%.1f", m_dOld);
+    return text;
+}
+
+void CSetSpeed::OnOK() {
+    double v = 0;
+    if (!ReadNumberField(this, 1002, kSpeedLimits, v)) {
+        RefuseNumberField(this, 1002, kSpeedLimits, OldText());
         return;
     }
-    m_bChanged = TheSound().m_dSoundSpeed != m_dOld;
+    TheSound().SetSoundSpeed(v);
+    m_bChanged = v != m_dOld;
     CDialog::OnOK();
 }

@@ -1,4 +1,5 @@
-// The sound-speed dialog. OK sets the typed value; a change makes the echogram print header pending.
+// The sound-speed dialog. OK sets the typed value when it lies within the program's limits (else
+// it says so and keeps the old one); a change makes the echogram print header pending.
 #pragma once
 
 #include "PlatformUi.h"
@@ -13,5 +14,6 @@ protected:
     void OnOK() override;
 
 private:
+    CString OldText() const;
     double m_dOld = 0;
 };

@@ -36,6 +36,8 @@ extern int g_nComBaudIdx;  // depth-output baud list index
 extern int g_nDepType;     // depth-output format 0, 1, 2
 extern BOOL g_bDepthDemo;  // depth-output demonstration
 
+// The depth-output port list: COM1 to COM4.
+constexpr int kOutPortCount = 4;
 // The baud rates of the depth-output list, by index.
 constexpr UINT kOutBauds[] = {4800, 9600, 19200, 38400, 43000, 56000, 57600, 115200};
 constexpr int kOutBaudCount = sizeof kOutBauds / sizeof kOutBauds[0];

@@ -159,6 +159,9 @@ struct ShownMenuItem {
 // Opens pop-up `index` of the window's menu bar as a click would (the window gets
 // WM_INITMENUPOPUP) and gives its items as shown.
 std::vector<ShownMenuItem> OpenMenuBarPopup(CWnd* wnd, int index);
+// Opens pop-up `path[0]` of the menu bar and then, inside it, the sub-menus at the item positions
+// that follow (as the items are listed), each as hovering opens it; gives the last one's items.
+std::vector<ShownMenuItem> OpenMenuBarPath(CWnd* wnd, const std::vector<int>& path);
 // Chooses the command in the window's menu bar as a person would: opens the pop-ups on the way
 // and clicks the item; the command is delivered before this returns. False when no item of the
 // menu has the command or the item is disabled.

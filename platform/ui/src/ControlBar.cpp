@@ -130,8 +130,10 @@ BOOL CControlBar::CreateBarWindow(DWORD dwExStyle, LPCTSTR lpszWindowName, DWORD
     m_dwStyle = dwStyle & CBRS_ALL;
     DWORD wndStyle = (dwStyle & ~CBRS_ALL) | WS_CHILD;
     LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    // A bar inside a frame docks there and tells the frame its commands; a bar inside a dialog
+    // belongs to the dialog (no frame lays it out, its clicks reach the dialog's handlers).
     m_pDockSite = dynamic_cast<CFrameWnd*>(pParentWnd);
-    if (!m_pDockSite) m_pDockSite = pParentWnd->GetParentFrame();
+    if (!m_pDockSite && (pParentWnd->GetStyle() & WS_CHILD)) m_pDockSite = pParentWnd->GetParentFrame();
     if (!CreateEx(dwExStyle, cls, lpszWindowName, wndStyle, CRect(0, 0, 0, 0), pParentWnd, nID)) return FALSE;
     SetOwner(m_pDockSite ? static_cast<CWnd*>(m_pDockSite) : pParentWnd);
     if (m_pDockSite && !m_pDockSite->m_listControlBars.Find(this)) m_pDockSite->m_listControlBars.AddTail(this);

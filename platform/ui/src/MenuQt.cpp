@@ -321,13 +321,21 @@ QAction* Reach(QMenu* m, UINT id, int depth) {
 }
 }  // namespace
 
-std::vector<ShownMenuItem> OpenMenuBarPopup(CWnd* wnd, int index) {
+std::vector<ShownMenuItem> OpenMenuBarPopup(CWnd* wnd, int index) { return OpenMenuBarPath(wnd, {index}); }
+
+std::vector<ShownMenuItem> OpenMenuBarPath(CWnd* wnd, const std::vector<int>& path) {
     Pump();
     QMenuBar* bar = BarOf(wnd);
-    QMenu* m = bar ? BarPopup(bar, index) : nullptr;
-    if (!m) return {};
-    emit m->aboutToShow();
-    return Shown(m);
+    QMenu* m = bar && !path.empty() ? BarPopup(bar, path[0]) : nullptr;
+    for (size_t level = 1; m; ++level) {
+        // Each pop-up fills itself as it opens; the next one is taken from what it shows then.
+        emit m->aboutToShow();
+        if (level == path.size()) return Shown(m);
+        const QList<QAction*> actions = m->actions();
+        const int at = path[level];
+        m = at >= 0 && at < actions.size() ? actions[at]->menu() : nullptr;
+    }
+    return {};
 }
 
 bool ChooseMenuItem(CWnd* wnd, UINT id) {

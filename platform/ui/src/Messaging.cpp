@@ -78,7 +78,11 @@ public:
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
             auto* w = qobject_cast<QWidget*>(o);
-            WndState* st = w ? StateOfWidget(w) : nullptr;
+            // Keys in the toolkit's own windows (message boxes, file dialogs) stay theirs, also
+            // when a window of the program owns them.
+            auto* top = w ? dynamic_cast<WidgetHook*>(w->window()) : nullptr;
+            if (!top || !top->hookState) return false;
+            WndState* st = StateOfWidget(w);
             if (!st) return false;
             auto* k = static_cast<QKeyEvent*>(e);
             bool press = e->type() == QEvent::KeyPress;

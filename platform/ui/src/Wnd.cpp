@@ -128,9 +128,13 @@ LRESULT SystemDefault(WndState* st, UINT message, WPARAM wParam, LPARAM lParam) 
         if (st->isChild() && st->parent)
             if (WndState* parent = StateOf(st->parent)) return Dispatch(parent, message, wParam, lParam);
         return 0;
-    case WM_SETFONT:
+    case WM_SETFONT: {
         st->font = reinterpret_cast<HFONT>(wParam);
+        // A control shows its text in the font given.
+        QFont font;
+        if (st->widget && st->isChild() && QFontOfHandle(st->font, &font)) st->widget->setFont(font);
         return 0;
+    }
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(st->font);
     case WM_NCHITTEST:

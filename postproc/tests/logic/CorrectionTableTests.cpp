@@ -99,7 +99,10 @@ TEST_F(BatchCorrection, DeviationCorrectsEveryDepthOfTheSampleFile) {
                "4,03-15-2021,08:30:03,3456792.12,512348.67,12.00,1.20\n"
                "5,03-15-2021,08:30:04\n");
     CreateDirectory(dir.file("out").c_str());
-    ApplySounderDeviation(in.c_str(), dir.file("out/a.zsm").c_str(), par.c_str());
+    const postfile::FileOutcome done = ApplySounderDeviation(in.c_str(), dir.file("out/a.zsm").c_str(), par.c_str());
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done.lines, 6);
+    EXPECT_EQ(done.changed, 5);  // the empty line is no fix
     EXPECT_EQ(ReadBytes(dir.file("out/a.zsm")),
               "1,03-15-2021,08:30:00,3456789.12,512345.67,4.10,1.20\r\n"
               "2,03-15-2021,08:30:01,3456790.12,512346.67,5.10,1.20\r\n"
@@ -115,10 +118,11 @@ TEST_F(BatchCorrection, EmptyTableOnlyReformatsAndTheInputIsNeverOverwritten) {
     WriteBytes(in, text);
     ApplySounderDeviation(in.c_str(), dir.file("c.zsm").c_str(), par.c_str());
     EXPECT_EQ(ReadBytes(dir.file("c.zsm")), "1,03-15-2021,08:30:00,1,2,3.46,0\r\n");
-    ApplySounderDeviation(in.c_str(), in.c_str(), par.c_str());
-    ApplyDynamicWaterline(in.c_str(), in.c_str(), par.c_str());
+    EXPECT_EQ(ApplySounderDeviation(in.c_str(), in.c_str(), par.c_str()).fault, postfile::FileFault::SameFile);
+    EXPECT_EQ(ApplyDynamicWaterline(in.c_str(), in.c_str(), par.c_str()).fault, postfile::FileFault::SameFile);
     EXPECT_EQ(ReadBytes(in), text);
-    ApplySounderDeviation(dir.file("missing.zsm").c_str(), dir.file("d.zsm").c_str(), par.c_str());
+    EXPECT_EQ(ApplySounderDeviation(dir.file("missing.zsm").c_str(), dir.file("d.zsm").c_str(), par.c_str()).fault,
+              postfile::FileFault::CannotRead);
     EXPECT_FALSE(PathFileExists(dir.file("d.zsm").c_str()));
 }
 

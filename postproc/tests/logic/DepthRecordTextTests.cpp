@@ -84,6 +84,13 @@ TEST(DepthFileShift, FileRewrittenInPlaceAndBackupDeletedWhenNotKept) {
     const std::string line = "N12D03-15-2021T08:30:00B11111111L43200000S12.00E0H1.70\r\n";
     EXPECT_EQ(ReadBytes(path), line + line);
     EXPECT_FALSE(PathFileExists((path + ".bak").c_str()));
+
+    // A file without a fix line (a sample file chosen by mistake) is left as it is.
+    std::string other = dir.file("samples.dep");
+    WriteBytes(other, "1,03-15-2021,08:30:00,3456789.1234,512345.6789,12.30,3.50\r\n");
+    EXPECT_EQ(ShiftDepthFileInPlace(other.c_str(), 10, 10, 0, 0, TRUE).fault, postfile::FileFault::NoRecords);
+    EXPECT_EQ(ReadBytes(other), "1,03-15-2021,08:30:00,3456789.1234,512345.6789,12.30,3.50\r\n");
+    EXPECT_FALSE(PathFileExists((other + ".bak").c_str()));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "DepthSampling.h"
 
 #include "ReviseParams.h"
+#include "SystemShift.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -202,6 +203,36 @@ TEST(SampleGraph, TimeRunsAcrossAndDepthDownwards) {
     SampleVisibleRange(points, 115, 40, &first, &last);
     EXPECT_EQ(first, 2);
     EXPECT_EQ(last, 6);  // nothing at 155 or later: the point count
+}
+
+TEST(SampleFileShift, GridPositionsShiftedOtherFieldsAndLinesKept) {
+    struct Case {
+        const char* line;
+        bool shifted;
+        const char* expected;
+    } cases[] = {
+        {"1,03-15-2021,08:30:00,3456789.1234,512345.6789,12.30,3.50", true,
+         "1,03-15-2021,08:30:00,3456790.6234,512343.6789,12.30,3.50"},
+        {"2,03-15-2021,08:30:05,-12.5,7,5.20", true, "2,03-15-2021,08:30:05,-11.0000,5.0000,5.20"},
+        {"", false, ""},
+        {"3,03-15-2021,08:30:10,north,east,1.00,0.00", false, "3,03-15-2021,08:30:10,north,east,1.00,0.00"},
+        {"4,03-15-2021", false, "4,03-15-2021"},
+    };
+    for (const Case& c : cases) {
+        CString out = c.line;
+        EXPECT_EQ(ShiftSampleLine(c.line, 1.5, -2.0, out) != FALSE, c.shifted) << c.line;
+        EXPECT_EQ(out, c.expected) << c.line;
+    }
+
+    TempDir dir;
+    const std::string path = dir.file("a.zsm");
+    WriteBytes(path, std::string(cases[0].line) + "\r\n\r\n" + cases[1].line + "\r\n");
+    ShiftOutcome done = ShiftSampleFileInPlace(path.c_str(), 1.5, -2.0, TRUE);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done.changed, 2);
+    EXPECT_EQ(ReadBytes(path), std::string(cases[0].expected) + "\r\n\r\n" + cases[1].expected + "\r\n");
+    EXPECT_EQ(ReadBytes(path + ".bak"), std::string(cases[0].line) + "\r\n\r\n" + cases[1].line + "\r\n");
+    EXPECT_EQ(NextBackupPath(path.c_str()), CString((path + ".bak2").c_str()));
 }
 
 }  // namespace

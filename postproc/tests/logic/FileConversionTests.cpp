@@ -70,7 +70,7 @@ TEST(PlusConversion, FileConvertsEveryLineWithProgressAndWritesNothingOnFailure)
     EXPECT_FALSE(ConvertPlusFile(dir.file("missing").c_str(), dir.file("o2").c_str(), rows));
     EXPECT_FALSE(PathFileExists(dir.file("o2").c_str()));
     EXPECT_FALSE(ConvertPlusFile(in.c_str(), dir.file("no/such/folder/o").c_str(), rows));
-    EXPECT_FALSE(ConvertPlusFile(in.c_str(), in.c_str(), rows));
+    EXPECT_EQ(ConvertPlusFile(in.c_str(), in.c_str(), rows).fault, postfile::FileFault::SameFile);
     EXPECT_EQ(ReadBytes(in), text);
 }
 
@@ -122,8 +122,14 @@ TEST(SpecialConversion, FileSkipsLinesBeforeTheStartLineAndFilteredLines) {
     how.op = SpeFilter;
     how.parameter = ">10";
     how.startLine = 3;
-    ASSERT_TRUE(ConvertSpecialFile(in.c_str(), out.c_str(), how));
+    const postfile::FileOutcome done = ConvertSpecialFile(in.c_str(), out.c_str(), how);
+    ASSERT_TRUE(done);
     EXPECT_EQ(ReadBytes(out), "P2,7\r\nP3,3\r\n");
+    EXPECT_EQ(done.lines, 2);
+    EXPECT_EQ(done.dropped, 3);  // two lines before the start line, one filtered
+
+    for (const char* good : {">10", "<-2.5", "=0"}) EXPECT_TRUE(IsFilterParameter(good)) << good;
+    for (const char* bad : {"", ">", "10", "!5", ">ten"}) EXPECT_FALSE(IsFilterParameter(bad)) << bad;
 }
 
 }  // namespace

@@ -106,25 +106,44 @@ TEST(PositionShift, PointLinesShiftAngleLinesStayOtherLinesGo) {
     }
 }
 
-TEST(PositionShift, FileRewrittenInPlaceWithBackupOnlyOnce) {
+TEST(PositionShift, EveryRunKeepsTheOriginalOfItsOwnAndNeverReplacesAnEarlierBackup) {
     TempDir dir;
     std::string path = dir.file("s.pos");
-    WriteBytes(path, std::string(kHeader) + "\n1,08:00:00,10.0,20.0,a,b,c,d,1.00\n2,bad,line\n");
-    ASSERT_TRUE(ShiftPositionFileInPlace(path.c_str(), 1.0, -1.0, 0.25, TRUE));
+    const std::string original = std::string(kHeader) + "\n1,08:00:00,10.0,20.0,a,b,c,d,1.00\n2,bad,line\n";
+    WriteBytes(path, original);
+    ShiftOutcome first = ShiftPositionFileInPlace(path.c_str(), 1.0, -1.0, 0.25, TRUE);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first.changed, 1);
+    EXPECT_EQ(first.dropped, 1);
+    EXPECT_EQ(first.backup, CString((path + ".bak").c_str()));
     const std::string shifted = std::string(kHeader) + "\r\n1,08:00:00,11.0000,19.0000,a,b,c,d,1.25\r\n";
     EXPECT_EQ(ReadBytes(path), shifted);
-    EXPECT_TRUE(PathFileExists((path + ".bak").c_str()));
-    // A second run finds the backup of the first and changes nothing.
-    EXPECT_FALSE(ShiftPositionFileInPlace(path.c_str(), 1.0, -1.0, 0.25, TRUE));
-    EXPECT_EQ(ReadBytes(path), shifted);
+    EXPECT_EQ(ReadBytes(path + ".bak"), original);
+    // A second run keeps the first backup, the only copy of the original, and numbers its own.
+    ShiftOutcome second = ShiftPositionFileInPlace(path.c_str(), 1.0, -1.0, 0.25, TRUE);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second.backup, CString((path + ".bak2").c_str()));
+    EXPECT_EQ(ReadBytes(path + ".bak"), original);
+    EXPECT_EQ(ReadBytes(path + ".bak2"), shifted);
+    EXPECT_EQ(ReadBytes(path), std::string(kHeader) + "\r\n1,08:00:00,12.0000,18.0000,a,b,c,d,1.50\r\n");
+    // Without a backup nothing is kept and no earlier backup is touched.
+    ASSERT_TRUE(ShiftPositionFileInPlace(path.c_str(), -2.0, 2.0, -0.5, FALSE));
+    EXPECT_EQ(ReadBytes(path), std::string(kHeader) + "\r\n1,08:00:00,10.0000,20.0000,a,b,c,d,1.00\r\n");
+    EXPECT_FALSE(PathFileExists((path + ".bak3").c_str()));
+    EXPECT_EQ(ReadBytes(path + ".bak"), original);
+}
 
-    std::string other = dir.file("t.pos");
-    WriteBytes(other, "");
-    ASSERT_TRUE(ShiftPositionFileInPlace(other.c_str(), 1.0, 1.0, 1.0, FALSE));
-    EXPECT_EQ(ReadBytes(other), "\r\n");  // the header line of an empty file is an empty line
-    EXPECT_FALSE(PathFileExists((other + ".bak").c_str()));
-    EXPECT_FALSE(ShiftPositionFileInPlace(dir.file("missing.pos").c_str(), 1.0, 1.0, 1.0, FALSE));
-    EXPECT_FALSE(ShiftPositionFileInPlace("", 1.0, 1.0, 1.0, FALSE));
+TEST(PositionShift, NothingIsChangedWithoutAPointLineOrAReadableFile) {
+    TempDir dir;
+    std::string header = dir.file("t.pos");
+    WriteBytes(header, std::string(kHeader) + "\n");
+    ShiftOutcome r = ShiftPositionFileInPlace(header.c_str(), 1.0, 1.0, 1.0, TRUE);
+    EXPECT_EQ(r.fault, postfile::FileFault::NoRecords);
+    EXPECT_EQ(ReadBytes(header), std::string(kHeader) + "\n");
+    EXPECT_FALSE(PathFileExists((header + ".bak").c_str()));
+    EXPECT_EQ(ShiftPositionFileInPlace(dir.file("missing.pos").c_str(), 1.0, 1.0, 1.0, FALSE).fault,
+              postfile::FileFault::CannotRead);
+    EXPECT_EQ(ShiftPositionFileInPlace("", 1.0, 1.0, 1.0, FALSE).fault, postfile::FileFault::NoPath);
 }
 
 }  // namespace

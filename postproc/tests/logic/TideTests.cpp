@@ -35,6 +35,18 @@ TEST(TideTimes, AdvanceRetreatAndTheirLimits) {
     EXPECT_EQ(FormatMinutes(1440), "24:00");
 }
 
+TEST(TideTimes, TheEditorTakesOnlyTimesOfTheDay) {
+    struct Case {
+        const char* text;
+        int minutes;  // -1: refused
+    } cases[] = {{"08:30", 510}, {"00:00", 0}, {"24:00", 1440}, {"23:59", 1439}, {"24:01", -1}, {"8:30", -1},
+                 {"08:60", -1}, {"08-30", -1}, {"ab:cd", -1}, {"", -1}, {"008:30", -1}};
+    for (const Case& c : cases) {
+        int minutes = -1;
+        EXPECT_EQ(ReadTimeOfDay(c.text, minutes) ? minutes : -1, c.minutes) << c.text;
+    }
+}
+
 TEST(TideTimes, BatchAddEndsAtTheFirstTimeNotBeforeTheEnd) {
     struct Case {
         const char* start;
@@ -165,7 +177,11 @@ TEST(TideCorrectionRules, SampleFileGetsTheLevelInItsLastField) {
     std::vector<TideData> readings;
     ASSERT_TRUE(LoadStationFile(st.c_str(), readings));
     std::vector<int> progress;
-    ASSERT_TRUE(ProcessTideFile(in.c_str(), out.c_str(), readings, TRUE, 100, [&](int p) { progress.push_back(p); }));
+    const postfile::FileOutcome done =
+        ProcessTideFile(in.c_str(), out.c_str(), readings, TRUE, 100, [&](int p) { progress.push_back(p); });
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done.lines, 4);
+    EXPECT_EQ(done.changed, 1);  // one fix found a covering reading
     EXPECT_EQ(ReadBytes(out),
               "1,03-15-2021,08:35:10,1,2,5.00,1.30\r\n"
               "2,03-15-2021,08:45:00,1,2,5.00,9.99\r\n"
@@ -174,8 +190,9 @@ TEST(TideCorrectionRules, SampleFileGetsTheLevelInItsLastField) {
     ASSERT_FALSE(progress.empty());
     EXPECT_GT(progress.front(), 100);
     EXPECT_EQ(progress.back(), 200);
-    EXPECT_FALSE(ProcessTideFile(in.c_str(), in.c_str(), readings, TRUE));
-    EXPECT_FALSE(ProcessTideFile(dir.file("none").c_str(), out.c_str(), readings, TRUE));
+    EXPECT_EQ(ProcessTideFile(in.c_str(), in.c_str(), readings, TRUE).fault, postfile::FileFault::SameFile);
+    EXPECT_EQ(ProcessTideFile(dir.file("none").c_str(), out.c_str(), readings, TRUE).fault,
+              postfile::FileFault::CannotRead);
 }
 
 }  // namespace

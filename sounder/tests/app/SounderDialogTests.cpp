@@ -11,6 +11,7 @@
 #include "StaticColor.h"
 
 #include <fcntl.h>
+#include <tuple>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
@@ -68,31 +69,38 @@ TEST_F(SounderDialogTest, ParameterDialogAppliesEveryChangeAtOnceWithinItsLimits
     EXPECT_TRUE(d.IsChecked(1054));
     EXPECT_TRUE(d.IsChecked(1060));
 
-    // Typed values are clamped and shown clamped.
-    d.SetText(1040, "120");
-    EXPECT_DOUBLE_EQ(s.m_dDraft, 100);
-    EXPECT_EQ(d.Text(1040), "100.00");
+    // Typed values within the limits apply at once.
+    d.SetText(1040, "1.5");
+    EXPECT_DOUBLE_EQ(s.m_dDraft, 1.5);
     d.SetText(1064, "30");
     EXPECT_EQ(s.m_nGain, 30);
-    d.SetText(1045, "1800");
-    EXPECT_DOUBLE_EQ(s.m_dSoundSpeed, 1700);
-    d.SetText(1003, "600");
-    EXPECT_DOUBLE_EQ(s.m_dFixDepth, 500);
+    d.SetText(1045, "1480");
+    EXPECT_DOUBLE_EQ(s.m_dSoundSpeed, 1480);
+    d.SetText(1003, "12.5");
+    EXPECT_DOUBLE_EQ(s.m_dFixDepth, 12.5);
 
-    // Steps, with the gain stopping at 40.
+    // Steps, each stopping at its limits.
     d.Click(1044);
-    EXPECT_NEAR(s.m_dDraft, 99.9, 1e-9);
+    EXPECT_NEAR(s.m_dDraft, 1.4, 1e-9);
     d.Click(1049);
-    EXPECT_DOUBLE_EQ(s.m_dSoundSpeed, 1690);
-    d.Click(1048);
+    EXPECT_DOUBLE_EQ(s.m_dSoundSpeed, 1470);
+    d.SetText(1045, "1695");
     d.Click(1048);
     EXPECT_DOUBLE_EQ(s.m_dSoundSpeed, 1700);
+    EXPECT_EQ(d.Text(1045), "1700");
+    d.SetText(1045, "1305");
+    d.Click(1049);
+    EXPECT_DOUBLE_EQ(s.m_dSoundSpeed, 1300);
     d.SetText(1064, "39");
     d.Click(1050);
     d.Click(1050);
     EXPECT_EQ(s.m_nGain, 40);
     d.Click(1065);
-    EXPECT_NEAR(s.m_dFixDepth, 499.9, 1e-9);
+    EXPECT_NEAR(s.m_dFixDepth, 12.4, 1e-9);
+    d.SetText(1003, "0.0");
+    d.Click(1065);
+    EXPECT_DOUBLE_EQ(s.m_dFixDepth, 0);
+    EXPECT_TRUE(MessageBoxes().empty());
 
     // Holding "+1" raises the gain every 150 ms.
     d.SetText(1064, "0");
@@ -157,6 +165,60 @@ TEST_F(SounderDialogTest, ParameterDialogAppliesEveryChangeAtOnceWithinItsLimits
     EXPECT_EQ(g_pSetDlg, nullptr);
 }
 
+TEST_F(SounderDialogTest, ParameterDialogRefusesATypedValueItCannotUseAndKeepsTheOldOne) {
+    XSound& s = TheSound();
+    Command(ID_SET_PARAM);
+    ASSERT_NE(g_pSetDlg, nullptr);
+    DialogDriver d(g_pSetDlg);
+    const struct {
+        int id;
+        const char* typed;
+        const char* kept;
+        const char* message;
+    } cases[] = {
+        // "120" passes through 1 and 12 while it is typed: the draft from before comes back.
+        {1040, "120", "0.50", "吃水须为 0 到 100 米之间的数值，已保留原值"},
+        {1040, "abc", "0.50", "吃水须为 0 到 100 米之间的数值，已保留原值"},
+        {1045, "99999", "1500", "声速须为 1300 到 1700 米/秒之间的数值，已保留原值"},
+        {1045, "900", "1500", "声速须为 1300 到 1700 米/秒之间的数值，已保留原值"},
+        {1064, "50", "-15", "增益须为 -40 到 40 之间的整数，已保留原值"},
+        {1064, "-", "-15", "增益须为 -40 到 40 之间的整数，已保留原值"},
+        {1064, "2.5", "-15", "增益须为 -40 到 40 之间的整数，已保留原值"},
+        {1003, "600", "0.0", "定深须为 0 到 500 米之间的数值，已保留原值"},
+        {1003, "1e3", "0.0", "定深须为 0 到 500 米之间的数值，已保留原值"},
+    };
+    auto engine = [&] {
+        return std::tuple<double, double, int, double>(s.m_dDraft, s.m_dSoundSpeed, s.m_nGain, s.m_dFixDepth);
+    };
+    const auto before = engine();
+    for (const auto& c : cases) {
+        platform::test::Reset();
+        d.SetText(c.id, c.typed);
+        // Leaving the field refuses what it holds.
+        d.Focus(c.id == 1040 ? 1045 : 1040);
+        platform::test::Pump();
+        ASSERT_EQ(MessageBoxes().size(), 1u) << c.typed;
+        EXPECT_EQ(MessageBoxes()[0].text, c.message);
+        EXPECT_EQ(d.Text(c.id), c.kept) << c.typed;
+        EXPECT_EQ(engine(), before) << c.typed;
+    }
+
+    // OK with a value that cannot be used says so and stays open; then it closes.
+    platform::test::Reset();
+    d.SetText(1045, "17000");
+    d.Ok();
+    platform::test::Pump();
+    ASSERT_NE(g_pSetDlg, nullptr);
+    ASSERT_EQ(MessageBoxes().size(), 1u);
+    EXPECT_EQ(MessageBoxes()[0].text, "声速须为 1300 到 1700 米/秒之间的数值，已保留原值");
+    EXPECT_EQ(d.Text(1045), "1500");
+    EXPECT_DOUBLE_EQ(s.m_dSoundSpeed, 1500);
+    d.Ok();
+    platform::test::Pump();
+    EXPECT_EQ(g_pSetDlg, nullptr);
+    EXPECT_EQ(MessageBoxes().size(), 1u);
+}
+
 TEST_F(SounderDialogTest, RangeAndGainDialogsCancelBackToWhatTheyOpenedWith) {
     XSound& s = TheSound();
     Command(ID_SET_MEASURE);
@@ -198,10 +260,17 @@ TEST_F(SounderDialogTest, RangeAndGainDialogsCancelBackToWhatTheyOpenedWith) {
     EXPECT_EQ(s.m_nGain, -15);
     EXPECT_EQ(s.m_bAutoGain, 1);
 
-    // OK takes the typed gain.
+    // OK takes the typed gain; one it cannot use is refused and the dialog stays.
     Command(ID_SET_PLUS);
     {
         DialogDriver d(g_pPlusDlg);
+        d.SetText(1023, "200");
+        d.Ok();
+        ASSERT_NE(g_pPlusDlg, nullptr);
+        ASSERT_EQ(MessageBoxes().size(), 1u);
+        EXPECT_EQ(MessageBoxes()[0].text, "增益须为 -40 到 40 之间的整数，已保留原值");
+        EXPECT_EQ(d.Text(1023), "-15");
+        EXPECT_EQ(s.m_nGain, -15);
         d.SetText(1023, "25");
         d.Ok();
     }
@@ -220,6 +289,20 @@ TEST_F(SounderDialogTest, AntiInterferenceDialogStaysForTheNextCommand) {
     d.Click(1014);
     d.SetText(1002, "12.5");
     d.Click(8);
+    EXPECT_EQ(s.m_nBottomMode, 1);
+    EXPECT_DOUBLE_EQ(s.m_dFixDepth, 12.5);
+    // A fixed depth it cannot use leaves mode and depth as they were.
+    d.SetText(1002, "abc");
+    d.Ok();
+    EXPECT_TRUE(dlg->IsWindowVisible());
+    ASSERT_EQ(MessageBoxes().size(), 1u);
+    EXPECT_EQ(MessageBoxes()[0].text, "定深须为 0 到 500 米之间的数值，已保留原值");
+    EXPECT_EQ(d.Text(1002), "12.5");
+    d.Click(1011);
+    d.SetText(1002, "600");
+    d.Click(1014);
+    d.Click(8);
+    EXPECT_EQ(MessageBoxes().size(), 2u);
     EXPECT_EQ(s.m_nBottomMode, 1);
     EXPECT_DOUBLE_EQ(s.m_dFixDepth, 12.5);
     d.Click(1013);
@@ -243,8 +326,40 @@ TEST_F(SounderDialogTest, AntiInterferenceDialogStaysForTheNextCommand) {
     EXPECT_FALSE(dlg->IsWindowVisible());
 }
 
-TEST_F(SounderDialogTest, DraftAndSoundSpeedDialogsSetTheTypedValue) {
+TEST_F(SounderDialogTest, DraftAndSoundSpeedDialogsSetWhatIsTypedAndRefuseWhatCannotBeUsed) {
     XSound& s = TheSound();
+    const char* const draftMessage = "吃水须为 0 到 100 米之间的数值，已保留原值";
+    const char* const speedMessage = "声速须为 1300 到 1700 米/秒之间的数值，已保留原值";
+    const struct {
+        UINT command;
+        const char* typed;
+        const char* message;
+        const char* kept;
+    } refused[] = {
+        {ID_SET_EATWATER, "abc", draftMessage, "0.50"},   {ID_SET_EATWATER, "120", draftMessage, "0.50"},
+        {ID_SET_EATWATER, "-0.5", draftMessage, "0.50"},  {ID_SET_EATWATER, "1.5m", draftMessage, "0.50"},
+        {ID_SET_EATWATER, "", draftMessage, "0.50"},      {ID_SET_SPEED, "99999", speedMessage, "1500.0"},
+        {ID_SET_SPEED, "0", speedMessage, "1500.0"},      {ID_SET_SPEED, "1200", speedMessage, "1500.0"},
+        {ID_SET_SPEED, "1,500", speedMessage, "1500.0"},
+    };
+    for (const auto& c : refused) {
+        platform::test::Reset();
+        QueueDialogScript([&](DialogDriver& d) {
+            d.SetText(1002, c.typed);
+            d.Ok();
+            // Still open, the old value back in the field.
+            ASSERT_EQ(MessageBoxes().size(), 1u) << c.typed;
+            EXPECT_EQ(MessageBoxes()[0].text, c.message);
+            EXPECT_EQ(d.Text(1002), c.kept) << c.typed;
+            d.Cancel();
+        });
+        Command(c.command);
+        EXPECT_EQ(platform::test::DialogsLeftOpenByScripts(), 0);
+        EXPECT_DOUBLE_EQ(s.m_dDraft, 0.5) << c.typed;
+        EXPECT_DOUBLE_EQ(s.m_dSoundSpeed, 1500) << c.typed;
+    }
+
+    platform::test::Reset();
     QueueDialogScript([](DialogDriver& d) {
         EXPECT_EQ(d.Text(1002), "0.50");
         d.SetText(1002, "1.25");
@@ -252,19 +367,13 @@ TEST_F(SounderDialogTest, DraftAndSoundSpeedDialogsSetTheTypedValue) {
     });
     Command(ID_SET_EATWATER);
     EXPECT_DOUBLE_EQ(s.m_dDraft, 1.25);
-
-    // A speed that cannot be processed is refused and the dialog stays.
     QueueDialogScript([](DialogDriver& d) {
-        EXPECT_EQ(d.Text(1002), "1500.0");
-        d.SetText(1002, "0");
-        d.Ok();
-        d.SetText(1002, "1480");
+        d.SetText(1002, " 1480 ");
         d.Ok();
     });
     Command(ID_SET_SPEED);
     EXPECT_DOUBLE_EQ(s.m_dSoundSpeed, 1480);
-    ASSERT_EQ(MessageBoxes().size(), 1u);
-    EXPECT_EQ(MessageBoxes()[0].text, "声速必须大于0");
+    EXPECT_TRUE(MessageBoxes().empty());
 }
 
 TEST_F(SounderDialogTest, DepthOutputDialogOpensTheChosenPortAtTheChosenBaud) {

@@ -74,32 +74,6 @@ TEST_F(SounderAppTest, AFreshStartUsesTheDefaultsAndWritesThemAllAtExit) {
     for (const auto& e : expected) EXPECT_EQ(IniValue(e.section, e.key), e.value) << e.section << " " << e.key;
 }
 
-TEST_F(SounderAppTest, AnExistingSettingsFileIsReadAndMissingKeysReadAsZero) {
-    const std::string ini = Ini();
-    WritePrivateProfileString("SET_A", "EatWater", "1.25", ini.c_str());
-    WritePrivateProfileString("SET_A", "Plus", "236", ini.c_str());  // low byte: -20
-    WritePrivateProfileString("SET_A", "RangIdx", "3", ini.c_str());
-    WritePrivateProfileString("SET_A", "RangeOffset", "1", ini.c_str());
-    WritePrivateProfileString("SET_A", "DisturbMod", "2", ini.c_str());
-    WritePrivateProfileString("SET_C", "WaveL1", "65280", ini.c_str());
-    WritePrivateProfileString("Other", "DepType", "2", ini.c_str());
-    StartProgram();
-    const XSound& s = TheSound();
-    EXPECT_DOUBLE_EQ(s.m_dDraft, 1.25);
-    EXPECT_EQ(s.m_nGain, -20);
-    EXPECT_EQ(s.m_nRange, 3);
-    EXPECT_EQ(s.m_nRangeReq, 3);
-    EXPECT_EQ(s.m_nShiftReq, 1);
-    EXPECT_EQ(s.m_nBottomMode, 2);
-    EXPECT_EQ(s.m_crWaveL1, 65280u);
-    EXPECT_EQ(g_nDepType, 2);
-    // Missing keys read as 0, but a sound speed of 0 cannot be processed: the default stays.
-    EXPECT_EQ(s.m_bAutoGain, 0);
-    EXPECT_EQ(s.m_bAutoRange, 0);
-    EXPECT_EQ(s.m_crBack, 0u);
-    EXPECT_DOUBLE_EQ(s.m_dSoundSpeed, 1500);
-}
-
 TEST_F(SounderAppTest, TheMainProgramsMessagesMarkAndSwitchTheLayout) {
     StartProgram();
     HWND self = ::FindWindowA(nullptr, kSounderTitle);
@@ -182,9 +156,10 @@ TEST_F(SounderAppTest, InEnglishMenusLayoutsStatusAndMessagesComeFromTheEnglishL
     EXPECT_EQ(TopMenuText(Frame(), 0), "File(&F)");
     EXPECT_EQ(TopMenuText(Frame(), 1), "View(&V)");
     EXPECT_EQ(TopMenuText(Frame(), 4), "Help(&H)");
-    // The status panes in English (the file's missing keys read as 0: manual gain, manual range).
+    // The status panes in English.
+    TheSound().m_bAutoGain = 0;
     ASSERT_TRUE(PumpUntil([&] { return PaneText(ID_INDICATOR_PLUS) == "Gain: Manual"; }));
-    EXPECT_EQ(PaneText(ID_INDICATOR_RANGE), "Range: Manual");
+    EXPECT_EQ(PaneText(ID_INDICATOR_RANGE), "Range: Auto");
     EXPECT_EQ(PaneText(ID_INDICATOR_DEPOUT), "Depth output: off");
     // The tool tips.
     const std::vector<CString> tips = ToolTips();
@@ -206,6 +181,16 @@ TEST_F(SounderAppTest, InEnglishMenusLayoutsStatusAndMessagesComeFromTheEnglishL
     EXPECT_EQ(MessageBoxes().back().text, "The time is out of range");
     Command(ID_LANGUAGE_CHINESE);
     EXPECT_EQ(MessageBoxes().back().text, "Please restart the software!");
+    // A value typed that the program cannot use.
+    platform::test::QueueDialogScript([](platform::test::DialogDriver& d) {
+        d.SetText(1002, "99999");
+        d.Ok();
+        EXPECT_EQ(MessageBoxes().back().text,
+                  "The sound speed must be a number from 1300 to 1700 m/s. The previous value is kept.");
+        d.Cancel();
+    });
+    Command(ID_SET_SPEED);
+    EXPECT_DOUBLE_EQ(TheSound().m_dSoundSpeed, 1500);
     for (const auto& box : MessageBoxes()) EXPECT_EQ(std::string(box.text).find_first_of("\xe4\xe5\xe6\xe7\xe8\xe9"), std::string::npos) << box.text;
 }
 
@@ -305,58 +290,177 @@ private:
     pid_t m_pid = -1;
 };
 
-TEST_F(SounderAppTest, LivePingsDrawTheBottomAndTheirDepthsReachTheMainProgram) {
-    EchoSimSettings cfg;
-    cfg.depth = 3.0;
-    EchoSimulator sim(cfg);
-    EchoSimPty line(sim);
-    ASSERT_TRUE(line.Open());
-    WritePrivateProfileString("Serial Devices", "COM1", line.SlavePath().c_str(), m_dir.file("Platform.ini").c_str());
-    const std::string telegrams = m_dir.file("telegram.txt");
-    MainProgramPeer peer(m_dir.dir(), telegrams);
-    ASSERT_TRUE(peer.Started());
-    ASSERT_TRUE(PumpUntil([] { return ::FindWindowA(nullptr, "Altmere") != nullptr; }, kThreadWaitMs));
+// The program with the sounder simulator on COM1 and the main program's window beside it.
+class SounderLiveTest : public SounderAppTest {
+protected:
+    // Puts the simulated sounder (bottom at depth) on COM1 and starts the main program's window;
+    // before the program starts.
+    void PrepareLine(double depth) {
+        m_settings.depth = depth;
+        m_sim = std::make_unique<EchoSimulator>(m_settings);
+        m_line = std::make_unique<EchoSimPty>(*m_sim);
+        ASSERT_TRUE(m_line->Open());
+        WritePrivateProfileString("Serial Devices", "COM1", m_line->SlavePath().c_str(),
+                                  m_dir.file("Platform.ini").c_str());
+        m_telegrams = m_dir.file("telegram.txt");
+        m_peer = std::make_unique<MainProgramPeer>(m_dir.dir(), m_telegrams);
+        ASSERT_TRUE(m_peer->Started());
+        ASSERT_TRUE(PumpUntil([] { return ::FindWindowA(nullptr, "Altmere") != nullptr; }, kThreadWaitMs));
+    }
 
+    // Connects through the command and lets the sounder run until `columns` columns are drawn and
+    // the main program got a telegram.
+    void Sound(int columns) {
+        Command(ID_CONNECT);
+        ASSERT_NE(g_pSounderPort, nullptr);
+        std::thread sounder([&] { m_line->Run(30); });  // until stopped: a slow (sanitized) build drops frames
+        const int start = TheSound().m_nWriteColumn;
+        const bool drawn = PumpUntil([&] { return TheSound().m_nWriteColumn >= start + columns; }, kThreadWaitMs);
+        const bool told = PumpUntil([&] { return std::filesystem::exists(m_telegrams); }, kThreadWaitMs);
+        m_line->Stop();
+        sounder.join();
+        ASSERT_TRUE(drawn) << "columns drawn: " << TheSound().m_nWriteColumn - start;
+        ASSERT_TRUE(told);
+    }
+
+    // The depth (m) in the telegram the main program got last, in the layout "DT %.6d\r\n".
+    double TelegramDepth() {
+        std::string text = testing_support::ReadBytes(m_telegrams);
+        std::smatch m;
+        if (!std::regex_match(text, m, std::regex(R"(DT (\d{6})\r\n)"))) {
+            ADD_FAILURE() << text;
+            return -1;
+        }
+        return std::atoi(m[1].str().c_str()) / 100.0;
+    }
+
+    EchoSimSettings m_settings;
+    std::unique_ptr<EchoSimulator> m_sim;
+    std::unique_ptr<EchoSimPty> m_line;
+    std::unique_ptr<MainProgramPeer> m_peer;
+    std::string m_telegrams;
+};
+
+// "Sounder.ini" as users write it by hand: what the program starts with, that it sounds, draws
+// and sends depths with it, and what it writes back at exit.
+struct SettingsFileCase {
+    const char* name;
+    const char* text;  // null: no file
+    bool english;
+    double draft, speed;
+    int gain, autoGain, autoRange, range;
+    COLORREF back, echo;
+    int depType;
+    // Keys as written back at exit (besides these, every key of the file is there).
+    std::vector<std::pair<const char*, const char*>> written;
+};
+
+void PrintTo(const SettingsFileCase& c, std::ostream* os) { *os << c.name; }
+
+const SettingsFileCase kSettingsFiles[] = {
+    // The README's advice to an English user.
+    {"OneKey", "[Other]\nLanguage=1\n", true, 0.5, 1500, -15, 1, 1, 0, 0xBD6800, 0x0000FF, 0,
+     {{"EatWater", "0.50"}, {"Speed", "1500.000000"}, {"PlusMod", "1"}, {"RangeMod", "1"}, {"DisturbMod", "0"},
+      {"Back", "12412928"}, {"WaveL1", "255"}, {"Desk", "6566450"}, {"SeeEdit", "2631880"}, {"Language", "1"},
+      {"DepType", "0"}}},
+    // Sections and keys in another order, blanks around "=", small letters, Windows line ends.
+    {"KeysInAnotherOrder",
+     "[Other]\r\nDepType=1\r\nlanguage=0\r\n\r\n[SET_C]\r\nWaveL1 = 65280\r\nBack=8421504\r\n[SET_A]\r\nFixDep=2.5\r\n"
+     "RangeMod=0\r\nRangIdx=1\r\nspeed = 1480\r\nPlusMod=0\r\nPlus=236\r\nEatWater=1.25\r\n",
+     false, 1.25, 1480, -20, 0, 0, 1, 0x808080, 0x00FF00, 1,
+     {{"EatWater", "1.25"}, {"Speed", "1480.000000"}, {"PlusMod", "0"}, {"Plus", "-20"}, {"RangeMod", "0"},
+      {"RangIdx", "1"}, {"FixDep", "2.5"}, {"Back", "8421504"}, {"WaveL1", "65280"}, {"Desk", "6566450"},
+      {"Language", "0"}, {"DepType", "1"}}},
+    // Values the program cannot use are left for the defaults.
+    {"UnusableValues",
+     "[SET_A]\nSpeed=99999\nEatWater=-3\nRangIdx=7\nPlus=120\nPlusMod=abc\n[SET_C]\nBack=-1\nWaveL1=\n[Other]\n"
+     "DepType=5\nLanguage=0\n",
+     false, 0.5, 1500, -15, 1, 1, 0, 0xBD6800, 0x0000FF, 0,
+     {{"EatWater", "0.50"}, {"Speed", "1500.000000"}, {"PlusMod", "1"}, {"Back", "12412928"}, {"WaveL1", "255"},
+      {"DepType", "0"}}},
+    {"NoFile", nullptr, false, 0.5, 1500, -15, 1, 1, 0, 0xBD6800, 0x0000FF, 0,
+     {{"EatWater", "0.50"}, {"Speed", "1500.000000"}, {"Back", "12412928"}, {"Language", "0"}}},
+};
+
+class SounderSettingsFileTest : public SounderLiveTest, public ::testing::WithParamInterface<SettingsFileCase> {};
+
+TEST_P(SounderSettingsFileTest, TheProgramStartsSoundsAndWritesBackEveryKey) {
+    const SettingsFileCase& c = GetParam();
+    if (c.text) testing_support::WriteBytes(Ini(), c.text);
+    // The transducer where the settings say, in water of their sound speed.
+    m_settings.draft = c.draft;
+    m_settings.soundSpeed = c.speed;
+    PrepareLine(3.0);
+    const CString oldModules = platform::ModuleDir();
+    platform::SetModuleDir(SUITE_BIN_DIR);
     StartProgram();
-    Command(ID_CONNECT);
-    ASSERT_NE(g_pSounderPort, nullptr);
-    std::thread sounder([&] { line.Run(30); });  // until stopped: a slow (sanitized) build drops frames
-    const bool drawn = PumpUntil([&] { return TheSound().m_nWriteColumn >= 800 + 40; }, kThreadWaitMs);
-    bool told = PumpUntil([&] { return std::filesystem::exists(telegrams); }, kThreadWaitMs);
-    line.Stop();
-    sounder.join();
-    ASSERT_TRUE(drawn) << "columns drawn: " << TheSound().m_nWriteColumn - 800;
-    ASSERT_TRUE(told);
+    platform::SetModuleDir(oldModules);
+    if (!c.text) EXPECT_EQ(std::filesystem::file_size(Ini()), 0u);
 
-    // The column last drawn: water above, the bottom echo from 3 m down (row 3 / 5 * 475 = 285).
-    const int x = TheSound().m_nWriteColumn - 1;
-    const COLORREF back = TheSound().m_crBack;
-    EXPECT_EQ(View()->StripPixel(1, x, 200), back);
-    EXPECT_EQ(View()->StripPixel(1, x, 270), back);
+    XSound& s = TheSound();
+    EXPECT_DOUBLE_EQ(s.m_dDraft, c.draft);
+    EXPECT_DOUBLE_EQ(s.m_dSoundSpeed, c.speed);
+    EXPECT_EQ(s.m_nGain, c.gain);
+    EXPECT_EQ(s.m_bAutoGain, c.autoGain);
+    EXPECT_EQ(s.m_bAutoRange, c.autoRange);
+    EXPECT_EQ(s.m_nRangeReq, c.range);
+    EXPECT_EQ(s.m_crBack, c.back);
+    EXPECT_EQ(s.m_crWaveL1, c.echo);
+    EXPECT_EQ(s.m_crDesk, 0x643232u);
+    EXPECT_EQ(g_nLanguage, c.english ? 1 : 0);
+    EXPECT_EQ(m_app->m_hEnglish != nullptr, c.english);
+    EXPECT_EQ(g_nDepType, c.depType);
+    const char* const outputOff = c.english ? "Depth output: off" : "水深输出：关闭";
+    const char* const outputOn = c.english ? "Depth output: on" : "水深输出：打开";
+    EXPECT_TRUE(PumpUntil([&] { return PaneText(ID_INDICATOR_DEPOUT) == outputOff; }));
+
+    // The bottom at 3 m shows in the echo colour below the draft line, and its depth reaches the
+    // main program (with no depth-output port open: the status says so) and the monitor window.
+    Sound(40);
+    const int span = s.m_RangeTable[s.m_nRange].span;
+    const int draftRow = static_cast<int>(s.m_dDraft * CSounderView::kRows / span);
+    const int x = s.m_nWriteColumn - 1;
+    EXPECT_NE(View()->StripPixel(1, x, draftRow), s.m_crBack);
     int firstEcho = -1;
-    for (int y = 0; y < CSounderView::kRows && firstEcho < 0; ++y)
-        if (y > 60 && View()->StripPixel(1, x, y) != back) firstEcho = y;
-    EXPECT_NEAR(firstEcho, 285, 4);
-    COLORREF echo = View()->StripPixel(1, x, firstEcho + 3);
-    EXPECT_GT(GetRValue(echo), 0);
-    EXPECT_EQ(GetGValue(echo), 0);
-    EXPECT_EQ(GetBValue(echo), 0);
-    // The draft line at 0.5 m (row 47).
-    EXPECT_NE(View()->StripPixel(1, x, 47), back);
-
-    // The main program got "DT" and the depth in centimetres, near 3 m.
-    std::string text = testing_support::ReadBytes(telegrams);
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(text, m, std::regex(R"(DT (\d{6})\r\n)"))) << text;
-    EXPECT_NEAR(std::atoi(m[1].str().c_str()), 300, 5);
-    // The monitor window shows the averaged depth.
+    for (int y = draftRow + 3; y < CSounderView::kRows && firstEcho < 0; ++y)
+        if (View()->StripPixel(1, x, y) != s.m_crBack) firstEcho = y;
+    EXPECT_NEAR(firstEcho, 3.0 * CSounderView::kRows / span, 4);
+    const COLORREF echo = View()->StripPixel(1, x, firstEcho + 2);
+    EXPECT_EQ(GetRValue(echo) > 0, GetRValue(c.echo) > 0) << std::hex << echo;
+    EXPECT_EQ(GetGValue(echo) > 0, GetGValue(c.echo) > 0) << std::hex << echo;
+    EXPECT_EQ(GetBValue(echo) > 0, GetBValue(c.echo) > 0) << std::hex << echo;
+    EXPECT_NEAR(TelegramDepth(), 3.0, 0.05);
     CString shown;
     g_pSeeDlg->GetDlgItemText(IDC_DEPTH_FIELD, shown);
     EXPECT_NEAR(std::atof(shown), 3.0, 0.05);
-
+    EXPECT_EQ(g_pOutPort, nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return PaneText(ID_INDICATOR_DEPOUT) == outputOn; })) << PaneText(ID_INDICATOR_DEPOUT);
     Command(ID_DISCONNECT);
     EXPECT_EQ(g_pSounderPort, nullptr);
+
+    const int gain = s.m_nGain;
+    CloseProgram();
+    const char* keys[][2] = {
+        {"SET_A", "EatWater"}, {"SET_A", "Speed"},   {"SET_A", "PlusMod"},     {"SET_A", "Plus"},
+        {"SET_A", "RangeMod"}, {"SET_A", "RangIdx"}, {"SET_A", "RangeOffset"}, {"SET_A", "DisturbMod"},
+        {"SET_A", "FixDep"},   {"SET_C", "Back"},    {"SET_C", "WaveL1"},      {"SET_C", "Desk"},
+        {"SET_C", "Line1"},    {"SET_C", "Line2"},   {"SET_C", "SeeBack"},     {"SET_C", "SeeEdit"},
+        {"Other", "Language"}, {"Other", "ComNumIdx"}, {"Other", "ComBaudIdx"}, {"Other", "DepType"},
+    };
+    for (const auto& k : keys) {
+        const CString value = IniValue(k[0], k[1]);
+        EXPECT_NE(value, "<none>") << k[1];
+        for (const auto& [key, expected] : c.written)
+            if (std::string(key) == k[1]) EXPECT_EQ(value, expected) << k[1];
+    }
+    // The gain the automatic gain left.
+    EXPECT_EQ(std::atoi(IniValue("SET_A", "Plus")), gain);
 }
+
+INSTANTIATE_TEST_SUITE_P(Users, SounderSettingsFileTest, ::testing::ValuesIn(kSettingsFiles),
+                         [](const ::testing::TestParamInfo<SettingsFileCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(SounderAppTest, PrintingAForwardReplayWritesTheHeaderAndOneBandEvery24Pings) {
     const std::string base = m_dir.file("replay");

@@ -151,4 +151,37 @@ TEST_F(SounderViewTest, AReplayIsSearchedByTimeAndRunsBackward) {
     // A replay's settings are not saved at exit; the live ones are.
 }
 
+TEST_F(SounderViewTest, TheMonitorWindowShowsTheDepthInLargeBoldDigits) {
+    ASSERT_NE(g_pSeeDlg, nullptr);
+    Frame()->ShowDepth(12.34);
+    platform::test::Pump();
+    CString shown;
+    g_pSeeDlg->GetDlgItemText(IDC_DEPTH_FIELD, shown);
+    EXPECT_EQ(shown, "12.34");
+
+    // The digits' pixels (the text colour on the monitor's background) span most of the field's
+    // height: a font 80 pixels high, bold.
+    CWnd* field = g_pSeeDlg->GetDlgItem(IDC_DEPTH_FIELD);
+    CRect r;
+    field->GetWindowRect(&r);
+    g_pSeeDlg->ScreenToClient(&r);
+    const platform::Image shot = platform::test::CaptureWindow(g_pSeeDlg);
+    const COLORREF ink = TheSound().m_crSeeEdit;
+    auto isInk = [&](COLORREF c) {
+        return std::abs(GetRValue(c) - GetRValue(ink)) < 40 && std::abs(GetGValue(c) - GetGValue(ink)) < 40 &&
+               std::abs(GetBValue(c) - GetBValue(ink)) < 40;
+    };
+    int top = r.bottom, bottom = r.top, inkPixels = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (isInk(shot.Pixel(x, y))) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                ++inkPixels;
+            }
+    EXPECT_GE(bottom - top, 45) << "digits " << bottom - top << " pixels high";
+    // Bold strokes: the ink covers a good share of the digits' box.
+    EXPECT_GE(inkPixels, 1500);
+}
+
 }  // namespace

@@ -1,0 +1,58 @@
+// The post-processing commands as the menu delivers them to the document: the depth-file shift
+// opens on the project's own record and rewrites it only after a yes.
+#include "BrelmontApp.h"
+#include "BrelmontDoc.h"
+#include "TestHarness.h"
+#include "TestSupport.h"
+#include "resource.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::test::DialogDriver;
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
+
+const char kRecord[] =
+    "N1D03-15-2021T08:30:00B10892050L43260520S12.340E0H1.200\r\n"
+    "N2D03-15-2021T08:30:01B10892061L43260533S12.410E0H1.200\r\n";
+
+TEST(PostProcessMenu, ShiftOfTheProjectRecordAsksFirstAndKeepsTheOriginal) {
+    platform::EnsureUiRuntime();
+    platform::test::Reset();
+    testing_support::TempDir dir;
+    const std::string rec = dir.file("L07-0315.dep");
+    WriteBytes(rec, kRecord);
+    const CString savedPar = theApp.m_strParFile;
+    theApp.m_strParFile = dir.file("Quorvane.par").c_str();
+    WriteBytes(dir.file("Quorvane.par"), "[DepFile Param]\r\nDeltaX=10\r\nDeltaY=0\r\nDeltaH=0\r\nDeltaS=0\r\n");
+
+    CBrelmontDoc doc;
+    doc.m_strRecFileHigh = rec.c_str();
+    for (int answer : {IDNO, IDYES}) {
+        platform::test::QueueDialogScript([&](DialogDriver& d) {
+            auto* sheet = dynamic_cast<CPropertySheet*>(d.Dialog());
+            ASSERT_NE(sheet, nullptr);
+            EXPECT_EQ(DialogDriver(sheet->GetActivePage()).Text(IDC_REVI_PATH), rec.c_str());
+            platform::test::QueueMessageBoxAnswer(answer);
+            d.Ok();
+            if (answer == IDNO) d.Cancel();
+        });
+        EXPECT_TRUE(doc.OnCmdMsg(CBrelmontDoc::CMD_SHIFT_DEPTH_FILE, CN_COMMAND, nullptr, nullptr));
+        if (answer == IDNO) {
+            EXPECT_EQ(ReadBytes(rec), kRecord);
+        }
+    }
+    theApp.m_strParFile = savedPar;
+
+    EXPECT_EQ(ReadBytes(rec + ".bak"), kRecord);
+    EXPECT_EQ(ReadBytes(rec).substr(0, 57), "N1D03-15-2021T08:30:00B10892060L43260520S12.34E0H1.20\r\nN2");
+    const auto& boxes = platform::test::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 3u);  // the question twice, then what was done
+    EXPECT_NE(boxes[0].text.Find("注意：这是本工程的原始记录文件。"), -1);
+    EXPECT_EQ(boxes[2].text, ("已改写 " + rec + "：2 条记录已改正。\n原文件已备份为 " + rec + ".bak。").c_str());
+    EXPECT_EQ(platform::test::DialogsLeftOpenByScripts(), 0);
+}
+
+}  // namespace

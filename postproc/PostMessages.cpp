@@ -1,0 +1,83 @@
+#include "PostMessages.h"
+
+#include "resource.h"
+
+namespace {
+
+constexpr char kCaption[] = "Altmere";
+constexpr size_t kMostListed = 12;  // lines of each kind before "... and n more"
+
+void AppendList(CString& text, UINT head, const std::vector<CString>& lines) {
+    if (lines.empty()) return;
+    if (!text.IsEmpty()) text += "\n\n";
+    text += PostText(head, PostNumber(static_cast<long long>(lines.size())));
+    for (size_t i = 0; i < lines.size() && i < kMostListed; ++i) text += "\n" + lines[i];
+    if (lines.size() > kMostListed)
+        text += "\n" + PostText(IDS_REPORT_MORE, PostNumber(static_cast<long long>(lines.size() - kMostListed)));
+}
+
+}  // namespace
+
+CString PostText(UINT id, const CString& a1, const CString& a2, const CString& a3) {
+    CString text;
+    text.LoadString(id);
+    // One pass, so that an argument holding "%2" is never taken for a place holder.
+    CString out;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        if (text[i] == '%' && i + 1 < text.GetLength() && text[i + 1] >= '1' && text[i + 1] <= '3') {
+            out += text[i + 1] == '1' ? a1 : text[i + 1] == '2' ? a2 : a3;
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+CString PostNumber(long long n) {
+    CString s;
+    s.Format("%lld", n);
+    return s;
+}
+
+int ShowPostMessage(HWND owner, const CString& text, UINT type) { return ::MessageBox(owner, text, kCaption, type); }
+
+CString FaultText(postfile::FileFault fault, const CString& path) {
+    switch (fault) {
+    case postfile::FileFault::SameFile: return PostText(IDS_REPORT_SAME_FILE, path);
+    case postfile::FileFault::CannotRead: return PostText(IDS_REPORT_CANNOT_READ, path);
+    case postfile::FileFault::NoRecords: return PostText(IDS_REPORT_NO_RECORDS, path);
+    default: return PostText(IDS_REPORT_CANNOT_WRITE, path);
+    }
+}
+
+void ReportSaved(HWND owner, const CString& path, bool written, int records) {
+    if (written)
+        ShowPostMessage(owner, PostText(IDS_REPORT_SAVED, path, PostNumber(records)));
+    else
+        ShowPostMessage(owner, FaultText(postfile::FileFault::CannotWrite, path), MB_OK | MB_ICONWARNING);
+}
+
+void AddToReport(FileReport& report, const CString& input, const CString& output, const postfile::FileOutcome& done) {
+    if (!done)
+        report.NotWritten(done.fault == postfile::FileFault::CannotWrite ? output : input, done.fault);
+    else if (done.dropped > 0)
+        report.Written(PostText(IDS_REPORT_FILE_DROPPED, output, PostNumber(done.lines), PostNumber(done.dropped)));
+    else
+        report.Written(output, done.lines);
+}
+
+void FileReport::Written(const CString& path, int records) {
+    Written(PostText(IDS_REPORT_FILE_RECORDS, path, PostNumber(records)));
+}
+
+CString FileReport::Text() const {
+    CString text = m_lead;
+    AppendList(text, m_writtenHead ? m_writtenHead : IDS_REPORT_WRITTEN, m_written);
+    AppendList(text, m_failedHead ? m_failedHead : IDS_REPORT_NOT_WRITTEN, m_failed);
+    return text;
+}
+
+void FileReport::Show(HWND owner) const {
+    ShowPostMessage(owner, Text(), MB_OK | (m_failed.empty() ? MB_ICONINFORMATION : MB_ICONWARNING));
+}
