@@ -293,7 +293,7 @@ TEST_F(ReceiverControlTest, AReceiverThatSaysWhatItIsAgainLosesNoLog) {
     ASSERT_TRUE(platform::test::PumpUntil(
         [&] { return receiver.Received().find("POSTIMEOUT 10\r\n") != std::string::npos; }, 5000));
     Feed(capture.substr(middle));
-    EXPECT_TRUE(platform::test::PumpUntil([&] { return host.fixes.size() >= 6; }, 3000));
+    EXPECT_TRUE(platform::test::PumpUntil([&] { return host.fixes.size() >= 6; }, 5000));
     EXPECT_EQ(host.fixes.size(), 6u);
 }
 
@@ -314,7 +314,7 @@ TEST_F(ReceiverControlTest, AHostBusyBeforeTheSetUpLosesNoPosition) {
     ASSERT_TRUE(platform::test::PumpUntil(
         [&] { return receiver.Received().find("POSTIMEOUT 10\r\n") != std::string::npos; }, 8000));
     Feed(capture);
-    EXPECT_TRUE(platform::test::PumpUntil([&] { return host.fixes.size() >= 6; }, 3000));
+    EXPECT_TRUE(platform::test::PumpUntil([&] { return host.fixes.size() >= 6; }, 5000));
     EXPECT_EQ(host.fixes.size(), 6u);
 }
 

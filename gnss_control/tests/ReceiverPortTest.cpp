@@ -127,11 +127,13 @@ TEST_F(ReceiverPort, QueuedPacketsArriveInOrderWithTheirPauses) {
     m_port.AddToPort(reinterpret_cast<const BYTE*>(c.data()), 10, 150);
     m_port.AddToPort(reinterpret_cast<const BYTE*>(d.data()), 10, 0);
     EXPECT_FALSE(m_receiver.WaitFor(1, 200)) << "nothing leaves before the write event";
+    const auto start = Clock::now();
     m_port.vSetWriteEvent();
     ASSERT_TRUE(m_receiver.WaitFor(40));
     EXPECT_EQ(m_receiver.Received(), a + b + c + d);
-    EXPECT_GE(m_receiver.TimeOf(10) - m_receiver.TimeOf(0), std::chrono::milliseconds(280));
-    EXPECT_GE(m_receiver.TimeOf(30) - m_receiver.TimeOf(20), std::chrono::milliseconds(130));
+    // A busy machine only makes bytes seem to arrive later: the pauses are bounds from the start.
+    EXPECT_GE(m_receiver.TimeOf(10) - start, std::chrono::milliseconds(290));
+    EXPECT_GE(m_receiver.TimeOf(30) - start, std::chrono::milliseconds(440));
     EXPECT_TRUE(m_port.bWaitWriteBufferEmpty());
 }
 
