@@ -563,13 +563,21 @@ TEST_F(ReceiverControlTest, TrimbleReceiverIsIdentifiedByItsOptionsAndPolled) {
     Feed(position);  // the station is gone: a position again
     ASSERT_TRUE(platform::test::PumpUntil([&] { return host.fixes.size() == 2; }, 2000));
 
-    // Polled every third tick: the status, then the satellite data.
+    // Polled every third tick: the status and the satellite data by turns (which comes first
+    // depends on when the look starts).
     const std::string stat1 = Str(frames::Trimble(0x08, {}));
     const std::string svData = Str(frames::Trimble(0x54, {0, 0, 0}));
     receiver.Clear();
-    ASSERT_TRUE(platform::test::PumpUntil([&] { return receiver.Received().find(svData) != std::string::npos; },
-                                          2000));
-    EXPECT_LT(receiver.Received().find(stat1), receiver.Received().find(svData));
+    ASSERT_TRUE(platform::test::PumpUntil(
+        [&] {
+            const std::string r = receiver.Received();
+            return r.find(svData) != std::string::npos && r.find(stat1) != std::string::npos;
+        },
+        4000));
+    const std::string polled = receiver.Received();
+    const size_t atStatus = polled.find(stat1), atData = polled.find(svData);
+    const std::string& first = atStatus < atData ? stat1 : svData;
+    EXPECT_GT(polled.find(first, std::min(atStatus, atData) + 1), std::max(atStatus, atData)) << "asked twice running";
 
     // The break reply names the model: a 5700 is type 7; the serial number is asked for next.
     receiver.Clear();
