@@ -49,16 +49,20 @@ void CAxesDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, IDC_CHART_OPTION, m_bMore);
     DDX_Text(pDX, IDC_AXIS_CDP, m_nCDP);
     DDX_Text(pDX, IDC_CHART_SPACE, m_dSpace);
+    // Survey lines need a step along the axis; a vanishing one would lay out lines without end.
+    if (m_bMore) DDV_MinMaxDouble(pDX, m_dSpace, 0.01, 1e6);
     DDX_Text(pDX, IDC_AXIS_DISTANCE, m_dDistance);
+    if (m_bMore) DDV_MinMaxDouble(pDX, m_dDistance, 0.0, 1e6);
     DDX_Text(pDX, IDC_CHART_ANGLE, m_dAngle);
     // The naming controls are never shown: their values come from the settings file and go back
     // to it unchanged, so they are set once and not read back.
 }
 
 void CAxesDlg::LoadSettings(const CString& ini) {
-    m_strName = ReadKey(ini, "Name", "5");
-    m_dFromX = std::atof(ReadKey(ini, "FromX", "5"));
-    m_dFromY = std::atof(ReadKey(ini, "FromY", "1"));
+    // A key missing from the section reads as the dialog's own default, as a missing file does.
+    m_strName = ReadKey(ini, "Name", "");
+    m_dFromX = std::atof(ReadKey(ini, "FromX", "0"));
+    m_dFromY = std::atof(ReadKey(ini, "FromY", "0"));
     m_dToX = std::atof(ReadKey(ini, "ToX", "0"));
     m_dToY = std::atof(ReadKey(ini, "ToY", "0"));
     m_bMore = std::atoi(ReadKey(ini, "More", "0"));

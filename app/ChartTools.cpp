@@ -2,6 +2,7 @@
 
 #include "AppUtilities.h"
 #include "ChartToolIds.h"
+#include "DialogCheckIds.h"
 #include "EditLineBatDlg.h"
 #include "EditPointDlg.h"
 #include "GraphNameDlg.h"
@@ -663,7 +664,10 @@ LRESULT CChartTools::OnXYEnterPoint(WPARAM wParam, LPARAM lParam) {
     const auto* typed = reinterpret_cast<const POINT*>(lParam);
     if (!typed) return 0;
     double x = 0.0, y = 0.0;
-    ScreenToWorld(typed->x, typed->y, &x, &y);
+    // A point typed into the keyed dialog keeps its world position; only a bare client point is
+    // mapped back from the screen.
+    CXYDlg* keyed = XYDialog();
+    if (!keyed || !keyed->TypedWorld(typed, &x, &y)) ScreenToWorld(typed->x, typed->y, &x, &y);
     ChartObjectArrays objects = GetChartObjects();
     const auto placePoint = [&] {
         if (m_nTool != 2 || m_pCurGraph || !objects.points) return;
@@ -682,9 +686,16 @@ LRESULT CChartTools::OnXYEnterPoint(WPARAM wParam, LPARAM lParam) {
     };
     if (wParam == 0) {
         placePoint();
-        if (m_nTool == 1 && m_pCurGraph) {
-            // OK ends the line; a line of fewer than two vertices is not left behind.
-            CancelToolGesture();
+        if (m_nTool == 1) {
+            // OK ends the line; a line of fewer than two vertices is not left behind, and the
+            // user is told why no line was made.
+            const auto* line = static_cast<CPline*>(m_pCurGraph);
+            if (!line || line->GetVertexCount() < 2) {
+                CWnd* wnd = GetChartWnd();
+                MessageBoxById(wnd ? wnd->GetSafeHwnd() : nullptr, IDS_XY_LINE_NEEDS_TWO_POINTS,
+                               MB_OK | MB_ICONINFORMATION);
+            }
+            if (line) CancelToolGesture();
         }
         m_pCurGraph = nullptr;
     } else {

@@ -15,6 +15,7 @@ void CGlobalBackupPage::DoDataExchange(CDataExchange* pDX) {
     CPropertyPage::DoDataExchange(pDX);
     DDX_Check(pDX, IDC_GLOBAL_BACKUPAUTO, m_bBackupAuto);
     DDX_Text(pDX, IDC_GLOBAL_BACKUPTIME, m_nBackupTime);
+    if (m_bBackupAuto) DDV_MinMaxInt(pDX, m_nBackupTime, 1, 360);
 }
 
 BOOL CGlobalBackupPage::OnInitDialog() {

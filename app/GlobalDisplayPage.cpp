@@ -38,13 +38,16 @@ void CGlobalDisplayPage::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, IDC_GLOBAL_RULER, m_bRuler);
     DDX_Check(pDX, IDC_GLOBAL_GRID, m_bGrid);
     DDX_Text(pDX, IDC_GLOBAL_SPACE, m_dSpace);
+    // Kept as whole metres by the view.
+    DDV_MinMaxDouble(pDX, m_dSpace, 1.0, 1e6);
     DDX_Check(pDX, IDC_GLOBAL_OUTLINE, m_bOutline);
     DDX_Check(pDX, IDC_GLOBAL_AUTOOPEN, m_bAutoOpen);
 }
 
 void CGlobalDisplayPage::ReadSettings(const CString& ini) {
     ReadFlag(ini, "Start", "1", m_bStart);
-    m_bTips = ReadInt(ini, "Startup", "1", kTipsSection) != 0;
+    // As the tip of the day and the start-up read it: a missing key means no tips.
+    m_bTips = ReadInt(ini, "Startup", "0", kTipsSection) != 0;
     ReadFlag(ini, "Ruler", "1", m_bRuler);
     ReadFlag(ini, "Grid", "1", m_bGrid);
     m_dSpace = std::atof(ReadText(ini, "Space", "50"));

@@ -14,8 +14,11 @@ CGlobalOtherPage::CGlobalOtherPage() : CPropertyPage(IDD_GLOBAL_OTHER) {}
 void CGlobalOtherPage::DoDataExchange(CDataExchange* pDX) {
     CPropertyPage::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_GLOBAL_VFREQ, m_strVFreq);
+    // The speed is the distance over this many fixes: never none.
+    DDV_MinMaxInt(pDX, DDV_Integer(pDX, m_strVFreq), 1, 3600);
     DDX_CBIndex(pDX, IDC_GLOBAL_VUNITS, m_nVUnits);
     DDX_Text(pDX, IDC_GLOBAL_CFREQ, m_strCFreq);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strCFreq), 0.0, 10000.0);
     DDX_Check(pDX, IDC_GLOBAL_VMOVE, m_bVMove);
 }
 

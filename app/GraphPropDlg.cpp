@@ -32,9 +32,13 @@ void CGraphPropDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_PROP_TYPE, m_strType);
     DDX_Text(pDX, IDC_PROP_COUNT, m_strCount);
     DDX_Text(pDX, IDC_PROP_VALUE1, m_strValue1);
+    // A point's or label's X and Y are typed; a line's length and area are only shown.
+    if (KindFromType() != kLine) DDV_Number(pDX, m_strValue1);
     DDX_Text(pDX, IDC_PROP_VALUE2, m_strValue2);
+    if (KindFromType() != kLine) DDV_Number(pDX, m_strValue2);
     DDX_CBIndex(pDX, IDC_PEN_STYLE, m_nStyle);
     DDX_Text(pDX, IDC_PROP_COLOR, m_strColor);
+    DDV_MinMaxInt(pDX, DDV_Integer(pDX, m_strColor), 0, 0xFFFFFF);
     DDX_Text(pDX, IDC_PEN_WIDTH, m_nWidth);
     DDV_MinMaxShort(pDX, m_nWidth, 0, 50);
     DDX_Text(pDX, IDC_CHART_SIZE, m_nSize);

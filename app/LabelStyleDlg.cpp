@@ -19,12 +19,21 @@ CLabelStyleDlg::CLabelStyleDlg(UINT nIDTemplate, CWnd* pParent, const char* face
 
 void CLabelStyleDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
+    // A label of no height cannot be seen or picked again.
     DDX_Text(pDX, IDC_LABEL_HEIGHT, m_strHeight);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strHeight), 0.01, 10000.0);
     DDX_Text(pDX, IDC_LABEL_WIDTH, m_strWidth);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strWidth), 0.0, 10000.0);
     DDX_Text(pDX, IDC_LABEL_SPACE, m_strSpace);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strSpace), -10000.0, 10000.0);
     DDX_Text(pDX, IDC_LABEL_CHARANGLE, m_strCharAngle);
+    DDV_Number(pDX, m_strCharAngle);
     DDX_Text(pDX, IDC_LABEL_ANGLE, m_strAngle);
+    DDV_Number(pDX, m_strAngle);
     DDX_Text(pDX, IDC_LABEL_COLOR, m_strColor);
+    // The colour is not used (nor can be typed) while its field is off.
+    if (CWnd* colour = GetDlgItem(IDC_LABEL_COLOR); colour && colour->IsWindowEnabled())
+        DDV_MinMaxInt(pDX, DDV_Integer(pDX, m_strColor), 0, 0xFFFFFF);
     DDX_Check(pDX, IDC_LABEL_FIXRATIO, m_bFixRatio);
     if (pDX->m_bSaveAndValidate && m_comboFont.GetSafeHwnd()) m_comboFont.GetWindowText(m_strFace);
 }

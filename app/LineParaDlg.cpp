@@ -12,11 +12,16 @@ CLineParaDlg::CLineParaDlg(CWnd* pParent) : CDialog(IDD_LINE_PARA, pParent) {}
 void CLineParaDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_CHART_ANGLE, m_strAngle);
+    DDV_Number(pDX, m_strAngle);
     DDX_Text(pDX, IDC_CHART_SPACE, m_strSpace);
+    // A vanishing interval would lay out lines without end; a non-positive one none at all.
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strSpace), 0.1, 1e6);
     DDX_Check(pDX, IDC_CHART_OPTION, m_bAutoName);
     DDX_Text(pDX, IDC_NAME_PREFIX, m_strPrefix);
     DDX_Text(pDX, IDC_NAME_START, m_strStartNum);
+    if (m_bAutoName) DDV_Integer(pDX, m_strStartNum);
     DDX_Text(pDX, IDC_NAME_STEP, m_strStep);
+    if (m_bAutoName && m_nCountMode != 3) DDV_Integer(pDX, m_strStep);  // a fixed number has no step
     DDX_Text(pDX, IDC_NAME_POSTFIX, m_strPostfix);
 }
 

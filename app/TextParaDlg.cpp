@@ -7,6 +7,8 @@ CTextParaDlg::CTextParaDlg(CWnd* pParent) : CLabelStyleDlg(IDD_TEXT_PARA, pParen
 void CTextParaDlg::DoDataExchange(CDataExchange* pDX) {
     CLabelStyleDlg::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_CHART_TEXT_X, m_strX);
+    DDV_Number(pDX, m_strX);
     DDX_Text(pDX, IDC_CHART_TEXT_Y, m_strY);
+    DDV_Number(pDX, m_strY);
     DDX_Text(pDX, IDC_CHART_TEXT, m_strText);
 }

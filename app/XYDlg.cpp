@@ -2,8 +2,6 @@
 
 #include "resource.h"
 
-#include <cstdlib>
-
 BEGIN_MESSAGE_MAP(CXYDlg, CDialog)
     ON_MESSAGE(WM_XY_TRACK_POINT, &CXYDlg::OnTrackPoint)
     ON_BN_CLICKED(IDC_XY_NEXT, &CXYDlg::OnNextPoint)
@@ -14,6 +12,14 @@ CXYDlg::CXYDlg() = default;
 BOOL CXYDlg::Create(CChartViewBase* pView, CWnd* pParentWnd) {
     m_pView = pView;
     return CDialog::Create(IDD_XY, pParentWnd);
+}
+
+// Only taken from the fields: the cursor writes them while the mouse moves.
+void CXYDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    if (!pDX->m_bSaveAndValidate) return;
+    DDX_Text(pDX, IDC_SHIFT_X, m_dX);
+    DDX_Text(pDX, IDC_SHIFT_Y, m_dY);
 }
 
 LRESULT CXYDlg::OnTrackPoint(WPARAM, LPARAM lParam) {
@@ -29,20 +35,25 @@ LRESULT CXYDlg::OnTrackPoint(WPARAM, LPARAM lParam) {
     return 0;
 }
 
-void CXYDlg::EnterPoint(WPARAM which) {
-    if (!m_pView) return;
-    CString x, y;
-    GetDlgItemText(IDC_SHIFT_X, x);
-    GetDlgItemText(IDC_SHIFT_Y, y);
-    POINT client = m_pView->WorldToScreen(std::atof(x), std::atof(y));
-    if (m_pView->m_nTool != 1 && m_pView->m_nTool != 2) return;
+bool CXYDlg::TypedWorld(const POINT* sent, double* x, double* y) const {
+    if (sent != &m_ptSent) return false;
+    *x = m_dX;
+    *y = m_dY;
+    return true;
+}
+
+BOOL CXYDlg::EnterPoint(WPARAM which) {
+    if (!m_pView) return TRUE;
+    if (!UpdateData(TRUE)) return FALSE;
+    if (m_pView->m_nTool != 1 && m_pView->m_nTool != 2) return TRUE;
+    m_ptSent = m_pView->WorldToScreen(m_dX, m_dY);
     if (CWnd* view = m_pView->GetChartWnd())
-        view->SendMessage(WM_XY_ENTER_POINT, which, reinterpret_cast<LPARAM>(&client));
+        view->SendMessage(WM_XY_ENTER_POINT, which, reinterpret_cast<LPARAM>(&m_ptSent));
+    return TRUE;
 }
 
 void CXYDlg::OnOK() {
-    EnterPoint(0);
-    ShowWindow(SW_HIDE);
+    if (EnterPoint(0)) ShowWindow(SW_HIDE);
 }
 
 void CXYDlg::OnNextPoint() { EnterPoint(1); }

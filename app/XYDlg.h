@@ -1,5 +1,6 @@
 // Keyed X and Y while digitising: a hidden modeless child of the chart view that shows the
-// cursor's survey position and hands typed points to the view as client points.
+// cursor's survey position and hands typed points to the view as client points. The view takes
+// the typed world position itself (TypedWorld), so a keyed point is not rounded to a pixel.
 #pragma once
 
 #include "ChartViewBase.h"
@@ -21,10 +22,21 @@ public:
     BOOL Create(CChartViewBase* pView, CWnd* pParentWnd);
     void OnOK() override;
     void OnCancel() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    // When `sent` is the client point this dialog is handing over, the world position typed for
+    // it (x north, y east).
+    bool TypedWorld(const POINT* sent, double* x, double* y) const;
 
 protected:
-    void EnterPoint(WPARAM which);
+    // FALSE when a field does not hold a number (the user was told).
+    BOOL EnterPoint(WPARAM which);
     afx_msg LRESULT OnTrackPoint(WPARAM wParam, LPARAM lParam);
     afx_msg void OnNextPoint();
     DECLARE_MESSAGE_MAP()
+
+private:
+    double m_dX = 0.0;
+    double m_dY = 0.0;
+    POINT m_ptSent{};
 };

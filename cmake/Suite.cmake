@@ -32,13 +32,20 @@ function(suite_library name kind)
   endif()
 endfunction()
 
-# suite_test(NAME SOURCES ... LIBS ...): one GoogleTest executable, registered with CTest.
-# Tests run under Qt's offscreen platform with the test data folder in the environment.
+# suite_test(NAME SOURCES ... LIBS ... [SCREEN WxH]): one GoogleTest executable, registered with
+# CTest. Tests run under Qt's offscreen platform (its screen WxH pixels when given, else the
+# platform's own) with the test data folder in the environment.
 function(suite_test name)
   if(NOT SUITE_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "SCREEN" "SOURCES;LIBS" ${ARGN})
+  set(qpa "offscreen")
+  if(A_SCREEN MATCHES "^([0-9]+)x([0-9]+)$")
+    set(screen_file ${CMAKE_BINARY_DIR}/tests/screen-${A_SCREEN}.json)
+    file(WRITE ${screen_file} "{\"screens\": [{\"name\": \"screen\", \"x\": 0, \"y\": 0, \"width\": ${CMAKE_MATCH_1}, \"height\": ${CMAKE_MATCH_2}, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n")
+    set(qpa "offscreen:configfile=${screen_file}")
+  endif()
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   suite_warnings(${name})
@@ -50,7 +57,7 @@ function(suite_test name)
   include(GoogleTest)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${qpa}")
 endfunction()
 
 # suite_bench(NAME SOURCES ... LIBS ...): a Google Benchmark executable in build/bench/.

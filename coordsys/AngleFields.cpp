@@ -20,6 +20,14 @@ CString FieldTextToColonForm(const CString& text) {
     return ConvertAngleText(text, 0);
 }
 
+CString RecordAngleToFieldText(const CString& text) {
+    if (text.Find(':') >= 0 || text.IsEmpty()) return ConvertAngleText(text, 1);
+    // Whole degrees: the minutes and seconds go in front of a hemisphere letter.
+    const int letter = text.FindOneOf("NSEWnsew");
+    if (letter > 0) return ConvertAngleText(text.Left(letter) + ":00:00" + text.Mid(letter), 1);
+    return ConvertAngleText(text + ":00:00", 1);
+}
+
 double FieldTextToRadians(const CString& text) {
     DMS dms;  // cleared, so an unreadable text gives 0
     dms.iGet(FieldTextToColonForm(text));

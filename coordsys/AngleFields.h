@@ -10,6 +10,10 @@ CString RadiansToFieldText(double radians);
 // An angle field's text in the colon form. A text still as typed (no signs yet, because the
 // field kept the focus until the value was read) is converted as the angle entry converts it.
 CString FieldTextToColonForm(const CString& text);
+// A record's angle text (colon form) as a field shows it. A text of whole degrees without colons
+// (the record's defaults "0" and "120", or "-87") is read as D:00:00, so that it shows and is
+// stored back as the same angle.
+CString RecordAngleToFieldText(const CString& text);
 // The field's text in radians; 0 when it cannot be read.
 double FieldTextToRadians(const CString& text);
 

@@ -2,6 +2,8 @@
 
 #include "CoordSysUi.h"
 
+#include <climits>
+
 BEGIN_MESSAGE_MAP(CCLibSingleDlg, CDialog)
     ON_CBN_SELCHANGE(IDC_OPERATION, &CCLibSingleDlg::OnSelChangeOperation)
 END_MESSAGE_MAP()
@@ -12,13 +14,22 @@ void CCLibSingleDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_OPERATION, m_OperationList);
     DDX_Text(pDX, IDC_POINT_NUMBER, m_strNumber);
+    // Only what the chosen operation uses is checked: the point for an edit (the height may stay
+    // empty), the target row for a copy, the three shifts for a correction.
     DDX_Text(pDX, IDC_POINT_X, m_strX);
+    if (m_nOperation == Edit) DDV_Number(pDX, m_strX);
     DDX_Text(pDX, IDC_POINT_Y, m_strY);
+    if (m_nOperation == Edit) DDV_Number(pDX, m_strY);
     DDX_Text(pDX, IDC_POINT_H, m_strH);
+    if (m_nOperation == Edit && !CString(m_strH).Trim().IsEmpty()) DDV_Number(pDX, m_strH);
     DDX_Text(pDX, IDC_POINT_REMARK, m_strRemark);
     DDX_Text(pDX, IDC_VALUE_1, m_strValue1);
+    if (m_nOperation == Copy) DDV_MinMaxInt(pDX, DDV_Integer(pDX, m_strValue1), 1, INT_MAX);
+    if (m_nOperation == Correct) DDV_Number(pDX, m_strValue1);
     DDX_Text(pDX, IDC_VALUE_2, m_strValue2);
+    if (m_nOperation == Correct) DDV_Number(pDX, m_strValue2);
     DDX_Text(pDX, IDC_VALUE_3, m_strValue3);
+    if (m_nOperation == Correct) DDV_Number(pDX, m_strValue3);
     DDX_Text(pDX, IDC_LABEL_1, m_strLabel1);
 }
 

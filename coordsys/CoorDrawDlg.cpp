@@ -3,6 +3,8 @@
 #include "BrelmontAppBase.h"
 #include "CoordSysUi.h"
 
+#include <climits>
+
 namespace {
 const char* const kSection = "Coordinate Lib";
 }
@@ -19,8 +21,11 @@ CCoorDrawDlg::CCoorDrawDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
 void CCoorDrawDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Radio(pDX, IDC_TYPE_LINE, m_nType);
+    // Point numbers of the library counted from 1; an end past the last point stops at it.
     DDX_Text(pDX, IDC_START, m_nStart);
+    DDV_MinMaxInt(pDX, m_nStart, 1, m_nPoints > 0 ? m_nPoints : INT_MAX);
     DDX_Text(pDX, IDC_END, m_nEnd);
+    DDV_MinMaxInt(pDX, m_nEnd, m_nStart, INT_MAX);
 }
 
 BOOL CCoorDrawDlg::LoadLibraryFile(const CString& path) {

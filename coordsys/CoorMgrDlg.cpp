@@ -4,6 +4,7 @@
 #include "BrelmontAppBase.h"
 #include "CoorMgrFirstPage.h"
 #include "CoorMgrLastPage.h"
+#include "DialogCheckIds.h"
 #include "ParamImport.h"
 #include "ParamImportDlg.h"
 #include "ParamSummary.h"
@@ -103,7 +104,9 @@ bool CCoorMgrDlg::RunWizard(CDatumParam& working) {
     CTaskElevPage elev;
     CCoorMgrLastPage last;
     first.m_pParam = proj.m_pParam = conv.m_pParam = local.m_pParam = elev.m_pParam = last.m_pParam = &working;
-    CPropertySheet sheet("");
+    CString caption;
+    caption.LoadString(IDS_COORD_PARAM_WIZARD);
+    CPropertySheet sheet(caption);
     sheet.AddPage(&first);
     sheet.AddPage(&proj);
     sheet.AddPage(&conv);

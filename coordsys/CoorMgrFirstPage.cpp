@@ -18,7 +18,9 @@ void CCoorMgrFirstPage::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_PARAM_NAME, m_strParamName);
     DDX_Text(pDX, IDC_ELLIPSE_NAME, m_strEllipseName);
     DDX_Text(pDX, IDC_ELLIPSE_A, m_dA);
+    DDV_EllipseAxis(pDX, m_dA);
     DDX_Text(pDX, IDC_ELLIPSE_F, m_dF);
+    DDV_EllipseFlattening(pDX, m_dF);
 }
 
 BOOL CCoorMgrFirstPage::OnInitDialog() {

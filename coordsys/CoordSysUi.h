@@ -25,6 +25,13 @@ bool AddEllipse(CEllipseList& list, const CString& name, double a, double f);
 // Delete of the ellipsoid list for the list box's selection: built-in ids are refused with a
 // message, others removed after the user agrees; the list box is refilled in both cases.
 void DeleteSelectedEllipse(CListBox& box, CEllipseList& list);
+// Refusals of a typed ellipsoid: a semi-major axis (m) and an inverse flattening outside what
+// any earth ellipsoid has, such as a lost or doubled digit.
+void DDV_EllipseAxis(CDataExchange* pDX, double a);
+// The calculators' start fields that hold plain numbers (not angles): FALSE, after the class
+// library's "Please enter a number." with the focus on the first that holds none, else TRUE.
+BOOL CheckNumberFields(CWnd* dialog, std::initializer_list<int> ids);
+void DDV_EllipseFlattening(CDataExchange* pDX, double f);
 
 // The class library's standard error box for a file or archive error.
 void ReportFileError(const CException& error);

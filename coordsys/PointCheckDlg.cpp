@@ -2,6 +2,7 @@
 
 #include "AngleFields.h"
 #include "BrelmontAppBase.h"
+#include "CoordSysUi.h"
 #include "DKestromOcx.h"
 #include "MainFrameLink.h"
 #include "ProjectCoordinates.h"
@@ -20,6 +21,10 @@ BEGIN_MESSAGE_MAP(CPointCheckDlg, CDialog)
 END_MESSAGE_MAP()
 
 namespace {
+
+// The heights and grid coordinates of a control point; latitude and longitude are angle fields.
+const std::initializer_list<int> kNumberFields = {CPointCheckDlg::IDC_WGS_H, CPointCheckDlg::IDC_REF_N,
+                                                  CPointCheckDlg::IDC_REF_E, CPointCheckDlg::IDC_REF_H};
 
 CDKestromOcx* MainControl() {
     IMainFrameLink* frame = GetMainFrameLink();
@@ -112,11 +117,13 @@ void CPointCheckDlg::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult) {
 }
 
 void CPointCheckDlg::OnAdd() {
+    if (!CheckNumberFields(this, kNumberFields)) return;
     UpdateData(TRUE);
     AppendRow(FieldRow());
 }
 
 void CPointCheckDlg::OnModify() {
+    if (!CheckNumberFields(this, kNumberFields)) return;
     UpdateData(TRUE);
     const int row = SelectedRow();
     if (row >= 0) SetRow(row, FieldRow());

@@ -15,12 +15,16 @@ void CTaskConvPage::DoDataExchange(CDataExchange* pDX) {
     CPropertyPage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_CONV_TYPE, m_TypeCombo);
     DDX_Text(pDX, IDC_CONV_DX, m_strDx);
+    DDV_Number(pDX, m_strDx);
     DDX_Text(pDX, IDC_CONV_DY, m_strDy);
+    DDV_Number(pDX, m_strDy);
     DDX_Text(pDX, IDC_CONV_DZ, m_strDz);
+    DDV_Number(pDX, m_strDz);
     DDX_Text(pDX, IDC_CONV_EX, m_strEx);
     DDX_Text(pDX, IDC_CONV_EY, m_strEy);
     DDX_Text(pDX, IDC_CONV_EZ, m_strEz);
     DDX_Text(pDX, IDC_CONV_K, m_strK);
+    DDV_Number(pDX, m_strK);
 }
 
 void CTaskConvPage::ShowByKind() {
@@ -71,7 +75,7 @@ BOOL CTaskConvPage::OnSetActive() {
 
 LRESULT CTaskConvPage::OnWizardNext() {
     if (IsWizardPage(this)) {
-        UpdateData(TRUE);
+        if (!UpdateData(TRUE)) return -1;
         if (m_pParam) {
             // All seven values are kept whatever the kind, hidden ones included.
             CDatum& d = m_pParam->m_datum;

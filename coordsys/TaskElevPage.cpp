@@ -14,10 +14,15 @@ void CTaskElevPage::DoDataExchange(CDataExchange* pDX) {
     CPropertyPage::DoDataExchange(pDX);
     DDX_Check(pDX, IDC_ELEV_ON, m_bVerAdj);
     DDX_Text(pDX, IDC_ELEV_X0, m_strX0);
+    DDV_Number(pDX, m_strX0);
     DDX_Text(pDX, IDC_ELEV_Y0, m_strY0);
+    DDV_Number(pDX, m_strY0);
     DDX_Text(pDX, IDC_ELEV_A1, m_strA1);
+    DDV_Number(pDX, m_strA1);
     DDX_Text(pDX, IDC_ELEV_A2, m_strA2);
+    DDV_Number(pDX, m_strA2);
     DDX_Text(pDX, IDC_ELEV_A0, m_strA0);
+    DDV_Number(pDX, m_strA0);
 }
 
 void CTaskElevPage::ShowByFlag() {
@@ -58,7 +63,7 @@ BOOL CTaskElevPage::OnSetActive() {
 
 LRESULT CTaskElevPage::OnWizardNext() {
     if (IsWizardPage(this)) {
-        UpdateData(TRUE);
+        if (!UpdateData(TRUE)) return -1;
         if (m_pParam) {
             CDatumParam::VerAdj& ver = m_pParam->m_Ver;
             m_pParam->m_bVerAdj = m_bVerAdj;

@@ -17,7 +17,9 @@ void CTaskFramePage::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_ELLIPSE_LIST, m_EllipseList);
     DDX_Text(pDX, IDC_ELLIPSE_NAME, m_strEllipseName);
     DDX_Text(pDX, IDC_ELLIPSE_A, m_strA);
+    DDV_EllipseAxis(pDX, DDV_Number(pDX, m_strA));
     DDX_Text(pDX, IDC_ELLIPSE_F, m_strF);
+    DDV_EllipseFlattening(pDX, DDV_Number(pDX, m_strF));
 }
 
 BOOL CTaskFramePage::LoadEllipses() { return ::LoadEllipses(EllipseFilePath(), m_Ellipses); }
@@ -51,7 +53,7 @@ void CTaskFramePage::OnSelChangeEllipse() {
 }
 
 void CTaskFramePage::OnAddEllipse() {
-    UpdateData(TRUE);
+    if (!UpdateData(TRUE)) return;
     if (AddEllipse(m_Ellipses, m_strEllipseName, std::atof(m_strA), std::atof(m_strF))) {
         FillEllipseList();
         SelectEllipse(m_EllipseList, m_strEllipseName);

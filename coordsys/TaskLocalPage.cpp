@@ -14,11 +14,16 @@ CTaskLocalPage::CTaskLocalPage() : CPropertyPage(IDD) {}
 void CTaskLocalPage::DoDataExchange(CDataExchange* pDX) {
     CPropertyPage::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_LOCAL_TRANSX, m_strTransX);
+    DDV_Number(pDX, m_strTransX);
     DDX_Text(pDX, IDC_LOCAL_TRANSY, m_strTransY);
+    DDV_Number(pDX, m_strTransY);
     DDX_Text(pDX, IDC_LOCAL_ROTATION, m_strRotation);
     DDX_Text(pDX, IDC_LOCAL_SCALE, m_strScale);
+    DDV_Number(pDX, m_strScale);
     DDX_Text(pDX, IDC_LOCAL_ORGX, m_strOrgX);
+    DDV_Number(pDX, m_strOrgX);
     DDX_Text(pDX, IDC_LOCAL_ORGY, m_strOrgY);
+    DDV_Number(pDX, m_strOrgY);
     DDX_Check(pDX, IDC_LOCAL_ON, m_bHorAdj);
 }
 
@@ -64,7 +69,7 @@ BOOL CTaskLocalPage::OnSetActive() {
 
 LRESULT CTaskLocalPage::OnWizardNext() {
     if (IsWizardPage(this)) {
-        UpdateData(TRUE);
+        if (!UpdateData(TRUE)) return -1;
         if (m_pParam) {
             CDatumParam::HorAdj& hor = m_pParam->m_Hor;
             m_pParam->m_bHorAdj = m_bHorAdj;

@@ -1,6 +1,9 @@
 #include "TaskNewPage.h"
 
 #include "AppUtilities.h"
+#include "DialogCheckIds.h"
+
+#include <cstring>
 
 namespace {
 constexpr UINT PSM_QUERYSIBLINGS = WM_USER + 108;
@@ -9,6 +12,15 @@ bool EndsInSeparator(const CString& path) {
     if (path.IsEmpty()) return false;
     const char last = path[path.GetLength() - 1];
     return last == '/' || last == '\\';
+}
+
+// The project's name is its file's and folder's name: it must be one a file can have here and on
+// the platform its files are shared with.
+bool IsFileName(const CString& name) {
+    if (name == "." || name == "..") return false;
+    for (const char* p = name; *p; ++p)
+        if (static_cast<unsigned char>(*p) < 0x20 || std::strchr("\\/:*?\"<>|", *p)) return false;
+    return true;
 }
 }  // namespace
 
@@ -34,6 +46,10 @@ CString CTaskNewPage::ProjectNameOfTime(const CTime& time) {
 void CTaskNewPage::DoDataExchange(CDataExchange* pDX) {
     CPropertyPage::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_PROJECT_NAME, m_strProjectName);
+    if (pDX->m_bSaveAndValidate && !IsFileName(m_strProjectName)) {
+        MessageBoxById(m_hWnd, IDS_NAME_HAS_BAD_CHARS, MB_OK | MB_ICONEXCLAMATION);
+        pDX->Fail();
+    }
     DDX_Text(pDX, IDC_SAVE_PATH, m_strSavePath);
     DDX_Text(pDX, IDC_OPERATOR, m_strOperator);
     DDX_Text(pDX, IDC_COMMENTS, m_strComments);

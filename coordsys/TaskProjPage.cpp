@@ -35,9 +35,14 @@ void CTaskProjPage::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_PROJ_B0, m_strB0);
     DDX_Text(pDX, IDC_PROJ_L0, m_strL0);
     DDX_Text(pDX, IDC_PROJ_SCALE, m_strScale);
+    // A scale factor far from 1 is a typing slip; 0 would collapse every coordinate.
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strScale), 0.5, 1.5);
     DDX_Text(pDX, IDC_PROJ_N0, m_strN0);
+    DDV_Number(pDX, m_strN0);
     DDX_Text(pDX, IDC_PROJ_E0, m_strE0);
+    DDV_Number(pDX, m_strE0);
     DDX_Text(pDX, IDC_PROJ_HEIGHT, m_strHeight);
+    DDV_Number(pDX, m_strHeight);
 }
 
 void CTaskProjPage::ShowControls() {
@@ -75,29 +80,18 @@ void CTaskProjPage::OnSelChangeProjection() {
 void CTaskProjPage::OnEditChange(UINT id) {
     if (m_bShowing) return;
     m_nProjType = m_ProjList.GetCurSel();
-    UpdateData(TRUE);
+    // Only the edited field is taken: a half-typed number is not refused at every key.
     const int column = static_cast<int>(id) - IDC_PROJ_B0;
+    if (column >= 0 && column < kFields) GetDlgItemText(static_cast<int>(id), *Field(column));
     if (m_nProjType >= 0 && m_nProjType < kKinds && column >= 0 && column < kFields)
         m_Presets[m_nProjType][column] = *Field(column);
     ShowControls();
 }
 
-namespace {
-
-// A record's angle text in the form the angle entry shows. A text of whole degrees without
-// colons (the record's defaults "0" and "120") is read as D:00:00, so that it shows and is stored
-// back as the same angle.
-CString RecordAngleToField(const CString& text) {
-    if (text.Find(':') < 0 && !text.IsEmpty()) return ConvertAngleText(text + ":00:00", 1);
-    return ConvertAngleText(text, 1);
-}
-
-}  // namespace
-
 void CTaskProjPage::LoadParam() {
     const CDatum& d = m_pParam->m_datum;
-    m_strB0 = RecordAngleToField(d.m_strB0);
-    m_strL0 = RecordAngleToField(d.m_strL0);
+    m_strB0 = RecordAngleToFieldText(d.m_strB0);
+    m_strL0 = RecordAngleToFieldText(d.m_strL0);
     m_strScale = FormatValue("%lf", d.m_dM);
     m_strN0 = FormatValue("%lf", d.m_dN0);
     m_strE0 = FormatValue("%lf", d.m_dE0);
@@ -131,7 +125,7 @@ BOOL CTaskProjPage::OnSetActive() {
 
 LRESULT CTaskProjPage::OnWizardNext() {
     if (IsWizardPage(this)) {
-        UpdateData(TRUE);
+        if (!UpdateData(TRUE)) return -1;
         if (m_pParam) StoreParam();
     }
     return 0;

@@ -12,6 +12,9 @@ END_MESSAGE_MAP()
 CToolAngDlg::CToolAngDlg(CWnd* pParent) : CToolPointDlgBase(IDD, pParent) {}
 
 void CToolAngDlg::OnCalculate() {
+    if (m_SystemCombo.GetCurSel() != 1 &&
+        !CheckNumberFields(this, {IDC_START_X, IDC_START_Y, IDC_END_X, IDC_END_Y}))
+        return;
     UpdateData(TRUE);
     double x1, y1, x2, y2;
     if (m_SystemCombo.GetCurSel() == 1) {

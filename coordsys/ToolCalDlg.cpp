@@ -12,6 +12,8 @@ END_MESSAGE_MAP()
 CToolCalDlg::CToolCalDlg(CWnd* pParent) : CToolPointDlgBase(IDD, pParent) {}
 
 void CToolCalDlg::OnCalculate() {
+    if (m_SystemCombo.GetCurSel() != 1 && !CheckNumberFields(this, {IDC_START_X, IDC_START_Y})) return;
+    if (!CheckNumberFields(this, {IDC_DISTANCE})) return;
     UpdateData(TRUE);
     const double azimuth = FieldTextToRadians(m_strAzimuth);
     const double distance = TextToDouble(m_strDistance);

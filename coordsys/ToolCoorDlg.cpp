@@ -35,6 +35,7 @@ BOOL CToolCoorDlg::OnInitDialog() {
 }
 
 void CToolCoorDlg::OnFromWgs84() {
+    if (!CheckNumberFields(this, {IDC_WGS_H})) return;
     UpdateData(TRUE);
     const BLH wgs84(FieldTextToLatitude(m_strWgsB), FieldTextToLongitude(m_strWgsL), TextToDouble(m_strWgsH));
     BLH local;
@@ -51,6 +52,7 @@ void CToolCoorDlg::OnFromWgs84() {
 }
 
 void CToolCoorDlg::OnFromLocal() {
+    if (!CheckNumberFields(this, {IDC_LOCAL_H})) return;
     UpdateData(TRUE);
     const BLH local(FieldTextToLatitude(m_strLocalB), FieldTextToLongitude(m_strLocalL), TextToDouble(m_strLocalH));
     XYH grid;
@@ -67,6 +69,7 @@ void CToolCoorDlg::OnFromLocal() {
 }
 
 void CToolCoorDlg::OnFromGrid() {
+    if (!CheckNumberFields(this, {IDC_GRID_X, IDC_GRID_Y, IDC_GRID_H})) return;
     UpdateData(TRUE);
     const XYH grid(TextToDouble(m_strGridX), TextToDouble(m_strGridY), TextToDouble(m_strGridH));
     BLH local;

@@ -53,6 +53,8 @@ void CToolPrjDlg::SetProjectionMode(int index) {
 void CToolPrjDlg::OnSelChangeDirection() { SetProjectionMode(m_DirectionCombo.GetCurSel()); }
 
 void CToolPrjDlg::OnCalculate() {
+    // Grid coordinates are plain numbers; geodetic ones are angles, read by their fields.
+    if (m_DirectionCombo.GetCurSel() != 1 && !CheckNumberFields(this, {IDC_FROM_1, IDC_FROM_2})) return;
     UpdateData(TRUE);
     if (m_DirectionCombo.GetCurSel() == 1) {
         XYH grid;

@@ -28,7 +28,9 @@ CDxfDraw::~CDxfDraw() {
 CDxfDraw::CDxfDraw(const CDxfDraw& other)
     : m_hStore(other.m_hStore ? new DrawingStore(*other.m_hStore) : nullptr),
       m_bLoad(other.m_bLoad),
-      m_bTruncated(other.m_bTruncated) {}
+      m_bTruncated(other.m_bTruncated),
+      m_bDamaged(other.m_bDamaged),
+      m_crForeground(other.m_crForeground) {}
 
 CDxfDraw& CDxfDraw::operator=(const CDxfDraw& other) {
     if (this == &other) return *this;
@@ -37,6 +39,8 @@ CDxfDraw& CDxfDraw::operator=(const CDxfDraw& other) {
     m_hStore = copy;
     m_bLoad = other.m_bLoad;
     m_bTruncated = other.m_bTruncated;
+    m_bDamaged = other.m_bDamaged;
+    m_crForeground = other.m_crForeground;
     return *this;
 }
 
@@ -62,13 +66,17 @@ int CDxfDraw::LoadDxfFile(const char* path, HWND progress) {
     if (!m_hStore) return 0;
     m_bLoad = 0;
     m_bTruncated = 0;
+    m_bDamaged = 0;
     DxfReadResult result = DxfReadResult::Ok;
     m_bLoad = DxfReader(*m_hStore, 0, path, ProgressTo(progress), &result);
     m_bTruncated = result == DxfReadResult::Truncated ? 1 : 0;
+    m_bDamaged = result == DxfReadResult::Damaged ? 1 : 0;
     return m_bLoad;
 }
 
 int CDxfDraw::IsTruncated() { return m_bTruncated; }
+
+int CDxfDraw::IsDamaged() { return m_bDamaged; }
 
 int CDxfDraw::SaveDxfFile(const char* path, HWND progress) {
     if (!m_hStore) return 0;
@@ -77,8 +85,10 @@ int CDxfDraw::SaveDxfFile(const char* path, HWND progress) {
 
 int CDxfDraw::Draw(HDC dc) {
     if (!m_hStore) return 0;
-    return DrawStore(*m_hStore, dc);
+    return DrawStore(*m_hStore, dc, m_crForeground);
 }
+
+void CDxfDraw::SetForeground(COLORREF colour) { m_crForeground = colour; }
 
 int CDxfDraw::InitZoomView(int left, int top, int width, int height) {
     if (!m_hStore) return 0;

@@ -151,19 +151,42 @@ struct Pair {
 
 double RealOf(const Pair& p) { return p.hasNumber ? p.number : DxfToDouble(p.value); }
 
-// A group code: blanks before up to four digits are the usual form; anything else is converted
-// in full.
-int CodeOf(std::string_view s) {
+// A group code line: blanks, an optional sign, digits and blanks (any number of digits, clamped).
+// False for anything else, which is a value read where a code should be: the pairs are out of step.
+[[gnu::noinline]] bool CodeOf(std::string_view s, int& code) {
     size_t i = 0;
-    while (i < s.size() && s[i] == ' ') ++i;
-    if (i == s.size() || s.size() - i > 4) return DxfToInt(s);
-    int v = 0;
-    for (; i < s.size(); ++i) {
-        const unsigned d = static_cast<unsigned char>(s[i]) - '0';
-        if (d > 9) return DxfToInt(s);
-        v = v * 10 + static_cast<int>(d);
-    }
-    return v;
+    const auto blank = [&s](size_t k) { return s[k] == ' ' || s[k] == '\t' || s[k] == '\v' || s[k] == '\f'; };
+    while (i < s.size() && blank(i)) ++i;
+    const size_t start = i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    const size_t digits = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    if (i == digits) return false;
+    const size_t stop = i;
+    while (i < s.size() && blank(i)) ++i;
+    if (i != s.size()) return false;
+    code = DxfToInt(s.substr(start, stop - start));
+    return true;
+}
+
+// A value that reads as a group code line. Names, the usual values of a group 0, begin with a
+// letter and are told at once.
+inline bool LooksLikeCode(std::string_view s) {
+    if (s.empty() || static_cast<unsigned char>(s[0]) >= 'A') return false;
+    int code;
+    return CodeOf(s, code);
+}
+
+bool IsSectionName(std::string_view s) {
+    for (const char* n : {"HEADER", "CLASSES", "TABLES", "BLOCKS", "ENTITIES", "OBJECTS", "THUMBNAILIMAGE", "ACDSDATA"})
+        if (s == n) return true;
+    return false;
+}
+
+bool IsTableName(std::string_view s) {
+    for (const char* n : {"VPORT", "LTYPE", "LAYER", "STYLE", "VIEW", "UCS", "APPID", "DIMSTYLE", "BLOCK_RECORD"})
+        if (s == n) return true;
+    return false;
 }
 
 // An entity as read, before its names become ids.
@@ -201,7 +224,7 @@ bool SameShortName(const std::string& a, const std::string& b) {
     return true;
 }
 
-WORD KindByName(std::string_view name) {
+[[gnu::always_inline]] inline WORD KindByName(std::string_view name) {
     if (name.empty()) return ENT_NONE;
     switch (name[0]) {
     case 'L': return Is(name, "LINE") ? ENT_LINE : ENT_NONE;
@@ -240,7 +263,7 @@ void Fresh(EntityData& d) {
     }
 }
 
-void FreshDataOf(WORD kind, EntityData& d) {
+[[gnu::always_inline]] inline void FreshDataOf(WORD kind, EntityData& d) {
     switch (kind) {
     case ENT_LINE: return Fresh<LineData>(d);
     case ENT_POINT: return Fresh<PointData>(d);
@@ -276,22 +299,20 @@ public:
         if (lines.Peek(18) == "AutoCAD Binary DXF") return DxfReadResult::NotDxf;
         m_progress.Start();
         bool anySection = false;
-        while (Ok()) {
-            if (!FindPair(0, "SECTION")) break;
+        std::string name;
+        while (Ok() && FindSection(name)) {
             anySection = true;
-            Pair p;
-            if (!ReadPair(p)) {
-                Fail(DxfReadResult::Truncated);
-                break;
-            }
-            if (p.value == "HEADER") ReadHeader();
-            else if (p.value == "TABLES") ReadTables();
-            else if (p.value == "BLOCKS") ReadBlocks();
-            else if (p.value == "ENTITIES") ReadEntities();
+            if (name == "HEADER") ReadHeader();
+            else if (name == "TABLES") ReadTables();
+            else if (name == "BLOCKS") ReadBlocks();
+            else if (name == "ENTITIES") ReadEntities();
             else SkipSection();
         }
         m_progress.Finish();
         if (Ok() && !anySection) Fail(DxfReadResult::NotDxf);
+        // Sections without the 0 EOF that ends every drawing: the file was cut between sections.
+        if (Ok() && !m_sawEof) Fail(DxfReadResult::Truncated);
+        if (Ok() && m_damaged) return DxfReadResult::Damaged;
         return m_result;
     }
 
@@ -301,7 +322,9 @@ private:
         if (Ok()) m_result = r;
     }
 
-    // False at the end of the input (the pair then reads as code 0 with an empty value).
+    // False at the end of the input (the pair then reads as code 0 with an empty value). Where the
+    // pairs are out of step (a line lost or repeated) a line that cannot be a code is stepped
+    // over, and a code line read as the value of a group 0 is read again as a code.
     [[gnu::always_inline]] bool ReadPair(Pair& p) {
         if (m_aheadAt == lines.Mark()) {
             // The pair an item's end gave back: its view is still good, nothing was read since.
@@ -314,14 +337,10 @@ private:
         p.code = 0;
         p.value = {};
         p.hasNumber = false;
-        if (const int code = lines.NextCodeLine(kCodeLine); code >= 0) {
-            p.code = code;
-        } else {
-            std::string_view line;
-            if (!lines.NextLine(line, kCodeLine)) return false;
-            p.code = CodeOf(line);
-        }
+        if (const int code = lines.NextCodeLine(kCodeLine); code >= 0) p.code = code;
+        else if (!ReadCodeSlowly(p)) return false;
         // Codes 10 to 59 are real numbers.
+        const std::uint64_t valueAt = lines.Mark();
         p.hasNumber = p.code >= 10 && p.code <= 59 &&
                       lines.NextNumberLine(p.value, p.number, p.digits, p.decimals, kValueLine);
         const bool gotValue = p.hasNumber || lines.NextLine(p.value, kValueLine);
@@ -330,17 +349,106 @@ private:
             p.code = 0;
             return false;
         }
+        if (p.code == 0 && LooksLikeCode(p.value)) [[unlikely]]
+            return ReadPairAgainAt(p, valueAt);
         return Ok();
     }
 
-    // Reads on to the pair with that code and value; at the end of the input rewinds and fails.
-    bool FindPair(int code, const char* value) {
+    // A code line that is no plain one: read in full, and passed over while it is no code (the
+    // pairs are out of step); false at the end of the input.
+    [[gnu::noinline]] bool ReadCodeSlowly(Pair& p) {
+        for (;;) {
+            const std::uint64_t at = lines.Mark();
+            std::string_view line;
+            if (!lines.NextLine(line, kCodeLine)) return false;
+            const bool overlong = lines.Overlong();
+            if (overlong) lines.ForgetOverlong();
+            if (!overlong && CodeOf(line, p.code)) return true;
+            OutOfStep(at);
+        }
+    }
+
+    // The value of a group 0 was a code line: the pair is read again from there.
+    [[gnu::noinline]] bool ReadPairAgainAt(Pair& p, std::uint64_t at) {
+        OutOfStep(at);
+        lines.Rewind(at);
+        return ReadPair(p);
+    }
+
+    // The pairs went out of step at that position: the item being read is dropped (items compare
+    // m_steps before and after), and the damage is counted once however often it is read.
+    void OutOfStep(std::uint64_t at) {
+        ++m_steps;
+        if (at >= m_damageEnd) {
+            ++m_damaged;
+            m_damageEnd = at + 1;
+        }
+    }
+
+    // The next section's name. A group 2 naming a section met outside any also starts one: its
+    // 0 SECTION was lost. At the end of the input false, positioned where the search began.
+    bool FindSection(std::string& name) {
         const std::uint64_t mark = lines.Mark();
         Pair p;
-        while (ReadPair(p))
-            if (p.code == code && p.value == value) return true;
-        lines.Rewind(mark);
+        while (ReadPair(p)) {
+            if (p.code == 0 && Is(p.value, "SECTION")) {
+                if (!ReadName(p, IsSectionName)) {
+                    Fail(DxfReadResult::Truncated);
+                    return false;
+                }
+                name = p.value;
+                if (LooksLikeCode(name)) name = GuessSectionName();
+                return true;
+            }
+            if (p.code == 2 && IsSectionName(p.value)) {
+                name = p.value;
+                return true;
+            }
+            if (p.code == 0 && Is(p.value, "EOF")) m_sawEof = true;
+        }
+        if (Ok()) lines.Rewind(mark);
         return false;
+    }
+
+    // A section whose name pair read a code line as the name (the name line lost, or the code line
+    // repeated): the name read from where that code line began, or the one its first item gives.
+    std::string GuessSectionName() {
+        const std::uint64_t at = m_nameValueAt;
+        OutOfStep(at);
+        lines.Rewind(at);
+        Pair p;
+        if (!ReadPair(p)) return {};
+        if (p.code == 2 && IsSectionName(p.value)) return std::string(p.value);  // the code line came twice
+        lines.Rewind(at);
+        if (p.code == 9) return "HEADER";
+        if (p.code != 0) return {};
+        if (Is(p.value, "TABLE")) return "TABLES";
+        if (Is(p.value, "BLOCK")) return "BLOCKS";
+        if (Is(p.value, "CLASS")) return "CLASSES";
+        return KindByName(p.value) != ENT_NONE ? "ENTITIES" : std::string();
+    }
+
+    // The name pair after 0 SECTION or 0 TABLE (its code is not looked at). When the line where
+    // its code belongs is no code but a known name, the code line was lost and the line is the name.
+    // m_nameValueAt is where the value line began (the line after the code line).
+    bool ReadName(Pair& p, bool (*known)(std::string_view)) {
+        const std::uint64_t mark = lines.Mark();
+        std::string_view line;
+        m_nameValueAt = mark;
+        if (lines.NextLine(line, kCodeLine)) {
+            int code;
+            const bool isCode = !lines.Overlong() && CodeOf(line, code);
+            if (!isCode && !lines.Overlong() && known(line)) {
+                OutOfStep(mark);
+                p.code = 2;
+                p.value = line;
+                return true;
+            }
+            lines.ForgetOverlong();
+            m_nameValueAt = lines.Mark();
+        }
+        lines.Rewind(mark);
+        return ReadPair(p);
     }
 
     // A section ends at its ENDSEC; a following SECTION or EOF without it also ends it.
@@ -364,13 +472,14 @@ private:
         }
     }
 
-    // Reads the groups of one item up to the next group 0, which is left to be read.
+    // Reads the groups of one item up to the next group 0, which is left to be read. An item the
+    // input ends in is cut short: the load is then Truncated, and the caller drops the item.
     template <class F>
     void ReadGroups(F&& apply) {
         Pair p;
         while (Ok()) {
             const std::uint64_t mark = lines.Mark();
-            if (!ReadPair(p)) return;  // the caller's next read notices the end
+            if (!ReadPair(p)) return Fail(DxfReadResult::Truncated);
             if (p.code == 0) {
                 m_ahead = p;
                 m_aheadEnd = lines.Mark();
@@ -381,6 +490,9 @@ private:
             apply(p);
         }
     }
+
+    // True when the pairs went out of step since the item began: it is dropped.
+    bool Skipped(unsigned steps) const { return m_steps != steps; }
 
     bool CheckLength(const std::string& s, size_t limit) {
         if (s.size() <= limit) return true;
@@ -439,13 +551,24 @@ private:
             if (n == Next::End) return;
             if (n == Next::Item && p.value == "TABLE") {
                 Pair name;
-                if (!ReadPair(name)) return Fail(DxfReadResult::Truncated);
-                ReadTable(std::string(name.value));
+                if (!ReadName(name, IsTableName)) return Fail(DxfReadResult::Truncated);
+                if (LooksLikeCode(name.value)) {
+                    // The name line was lost: the code line read as the name starts the entries,
+                    // whose own name tells the table's.
+                    OutOfStep(m_nameValueAt);
+                    lines.Rewind(m_nameValueAt);
+                    ReadTable({});
+                } else {
+                    ReadTable(std::string(name.value));
+                }
+            } else if (n == Next::Group && p.code == 2 && IsTableName(p.value)) {
+                ReadTable(std::string(p.value));  // a table whose 0 TABLE was lost
             }
         }
     }
 
-    void ReadTable(const std::string& name) {
+    // Entries of the table of that name; an empty name takes the first entry's when it names a table.
+    void ReadTable(std::string name) {
         Pair p;
         while (Ok()) {
             const std::uint64_t mark = lines.Mark();
@@ -456,6 +579,7 @@ private:
                 lines.Rewind(mark);  // a table without its ENDTAB
                 return;
             }
+            if (name.empty() && IsTableName(p.value)) name = p.value;
             if (p.value != name) continue;  // an entry of another name: its groups are skipped
             if (name == "LAYER") ReadLayer();
             else if (name == "LTYPE") ReadLineType();
@@ -465,6 +589,7 @@ private:
     }
 
     void ReadLayer() {
+        const unsigned steps = m_steps;
         LayerRecord r;
         std::string lineType;
         ReadGroups([&](const Pair& p) {
@@ -477,13 +602,14 @@ private:
             }
         });
         Decode(r.name), Decode(lineType);
-        if (!Ok() || !CheckLength(r.name, dxf_limits::kName)) return;
+        if (!Ok() || Skipped(steps) || !CheckLength(r.name, dxf_limits::kName)) return;
         // A line type missing from LTYPE leaves the layer without one instead of failing the load.
         r.lineTypeId = lineType.empty() ? 0 : m_store.LineTypeIdByName(lineType);
         Stored(m_store.AddTableEntry(r));
     }
 
     void ReadLineType() {
+        const unsigned steps = m_steps;
         LineTypeRecord r;
         int dashes = 0;
         int count = 0;
@@ -502,7 +628,8 @@ private:
             }
         });
         Decode(r.name), Decode(r.description);
-        if (!Ok() || !CheckLength(r.name, dxf_limits::kName) || !CheckLength(r.description, dxf_limits::kName))
+        if (!Ok() || Skipped(steps) || !CheckLength(r.name, dxf_limits::kName) ||
+            !CheckLength(r.description, dxf_limits::kName))
             return;
         if (dashes > dxf_limits::kDashes || count > dxf_limits::kDashes) return Fail(DxfReadResult::LimitExceeded);
         r.dashCount = static_cast<SHORT>(std::max(count, 0));
@@ -510,6 +637,7 @@ private:
     }
 
     void ReadTextStyle() {
+        const unsigned steps = m_steps;
         TextStyleRecord r;
         ReadGroups([&](const Pair& p) {
             switch (p.code) {
@@ -525,11 +653,14 @@ private:
             }
         });
         Decode(r.name), Decode(r.fontFile);
-        if (!Ok() || !CheckLength(r.name, dxf_limits::kName) || !CheckLength(r.fontFile, dxf_limits::kName)) return;
+        if (!Ok() || Skipped(steps) || !CheckLength(r.name, dxf_limits::kName) ||
+            !CheckLength(r.fontFile, dxf_limits::kName))
+            return;
         Stored(m_store.AddTableEntry(r));
     }
 
     void ReadDimStyle() {
+        const unsigned steps = m_steps;
         DimStyleRecord r;
         ReadGroups([&](const Pair& p) {
             switch (p.code) {
@@ -551,7 +682,7 @@ private:
             }
         });
         Decode(r.name), Decode(r.arrow1), Decode(r.arrow2);
-        if (!Ok() || !CheckLength(r.name, dxf_limits::kName) || !CheckLength(r.arrow1, dxf_limits::kArrowName) ||
+        if (!Ok() || Skipped(steps) || !CheckLength(r.name, dxf_limits::kName) || !CheckLength(r.arrow1, dxf_limits::kArrowName) ||
             !CheckLength(r.arrow2, dxf_limits::kArrowName))
             return;
         // No group names the text style: a style with an empty name is taken when the drawing has
@@ -574,6 +705,7 @@ private:
     }
 
     void ReadBlock() {
+        const unsigned steps = m_steps;
         BlockRecord b;
         std::string layer;
         ReadGroups([&](const Pair& p) {
@@ -589,11 +721,16 @@ private:
             }
         });
         Decode(b.name), Decode(layer);
-        if (!Ok() || !CheckLength(b.name, dxf_limits::kName)) return;
-        b.layerId = layer.empty() ? 0 : m_store.LayerIdByName(layer);
-        const DWORD id = m_store.AddBlock(b);
-        // A block of a name already stored is read and its entities dropped.
-        if (!Stored(id) && !Ok()) return;
+        if (!Ok()) return;
+        // A block of a name already stored, or whose header was damaged, is read and its entities
+        // dropped.
+        DWORD id = 0;
+        if (!Skipped(steps)) {
+            if (!CheckLength(b.name, dxf_limits::kName)) return;
+            b.layerId = layer.empty() ? 0 : m_store.LayerIdByName(layer);
+            id = m_store.AddBlock(b);
+            if (!Stored(id) && !Ok()) return;
+        }
         Pair p;
         while (Ok()) {
             const std::uint64_t mark = lines.Mark();
@@ -631,6 +768,7 @@ private:
         const WORD kind = KindByName(name);
         if (kind != ENT_NONE) {
             // One entity as read is kept for the whole load: its strings keep their room.
+            const unsigned steps = m_steps;
             EntityRead& e = m_entity;
             e.header = EntityHeader{};
             e.header.kind = kind;
@@ -639,7 +777,7 @@ private:
             e.numbers.clear();
             ReadGroups([&](const Pair& p) { ApplyGroup(e, p); });
             if (kind == ENT_POLYLINE) ReadVertices(e);
-            if (Ok() && keep) Store(e, target);
+            if (Ok() && !Skipped(steps) && keep) Store(e, target);
         }
         // Other kinds: their groups are skipped by the caller's loop.
         m_progress.Update(lines.Mark(), lines.Length());
@@ -650,7 +788,7 @@ private:
         Pair p;
         while (Ok()) {
             const std::uint64_t mark = lines.Mark();
-            if (!ReadPair(p)) break;
+            if (!ReadPair(p)) return Fail(DxfReadResult::Truncated);
             if (p.code != 0 || !Is(p.value, "VERTEX")) {
                 lines.Rewind(mark);
                 break;
@@ -816,6 +954,11 @@ private:
     std::vector<std::pair<std::string, DWORD>> m_layers;  // the first layers found by name
     DxfProgress m_progress;
     DxfReadResult m_result = DxfReadResult::Ok;
+    bool m_sawEof = false;
+    std::uint64_t m_nameValueAt = 0;   // of the last name pair read by ReadName
+    unsigned m_steps = 0;              // times the pairs were put back into step
+    unsigned m_damaged = 0;            // places where they went out of step
+    std::uint64_t m_damageEnd = 0;     // damage before this position is counted already
     // The group 0 that ended an item, read once and given back for the next read.
     static constexpr std::uint64_t kNoPair = ~std::uint64_t{0};
     Pair m_ahead;
@@ -825,7 +968,7 @@ private:
 
 int Finish(DxfReadResult r, DxfReadResult* result) {
     if (result) *result = r;
-    return r == DxfReadResult::Ok || r == DxfReadResult::Truncated ? 1 : 0;
+    return r == DxfReadResult::Ok || r == DxfReadResult::Truncated || r == DxfReadResult::Damaged ? 1 : 0;
 }
 
 }  // namespace

@@ -18,14 +18,19 @@ enum class DxfReadResult {
     Ok,
     NoFile,         // null path, or the file cannot be opened
     NotDxf,         // no section at all, or a binary DXF file
-    Truncated,      // the file ends inside a section: what came before the end is loaded (returns 1)
+    Truncated,      // the file ends before its 0 EOF: what came before the end is loaded (returns 1)
     LimitExceeded,  // a line, name, table or block count beyond what the store holds
+    Damaged,        // lines lost or repeated: the items they fell in were skipped, the rest loaded (returns 1)
 };
 
 // Line ends CR LF, CR alone and LF alone are all accepted. Reads the whole file; on failure the
 // store keeps what was added before it. ENTITIES go to the block of blockId (0: the top level).
-// Returns 1 on success and for a file that ends inside a section (Truncated: the drawing read up
-// to its end is usable, but incomplete), 0 on failure, with the outcome in *result when given.
+// Returns 1 on success, for a file that ends before its 0 EOF (Truncated: the drawing read up to its
+// end is usable, but incomplete; the item the end falls in is dropped) and for a damaged one
+// (Damaged: where a line was lost or repeated the pairs go out of step, which shows as a code line
+// that is no number or a group 0 whose value is one; the reader steps back into step and drops the
+// entity, table entry or block header it was reading), 0 on failure, with the outcome in *result
+// when given. A file both cut and damaged reports Truncated.
 int DxfReader(DrawingStore& store, DWORD blockId, const char* path, const DxfProgressFn& progress,
               DxfReadResult* result = nullptr);
 // The same on bytes in memory.
@@ -124,6 +129,8 @@ public:
     void Rewind(std::uint64_t mark) { m_pos = mark; }
     std::uint64_t Length() const { return m_length; }
     bool Overlong() const { return m_overlong; }
+    // After an overlong line that is not kept (a value read where its code should be).
+    void ForgetOverlong() { m_overlong = false; }
     // The first bytes of the input, for recognising its kind.
     std::string Peek(size_t count);
 

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr double kPi = 3.1415926535;
+constexpr COLORREF kDxfWhite = RGB(255, 255, 255);
 // Pixel coordinates are kept within this range so that they stay integers however far the view
 // is zoomed; everything beyond lies far outside any window.
 constexpr double kPixelLimit = 1073741824.0;
@@ -84,15 +85,21 @@ bool ClipSegment(Vec a, Vec b, double left, double top, double right, double bot
 
 class Renderer {
 public:
-    Renderer(const DrawingStore& store, HDC dc)
-        : m_store(store), m_dc(dc), m_view(store.view), m_k(store.view.dPixelsPerUnit * store.view.dZoom) {}
+    Renderer(const DrawingStore& store, HDC dc, COLORREF foreground = kDxfWhite)
+        : m_store(store),
+          m_dc(dc),
+          m_view(store.view),
+          m_k(store.view.dPixelsPerUnit * store.view.dZoom),
+          m_foreground(foreground) {}
 
     bool ValidScale() const { return std::isfinite(m_k) && m_k > 0; }
 
     void Entity(const EntityHeader& h, const EntityData& data, const InsertFrame& frame) {
         int index = 0;
         if (!ResolveColor(h, index)) return;
-        const COLORREF color = DxfPaletteColor(index);
+        // Index 7, and 0 where nothing gave a colour, is the foreground: white or black in CAD
+        // programs, whichever stands out from the background.
+        const COLORREF color = index == 7 || index == 0 ? m_foreground : DxfPaletteColor(index);
         if (h.kind == ENT_TEXT) {
             if (auto* t = std::get_if<TextData>(&data)) Text(*t, color, frame);
             return;
@@ -492,6 +499,7 @@ private:
     HDC m_dc;
     const tag_VIEW& m_view;
     double m_k;
+    COLORREF m_foreground;
     std::vector<DWORD> m_chain;
 };
 
@@ -541,9 +549,9 @@ void DrawPixelLine(const DrawingStore& store, HDC dc, COLORREF color, POINT p1, 
     Renderer(store, dc).PixelLine(color, p1, p2);
 }
 
-int DrawStore(const DrawingStore& store, HDC dc) {
+int DrawStore(const DrawingStore& store, HDC dc, COLORREF foreground) {
     if (!dc) return 0;
-    Renderer r(store, dc);
+    Renderer r(store, dc, foreground);
     HGDIOBJ oldBrush = ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
     const RECT& w = store.view.rcWindow;
     HRGN clip = ::CreateRectRgn(w.left, w.top, w.right, w.bottom);

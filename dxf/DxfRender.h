@@ -12,8 +12,9 @@ struct InsertFrame {
     double ox = 0, oy = 0, sx = 1, sy = 1, rotation = 0;  // rotation in degrees
 };
 
-// Draws every top-level entity, clipped to the view's window. 1 on success.
-int DrawStore(const DrawingStore& store, HDC dc);
+// Draws every top-level entity, clipped to the view's window. Colour index 7, and 0 where nothing
+// gave a colour, is drawn in the foreground colour (the palette's white unless given). 1 on success.
+int DrawStore(const DrawingStore& store, HDC dc, COLORREF foreground = RGB(255, 255, 255));
 // One entity under a frame (blocks of inserts and dimensions are drawn through it).
 void DrawEntity(const DrawingStore& store, HDC dc, const EntityHeader& header, const EntityData& data,
                 const InsertFrame& frame);

@@ -158,7 +158,7 @@ namespace {
 CString FilterLatitudeText(const std::string& text) {
     std::string s = text;
     for (char& c : s) {
-        const bool keep = (c >= '0' && c <= '9') || c == ':' || c == '.' || c == 'N' || c == 'n' ||
+        const bool keep = (c >= '0' && c <= '9') || c == '-' || c == ':' || c == '.' || c == 'N' || c == 'n' ||
                           c == 'S' || c == 's';
         if (!keep) c = '0';
     }

@@ -1,5 +1,7 @@
 #include "ComSettingPage.h"
 
+#include "AppUtilities.h"
+#include "DialogCheckIds.h"
 #include "MonitorDlg.h"
 #include "resource.h"
 
@@ -62,7 +64,15 @@ void CComSettingPage::OnCommTest() {
     CMonitorDlg dlg;
     auto* sheet = dynamic_cast<CPropertySheet*>(GetParent());
     dlg.m_nKind = sheet ? sheet->GetActiveIndex() : 0;
-    dlg.m_nPort = m_cbPort.GetCurSel() + 1;
+    // The port named by the selected item: the list holds only the ports found, not COM1..COMn.
+    const int sel = m_cbPort.GetCurSel();
+    if (sel < 0) {
+        MessageBoxById(GetSafeHwnd(), IDS_COM_NO_PORT_SELECTED, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    CString name;
+    m_cbPort.GetLBText(sel, name);
+    dlg.m_nPort = PortNumberOfName(name);
     dlg.DoModal();
 }
 

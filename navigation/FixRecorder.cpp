@@ -5,6 +5,7 @@
 #include "ReviseParams.h"
 
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -82,7 +83,7 @@ void MakeUnusedRecordFileNames(CString folder, const CString& lineName, const CS
                                CString& high, CString& low) {
     MakeRecordFileNames(folder, lineName, timeStamp, dualFreq, high, low);
     auto used = [&] { return PathFileExists(high) || (dualFreq && PathFileExists(low)); };
-    for (int n = 2; used() && n < 1000; ++n) {
+    for (int n = 2; used() && n < INT_MAX; ++n) {
         CString stamp;
         stamp.Format("%s_%d", static_cast<const char*>(timeStamp), n);
         MakeRecordFileNames(folder, lineName, stamp, dualFreq, high, low);

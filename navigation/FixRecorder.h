@@ -49,8 +49,8 @@ void MakeRecordFileNames(CString folder, const CString& lineName, const CString&
                          CString& high, CString& low);
 
 // The same names made unused: when a file of the set exists already (a second start within the
-// same second under the same line name), "_2", "_3", ... is put before the ending, so that no
-// recorded line is emptied by a new start.
+// same second under the same line name), "_2", "_3", ... is put before the ending, counting on
+// until no file of the set exists, so that no recorded line is emptied by a new start.
 void MakeUnusedRecordFileNames(CString folder, const CString& lineName, const CString& timeStamp, BOOL dualFreq,
                                CString& high, CString& low);
 

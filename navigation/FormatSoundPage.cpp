@@ -57,11 +57,16 @@ void CFormatSoundPage::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_SND_NAME, m_strName);
     DDX_Text(pDX, IDC_SND_HEAD, m_strHead);
     DDX_Text(pDX, IDC_SND_TAIL, m_strTail);
+    DDV_MinMaxInt(pDX, DDV_Integer(pDX, m_strTail), 0, 255);  // a character code
+    // The value's place in the record: a depth needs at least one character.
     DDX_Text(pDX, IDC_SND_BEGIN, m_nBegin);
+    DDV_MinMaxInt(pDX, m_nBegin, 0, 255);
     DDX_Text(pDX, IDC_SND_LENGTH, m_nEnd);
+    DDV_MinMaxInt(pDX, m_nEnd, 1, 255);
     DDX_Text(pDX, IDC_SND_MULT, m_dMult);
     DDX_Text(pDX, IDC_SND_WRAP, m_dWrap);
     DDX_Text(pDX, IDC_SND_ERRPOS, m_nErrPos);
+    DDV_MinMaxInt(pDX, m_nErrPos, 0, 255);
     DDX_Text(pDX, IDC_SND_ERRAND, m_nErrAnd);
 }
 

@@ -51,7 +51,9 @@ void CLeeWaySetDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_LEEWAY_MAX, m_cbMax);
     DDX_Control(pDX, IDC_LEEWAY_MAXCUR, m_cbMaxCur);
     DDX_Text(pDX, IDC_LEEWAY_WARNING, m_strWarning);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strWarning), 0.0, 32000.0);
     DDX_Text(pDX, IDC_LEEWAY_WARNINGCUR, m_strWarningCur);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strWarningCur), 0.0, 360.0);
 }
 
 BOOL CLeeWaySetDlg::OnInitDialog() {
@@ -132,6 +134,7 @@ void CLeeWaySetDlg::SaveLeewaySettings(CString iniPath) {
 }
 
 void CLeeWaySetDlg::OnOkClicked() {
+    if (!UpdateData(TRUE)) return;  // a refused field keeps the dialog open
     SaveLeewaySettings(theApp.m_strIniFile);
     CDialog::OnOK();
 }

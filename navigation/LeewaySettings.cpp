@@ -24,18 +24,24 @@ void WriteNumber(const CString& ini, const char* key, long long value) {
 
 BOOL ReadLeewaySection(const CString& iniPath, LeewaySettings& s) {
     if (iniPath.IsEmpty() || !PathFileExists(iniPath)) return FALSE;
+    // A key missing from the section leaves the value it had, as a missing file does.
+    const auto number = [&](const char* key, long long value) {
+        CString def;
+        def.Format("%lld", value);
+        return ReadNumber(iniPath, key, def);
+    };
     // Colours are stored as decimal COLORREF values.
-    s.clrBack = static_cast<COLORREF>(ReadNumber(iniPath, "Back", "8421504"));
-    s.clrFront = static_cast<COLORREF>(ReadNumber(iniPath, "Front", "16777195"));
-    s.clrLeft = static_cast<COLORREF>(ReadNumber(iniPath, "Left", "10040064"));
-    s.clrRight = static_cast<COLORREF>(ReadNumber(iniPath, "Right", "3381555"));
-    s.clrFont = static_cast<COLORREF>(ReadNumber(iniPath, "Font", "0"));
-    s.nFontSize = ReadNumber(iniPath, "Size", "16");
-    s.strFace = ReadKey(iniPath, "Face", "宋体");
-    s.nMax = ReadNumber(iniPath, "Max", "2000");
-    s.strWarning = ReadKey(iniPath, "Warning", "100.0");
-    s.nMaxCur = ReadNumber(iniPath, "MaxCur", "60");
-    s.strWarningCur = ReadKey(iniPath, "WarningCur", "30.0");
+    s.clrBack = static_cast<COLORREF>(number("Back", s.clrBack));
+    s.clrFront = static_cast<COLORREF>(number("Front", s.clrFront));
+    s.clrLeft = static_cast<COLORREF>(number("Left", s.clrLeft));
+    s.clrRight = static_cast<COLORREF>(number("Right", s.clrRight));
+    s.clrFont = static_cast<COLORREF>(number("Font", s.clrFont));
+    s.nFontSize = number("Size", s.nFontSize);
+    s.strFace = ReadKey(iniPath, "Face", s.strFace);
+    s.nMax = number("Max", s.nMax);
+    s.strWarning = ReadKey(iniPath, "Warning", s.strWarning);
+    s.nMaxCur = number("MaxCur", s.nMaxCur);
+    s.strWarningCur = ReadKey(iniPath, "WarningCur", s.strWarningCur);
     return TRUE;
 }
 

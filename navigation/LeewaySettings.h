@@ -17,7 +17,7 @@ struct LeewaySettings {
     CString strWarningCur = "30.0";
 };
 
-// Reads every key, a missing one taking the file's default; FALSE (and nothing changed) when the
+// Reads every key, a missing one keeping the value it had in `s`; FALSE (and nothing changed) when the
 // file does not exist.
 BOOL ReadLeewaySection(const CString& iniPath, LeewaySettings& s);
 // Writes every key; FALSE (and nothing written) when the file does not exist.

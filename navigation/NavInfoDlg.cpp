@@ -1,5 +1,6 @@
 #include "NavInfoDlg.h"
 
+#include "BrelmontAppBase.h"
 #include "RealTimeState.h"
 #include "resource.h"
 
@@ -128,7 +129,8 @@ void CNavInfoDlg::DrawNavText(CDC* pDC, CRect rect) {
     CFont* oldFont = pDC->SelectObject(&font);
     const UINT oldAlign = pDC->GetTextAlign();
     const int step = static_cast<int>(1.2 * g_nNavFontSize);
-    const auto lines = NavTextLines(g_dPosX, g_dPosY, g_dNavTargetX, g_dNavTargetY, NavPanelHeading(), g_nNavDistUnit);
+    const auto lines = NavTextLines(g_dPosX, g_dPosY, g_dNavTargetX, g_dNavTargetY, NavPanelHeading(), g_nNavDistUnit,
+                                    theApp.m_nLanguage == 1);
     for (int k = 0; k < 4; ++k) {
         const int y = rect.top + 20 + k * step;
         pDC->SetTextAlign(TA_RIGHT | TA_TOP);

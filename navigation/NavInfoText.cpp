@@ -14,28 +14,28 @@ namespace {
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 }
 
-CString FormatNavDistance(double metres) {
+CString FormatNavDistance(double metres, bool english) {
     CString text;
     if (metres > 1000.0)
-        text.Format("%.3f 千米", metres / 1000.0);
+        text.Format(english ? "%.3f km" : "%.3f 千米", metres / 1000.0);
     else
-        text.Format("%.3f 米", metres);
+        text.Format(english ? "%.3f m" : "%.3f 米", metres);
     return text;
 }
 
 std::array<NavTextLine, 4> NavTextLines(double posX, double posY, double targetX, double targetY, double heading,
-                                        int distUnit) {
+                                        int distUnit, bool english) {
     std::array<NavTextLine, 4> lines;
     lines[0].label = posY < targetY ? "向东：" : "向西：";
-    lines[0].value = FormatNavDistance(std::fabs(posY - targetY));
+    lines[0].value = FormatNavDistance(std::fabs(posY - targetY), english);
     lines[1].label = posX < targetX ? "向北：" : "向南：";
-    lines[1].value = FormatNavDistance(std::fabs(posX - targetX));
+    lines[1].value = FormatNavDistance(std::fabs(posX - targetX), english);
     lines[2].label = "距离：";
     const double distance = Distance(posX, posY, targetX, targetY);
     if (distUnit == 1)
-        lines[2].value.Format("%.3f 海里", distance / 1852.0);
+        lines[2].value.Format(english ? "%.3f nmi" : "%.3f 海里", distance / 1852.0);
     else
-        lines[2].value = FormatNavDistance(distance);
+        lines[2].value = FormatNavDistance(distance, english);
     lines[3].label = "方位：";
     lines[3].value.Format("%.2f", heading);
     return lines;

@@ -19,12 +19,13 @@ struct NavTextLine {
     CString value;
 };
 
-// "%.3f 千米" above 1000 m, else "%.3f 米".
-CString FormatNavDistance(double metres);
+// "%.3f 千米" above 1000 m, else "%.3f 米"; in English "km" and "m".
+CString FormatNavDistance(double metres, bool english);
 
-// Lines 0-3: east/west, north/south, distance, heading; the same texts in both languages.
+// Lines 0-3: east/west, north/south, distance, heading. The labels are the same in both
+// languages; the units follow the language.
 std::array<NavTextLine, 4> NavTextLines(double posX, double posY, double targetX, double targetY, double heading,
-                                        int distUnit);
+                                        int distUnit, bool english);
 
 // The heading the panel shows: the sensor's when it is in use.
 double NavPanelHeading();

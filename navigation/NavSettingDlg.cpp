@@ -59,10 +59,15 @@ void CNavSettingDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, IDC_NAV_SHOWINFO, m_bShowInfo);
     DDX_Check(pDX, IDC_NAV_PREVALWAYS, m_bPrevAlways);
     DDX_Check(pDX, IDC_NAV_ALERTALWAYS, m_bAlertAlways);
+    // A typed target only counts while the custom point is chosen.
     DDX_Text(pDX, IDC_NAV_X, m_strX);
+    if (m_bCustom) DDV_Number(pDX, m_strX);
     DDX_Text(pDX, IDC_NAV_Y, m_strY);
+    if (m_bCustom) DDV_Number(pDX, m_strY);
     DDX_Text(pDX, IDC_NAV_PREVVALUE, m_strPrevValue);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strPrevValue), 0.0, 1e6);
     DDX_Text(pDX, IDC_NAV_ALERTVALUE, m_strAlertValue);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strAlertValue), 0.0, 1e6);
 }
 
 BOOL CNavSettingDlg::OnInitDialog() {
@@ -197,6 +202,7 @@ void CNavSettingDlg::ReadControls() {
 }
 
 void CNavSettingDlg::OnOkClicked() {
+    if (!UpdateData(TRUE)) return;  // a refused field keeps the dialog open
     ReadControls();
     if (!m_bCustom && m_nSetIndex < 0) {
         MessageBoxById(m_hWnd, IDS_NAV_CHOOSE_POINT, MB_OK);

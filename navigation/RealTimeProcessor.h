@@ -35,6 +35,8 @@ public:
     void SetTrack(NavTrackSink* track) { m_pTrack = track; }
     // The last GGA read with a position.
     const GgaFix& LastGga() const { return m_lastGga; }
+    // A GGA has given a position since the processor was made.
+    bool HasPosition() const { return m_bHavePrevious; }
 
     // View settings of section "Global Setting".
     int m_nSpeedSeconds = 5;     // "VFreq": fixes per speed calculation

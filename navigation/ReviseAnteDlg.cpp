@@ -21,10 +21,15 @@ CReviseAnteDlg::CReviseAnteDlg(CWnd* pParent)
 void CReviseAnteDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_DX, m_strDx);
+    DDV_Number(pDX, m_strDx);
     DDX_Text(pDX, IDC_DY, m_strDy);
+    DDV_Number(pDX, m_strDy);
     DDX_Text(pDX, IDC_HEIGHT, m_strHeight);
+    DDV_Number(pDX, m_strHeight);
     DDX_Text(pDX, IDC_DATUM, m_strDatum);
+    DDV_Number(pDX, m_strDatum);
     DDX_Text(pDX, IDC_COMPASS, m_strCompass);
+    DDV_Number(pDX, m_strCompass);
 }
 
 void CReviseAnteDlg::OnPaint() {
@@ -50,7 +55,7 @@ void CReviseAnteDlg::OnPaint() {
 }
 
 void CReviseAnteDlg::OnOkClicked() {
-    UpdateData(TRUE);
+    if (!UpdateData(TRUE)) return;
     LimitAntennaOffsets(m_strDx, m_strDy);
     EndDialog(IDOK);
 }

@@ -9,6 +9,7 @@ CReviseDelayDlg::CReviseDelayDlg(CWnd* pParent) : CDialog(IDD, pParent), m_strDe
 void CReviseDelayDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_DELAY, m_strDelay);
+    DDV_Number(pDX, m_strDelay);
 }
 
 HBRUSH CReviseDelayDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {

@@ -31,9 +31,13 @@ CReviseOrgiDlg::CReviseOrgiDlg(CWnd* pParent)
 void CReviseOrgiDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_DX, m_strDx);
+    DDV_Number(pDX, m_strDx);
     DDX_Text(pDX, IDC_DY, m_strDy);
+    DDV_Number(pDX, m_strDy);
     DDX_Text(pDX, IDC_X0, m_strX0);
+    DDV_Number(pDX, m_strX0);
     DDX_Text(pDX, IDC_Y0, m_strY0);
+    DDV_Number(pDX, m_strY0);
     DDX_Control(pDX, IDC_TIME, m_stTime);
 }
 
@@ -82,10 +86,10 @@ void CReviseOrgiDlg::OnAutoMeasure() {
 }
 
 void CReviseOrgiDlg::OnStartMeasure() {
+    if (!UpdateData(TRUE)) return;
     SetTimer(1, 100, nullptr);
     m_dSumDx = m_dSumDy = 0.0;
     m_nTicks = 0;
-    UpdateData(TRUE);
     GetDlgItem(IDC_STOP)->EnableWindow(TRUE);
     GetDlgItem(IDC_START)->EnableWindow(FALSE);
 }

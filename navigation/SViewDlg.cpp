@@ -36,6 +36,7 @@ void CSViewDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_SKY_LON, m_strLongitude);
     DDX_Text(pDX, IDC_SKY_HEIGHT, m_dHeight);
     DDX_Text(pDX, IDC_SKY_SATE, m_nSate);
+    DDV_MinMaxInt(pDX, m_nSate, 0, 999);
 }
 
 BOOL CSViewDlg::OnInitDialog() {

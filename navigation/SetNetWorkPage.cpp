@@ -21,6 +21,7 @@ void CSetNetWorkPage::DoDataExchange(CDataExchange* pDX) {
     DDX_Radio(pDX, IDC_NET_TCP, m_nMode);
     DDX_Text(pDX, IDC_NET_SERVER, m_strServer);
     DDX_Text(pDX, IDC_NET_PORT, m_nNetPort);
+    DDV_MinMaxInt(pDX, m_nNetPort, 1, 65535);
     DDX_Check(pDX, IDC_NET_ENABLE, m_bNetwork);
 }
 

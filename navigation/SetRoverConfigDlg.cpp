@@ -11,6 +11,7 @@ void CSetRoverConfigDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, IDC_ROVER_LIMITBASE, m_bLimitBase);
     DDX_Check(pDX, IDC_ROVER_VRS, m_bVRS);
     DDX_Text(pDX, IDC_ROVER_ELEVMASK, m_fElevMask);
+    DDV_MinMaxFloat(pDX, m_fElevMask, 0.0f, 90.0f);  // degrees above the horizon
     DDX_Text(pDX, IDC_ROVER_STATION, m_strStation);
     DDX_Radio(pDX, IDC_ROVER_INTERNAL, m_nModule);
     DDX_CBIndex(pDX, IDC_ROVER_DIFFORMAT, m_nDifFormat);

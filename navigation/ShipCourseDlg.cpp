@@ -23,6 +23,7 @@ void CShipCourseDlg::DoDataExchange(CDataExchange* pDX) {
     DDV_MinMaxDouble(pDX, m_dManualHeading, 0.0, 360.0);
     DDX_Check(pDX, IDC_COURSE_CHECK, m_bCorrection);
     DDX_Text(pDX, IDC_COURSE_CORRECT, m_strCorrection);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strCorrection), -360.0, 360.0);
 }
 
 BOOL CShipCourseDlg::OnInitDialog() {

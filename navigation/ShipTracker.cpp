@@ -9,6 +9,12 @@
 
 void ComputeScanLineValues(double x, double y) {
     const ScanLine& s = g_ScanLine;
+    if (!s.chosen) {
+        // No line to steer along: nothing to measure against.
+        g_dOffLine = g_dFromLineStart = g_dToLineEnd = 0.0;
+        g_nLineSide = 0;
+        return;
+    }
     g_dOffLine = PointLineDistance(x, y, s.x1, s.y1, s.x2, s.y2);
     const double a = (x - s.x2) * (y - s.y1);
     const double b = (y - s.y2) * (x - s.x1);

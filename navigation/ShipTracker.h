@@ -12,7 +12,7 @@
 struct PointNavigation;
 
 // Scan-line values of the live state for a ship at (x, y): g_dOffLine, g_nLineSide,
-// g_dFromLineStart and g_dToLineEnd against g_ScanLine.
+// g_dFromLineStart and g_dToLineEnd against g_ScanLine; all 0 while no scan line is chosen.
 void ComputeScanLineValues(double x, double y);
 
 // Moves the map window so that (x, y) is at the centre of its client area, at the same scale,

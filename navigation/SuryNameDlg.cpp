@@ -22,7 +22,9 @@ void CSuryNameDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, IDC_SURY_AUTO, m_bAuto);
     DDX_Text(pDX, IDC_SURY_HEAD, m_strHead);
     DDX_Text(pDX, IDC_SURY_NUMB, m_strNumb);
+    if (m_bAuto) DDV_Integer(pDX, m_strNumb);
     DDX_Text(pDX, IDC_SURY_STEP, m_strStep);
+    if (m_bAuto) DDV_Integer(pDX, m_strStep);
     DDX_CBIndex(pDX, IDC_SURY_OPTI, m_nOpti);
     DDX_Text(pDX, IDC_SURY_TAIL, m_strTail);
 }

@@ -104,10 +104,12 @@ void ViewSettings::LoadSettings(CString iniPath, PointNavigation* nav) {
     g_SoundParam.nEnable = ini.Int(d, "DevEnable", "0");
     g_SoundParam.strName = ini.Text(d, "DevName", "");
     g_SoundParam.strHead = ini.Text(d, "DevHead", "");
-    g_SoundParam.nTail = ini.Int(d, "DevTail", "0");
-    g_SoundParam.nBegin = ini.Int(d, "DevBegin", "0");
-    g_SoundParam.nEnd = ini.Int(d, "DevEnd", "0");
-    g_SoundParam.dMult = ini.Real(d, "DevMult", "0.0");
+    // A user format written by hand without its layout keys reads the format's own defaults; a
+    // multiplier of 0 would make every depth 0.
+    g_SoundParam.nTail = ini.Int(d, "DevTail", "13");
+    g_SoundParam.nBegin = ini.Int(d, "DevBegin", "2");
+    g_SoundParam.nEnd = ini.Int(d, "DevEnd", "5");
+    g_SoundParam.dMult = ini.Real(d, "DevMult", "1.0");
     g_SoundParam.strError = ini.Text(d, "DevError", "");
     g_SoundParam.nErrPos = ini.Int(d, "DevErrPos", "0");
     g_SoundParam.nErrAnd = ini.Int(d, "DevErrAnd", "0");
@@ -141,8 +143,9 @@ void ViewSettings::LoadSettings(CString iniPath, PointNavigation* nav) {
     m_bDoubleGpsView = ini.Int("MGps Setting", "Active", "0");
 
     g_nRecType = ini.Int("Record Setting", "Rec Type", "0");
-    g_nRecTime = ini.Int("Record Setting", "Rec Time", "0");
-    g_dRecDis = ini.Real("Record Setting", "Rec Dis", "0");
+    // The record dialog's defaults: one fix a second, one every five metres.
+    g_nRecTime = ini.Int("Record Setting", "Rec Time", "1");
+    g_dRecDis = ini.Real("Record Setting", "Rec Dis", "5");
 }
 
 void ViewSettings::ApplyTo(RealTimeProcessor& processor) const {

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -19,7 +20,16 @@ FilePtr OpenFile(const CString& path, const char* mode) {
     return FilePtr(std::fopen(platform::NativePath(path).c_str(), mode));
 }
 
-bool BeginsWith(const char* line, const char* prefix) { return std::strncmp(line, prefix, std::strlen(prefix)) == 0; }
+// Entities lie in these sections; the others hold table entries, classes and objects.
+bool IsDrawingSection(const std::string& section) { return section == "ENTITIES" || section == "BLOCKS"; }
+
+// Items of a drawing section that are no objects of their own.
+bool IsStructure(const std::string& name) {
+    return name == "BLOCK" || name == "ENDBLK" || name == "VERTEX" || name == "SEQEND";
+}
+
+// An entity read to its end, in step.
+bool Whole(const DxfText::ReadNotes& notes) { return !notes.cut && !notes.outOfStep; }
 
 std::unique_ptr<CPline> LineOf(const double* xs, const double* ys, int count) {
     auto line = std::make_unique<CPline>();
@@ -67,55 +77,116 @@ BOOL ExportChartObjectsDxf(const CString& path, const ChartObjectRefs& objects) 
     return ok && std::fclose(file.release()) == 0 ? TRUE : FALSE;
 }
 
-BOOL ImportChartObjectsDxf(const CString& path, ImportedChartObjects& out) {
+BOOL ImportChartObjectsDxf(const CString& path, ImportedChartObjects& out, DxfImportReport* report) {
+    DxfImportReport own;
+    DxfImportReport& r = report ? *report : own;
+    r = DxfImportReport{};
     FilePtr file = OpenFile(path, "r");
     if (!file) return FALSE;
     FILE* fp = file.get();
     char line[DxfText::kMaxLine + 1];
     std::vector<double> xs(DxfText::kMaxPolylinePoints), ys(DxfText::kMaxPolylinePoints);
-    // The header's variables that say how the labels are written: the value follows its code line.
-    std::string page, version;
+    // The header's variables that say how the labels are written.
+    std::string variable, page, version;
     UINT codePage = 0;
-    while (DxfText::ReadCutLine(fp, line, sizeof line)) {
-        if (!BeginsWith(line, "SECTION")) continue;
-        while (DxfText::ReadCutLine(fp, line, sizeof line)) {
-            if (BeginsWith(line, "ENDSEC")) break;
-            if (BeginsWith(line, "$DWGCODEPAGE") || BeginsWith(line, "$ACADVER")) {
-                std::string& variable = line[1] == 'D' ? page : version;
-                if (DxfText::ReadCutLine(fp, line, sizeof line) && DxfText::ReadCutLine(fp, line, sizeof line))
-                    variable = line;
-                codePage = DxfText::CodePageOf(page.c_str(), version.c_str());
-            } else if (BeginsWith(line, "TEXT")) {
-                char text[256] = {0};
-                double x = 0, y = 0, height = 0, angle = 0;
-                if (DxfText::ReadText(fp, text, &x, &y, &height, &angle)) {
-                    // Drawings of other programs write their labels in their own code page.
-                    const CString label = DxfText::TextOf(text, codePage);
-                    out.texts.push_back(std::make_unique<CText>(y, x, height, label, angle));
+    std::string section;        // the section being read ("" between sections)
+    bool sectionName = false;   // a 0 SECTION was read: its group 2 names it
+    bool eof = false;           // the 0 EOF that ends a drawing was read
+    bool atName = false;        // a group 0's code line was read: its value, a name, is next
+    for (;;) {
+        int code = 0;
+        if (!atName) {
+            if (!DxfText::ReadCutLine(fp, line, sizeof line)) break;
+            if (!DxfText::CodeOf(line, &code)) {
+                r.damaged = true;  // out of step: the line is passed over
+                continue;
+            }
+            if (code != 0) {
+                if (!DxfText::ReadCutLine(fp, line, sizeof line)) break;
+                if (code == 2 && sectionName) section = line;
+                else if (code == 9) variable = line;
+                else if ((code == 3 && variable == "$DWGCODEPAGE") || (code == 1 && variable == "$ACADVER")) {
+                    (code == 3 ? page : version) = line;
+                    codePage = DxfText::CodePageOf(page.c_str(), version.c_str());
                 }
-            } else if (BeginsWith(line, "POINT")) {
-                double x = 0, y = 0;
-                if (DxfText::ReadPoint(fp, &x, &y)) {
-                    auto point = std::make_unique<CSurveyPoint>();
-                    point->m_dX = y;
-                    point->m_dY = x;
-                    out.points.push_back(std::move(point));
-                }
-            } else if (BeginsWith(line, "LINE")) {
-                double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-                if (DxfText::ReadLine(fp, &x1, &y1, &x2, &y2)) {
-                    const double lx[2] = {x1, x2}, ly[2] = {y1, y2};
-                    out.lines.push_back(LineOf(lx, ly, 2));
-                }
-            } else if (BeginsWith(line, "POLYLINE")) {
-                const int n = DxfText::ReadPolyline(fp, xs.data(), ys.data());
-                if (n >= 2) out.lines.push_back(LineOf(xs.data(), ys.data(), n));
-            } else if (BeginsWith(line, "LWPOLYLINE")) {
-                const int n = DxfText::ReadLwPolyline(fp, xs.data(), ys.data());
-                if (n >= 2) out.lines.push_back(LineOf(xs.data(), ys.data(), n));
+                sectionName = false;
+                continue;
             }
         }
+        atName = false;
+        sectionName = false;
+        if (!DxfText::ReadCutLine(fp, line, sizeof line)) break;
+        if (DxfText::CodeOf(line, &code)) {
+            // A code line where a name belongs: a line was lost or repeated. It is read as the code
+            // line it is.
+            r.damaged = true;
+            if (code == 0) atName = true;
+            else if (!DxfText::ReadCutLine(fp, line, sizeof line)) break;
+            continue;
+        }
+        const std::string name = line;
+        if (name == "SECTION") {
+            r.dxf = true;
+            sectionName = true;
+            section.clear();
+            continue;
+        }
+        if (name == "ENDSEC") {
+            section.clear();
+            continue;
+        }
+        if (name == "EOF") {
+            eof = true;
+            continue;
+        }
+        DxfText::ReadNotes notes;
+        bool taken = false, known = true;
+        if (name == "TEXT") {
+            char text[256] = {0};
+            double x = 0, y = 0, height = 0, angle = 0;
+            if (DxfText::ReadText(fp, text, &x, &y, &height, &angle, &notes) && Whole(notes)) {
+                // Drawings of other programs write their labels in their own code page.
+                const CString label = DxfText::TextOf(text, codePage);
+                out.texts.push_back(std::make_unique<CText>(y, x, height, label, angle));
+                taken = true;
+            }
+        } else if (name == "POINT") {
+            double x = 0, y = 0;
+            if (DxfText::ReadPoint(fp, &x, &y, &notes) && Whole(notes)) {
+                auto point = std::make_unique<CSurveyPoint>();
+                point->m_dX = y;
+                point->m_dY = x;
+                out.points.push_back(std::move(point));
+                taken = true;
+            }
+        } else if (name == "LINE") {
+            double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            if (DxfText::ReadLine(fp, &x1, &y1, &x2, &y2, &notes) && Whole(notes)) {
+                const double lx[2] = {x1, x2}, ly[2] = {y1, y2};
+                out.lines.push_back(LineOf(lx, ly, 2));
+                taken = true;
+            }
+        } else if (name == "POLYLINE" || name == "LWPOLYLINE") {
+            const int n = name == "POLYLINE" ? DxfText::ReadPolyline(fp, xs.data(), ys.data(), &notes)
+                                             : DxfText::ReadLwPolyline(fp, xs.data(), ys.data(), &notes);
+            if (n >= 2 && Whole(notes)) {
+                out.lines.push_back(LineOf(xs.data(), ys.data(), n));
+                taken = true;
+            }
+        } else {
+            known = false;
+        }
+        if (known) {
+            // The reader took the entity's groups and the code line of the group 0 after them.
+            atName = !notes.cut;
+            r.cut = r.cut || notes.cut;
+            r.damaged = r.damaged || notes.outOfStep;
+            if (!taken && Whole(notes)) ++r.skipped;
+        } else if (IsDrawingSection(section) && !IsStructure(name)) {
+            ++r.skipped;  // a kind the import does not take; its groups are passed over
+        }
     }
+    r.cut = r.cut || (r.dxf && !eof);
     return TRUE;
 }
 

@@ -30,8 +30,18 @@ struct ImportedChartObjects {
 // when the file cannot be created (nothing is written then).
 BOOL ExportChartObjectsDxf(const CString& path, const ChartObjectRefs& objects);
 
-// Reads the entities of every section of the file; FALSE when it cannot be opened.
-BOOL ImportChartObjectsDxf(const CString& path, ImportedChartObjects& out);
+// What an import met besides the objects it took.
+struct DxfImportReport {
+    bool dxf = false;      // the file has a section: it is a DXF drawing
+    int skipped = 0;       // entities of kinds the import does not take, or without the groups it needs
+    bool cut = false;      // the file ends before its 0 EOF; an entity the end falls in is not taken
+    bool damaged = false;  // lines lost or repeated; an entity they fall in is not taken
+};
+
+// Reads the LINE, POLYLINE, LWPOLYLINE, POINT and TEXT entities of every section of the file, its
+// groups read as pairs of a code line (in any form: "0", "  0") and a value line; FALSE when it
+// cannot be opened. The report, when given, tells the rest.
+BOOL ImportChartObjectsDxf(const CString& path, ImportedChartObjects& out, DxfImportReport* report = nullptr);
 
 // The objects of any pointer arrays with GetSize and GetAt (the document's arrays).
 template <class LineArray, class PointArray, class TextArray>

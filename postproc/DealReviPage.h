@@ -8,6 +8,8 @@
 #include "SystemShift.h"
 #include "resource.h"
 
+#include <vector>
+
 class CDealReviPage : public CPropertyPage {
 public:
     enum { IDD = IDD_DEAL_REVI };
@@ -24,6 +26,8 @@ public:
     // The project's own record file of this mode (set by the command); the question says so when
     // it is the file to be rewritten.
     CString m_strProjectFile;
+    // The files the recorder is writing (set by the command): never rewritten under it.
+    std::vector<CString> m_arrRecording;
 
     void ShowShiftFields();
     void LoadShifts(const CString& parFile);
@@ -31,8 +35,8 @@ public:
     ShiftOutcome ShiftPositionFile(const CString& path, double dN, double dE, double dH);
     ShiftOutcome ShiftDepthFile(const CString& path, double dN, double dE, double dH, double dS);
     ShiftOutcome ShiftSampleFile(const CString& path, double dN, double dE);
-    // OK of the sheet: refuses (the sheet stays open) without a file, with all shifts 0, on the
-    // answer No or when the rewrite fails, each with its message; otherwise rewrites the file,
+    // OK of the sheet: refuses (the sheet stays open) without a file, with all shifts 0, for a
+    // file being recorded, on the answer No or when the rewrite fails, each with its message; otherwise rewrites the file,
     // saves the shifts and reports what was done.
     BOOL OnApply() override;
 

@@ -7,6 +7,7 @@ CDrawTransDlg::CDrawTransDlg(CWnd* pParent) : CDialog(IDD_DRAW_TRANS, pParent) {
 
 BEGIN_MESSAGE_MAP(CDrawTransDlg, CDialog)
     ON_CBN_SELCHANGE(IDC_DRAWTRANS_KIND, &CDrawTransDlg::OnSelchangeKind)
+    ON_CBN_CLOSEUP(IDC_DRAWTRANS_KIND, &CDrawTransDlg::OnCloseupKind)
     ON_BN_CLICKED(IDC_DRAWTRANS_BROWSE, &CDrawTransDlg::OnBrowse)
 END_MESSAGE_MAP()
 
@@ -16,8 +17,14 @@ void CDrawTransDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_DRAWTRANS_PATH, m_strPath);
 }
 
+// The path field has the focus from the start and again once a choice is made in the list, so that
+// what is typed next lands in it (typed into the closed list, it went nowhere).
 BOOL CDrawTransDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    if (CWnd* path = GetDlgItem(IDC_DRAWTRANS_PATH)) {
+        GotoDlgCtrl(path);
+        return FALSE;
+    }
     return TRUE;
 }
 
@@ -26,6 +33,12 @@ void CDrawTransDlg::OnSelchangeKind() {
         const int sel = combo->GetCurSel();
         if (sel == kExport || sel == kImport) m_nChoice = sel;
     }
+    OnCloseupKind();
+}
+
+// The list closed, a choice made or the same one kept.
+void CDrawTransDlg::OnCloseupKind() {
+    if (CWnd* path = GetDlgItem(IDC_DRAWTRANS_PATH)) GotoDlgCtrl(path);
 }
 
 void CDrawTransDlg::OnBrowse() {
@@ -48,20 +61,63 @@ bool CDrawTransDlg::ConfirmReplace() {
 void CDrawTransDlg::OnOK() {
     if (!UpdateData(TRUE)) return;
     if (m_strPath.IsEmpty()) {
-        MessageBoxById(m_hWnd, IDS_SELECT_SAVE_PATH, MB_OK);
+        MessageBoxById(m_hWnd, m_nChoice == kImport ? IDS_DXF_SELECT_IMPORT : IDS_SELECT_SAVE_PATH, MB_OK);
+        if (CWnd* path = GetDlgItem(IDC_DRAWTRANS_PATH)) GotoDlgCtrl(path);
         return;
     }
     if (!ConfirmReplace()) return;  // the dialog stays for another name
     EndDialog(IDOK);
 }
 
+namespace {
+
+CString Formatted(UINT id, const CString& path) {
+    CString text;
+    text.Format(LoadResString(id), path.GetString());
+    return text;
+}
+
+void Tell(CWnd* parent, const CString& text, UINT icon) {
+    ::MessageBox(parent ? parent->GetSafeHwnd() : nullptr, text, "Altmere", MB_OK | icon);
+}
+
+// What an import took and left, and whether the drawing was incomplete.
+CString ImportSummary(const CString& path, const ImportedChartObjects& imported, const DxfImportReport& report) {
+    CString text;
+    if (imported.Count() == 0 && report.skipped == 0) {
+        text = Formatted(IDS_DXF_IMPORT_NONE, path);
+    } else {
+        text.Format(LoadResString(IDS_DXF_IMPORTED), path.GetString(), static_cast<int>(imported.Count()),
+                    static_cast<int>(imported.lines.size()), static_cast<int>(imported.points.size()),
+                    static_cast<int>(imported.texts.size()));
+        if (report.skipped > 0) {
+            CString skipped;
+            skipped.Format(LoadResString(IDS_DXF_IMPORT_SKIPPED), report.skipped);
+            text += "\n" + skipped;
+        }
+    }
+    if (report.cut) text += "\n\n" + Formatted(IDS_DXF_CUT, path);
+    else if (report.damaged) text += "\n\n" + Formatted(IDS_DXF_DAMAGED, path);
+    return text;
+}
+
+}  // namespace
+
 int RunImageInteraction(CWnd* pParent, const ChartObjectRefs& objects, ImportedChartObjects& imported) {
     CDrawTransDlg dlg(pParent);
     if (dlg.DoModal() != IDOK) return -1;
-    // A file that cannot be opened does nothing, as the command reports nothing.
-    if (dlg.m_nChoice == CDrawTransDlg::kImport)
-        ImportChartObjectsDxf(dlg.m_strPath, imported);
-    else
-        ExportChartObjectsDxf(dlg.m_strPath, objects);
+    if (dlg.m_nChoice == CDrawTransDlg::kImport) {
+        DxfImportReport report;
+        if (!ImportChartObjectsDxf(dlg.m_strPath, imported, &report)) {
+            Tell(pParent, Formatted(IDS_DXF_CANNOT_OPEN, dlg.m_strPath), MB_ICONEXCLAMATION);
+        } else if (!report.dxf) {
+            Tell(pParent, Formatted(IDS_DXF_NOT_DXF, dlg.m_strPath), MB_ICONEXCLAMATION);
+        } else {
+            const bool whole = !report.cut && !report.damaged;
+            Tell(pParent, ImportSummary(dlg.m_strPath, imported, report), whole ? MB_ICONINFORMATION : MB_ICONEXCLAMATION);
+        }
+    } else if (!ExportChartObjectsDxf(dlg.m_strPath, objects)) {
+        Tell(pParent, Formatted(IDS_DXF_EXPORT_FAIL, dlg.m_strPath), MB_ICONEXCLAMATION);
+    }
     return dlg.m_nChoice;
 }

@@ -20,6 +20,7 @@ protected:
     void OnOK() override;
 
     afx_msg void OnSelchangeKind();
+    afx_msg void OnCloseupKind();
     // Export over an existing file only after a yes, unless the file dialog just asked.
     bool ConfirmReplace();
     CString m_strConfirmedPath;

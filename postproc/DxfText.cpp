@@ -2,6 +2,7 @@
 
 #include "DxfTextCodec.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -18,8 +19,6 @@ void PutReal(FILE* fp, double value) {
     std::snprintf(buf, sizeof buf, "%lf", value);
     Put(fp, buf);
 }
-
-bool Is(const char* line, const char* code) { return std::strcmp(line, code) == 0; }
 
 bool BeginsWith(const char* line, const char* prefix) { return std::strncmp(line, prefix, std::strlen(prefix)) == 0; }
 
@@ -129,9 +128,29 @@ void DxfText::CutLineEnd(char* line) {
 }
 
 BOOL DxfText::ReadCutLine(FILE* fp, char* buf, int size) {
-    if (!fp || !std::fgets(buf, size, fp)) return FALSE;
-    // A longer line goes on as the next line, as it would with a 255-character buffer.
+    if (!fp || size < 2 || !std::fgets(buf, std::min(size, kMaxLine + 2), fp)) return FALSE;
+    // A longer line: the rest up to its end is passed over, so that the next line read is the
+    // next line of the file.
+    const size_t n = std::strlen(buf);
+    if (n > 0 && buf[n - 1] != '\n' && !std::feof(fp)) {
+        int c;
+        while ((c = std::fgetc(fp)) != EOF && c != '\n') {
+        }
+    }
     CutLineEnd(buf);
+    if (std::strlen(buf) > static_cast<size_t>(kMaxLine)) buf[kMaxLine] = '\0';
+    return TRUE;
+}
+
+BOOL DxfText::CodeOf(const char* line, int* code) {
+    const char* p = line;
+    while (*p == ' ' || *p == '\t') ++p;
+    if (*p < '0' || *p > '9') return FALSE;
+    long v = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) v = std::min(v * 10 + (*p - '0'), 1000000L);
+    while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') ++p;
+    if (*p) return FALSE;
+    *code = static_cast<int>(v);
     return TRUE;
 }
 
@@ -160,136 +179,161 @@ double DxfText::ValueOf(const char* line) {
     return std::strtod(number.c_str(), nullptr);
 }
 
-// The readers end an entity at its closing "  0" line. The groups they need complete the
-// entity at the first other group after them, or at that closing line when none follows.
-int DxfText::ReadLine(FILE* fp, double* x1, double* y1, double* x2, double* y2) {
-    char line[kMaxLine + 1];
-    bool seen[4] = {false, false, false, false};
-    while (ReadCutLine(fp, line, sizeof line)) {
-        if (Is(line, "  0")) break;
-        double* target = nullptr;
-        int index = -1;
-        if (Is(line, " 10")) target = x1, index = 0;
-        else if (Is(line, " 20")) target = y1, index = 1;
-        else if (Is(line, " 11")) target = x2, index = 2;
-        else if (Is(line, " 21")) target = y2, index = 3;
-        if (target) {
-            if (!ReadCutLine(fp, line, sizeof line)) break;
-            *target = ValueOf(line);
-            seen[index] = true;
+namespace {
+
+// The group reading shared by the readers: a code line, then for any code but 0 its value line.
+class Groups {
+public:
+    Groups(FILE* fp, DxfText::ReadNotes* notes) : m_fp(fp), m_notes(notes ? notes : &m_own) {}
+
+    // The next group's code; a line that is no code is passed over (the lines are out of step).
+    // False at the end of the file, which cuts the entity.
+    bool Code(int* code) {
+        char line[DxfText::kMaxLine + 1];
+        for (;;) {
+            if (!DxfText::ReadCutLine(m_fp, line, sizeof line)) {
+                m_notes->cut = true;
+                return false;
+            }
+            if (DxfText::CodeOf(line, code)) return true;
+            m_notes->outOfStep = true;
         }
     }
+    // The value line of the group whose code was read.
+    bool Value(char* line, int size) {
+        if (DxfText::ReadCutLine(m_fp, line, size)) return true;
+        m_notes->cut = true;
+        return false;
+    }
+    bool Number(double* out) {
+        char line[DxfText::kMaxLine + 1];
+        if (!Value(line, sizeof line)) return false;
+        *out = DxfText::ValueOf(line);
+        return true;
+    }
+    // The groups up to the next group 0: each code with its value line read by take (code,
+    // line), which tells whether it was the caller's; false at the end of the file.
+    template <class F>
+    bool Each(F&& take) {
+        int code = 0;
+        char line[DxfText::kMaxLine + 1];
+        while (Code(&code)) {
+            if (code == 0) return true;
+            if (!Value(line, sizeof line)) return false;
+            take(code, line);
+        }
+        return false;
+    }
+
+    FILE* File() const { return m_fp; }
+    DxfText::ReadNotes* Notes() const { return m_notes; }
+
+private:
+    FILE* m_fp;
+    DxfText::ReadNotes m_own;
+    DxfText::ReadNotes* m_notes;
+};
+
+}  // namespace
+
+int DxfText::ReadLine(FILE* fp, double* x1, double* y1, double* x2, double* y2, ReadNotes* notes) {
+    bool seen[4] = {false, false, false, false};
+    double* const targets[4] = {x1, y1, x2, y2};
+    Groups(fp, notes).Each([&](int code, const char* value) {
+        const int index = code == 10 ? 0 : code == 20 ? 1 : code == 11 ? 2 : code == 21 ? 3 : -1;
+        if (index < 0) return;
+        *targets[index] = ValueOf(value);
+        seen[index] = true;
+    });
     return seen[0] && seen[1] && seen[2] && seen[3] ? 1 : 0;
 }
 
-int DxfText::ReadPoint(FILE* fp, double* x, double* y) {
-    char line[kMaxLine + 1];
+int DxfText::ReadPoint(FILE* fp, double* x, double* y, ReadNotes* notes) {
     bool haveX = false, haveY = false;
-    while (ReadCutLine(fp, line, sizeof line)) {
-        if (Is(line, "  0")) break;
-        if (Is(line, " 10") || Is(line, " 20")) {
-            const bool isX = line[1] == '1';
-            if (!ReadCutLine(fp, line, sizeof line)) break;
-            (isX ? *x : *y) = ValueOf(line);
-            (isX ? haveX : haveY) = true;
-        }
-    }
+    Groups(fp, notes).Each([&](int code, const char* value) {
+        if (code == 10) *x = ValueOf(value), haveX = true;
+        else if (code == 20) *y = ValueOf(value), haveY = true;
+    });
     return haveX && haveY ? 1 : 0;
 }
 
-int DxfText::ReadText(FILE* fp, char text[256], double* x, double* y, double* height, double* angle) {
-    char line[kMaxLine + 1];
+int DxfText::ReadText(FILE* fp, char text[256], double* x, double* y, double* height, double* angle,
+                      ReadNotes* notes) {
     bool haveX = false, haveY = false, haveHeight = false, haveText = false;
     *angle = 0.0;
-    while (ReadCutLine(fp, line, sizeof line)) {
-        if (Is(line, "  0")) break;
-        if (Is(line, "  1")) {
-            if (!ReadCutLine(fp, line, sizeof line)) break;
+    Groups(fp, notes).Each([&](int code, const char* value) {
+        switch (code) {
+        case 1:
             // The value line without its line end (a lone CR or LF is no text).
-            if (line[0] == '\r' || line[0] == '\n') line[0] = '\0';
-            std::strncpy(text, line, 255);
+            std::strncpy(text, value[0] == '\r' || value[0] == '\n' ? "" : value, 255);
             text[255] = '\0';
             haveText = true;
-            continue;
+            break;
+        case 10: *x = ValueOf(value), haveX = true; break;
+        case 20: *y = ValueOf(value), haveY = true; break;
+        case 40: *height = ValueOf(value), haveHeight = true; break;
+        case 50: *angle = ValueOf(value); break;
+        default: break;
         }
-        double* target = nullptr;
-        bool* flag = nullptr;
-        if (Is(line, " 10")) target = x, flag = &haveX;
-        else if (Is(line, " 20")) target = y, flag = &haveY;
-        else if (Is(line, " 40")) target = height, flag = &haveHeight;
-        else if (Is(line, " 50")) target = angle;
-        if (target) {
-            if (!ReadCutLine(fp, line, sizeof line)) break;
-            *target = ValueOf(line);
-            if (flag) *flag = true;
-        }
-    }
+    });
     return haveX && haveY && haveHeight && haveText ? 1 : 0;
 }
 
-int DxfText::ReadLwPolyline(FILE* fp, double* xs, double* ys) {
-    char line[kMaxLine + 1];
+int DxfText::ReadLwPolyline(FILE* fp, double* xs, double* ys, ReadNotes* notes) {
     int count = 0;
     bool haveX = false;
     double x = 0.0;
-    while (ReadCutLine(fp, line, sizeof line)) {
-        if (Is(line, "  0")) break;
-        if (Is(line, " 10")) {
-            if (!ReadCutLine(fp, line, sizeof line)) break;
-            x = ValueOf(line);
+    Groups(fp, notes).Each([&](int code, const char* value) {
+        if (code == 10) {
+            x = ValueOf(value);
             haveX = true;
-        } else if (Is(line, " 20")) {
-            if (!ReadCutLine(fp, line, sizeof line)) break;
-            const double y = ValueOf(line);
+        } else if (code == 20) {
             if (haveX && count < kMaxPolylinePoints) {
                 xs[count] = x;
-                ys[count] = y;
+                ys[count] = ValueOf(value);
                 ++count;
             }
             haveX = false;
         }
-    }
+    });
     return count;
 }
 
-int DxfText::ReadPolyline(FILE* fp, double* xs, double* ys) {
-    char line[kMaxLine + 1];
+int DxfText::ReadPolyline(FILE* fp, double* xs, double* ys, ReadNotes* notes) {
+    Groups groups(fp, notes);
     int count = 0;
-    bool more = false;
-    while ((more = ReadCutLine(fp, line, sizeof line))) {
-        if (BeginsWith(line, "VERTEX")) break;
-        if (BeginsWith(line, "SEQEND")) return count;
-    }
-    while (more && BeginsWith(line, "VERTEX")) {
-        bool haveX = false, haveY = false, stored = false;
-        double x = 0.0, y = 0.0;
-        auto store = [&] {
-            if (haveX && haveY && !stored) {
-                stored = true;
-                if (count < kMaxPolylinePoints) {
-                    xs[count] = x;
-                    ys[count] = y;
-                    ++count;
-                }
-            }
-        };
-        while ((more = ReadCutLine(fp, line, sizeof line))) {
-            if (Is(line, "  0")) break;
-            if (Is(line, " 10") || Is(line, " 20")) {
-                const bool isX = line[1] == '1';
-                if (!(more = ReadCutLine(fp, line, sizeof line))) break;
-                (isX ? x : y) = ValueOf(line);
-                (isX ? haveX : haveY) = true;
-            } else {
-                store();
-            }
+    if (!groups.Each([](int, const char*) {})) return count;  // the POLYLINE's own groups
+    char name[kMaxLine + 1];
+    for (;;) {
+        const long before = std::ftell(fp);
+        if (!ReadCutLine(fp, name, sizeof name)) {
+            groups.Notes()->cut = true;
+            return count;
         }
-        store();
-        if (!more) break;
-        // The next entity's name: another VERTEX, or SEQEND (anything else ends the polyline too).
-        more = ReadCutLine(fp, line, sizeof line);
+        if (BeginsWith(name, "SEQEND")) {
+            groups.Each([](int, const char*) {});
+            return count;
+        }
+        if (!BeginsWith(name, "VERTEX")) {
+            // Another entity ends the polyline without its SEQEND: its name is the next to read.
+            if (before >= 0) std::fseek(fp, before, SEEK_SET);
+            int code;
+            if (CodeOf(name, &code)) groups.Notes()->outOfStep = true;
+            return count;
+        }
+        bool haveX = false, haveY = false;
+        double x = 0.0, y = 0.0;
+        const bool closed = groups.Each([&](int code, const char* value) {
+            if (code == 10) x = ValueOf(value), haveX = true;
+            else if (code == 20) y = ValueOf(value), haveY = true;
+        });
+        if (haveX && haveY && count < kMaxPolylinePoints) {
+            xs[count] = x;
+            ys[count] = y;
+            ++count;
+        }
+        if (!closed) return count;
     }
-    return count;
 }
 
 UINT DxfText::CodePageOf(const char* page, const char* version) {

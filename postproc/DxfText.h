@@ -20,14 +20,27 @@ public:
     // The text is written with its leading and trailing white space removed.
     static void WriteText(FILE* fp, CString text, double x, double y, double height);
 
-    // Readers start after the entity's name line and stop at its closing "  0" line (or the end
-    // of the file); each gives 1 when the groups it needs were all read.
-    static int ReadLine(FILE* fp, double* x1, double* y1, double* x2, double* y2);
-    static int ReadPoint(FILE* fp, double* x, double* y);
-    static int ReadText(FILE* fp, char text[256], double* x, double* y, double* height, double* angle);
-    // The number of points stored into the caller's arrays (at most kMaxPolylinePoints each).
-    static int ReadPolyline(FILE* fp, double* xs, double* ys);
-    static int ReadLwPolyline(FILE* fp, double* xs, double* ys);
+    // What a reader met besides its groups: a line where a group code belongs that is no code
+    // (a line of the file lost or repeated: the entity is not to be trusted; the line is passed
+    // over), and the end of the file before the entity's closing group 0 (the entity is cut).
+    struct ReadNotes {
+        bool outOfStep = false;
+        bool cut = false;
+    };
+
+    // Readers start after the entity's name line and read its groups, a code line and a value
+    // line each, up to its closing group 0, whose code line they take ("0", "  0" and other forms
+    // of a code alike), or the end of the file; each gives 1 when the groups it needs were all
+    // read. Notes, when given, collect what else they met.
+    static int ReadLine(FILE* fp, double* x1, double* y1, double* x2, double* y2, ReadNotes* notes = nullptr);
+    static int ReadPoint(FILE* fp, double* x, double* y, ReadNotes* notes = nullptr);
+    static int ReadText(FILE* fp, char text[256], double* x, double* y, double* height, double* angle,
+                        ReadNotes* notes = nullptr);
+    // The number of points stored into the caller's arrays (at most kMaxPolylinePoints each). A
+    // POLYLINE's VERTEX entities and its SEQEND are read with it; an entity other than those
+    // that follows ends it and is left to be read, its name line the next.
+    static int ReadPolyline(FILE* fp, double* xs, double* ys, ReadNotes* notes = nullptr);
+    static int ReadLwPolyline(FILE* fp, double* xs, double* ys, ReadNotes* notes = nullptr);
 
     // The code page of a drawing's texts from its header variables $DWGCODEPAGE ("ANSI_1252",
     // "ANSI_936", "UTF-8"...) and $ACADVER (AC1021, 2007, and later write UTF-8); 0 when they name
@@ -44,9 +57,11 @@ public:
     // 1 when the text holds a double-byte character of the Chinese code page.
     static int HasDoubleByteText(const CString& text);
 
-    // Reads one line of at most kMaxLine characters into buf and cuts its line end; FALSE at the
-    // end of the file.
+    // Reads one line into buf, at most kMaxLine characters of it and no more than buf holds (the
+    // rest of a longer line is passed over), and cuts its line end; FALSE at the end of the file.
     static BOOL ReadCutLine(FILE* fp, char* buf, int size);
+    // A group code line as its number: blanks, digits, blanks; FALSE for any other line.
+    static BOOL CodeOf(const char* line, int* code);
     // Cuts the line end: from the second character on, the first CR or LF ends the text.
     static void CutLineEnd(char* line);
     // A value line as a number: leading blanks skipped, stopping at the first character that

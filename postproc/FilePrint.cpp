@@ -1,5 +1,6 @@
 #include "FilePrint.h"
 
+#include "BrelmontAppBase.h"
 #include "CommaField.h"
 #include "DepthRecordText.h"
 #include "PostFileLines.h"
@@ -14,8 +15,7 @@ constexpr UINT kPositionColumnTitles = 42440;  // 42440..42448
 constexpr UINT kDepthColumnTitles = 42460;     // 42460..42467
 constexpr UINT kFooterText = 57346;
 
-const char kPositionFileName[] = "定位文件";
-const char kDepthFileName[] = "水深文件";
+bool English() { return theApp.m_nLanguage == 1; }
 
 int Trunc(double v) { return static_cast<int>(v); }
 
@@ -118,7 +118,9 @@ void DrawHeaderAndFooter(CDC* pDC, const FilePrintLayout& lay, int page, int pag
     const int fontHeight = tm.tmHeight;
 
     UINT oldAlign = pDC->SetTextAlign(TA_RIGHT | TA_BOTTOM);
-    CString title = CString("Quorvane   ") + (lay.mode == PrintPositionFile ? kPositionFileName : kDepthFileName);
+    const bool positions = lay.mode == PrintPositionFile;
+    CString title = CString("Quorvane   ") + (English() ? (positions ? "Positioning file" : "Water depth file")
+                                                        : (positions ? "定位文件" : "水深文件"));
     pDC->TextOut(lay.R(), lay.top - Trunc(0.5 * fontHeight), title);
 
     const int y = lay.Y() + Trunc(0.5 * fontHeight);
@@ -126,7 +128,7 @@ void DrawHeaderAndFooter(CDC* pDC, const FilePrintLayout& lay, int page, int pag
     pDC->TextOut(lay.left, y, ResText(kFooterText));
     pDC->SetTextAlign(TA_RIGHT | TA_TOP);
     CString number;
-    number.Format("第 %d 页 / 共 %d 页", page, pageCount);
+    number.Format(English() ? "Page %d of %d" : "第 %d 页 / 共 %d 页", page, pageCount);
     pDC->TextOut(lay.R(), y, number);
 
     pDC->SetTextAlign(oldAlign);

@@ -33,7 +33,8 @@ struct FilePrintLayout {
 };
 
 // Draws one page (1-based): the mode's body, then the page header and footer. Labels and column
-// titles come from the string table of the current resource module.
+// titles come from the string table of the current resource module; the header's file kind and
+// the page number follow the language.
 void DrawFilePrintPage(CDC* pDC, const FilePrintLayout& layout, const std::vector<CString>& lines, int page,
                        int pageCount);
 

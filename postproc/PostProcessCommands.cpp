@@ -69,7 +69,7 @@ void RunDepthCorrectionCommand(DepthCorrectionKind kind) {
     report.Show(nullptr);
 }
 
-void RunSystemShiftCommand(int mode, const CString& presetPath) {
+void RunSystemShiftCommand(int mode, const CString& presetPath, const std::vector<CString>& recording) {
     static const UINT kCaptions[] = {IDS_SHIFT_POSITION_FILE, IDS_SHIFT_DEPTH_FILE, IDS_SHIFT_SAMPLE_FILE};
     if (mode < 0 || mode > 2) return;
     CPropertySheetWithLogoDlg sheet(ResText(kCaptions[mode]), nullptr);
@@ -83,6 +83,7 @@ void RunSystemShiftCommand(int mode, const CString& presetPath) {
     page.m_nMode = mode;
     if (mode != 2) page.m_strPath = page.m_strProjectFile = presetPath;
     if (page.m_strPath.IsEmpty()) page.m_bOtherFiles = 1;
+    page.m_arrRecording = recording;
     sheet.AddPage(&page);
     sheet.DoModal();
 }

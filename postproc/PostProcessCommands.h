@@ -4,6 +4,8 @@
 
 #include "PlatformUi.h"
 
+#include <vector>
+
 enum DepthCorrectionKind { SounderDeviation = 0, DynamicWaterline = 1 };
 
 // The echo-sounder deviation or the dynamic waterline: the table page and the file page in one
@@ -16,5 +18,5 @@ void RunDepthCorrectionCommand(DepthCorrectionKind kind);
 // The system-error shift of a positioning file (mode 0), a depth record file (mode 1) or a
 // depth-sample file (mode 2). The page starts with the preset path, the project's own file (modes
 // 0 and 1); without one the user chooses the file. The page asks before it rewrites the file and
-// does its work when the sheet is confirmed.
-void RunSystemShiftCommand(int mode, const CString& presetPath);
+// does its work when the sheet is confirmed; it refuses the files the recorder is writing.
+void RunSystemShiftCommand(int mode, const CString& presetPath, const std::vector<CString>& recording = {});

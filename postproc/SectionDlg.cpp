@@ -245,16 +245,17 @@ void CSectionDlg::ShowSection(const SectionGeometry& section, const std::vector<
 
 void CSectionDlg::OnStart() {
     if (!UpdateData(TRUE)) return;
+    const bool english = theApp.m_nLanguage == 1;
     if (m_strScatterPath.IsEmpty()) {
-        MessageBox("请选择散点文件!");
+        MessageBox(english ? "Please choose the scatter file!" : "请选择散点文件!");
         return;
     }
     if (m_strLinePath.IsEmpty()) {
-        MessageBox("请选择断面文件!");
+        MessageBox(english ? "Please choose the section file!" : "请选择断面文件!");
         return;
     }
     if (m_strOutputPath.IsEmpty()) {
-        MessageBox("请选择剖面保存路径!");
+        MessageBox(english ? "Please choose the save path of the sections!" : "请选择剖面保存路径!");
         return;
     }
     // The selection is checked before the output is opened, so a refused start leaves the file.
@@ -262,7 +263,7 @@ void CSectionDlg::OnStart() {
     if (m_nMode == modeSingle) {
         int sel = m_listSections.GetCurSel();
         if (sel < 0) {
-            MessageBox("选择要生成的断面");
+            MessageBox(english ? "Choose the section to generate" : "选择要生成的断面");
             return;
         }
         m_listSections.GetText(sel, selected);

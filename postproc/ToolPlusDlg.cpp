@@ -84,7 +84,7 @@ BOOL CToolPlusDlg::LoadPreview(const CString& path) {
             m_comboColumn[r].AddString(item);
         }
     }
-    m_listPreview.InsertColumn(0, "行\\列", LVCFMT_CENTER, 40);
+    m_listPreview.InsertColumn(0, theApp.m_nLanguage == 1 ? "Row\\Col" : "行\\列", LVCFMT_CENTER, 40);
     for (int i = 1; i <= n; ++i) {
         CString title;
         title.Format("%d", i);

@@ -5,7 +5,7 @@ set -e
 PACKAGES="g++ cmake ninja-build pkg-config ccache
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-translations-l10n libgl-dev fonts-wqy-microhei
-  clang libclang-rt-14-dev libproj-dev
+  clang libclang-rt-14-dev libproj-dev proj-bin
   python3-ezdxf"
 
 missing=""

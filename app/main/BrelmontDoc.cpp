@@ -1,5 +1,6 @@
 #include "BrelmontDoc.h"
 
+#include "AngleFields.h"
 #include "AppUtilities.h"
 #include "BrelmontApp.h"
 #include "BrelmontView.h"
@@ -61,20 +62,6 @@ CString Choose(const char* zh, const char* en) { return theApp.m_nLanguage == 1 
 CString ResOr(UINT id, const char* zh, const char* en) {
     CString s = LoadResString(id);
     return s.IsEmpty() ? Choose(zh, en) : s;
-}
-
-// Page text (sign form or colon form) to radians through the colon form.
-double AngleTextToRadians(const CString& text) {
-    DMS dms;
-    CString colon = ConvertAngleText(text, 0);
-    dms.iGet(colon);
-    return dms.dRadian();
-}
-
-CString RadiansToAngleText(double radians) {
-    DMS dms;
-    dms = radians;
-    return ConvertAngleText(dms.strOut(0, 5), 1);
 }
 
 CString Fmt(const char* format, double v) {
@@ -282,6 +269,7 @@ void CBrelmontDoc::DropRepeatedObjects() {
 
 void CBrelmontDoc::DeleteContents() {
     DeleteAllGraphs();
+    g_ScanLine = ScanLine();  // the line it was picked from is gone
     ResetProject();
 }
 
@@ -464,9 +452,9 @@ void TakeCoordinatePages(ProjectSheet& s, CString& ellipsoidName, int& projIndex
     d.m_dA = atof(s.pageFrame.m_strA);
     d.m_dF = atof(s.pageFrame.m_strF);
     projIndex = s.pageProj.m_nProjType;
-    d.m_strB0 = ConvertAngleText(s.pageProj.m_strB0, 0);
-    d.m_strL0 = ConvertAngleText(s.pageProj.m_strL0, 0);
-    d.m_strBm = ConvertAngleText(s.pageProj.m_strB0, 0);
+    d.m_strB0 = FieldTextToColonForm(s.pageProj.m_strB0);
+    d.m_strL0 = FieldTextToColonForm(s.pageProj.m_strL0);
+    d.m_strBm = d.m_strB0;
     d.m_dM = atof(s.pageProj.m_strScale);
     d.m_dN0 = atof(s.pageProj.m_strN0);
     d.m_dE0 = atof(s.pageProj.m_strE0);
@@ -475,9 +463,9 @@ void TakeCoordinatePages(ProjectSheet& s, CString& ellipsoidName, int& projIndex
     d.m_dDx = atof(s.pageConv.m_strDx);
     d.m_dDy = atof(s.pageConv.m_strDy);
     d.m_dDz = atof(s.pageConv.m_strDz);
-    d.m_dEx = AngleTextToRadians(s.pageConv.m_strEx);
-    d.m_dEy = AngleTextToRadians(s.pageConv.m_strEy);
-    d.m_dEz = AngleTextToRadians(s.pageConv.m_strEz);
+    d.m_dEx = FieldTextToRadians(s.pageConv.m_strEx);
+    d.m_dEy = FieldTextToRadians(s.pageConv.m_strEy);
+    d.m_dEz = FieldTextToRadians(s.pageConv.m_strEz);
     d.m_dK = atof(s.pageConv.m_strK) * 1e-6;
     SetSystem(d.GetSystemParameters());
     g_bFourParam = s.pageLocal.m_bHorAdj;
@@ -486,7 +474,7 @@ void TakeCoordinatePages(ProjectSheet& s, CString& ellipsoidName, int& projIndex
     g_FourParam.dDx = atof(s.pageLocal.m_strTransX);
     g_FourParam.dDy = atof(s.pageLocal.m_strTransY);
     g_FourParam.dK = atof(s.pageLocal.m_strScale);
-    g_FourParam.dAngle = AngleTextToRadians(s.pageLocal.m_strRotation);
+    g_FourParam.dAngle = FieldTextToRadians(s.pageLocal.m_strRotation);
     g_bElevFit = s.pageElev.m_bVerAdj;
     g_ElevFit.dX0 = atof(s.pageElev.m_strX0);
     g_ElevFit.dY0 = atof(s.pageElev.m_strY0);
@@ -648,8 +636,8 @@ void CBrelmontDoc::OnModifyProject() {
     s.pageFrame.m_strA = ExactFixed(d.m_dA);
     s.pageFrame.m_strF = ExactFixed(d.m_dF);
     s.pageProj.m_nProjType = m_nProjIndex;
-    s.pageProj.m_strB0 = ConvertAngleText(d.m_strB0, 1);
-    s.pageProj.m_strL0 = ConvertAngleText(d.m_strL0, 1);
+    s.pageProj.m_strB0 = RecordAngleToFieldText(d.m_strB0);
+    s.pageProj.m_strL0 = RecordAngleToFieldText(d.m_strL0);
     s.pageProj.m_strScale = Fmt("%.8lf", d.m_dM);
     s.pageProj.m_strN0 = Fmt("%.6lf", d.m_dN0);
     s.pageProj.m_strE0 = Fmt("%.6lf", d.m_dE0);
@@ -658,9 +646,9 @@ void CBrelmontDoc::OnModifyProject() {
     s.pageConv.m_strDy = Fmt("%.2f", d.m_dDy);
     s.pageConv.m_strDz = Fmt("%.2f", d.m_dDz);
     s.pageConv.m_nTransType = g_nDatumTransType;
-    s.pageConv.m_strEx = RadiansToAngleText(d.m_dEx);
-    s.pageConv.m_strEy = RadiansToAngleText(d.m_dEy);
-    s.pageConv.m_strEz = RadiansToAngleText(d.m_dEz);
+    s.pageConv.m_strEx = RadiansToFieldText(d.m_dEx);
+    s.pageConv.m_strEy = RadiansToFieldText(d.m_dEy);
+    s.pageConv.m_strEz = RadiansToFieldText(d.m_dEz);
     s.pageConv.m_strK = Fmt("%.8f", d.m_dK * 1e6);
     s.pageLocal.m_bHorAdj = g_bFourParam;
     s.pageLocal.m_strOrgX = Fmt("%.3f", g_FourParam.dX0);
@@ -668,7 +656,7 @@ void CBrelmontDoc::OnModifyProject() {
     s.pageLocal.m_strTransX = Fmt("%.3f", g_FourParam.dDx);
     s.pageLocal.m_strTransY = Fmt("%.3f", g_FourParam.dDy);
     s.pageLocal.m_strScale = Fmt("%.8f", g_FourParam.dK);
-    s.pageLocal.m_strRotation = RadiansToAngleText(g_FourParam.dAngle);
+    s.pageLocal.m_strRotation = RadiansToFieldText(g_FourParam.dAngle);
     s.pageElev.m_bVerAdj = g_bElevFit;
     s.pageElev.m_strX0 = Fmt("%.3f", g_ElevFit.dX0);
     s.pageElev.m_strY0 = Fmt("%.3f", g_ElevFit.dY0);
@@ -805,9 +793,15 @@ void CBrelmontDoc::OnToolInverse() { RunModal<CToolAngDlg>(); }
 void CBrelmontDoc::OnToolProjection() { RunModal<CToolPrjDlg>(); }
 void CBrelmontDoc::OnEditPositionFile() { RunModal<CDealEditDatDlg>(); }
 void CBrelmontDoc::OnEditDepthFile() { RunModal<CDealEditSSDlg>(); }
-void CBrelmontDoc::OnShiftPositionFile() { RunSystemShiftCommand(0, m_strPosFilePath); }
-void CBrelmontDoc::OnShiftDepthFile() { RunSystemShiftCommand(1, m_strRecFileHigh); }
-void CBrelmontDoc::OnShiftSampleFile() { RunSystemShiftCommand(2, ""); }
+std::vector<CString> CBrelmontDoc::RecordingFiles() const {
+    std::vector<CString> files;
+    if (m_fileRecHigh.IsOpen()) files.push_back(m_strRecFileHigh);
+    if (m_fileRecLow.IsOpen()) files.push_back(m_strRecFileLow);
+    return files;
+}
+void CBrelmontDoc::OnShiftPositionFile() { RunSystemShiftCommand(0, m_strPosFilePath, RecordingFiles()); }
+void CBrelmontDoc::OnShiftDepthFile() { RunSystemShiftCommand(1, m_strRecFileHigh, RecordingFiles()); }
+void CBrelmontDoc::OnShiftSampleFile() { RunSystemShiftCommand(2, "", RecordingFiles()); }
 void CBrelmontDoc::OnDepthSample() { RunModal<CDealSampDlg>(); }
 void CBrelmontDoc::OnDepthScatter() { RunModal<CDealXyzDlg>(); }
 void CBrelmontDoc::OnSounderDeviation() { RunDepthCorrectionCommand(SounderDeviation); }

@@ -9,6 +9,8 @@
 #include "SurveyPoint.h"
 #include "Text.h"
 
+#include <vector>
+
 // Read and written only through the project file.
 extern int g_nReservedA;
 extern int g_nReservedB;
@@ -120,6 +122,8 @@ public:
     CString m_strPosFilePath;  // the positioning record file of the view's recording, when any
     CFile m_fileRecHigh;  // the two depth record files, opened by the view's recording
     CFile m_fileRecLow;
+    // The record files open for the recording (none while it is stopped).
+    std::vector<CString> RecordingFiles() const;
     int m_nReserved1 = 0;
     int m_nReserved2 = 1;
     CString m_strEllipsoidName;

@@ -59,6 +59,7 @@ public:
     void LoadBackgroundMap(CString path, int flags);
     // Hands the current map window to the background object.
     void SyncBackgroundZoom(CDxfDraw* pDxf);
+    void ReportBackgroundLoad(const CString& path);
     // The object exists, a path is set and the map is loaded and shown.
     BOOL IsBackgroundShown() const;
 
@@ -140,6 +141,7 @@ public:
     CString m_strBackgroundDxf;
     int m_nDisplayFlags = 0;         // kDxf... bits
     CDxfDraw* m_pDxfDraw = nullptr;  // owned
+    CString m_strBackgroundReport;   // the last background outcome reported: "id:path"
 
     // ---- Keyed coordinates: a hidden child dialog made at the first update -------------------
     CXYDlg m_dlgXY;

@@ -1,5 +1,6 @@
 // The chart view's drawing: the off-screen picture of the chart, the DXF background, the ship
 // and rubber bands over the painted chart, and printing.
+#include "AppUtilities.h"
 #include "BrelmontDoc.h"
 #include "BrelmontView.h"
 #include "DxfDraw.h"
@@ -7,12 +8,16 @@
 #include "Pline.h"
 #include "RealTimeState.h"
 #include "ShipModel.h"
+#include "resource.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 constexpr COLORREF kNoProjectColor = 0x808080;
+
+// A background on which black stands out better than white.
+bool IsLight(COLORREF c) { return GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114 >= 128000; }
 
 BOOL ProjectOpen(CWnd* view) {
     auto* frame = dynamic_cast<CMainFrame*>(view->GetParentFrame());
@@ -109,8 +114,10 @@ void CBrelmontView::DrawBackgroundLayers(CDC* pDC, RECT rect) {
         if (m_bShowGrid) DrawGrid(&cache);
         if (m_bShowRuler) DrawRuler(&cache);
         if (key.dxf) {
-            // The map is drawn with the chart's current window, so it lines up with the objects.
+            // The map is drawn with the chart's current window, so it lines up with the objects;
+            // its white-or-black colour (index 7) is the one that stands out from the chart's.
             SyncBackgroundZoom(m_pDxfDraw);
+            m_pDxfDraw->SetForeground(IsLight(m_crBackground) ? RGB(0, 0, 0) : RGB(255, 255, 255));
             m_pDxfDraw->Draw(cache.GetSafeHdc());
         }
         cache.SelectObject(old);
@@ -226,6 +233,7 @@ void CBrelmontView::LoadBackgroundMap(CString path, int flags) {
         if (!m_pDxfDraw) return;
         if (!(m_nDisplayFlags & kDxfCreated) && m_pDxfDraw->Create()) m_nDisplayFlags |= kDxfCreated;
         if (m_pDxfDraw->LoadDxfFile(path, nullptr)) m_nDisplayFlags |= kDxfLoaded;
+        ReportBackgroundLoad(path);
         CRect client;
         GetClientRect(&client);
         m_pDxfDraw->InitZoomView(client.left, client.top, client.Width(), client.Height());
@@ -234,6 +242,26 @@ void CBrelmontView::LoadBackgroundMap(CString path, int flags) {
         m_pDxfDraw->Destroy();
         ++m_nBackgroundStamp;
     }
+}
+
+// A background that cannot be read, or that is incomplete, is reported once for its path and
+// outcome: the start and the project's opening load the same file.
+void CBrelmontView::ReportBackgroundLoad(const CString& path) {
+    UINT id = 0;
+    if (!m_pDxfDraw->IsLoad()) id = IDS_DXF_BACKGROUND_FAIL;
+    else if (m_pDxfDraw->IsTruncated()) id = IDS_DXF_CUT;
+    else if (m_pDxfDraw->IsDamaged()) id = IDS_DXF_DAMAGED;
+    CString outcome;
+    outcome.Format("%u:", id);
+    outcome += path;
+    if (id == 0 || outcome == m_strBackgroundReport) {
+        if (id == 0) m_strBackgroundReport.Empty();
+        return;
+    }
+    m_strBackgroundReport = outcome;
+    CString text;
+    text.Format(LoadResString(id), path.GetString());
+    ::MessageBox(GetSafeHwnd(), text, "Altmere", MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CBrelmontView::SyncBackgroundZoom(CDxfDraw* pDxf) {
@@ -247,7 +275,7 @@ void CBrelmontView::SyncBackgroundZoom(CDxfDraw* pDxf) {
     view.dOriginY = mw.dMinX;
     view.dCornerX = mw.dMaxY;
     view.dCornerY = mw.dMaxX;
-    view.dPixelsPerUnit = mw.dFactor2;
+    view.dPixelsPerUnit = mw.dFactor1 * mw.dFactor2;
     view.dZoom = mw.dZoom;
     pDxf->SetZoomParameter(&view);
 }

@@ -219,6 +219,10 @@ BOOL LiveSurvey::OnDemoKey(UINT key, BOOL shift) {
 
 // ------------------------------------------------------------------ recording
 
+bool LiveSurvey::PositionKnown() const {
+    return m_view.m_nWorkMode == SurveyModes::kDemo || m_processor.HasPosition();
+}
+
 void LiveSurvey::RecordFix() {
     if (!m_rule.Fires(g_nRecType, g_nRecTime, g_dRecDis, g_dPosX, g_dPosY, m_modes.m_nRecordState, g_bManualFix))
         return;
@@ -262,16 +266,19 @@ void LiveSurvey::UpdateTrackLine(int mode, CFloatPoint point) {
     // extended by the recording.
     auto* current = dynamic_cast<CPline*>(m_view.m_pCurGraph);
     if (current && current->m_nKind != CPline::kTrack) current = nullptr;
+    // Before the first position the ship stands at the grid origin: a track started then takes
+    // its first vertex from the first recorded fix.
+    const bool known = PositionKnown();
     switch (mode) {
     case 1:
         if (current || !doc) return;
         {
             CPline* track = newTrack(g_strLineName);
             m_view.m_pCurGraph = track;
-            addVertex(track, point.x, point.y, point.z);
+            if (known) addVertex(track, point.x, point.y, point.z);
             if (g_nTrace && g_nGpsWork == 3) {
                 m_pTraceLine = newTrack(g_strLineName + "_trace");
-                addVertex(m_pTraceLine, g_TracePoint.dX, g_TracePoint.dY, 0.0);
+                if (known) addVertex(m_pTraceLine, g_TracePoint.dX, g_TracePoint.dY, 0.0);
             }
         }
         break;

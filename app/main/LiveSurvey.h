@@ -100,7 +100,11 @@ public:
     BOOL OnDemoKey(UINT key, BOOL shift);
 
     void RecordFix();
+    // 1 starts a track line (its first vertex the point, once a position is known), 3 ends it, 4
+    // adds the point.
     void UpdateTrackLine(int mode, CFloatPoint point);
+    // The ship stands at a real position: a receiver fix arrived, or the demo boat moves.
+    bool PositionKnown() const;
     void OnStartRecord();
     void OnStopRecord();
     void OnFastSwitchLane();

@@ -6,6 +6,7 @@
 #include "AppUtilities.h"
 #include "BrelmontApp.h"
 #include "ComSettingPage.h"
+#include "DialogCheckIds.h"
 #include "DiyShipDlg.h"
 #include "FormatGpsPage.h"
 #include "FormatOutputPage.h"
@@ -27,6 +28,7 @@
 #include "resource.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -76,6 +78,8 @@ void SetDoubleGpsGeometry(const DoubleGpsGeometry& raw, int mainAntenna) {
 void CMainFrame::OnComSetting() {
     CPropertySheetWithLogoDlg sheet(IDS_SET_COMM_PORT, this);
     PrepareSheet(sheet);
+    // Ports plugged in since the last look are offered too.
+    ProbeComPorts();
     CComSettingPage pages[4];
     CSetNetWorkPage netPage;
     int* ports[] = {&m_nGpsPort, &m_nSounderPort, &m_nPosePort, &m_nOutputPort};
@@ -134,6 +138,7 @@ void CMainFrame::OnDoubleGps() {
     CPropertySheetWithLogoDlg sheet(IDS_DOUBLE_GPS_MODE, this);
     PrepareSheet(sheet);
     CSetMoreGpsPage page;
+    ProbeComPorts();
     page.m_arrComPorts.Copy(m_arrComPorts);
     page.m_nMain = m_nMainAntenna;
     page.m_nPort1 = m_nMainAntenna == 1 ? m_nPosePort : m_nGpsPort;
@@ -303,23 +308,33 @@ void CMainFrame::OnUpdateViewInfoRight(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_wndV
 
 // ------------------------------------------------------------------ tools
 
-void CMainFrame::StartProgram(const char* file) {
+BOOL CMainFrame::StartProgram(const char* file) {
     SHELLEXECUTEINFO info {};
     info.cbSize = sizeof info;
     info.lpFile = file;
     info.lpParameters = "";
     info.nShow = SW_SHOW;
-    ::ShellExecuteEx(&info);
+    return ::ShellExecuteEx(&info);
 }
 
 void CMainFrame::OnTechSupport() {
-    ::ShellExecute(m_hWnd, "open", theApp.m_nLanguage == 1 ? kSupportPageEn : kSupportPageZh, nullptr, nullptr,
-                   SW_SHOWNORMAL);
+    const char* page = theApp.m_nLanguage == 1 ? kSupportPageEn : kSupportPageZh;
+    const auto opened = reinterpret_cast<std::intptr_t>(::ShellExecute(m_hWnd, "open", page, nullptr, nullptr,
+                                                                       SW_SHOWNORMAL));
+    if (opened > 32) return;
+    // Without a browser the address is at least given, to be opened elsewhere.
+    CString text;
+    text.Format(LoadResString(IDS_NO_BROWSER), page);
+    ::MessageBox(m_hWnd, text, "Altmere", MB_OK | MB_ICONINFORMATION);
 }
 
-void CMainFrame::OnToolNotepad() { StartProgram("Notepad.exe"); }
+void CMainFrame::OnToolNotepad() {
+    if (!StartProgram("Notepad.exe")) MessageBoxById(m_hWnd, IDS_NO_TEXT_EDITOR, MB_OK | MB_ICONINFORMATION);
+}
 
-void CMainFrame::OnToolCalculator() { StartProgram("Calc.exe"); }
+void CMainFrame::OnToolCalculator() {
+    if (!StartProgram("Calc.exe")) MessageBoxById(m_hWnd, IDS_NO_CALCULATOR, MB_OK | MB_ICONINFORMATION);
+}
 
 // ------------------------------------------------------------------ the echo-sounder program
 

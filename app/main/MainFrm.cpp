@@ -278,10 +278,11 @@ void CMainFrame::ProbeComPorts() {
         name.Format("\\\\.\\COM%d", n);
         HANDLE h = ::CreateFile(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED,
                                 nullptr);
-        if (h == INVALID_HANDLE_VALUE) continue;
+        // A port this program (or another) holds open is there all the same.
+        if (h == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_ACCESS_DENIED) continue;
         name.Format("COM%d", n);
         m_arrComPorts.Add(name);
-        ::CloseHandle(h);
+        if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
     }
 }
 

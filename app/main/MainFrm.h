@@ -159,7 +159,7 @@ protected:
     // Hands a complete record to the views of the active document.
     void DispatchRecord(LPARAM hint, CObject* record);
     void ToggleBar(CControlBar* bar);
-    void StartProgram(const char* file);
+    BOOL StartProgram(const char* file);  // FALSE when it could not be started
     void DeleteAllPorts();
     // Sends a text to the echo-sounder program's window; FALSE when it does not exist.
     BOOL SendToSounder(const CString& text);

@@ -48,13 +48,12 @@ CString CentiSecondsToDms(CString centiSeconds) {
     return text;
 }
 
-// The angle readers take a hemisphere letter, not a sign, for a negative angle.
 double FixLineLatitude(CString centiSeconds) {
     LATITUDE latitude;
-    return latitude.dGet(CentiSecondsToDms(centiSeconds) + (std::atof(centiSeconds) < 0.0 ? "S" : ""));
+    return latitude.dGet(CentiSecondsToDms(centiSeconds));
 }
 
 double FixLineLongitude(CString centiSeconds) {
     LONGITUDE longitude;
-    return longitude.dGet(CentiSecondsToDms(centiSeconds) + (std::atof(centiSeconds) < 0.0 ? "W" : ""));
+    return longitude.dGet(CentiSecondsToDms(centiSeconds));
 }

@@ -16,7 +16,7 @@ constexpr double kArcSecond = 4.848136811095274e-6;  // radians
 CString FilterMeanLatitude(const std::string& text) {
     std::string out = text;
     for (char& c : out) {
-        const bool keep = (c >= '0' && c <= '9') || c == '.' || c == ':' || c == 'N' || c == 'n' || c == 'S' || c == 's';
+        const bool keep = (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':' || c == 'N' || c == 'n' || c == 'S' || c == 's';
         if (!keep) c = '0';
     }
     return CString(out);

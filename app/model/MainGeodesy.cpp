@@ -42,7 +42,7 @@ BLH& BLH::operator=(const XYH& xyh) {
     GaussInverse(s.dAProj, e2, MeridianArc(s.dAProj, e2, s.dB0) + u, v, &lat, &dl);
     const double height = xyh.h;
     B = lat;
-    L = s.dL0 + dl;
+    L = std::remainder(s.dL0 + dl, 2.0 * kPi);
     H = height;
     return *this;
 }
@@ -79,7 +79,9 @@ XYH& XYH::operator=(const BLH& blh) {
     const SYSTEM_PARAMETERS& s = g_System;
     const double e2 = Eccentricity2(s.dF);
     double gx, gy;
-    GaussForward(s.dAProj, e2, blh.B, blh.L - s.dL0, &gx, &gy);
+    // The difference from the central meridian the short way round: a meridian given as 273
+    // degrees is the one at -87.
+    GaussForward(s.dAProj, e2, blh.B, std::remainder(blh.L - s.dL0, 2.0 * kPi), &gx, &gy);
     const double height = blh.H;
     x = s.dK * (gx - MeridianArc(s.dAProj, e2, s.dB0)) + s.dFalseNorth;
     y = s.dK * gy + s.dFalseEast;
@@ -248,13 +250,11 @@ CString B_L::strOut(int n) const {
 
 namespace {
 
-// Magnitudes of the text's degrees, minutes and seconds; negative only for the given letters.
-double AngleOfText(const char* text, const char* negativeLetters, bool& ok) {
+// The angle of the text with the sign DMS::iGet gives it (a minus sign, or S or W); 0 when the
+// text cannot be read.
+double AngleOfText(const char* text) {
     DMS d;
-    ok = d.iGet(text) != 0;
-    if (!ok) return 0.0;
-    const double value = (std::abs(d.nDeg) + d.nMin / 60.0 + d.dSec / 3600.0) * kPi / 180.0;
-    return std::strpbrk(text, negativeLetters) ? -value : value;
+    return text && d.iGet(text) ? d.dRadian() : 0.0;
 }
 
 }  // namespace
@@ -262,15 +262,13 @@ double AngleOfText(const char* text, const char* negativeLetters, bool& ok) {
 CString LATITUDE::strOut(int n) const { return B_L::strOut(n) + (m_dValue > 0.0 ? 'N' : 'S'); }
 
 double LATITUDE::dGet(const char* text) {
-    bool ok = false;
-    m_dValue = text ? AngleOfText(text, "Ss", ok) : 0.0;
+    m_dValue = AngleOfText(text);
     return m_dValue;
 }
 
 CString LONGITUDE::strOut(int n) const { return B_L::strOut(n) + (m_dValue > 0.0 ? 'E' : 'W'); }
 
 double LONGITUDE::dGet(const char* text) {
-    bool ok = false;
-    m_dValue = text ? AngleOfText(text, "Ww", ok) : 0.0;
+    m_dValue = AngleOfText(text);
     return m_dValue;
 }

@@ -4,7 +4,8 @@
 // - the current system is fifteen values in static storage, so one always exists, and carries no
 //   seven-parameter mode, plane adjustment or height fit;
 // - grid conversions are the Gauss-Krueger step alone (no adjustments, no shift, no height guard);
-// - angle texts are read with the main program's normalisation (DMS::iGet) and sign rules.
+// - angle texts are read with the main program's normalisation (DMS::iGet);
+// - the grid step takes the longitude difference from the central meridian into (-180, 180].
 // XYZ::bConvert(CDatum) belongs with the main program's parameter-set record and is defined there.
 #pragma once
 
@@ -116,7 +117,8 @@ public:
     using B_L::operator=;
     LATITUDE& operator=(const LATITUDE& o) = default;
     CString strOut(int n) const override;
-    // |D| + M/60 + S/3600 in radians, negative only for a text holding S or s; 0 when unreadable.
+    // The text's angle in radians, negative for a minus sign or a text holding S, s, W or w (the
+    // sign of DMS::iGet); 0 when unreadable.
     double dGet(const char* text);
 };
 
@@ -127,7 +129,7 @@ public:
     using B_L::operator=;
     LONGITUDE& operator=(const LONGITUDE& o) = default;
     CString strOut(int n) const override;
-    // As LATITUDE::dGet, negative only for a text holding W or w.
+    // As LATITUDE::dGet.
     double dGet(const char* text);
     // Forwards to B_L::NmeaToDms.
     static CString NmeaToDms(CString nmea);

@@ -32,7 +32,7 @@ int g_nHeadingMode = 0;
 double g_dManualHeading = 0.0;
 int g_bHeadingCorr = 0;
 double g_dHeadingCorr = 0.0;
-int g_nRecLimit = 0;
+int g_nRecLimit = 1;  // as "GPSLimit" reads when missing
 int g_nFixNumber = 0;
 CString g_strTime, g_strDate, g_strTimeStamp, g_strLineName;
 int g_nGpsWork = 0;

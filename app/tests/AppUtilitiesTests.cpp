@@ -25,7 +25,8 @@ TEST(ConvertAngleText, TurnsBetweenTheColonAndTheSignForm) {
     };
     const Case cases[] = {
         {"120°30′15.5″", 0, "120:30:15.5"},
-        {"-20°05′01.25″N", 0, "-20:05:01.25"},  // the hemisphere letter is dropped
+        {"-20°05′01.25″N", 0, "-20:05:01.25N"},
+        {"87°00′00.00000″w", 0, "87:00:00.00000W"},
         {"0", 0, "00:00:00.00000"},
         {"12.5", 0, "::"},
         {"", 0, "::"},
@@ -38,8 +39,8 @@ TEST(ConvertAngleText, TurnsBetweenTheColonAndTheSignForm) {
         {"120:30:15.5", -1, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(ConvertAngleText(c.text, c.mode), c.expected) << c.text << " mode " << c.mode;
-    // A round trip keeps the colon text.
-    EXPECT_EQ(ConvertAngleText(ConvertAngleText("31:59:59.99999S", 1), 0), "31:59:59.99999");
+    // A round trip keeps the colon text with its hemisphere.
+    EXPECT_EQ(ConvertAngleText(ConvertAngleText("31:59:59.99999S", 1), 0), "31:59:59.99999S");
 }
 
 class AppUtilitiesTest : public ::testing::Test {

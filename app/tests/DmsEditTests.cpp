@@ -53,7 +53,7 @@ TEST_F(DmsEditTest, OnlyDigitsSignAndOnePointAreTyped) {
         d.PressKey(1501, VK_BACK);  // the trailing point goes, so another may be typed
         EXPECT_EQ(d.Text(1501), "12");
         d.Type(1501, ".5-");
-        EXPECT_EQ(d.Text(1501), "12.5-");
+        EXPECT_EQ(d.Text(1501), "12.5");  // the sign goes in front only
         d.Cancel();
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
@@ -79,6 +79,54 @@ TEST_F(DmsEditTest, LeavingConvertsAndEnteringKeepsAConvertedTextButEmptiesAPlai
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_text, "0°00′00.00000″");
+}
+
+// Keys as a user presses them into a field: a click into a shown angle, Ctrl+A, typing, Tab.
+TEST_F(DmsEditTest, TypingASignedAngleGivesThatAngle) {
+    struct Case {
+        const char* shown;  // what the field shows before
+        bool selectAll;     // Ctrl+A after the click
+        const char* keys;
+        const char* typed;  // the text while the field has the focus
+        const char* result; // once the focus left
+    };
+    const Case cases[] = {
+        {"0°00′00.00000″", false, "-87", "-87", "-87°00′00.00000″"},
+        {"117°30′00.00000″", true, "87W", "87W", "-87°00′00.00000″"},
+        {"", false, "-87.3015", "-87.3015", "-87°30′15.00000″"},
+        {"", false, "37:30s", "37:30s", "-37°30′00.00000″"},
+        {"", false, "-37:30:15.5", "-37:30:15.5", "-37°30′15.50000″"},
+        {"", false, "8-7W5E", "87W", "-87°00′00.00000″"},  // one sign in front, nothing behind the letter
+        {"", false, "W1:2:3:4", "1:2:34", "1°02′34.00000″"},
+        {"", false, "12.5959999999", "12.5959999999", "13°00′00.00000″"},  // never 60 seconds
+    };
+    CAngleDlg dlg;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        for (const Case& c : cases) {
+            d.Item(1501)->SetWindowText(c.shown);
+            d.Click(1501);
+            if (c.selectAll) platform::test::KeyChord('A', true);
+            platform::test::TypeText(c.keys);
+            EXPECT_EQ(d.Text(1501), c.typed) << c.keys;
+            platform::test::KeyPress(VK_TAB);
+            EXPECT_EQ(d.Text(1501), c.result) << c.keys;
+        }
+        // Ctrl+A selects the shown angle; Backspace and Delete empty it for a new entry.
+        d.Click(1501);
+        platform::test::KeyChord('A', true);
+        int start = -1, end = -1;
+        static_cast<CEdit*>(d.Item(1501))->GetSel(start, end);
+        EXPECT_EQ(start, 0);
+        EXPECT_EQ(end, d.Text(1501).GetLength());
+        platform::test::KeyPress(VK_BACK);
+        EXPECT_EQ(d.Text(1501), "");
+        d.Item(1501)->SetWindowText("-87°00′00.00000″");
+        d.Click(1501);
+        platform::test::KeyPress(VK_DELETE);
+        EXPECT_EQ(d.Text(1501), "");
+        d.Ok();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
 }
 
 }  // namespace

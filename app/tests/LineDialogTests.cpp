@@ -49,9 +49,10 @@ TEST_F(LineDialogTest, AxisOpensWithTheSettingsDefaultsRefusesAnEmptyNameAndStor
     testing_support::WriteBytes(dir.file("Quorvane.ini"), "[Axes Setting]\r\nNRule=3\r\nBNRule=1\r\nSRule=7\r\n");
     CAxesDlg dlg;
     QueueDialogScript([&](DialogDriver& d) {
-        EXPECT_EQ(d.Text(IDC_CHART_NAME), "5");
-        EXPECT_EQ(std::atof(d.Text(IDC_AXIS_FROMX)), 5.0);
-        EXPECT_EQ(std::atof(d.Text(IDC_AXIS_FROMY)), 1.0);
+        // Keys missing from the section read as a missing file does.
+        EXPECT_EQ(d.Text(IDC_CHART_NAME), "");
+        EXPECT_EQ(std::atof(d.Text(IDC_AXIS_FROMX)), 0.0);
+        EXPECT_EQ(std::atof(d.Text(IDC_AXIS_FROMY)), 0.0);
         EXPECT_EQ(std::atof(d.Text(IDC_AXIS_TOX)), 0.0);
         EXPECT_FALSE(d.IsEnabled(IDC_AXIS_CDP));
         EXPECT_FALSE(d.IsEnabled(IDC_CHART_ANGLE));
@@ -82,7 +83,7 @@ TEST_F(LineDialogTest, AxisOpensWithTheSettingsDefaultsRefusesAnEmptyNameAndStor
     EXPECT_DOUBLE_EQ(dlg.m_dDistance, 150.5);
     EXPECT_EQ(Ini("Name"), "A-1");
     EXPECT_EQ(Ini("FromX"), "100.250");
-    EXPECT_EQ(Ini("FromY"), "1.000");
+    EXPECT_EQ(Ini("FromY"), "0.000");
     EXPECT_EQ(Ini("ToY"), "-3.000");
     EXPECT_EQ(Ini("More"), "1");
     EXPECT_EQ(Ini("CDP"), "12");

@@ -131,6 +131,7 @@ TEST_F(PointDialogTest, PropertiesEnableWhatTheKindOfObjectHas) {
         CGraphPropDlg dlg;
         dlg.m_strType = Load(c.typeId);
         dlg.m_strValue1 = "12.5";
+        dlg.m_strValue2 = "3.5";
         dlg.m_strColor = "255";
         QueueDialogScript([&](DialogDriver& d) {
             EXPECT_EQ(d.IsEnabled(IDC_PEN_STYLE), c.line);

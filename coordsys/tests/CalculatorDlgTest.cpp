@@ -148,27 +148,40 @@ TEST_F(CalculatorTest, GeodeticForwardThenInverseGivesBackAzimuthAndDistance) {
 }
 
 TEST_F(CalculatorTest, ProjectionBothWaysReturnsTheGridPoint) {
-    CToolPrjDlg dlg;
-    platform::test::QueueDialogScript([&](DialogDriver& d) {
-        EXPECT_EQ(d.Text(CToolPrjDlg::IDC_LABEL_TO_1), "向北 (D)");
-        d.SetText(CToolPrjDlg::IDC_FROM_1, "3445678.1234");
-        d.SetText(CToolPrjDlg::IDC_FROM_2, "512345.6789");
-        d.Click(CToolPrjDlg::IDC_CALCULATE);
-        const CString b = d.Text(CToolPrjDlg::IDC_TO_1), l = d.Text(CToolPrjDlg::IDC_TO_2);
-        EXPECT_NE(b.Find("N"), -1);
-        d.SelectComboIndex(CToolPrjDlg::IDC_DIRECTION, 1);
-        EXPECT_EQ(d.Text(CToolPrjDlg::IDC_LABEL_FROM_1), "向北 (D)");
-        d.Item(CToolPrjDlg::IDC_FROM_1)->SetWindowText(b);
-        d.Item(CToolPrjDlg::IDC_FROM_2)->SetWindowText(l);
-        d.Click(CToolPrjDlg::IDC_CALCULATE);
-        // Up to the second-order error of the inverted datum shift.
-        EXPECT_NEAR(Number(d.Text(CToolPrjDlg::IDC_TO_1)), 3445678.1234, 0.005);
-        EXPECT_NEAR(Number(d.Text(CToolPrjDlg::IDC_TO_2)), 512345.6789, 0.005);
-        d.PressKey(CToolPrjDlg::IDC_FROM_1, VK_RETURN);
-        EXPECT_TRUE(d.Dialog()->IsWindowVisible());
-        d.Cancel();
-    });
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    // A meridian east of Greenwich with a point north of the equator, and one west of it with a
+    // point south of the equator: the shown hemisphere letters are read back.
+    const struct {
+        const char* meridian;
+        const char* north;
+        const char* latitudeLetter;
+        const char* longitudeLetter;
+    } projects[] = {{"117", "3445678.1234", "N", "E"}, {"-87:00:00.00000", "-3445678.1234", "S", "W"}};
+    for (const auto& p : projects) {
+        g_ProjectDatum.m_strL0 = p.meridian;
+        SetSystem(g_ProjectDatum.GetSystemParameters());
+        CToolPrjDlg dlg;
+        platform::test::QueueDialogScript([&](DialogDriver& d) {
+            EXPECT_EQ(d.Text(CToolPrjDlg::IDC_LABEL_TO_1), "向北 (D)");
+            d.SetText(CToolPrjDlg::IDC_FROM_1, p.north);
+            d.SetText(CToolPrjDlg::IDC_FROM_2, "512345.6789");
+            d.Click(CToolPrjDlg::IDC_CALCULATE);
+            const CString b = d.Text(CToolPrjDlg::IDC_TO_1), l = d.Text(CToolPrjDlg::IDC_TO_2);
+            EXPECT_NE(b.Find(p.latitudeLetter), -1) << b;
+            EXPECT_NE(l.Find(p.longitudeLetter), -1) << l;
+            d.SelectComboIndex(CToolPrjDlg::IDC_DIRECTION, 1);
+            EXPECT_EQ(d.Text(CToolPrjDlg::IDC_LABEL_FROM_1), "向北 (D)");
+            d.Item(CToolPrjDlg::IDC_FROM_1)->SetWindowText(b);
+            d.Item(CToolPrjDlg::IDC_FROM_2)->SetWindowText(l);
+            d.Click(CToolPrjDlg::IDC_CALCULATE);
+            // Up to the second-order error of the inverted datum shift.
+            EXPECT_NEAR(Number(d.Text(CToolPrjDlg::IDC_TO_1)), Number(p.north), 0.005) << p.meridian;
+            EXPECT_NEAR(Number(d.Text(CToolPrjDlg::IDC_TO_2)), 512345.6789, 0.005) << p.meridian;
+            d.PressKey(CToolPrjDlg::IDC_FROM_1, VK_RETURN);
+            EXPECT_TRUE(d.Dialog()->IsWindowVisible());
+            d.Cancel();
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    }
 }
 
 TEST_F(CalculatorTest, GridToWgs84AndBackReproducesTheGridUpToTheInvertedShift) {

@@ -372,3 +372,20 @@ TEST_F(CoorMgrTest, ADefaultSetPassedThroughTheWizardKeepsItsMeridian) {
     EXPECT_NEAR(meridian.dGet(dlg.m_Params[0].m_datum.m_strL0), 120.0 * kPi / 180.0, 1e-12);
     EXPECT_NEAR(CDatum().GetSystemParameters().dL0, dlg.m_Params[0].m_datum.GetSystemParameters().dL0, 1e-12);
 }
+
+TEST_F(CoorMgrTest, TheWizardHasACaptionOfItsOwn) {
+    CCoorMgrDlg dlg;
+    CString caption;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        d.Click(CCoorMgrDlg::IDC_PARAM_ADD);
+        platform::test::Pump();
+        d.Cancel();
+    });
+    platform::test::QueuePopupMenuAnswer(ID_PARAM_NEW);
+    platform::test::QueueDialogScript([&](DialogDriver& w) {
+        w.Dialog()->GetWindowText(caption);
+        w.Cancel();
+    });
+    dlg.DoModal();
+    EXPECT_EQ(caption, "坐标参数向导");
+}

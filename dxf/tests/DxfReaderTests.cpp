@@ -1,5 +1,6 @@
 // The DXF reader on small drawings written here and on the real drawings beside the project.
 #include "DxfTestUtil.h"
+#include "DxfWriter.h"
 #include "TestSupport.h"
 
 #include <optional>
@@ -399,7 +400,6 @@ TEST(DxfReader, BrokenInputsFailCleanly) {
         {"text without sections", "hello\nworld\n", DxfReadResult::NotDxf},
         {"value line too long", EntitiesFile("0\nTEXT\n1\n" + std::string(3000, 'x') + "\n"),
          DxfReadResult::LimitExceeded},
-        {"code line too long", EntitiesFile(std::string(40, ' ') + "0\nPOINT\n"), DxfReadResult::LimitExceeded},
         {"layer name too long", "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\n" + longName +
                                     "\n0\nENDTAB\n0\nENDSEC\n0\nEOF\n",
          DxfReadResult::LimitExceeded},
@@ -436,17 +436,24 @@ TEST(DxfReader, BrokenInputsFailCleanly) {
     }
 }
 
-// A file that ends inside a section loads what came before its end and says it was cut short.
+// A file that ends before its 0 EOF loads what came before its end and says it was cut short;
+// the item the end falls in is dropped, not kept half-read with its missing numbers at 0.
 TEST(DxfReader, ACutFileKeepsWhatCameBeforeTheCut) {
     {
+        const std::string lines = EntitiesFile(Lines({"0", "LINE", "10", "3400000", "20", "500000", "11", "3400010",
+                                                      "21", "500010", "0", "LINE", "10", "3400020", "20", "500020",
+                                                      "11", "3400030", "21", "500030"}));
         DrawingStore store;
         DxfReadResult r = DxfReadResult::Ok;
-        ASSERT_EQ(1, Load(store, kTwoLines.substr(0, kTwoLines.find("11\n-3")), &r));
+        ASSERT_EQ(1, Load(store, lines.substr(0, lines.find("11\n3400030")), &r));
         EXPECT_EQ(DxfReadResult::Truncated, r);
-        ASSERT_EQ(2u, store.TopLevel().Count());
-        const LineData& partial = DataAt<LineData>(store.TopLevel(), 1);
-        EXPECT_DOUBLE_EQ(-2, partial.start.y);
-        EXPECT_DOUBLE_EQ(0, partial.end.x);
+        ASSERT_EQ(1u, store.TopLevel().Count());
+        tag_REALRECT box;
+        store.ComputeExtents(box);
+        EXPECT_DOUBLE_EQ(3400000, box.dLeft);
+        EXPECT_DOUBLE_EQ(3400010, box.dRight);
+        EXPECT_DOUBLE_EQ(500000, box.dBottom);
+        EXPECT_DOUBLE_EQ(500010, box.dTop);
     }
     const struct {
         const char* name;
@@ -455,9 +462,13 @@ TEST(DxfReader, ACutFileKeepsWhatCameBeforeTheCut) {
     } cases[] = {
         {"after a section name", "0\nSECTION\n2\nENTITIES\n", 0, 0},
         {"inside a table", kTwoLines.substr(0, kTwoLines.find("0\nENDTAB")), 0, 0},
-        {"between a code and its value", kTwoLines.substr(0, kTwoLines.find("3.5")), 1, 1},
+        {"inside a table entry", kTwoLines.substr(0, kTwoLines.find("62\n3")), 0, 0},
+        {"between a code and its value", kTwoLines.substr(0, kTwoLines.find("3.5")), 1, 0},
+        {"inside a number", kTwoLines.substr(0, kTwoLines.find("-4") + 1), 1, 1},
+        {"after the last entity's groups", kTwoLines.substr(0, kTwoLines.find("0\nENDSEC\n0\nEOF")), 1, 1},
+        {"between sections", kTwoLines.substr(0, kTwoLines.find("0\nSECTION\n2\nENTITIES")), 1, 0},
         {"inside a polyline's vertices",
-         "0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n0\nVERTEX\n10\n1\n0\nVERTEX\n10\n2\n", 0, 1},
+         "0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n0\nVERTEX\n10\n1\n0\nVERTEX\n10\n2\n", 0, 0},
         {"inside a block", "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n0\nLINE\n", 0, 0},
     };
     for (const auto& c : cases) {
@@ -490,18 +501,32 @@ TEST(DxfReader, ReadsFilesAcrossItsBufferAndFailsOnMissingOnes) {
     EXPECT_EQ(0, DxfReader(store, 0, nullptr, nullptr, &r));
 }
 
-// The real drawings load with the entities of their files, for the kinds the store keeps.
+namespace {
+
+std::uint64_t Fnv1a(const std::string& s) {
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (unsigned char c : s) h = (h ^ c) * 0x100000001b3ULL;
+    return h;
+}
+
+}  // namespace
+
+// The real drawings load with the entities of their files, for the kinds the store keeps, and
+// exactly as before the reader learnt to step back into step: the drawing written back from the
+// store is the same text, byte for byte.
 TEST(DxfReader, RealDrawingsLoadWithTheirEntityCounts) {
     const struct {
         const char* file;
         std::map<WORD, int> top;
         size_t blocks;
         size_t layers;
+        size_t written;  // bytes of the drawing written back, and their hash
+        std::uint64_t hash;
     } cases[] = {
-        {"dxf/AC1003_LINE_Example.dxf", {{ENT_LINE, 13}, {ENT_ARC, 9}}, 0, 1},
-        {"dxf/ASCII_R12.dxf", {{ENT_INSERT, 1}, {ENT_LINE, 2}}, 3, 2},
-        {"dxf/POLI-ALL210_12.DXF", {{ENT_POLYLINE, 30}}, 2, 2},
-        {"dxf/issue1106.dxf", {{ENT_LINE, 5}, {ENT_CIRCLE, 3}, {ENT_ARC, 2}}, 2, 1},
+        {"dxf/AC1003_LINE_Example.dxf", {{ENT_LINE, 13}, {ENT_ARC, 9}}, 0, 1, 2189, 0x2a35bd66768e8f57ULL},
+        {"dxf/ASCII_R12.dxf", {{ENT_INSERT, 1}, {ENT_LINE, 2}}, 3, 2, 1310, 0x7e97d58c8db7b413ULL},
+        {"dxf/POLI-ALL210_12.DXF", {{ENT_POLYLINE, 30}}, 2, 2, 10001, 0xd11e3e6c1a3072beULL},
+        {"dxf/issue1106.dxf", {{ENT_LINE, 5}, {ENT_CIRCLE, 3}, {ENT_ARC, 2}}, 2, 1, 1674, 0xe99b32b3b3224ae6ULL},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -509,9 +534,13 @@ TEST(DxfReader, RealDrawingsLoadWithTheirEntityCounts) {
         DrawingStore store;
         DxfReadResult r;
         ASSERT_EQ(1, DxfReader(store, 0, testdata_path.c_str(), nullptr, &r));
+        EXPECT_EQ(DxfReadResult::Ok, r);
         EXPECT_EQ(c.top, Kinds(store.TopLevel()));
         EXPECT_EQ(c.blocks, store.Blocks().size());
         EXPECT_EQ(c.layers, store.Layers().size());
+        const std::string written = DxfWriteToString(store, nullptr);
+        EXPECT_EQ(c.written, written.size());
+        EXPECT_EQ(c.hash, Fnv1a(written));
     }
 }
 
@@ -613,5 +642,213 @@ TEST(DxfReader, GroupCodesInEveryForm) {
         ASSERT_EQ(1, Load(store, EntitiesFile(body)));
         ASSERT_EQ(1u, store.TopLevel().Count());
         EXPECT_DOUBLE_EQ(5.5, DataAt<LineData>(store.TopLevel(), 0).start.x);
+    }
+}
+
+namespace {
+
+// The items of a drawing as the writer gives it back (each group 0 with the pairs up to the next),
+// without the pairs that name a layer, line type or text style: an item that loses its table entry
+// is the same item still. POLYLINE, VERTEX and SEQEND items count as one.
+std::vector<std::string> WrittenItems(const DrawingStore& store, size_t* shapes = nullptr) {
+    const std::string text = DxfWriteToString(store, nullptr);
+    std::vector<std::string> lines;
+    for (size_t b = 0, e; b < text.size(); b = e + 2) {
+        e = text.find("\r\n", b);
+        if (e == std::string::npos) e = text.size();
+        lines.push_back(text.substr(b, e - b));
+    }
+    std::vector<std::string> items;
+    if (shapes) *shapes = 0;
+    for (size_t i = 0; i + 1 < lines.size(); i += 2) {
+        const std::string& code = lines[i];
+        if (code == "0") {
+            items.emplace_back();
+            if (shapes && lines[i + 1] != "VERTEX" && lines[i + 1] != "SEQEND") ++*shapes;
+        }
+        if (items.empty() || code == "8" || code == "6" || code == "7") continue;
+        items.back() += code + "\n" + lines[i + 1] + "\n";
+    }
+    return items;
+}
+
+// How many items of `all` are missing from `some`, when `some` keeps the others in their order;
+// -1 when `some` holds an item `all` has not there.
+long MissingItems(const std::vector<std::string>& all, const std::vector<std::string>& some) {
+    size_t j = 0;
+    for (size_t i = 0; i < all.size() && j < some.size(); ++i)
+        if (all[i] == some[j]) ++j;
+    return j == some.size() ? static_cast<long>(all.size() - some.size()) : -1;
+}
+
+std::vector<std::string> FileLines(const std::string& bytes) {
+    std::vector<std::string> out;
+    for (size_t b = 0, e; b < bytes.size(); b = e + 1) {
+        e = bytes.find('\n', b);
+        if (e == std::string::npos) e = bytes.size() - 1;
+        out.push_back(bytes.substr(b, e + 1 - b));
+    }
+    return out;
+}
+
+const char* const kRealDrawings[] = {"dxf/AC1003_LINE_Example.dxf", "dxf/ASCII_R12.dxf", "dxf/POLI-ALL210_12.DXF",
+                                     "dxf/issue1106.dxf"};
+
+}  // namespace
+
+// Cut anywhere, a real drawing keeps only items it holds, in its order: nothing half-read, and
+// its bounds never grow (a cut entity's missing numbers once stretched them to the origin).
+TEST(DxfReader, RealDrawingsCutAnywhereKeepOnlyWholeItems) {
+    for (const char* file : kRealDrawings) {
+        SCOPED_TRACE(file);
+        REQUIRE_TESTDATA(file);
+        const std::string bytes = testing_support::ReadBytes(testdata_path);
+        DrawingStore whole;
+        ASSERT_EQ(1, Load(whole, bytes));
+        const std::vector<std::string> items = WrittenItems(whole);
+        tag_REALRECT box;
+        whole.ComputeExtents(box);
+        const size_t eof = bytes.rfind("EOF");
+        for (size_t cut = 12; cut < bytes.size(); cut += cut % 2 ? 4 : 3) {  // from just after the first SECTION
+            SCOPED_TRACE(cut);
+            DrawingStore store;
+            DxfReadResult r;
+            ASSERT_EQ(1, Load(store, bytes.substr(0, cut), &r));
+            EXPECT_EQ(cut >= eof + 3 ? DxfReadResult::Ok : DxfReadResult::Truncated, r);
+            ASSERT_GE(MissingItems(items, WrittenItems(store)), 0);
+            if (store.TopLevel().Count() == 0) continue;
+            tag_REALRECT part;
+            store.ComputeExtents(part);
+            EXPECT_GE(part.dLeft, box.dLeft);
+            EXPECT_LE(part.dRight, box.dRight);
+            EXPECT_GE(part.dBottom, box.dBottom);
+            EXPECT_LE(part.dTop, box.dTop);
+        }
+    }
+}
+
+// Every line of every real drawing deleted, and doubled, one at a time: the drawing loads, says it
+// is incomplete, holds only items of the whole drawing in its order, and has lost at most the few
+// around the damage (the entity, table entry or block it fell in, and a neighbour whose boundary
+// it took).
+TEST(DxfReader, RealDrawingsWithALineLostOrRepeatedLoadTheRest) {
+    for (const char* file : kRealDrawings) {
+        SCOPED_TRACE(file);
+        REQUIRE_TESTDATA(file);
+        const std::vector<std::string> lines = FileLines(testing_support::ReadBytes(testdata_path));
+        DrawingStore whole;
+        ASSERT_EQ(1, Load(whole, testing_support::ReadBytes(testdata_path)));
+        size_t wholeShapes = 0;
+        const std::vector<std::string> items = WrittenItems(whole, &wholeShapes);
+        for (const bool doubled : {false, true}) {
+            for (size_t edit = 0; edit + 1 < lines.size(); ++edit) {  // the final EOF line apart
+                SCOPED_TRACE((doubled ? "doubled line " : "deleted line ") + std::to_string(edit + 1) + ": " +
+                             lines[edit]);
+                std::string bytes;
+                for (size_t i = 0; i < lines.size(); ++i)
+                    if (i != edit) bytes += lines[i];
+                    else if (doubled) bytes += lines[i] + lines[i];
+                DrawingStore store;
+                DxfReadResult r;
+                ASSERT_EQ(1, Load(store, bytes, &r));
+                EXPECT_NE(DxfReadResult::Ok, r);  // Damaged; Truncated where the 0 before EOF went
+                size_t shapes = 0;
+                const std::vector<std::string> kept = WrittenItems(store, &shapes);
+                ASSERT_GE(MissingItems(items, kept), 0);
+                EXPECT_LE(wholeShapes - shapes, 4u);
+            }
+        }
+    }
+}
+
+// Known answers for a lost or repeated line: which of three lines survive, and whether the layer
+// table does. The item the damage falls in is dropped, and the one before it where the damage
+// took the group 0 between them; section and table markers are found again from their names.
+TEST(DxfReader, ALostOrRepeatedLineDropsOnlyTheItemItFallsIn) {
+    const std::vector<std::string> drawing = {
+        "0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1009", "0", "ENDSEC",
+        "0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER", "70", "1",
+        "0", "LAYER", "2", "Roads", "70", "0", "62", "3", "0", "ENDTAB", "0", "ENDSEC",
+        "0", "SECTION", "2", "ENTITIES",
+        "0", "LINE", "8", "Roads", "10", "3400000.5", "20", "500000.5", "11", "3400010.5", "21", "500010.5",
+        "0", "LINE", "8", "Roads", "10", "3400020.5", "20", "500020.5", "11", "3400030.5", "21", "500030.5",
+        "0", "LINE", "8", "Roads", "10", "3400040.5", "20", "500040.5", "11", "3400050.5", "21", "500050.5",
+        "0", "ENDSEC", "0", "EOF"};
+    // The index of the n-th line (from 0) equal to text.
+    const auto at = [&](const char* text, int n) {
+        for (size_t i = 0; i < drawing.size(); ++i)
+            if (drawing[i] == text && n-- == 0) return i;
+        ADD_FAILURE() << text;
+        return size_t{0};
+    };
+    const size_t middle = at("LINE", 1);
+    const struct {
+        const char* name;
+        size_t line;
+        bool doubled;
+        std::vector<double> kept;  // start x of the lines kept
+        size_t layers;
+    } cases[] = {
+        {"lost code line", middle + 5, false, {3400000.5, 3400040.5}, 1},
+        {"lost value line", middle + 6, false, {3400000.5, 3400040.5}, 1},
+        {"repeated code line", middle + 3, true, {3400000.5, 3400040.5}, 1},
+        {"repeated value line", middle + 10, true, {3400000.5, 3400040.5}, 1},
+        {"repeated layer name", middle + 2, true, {3400000.5, 3400040.5}, 1},
+        {"repeated 0 before an entity", middle - 1, true, {3400020.5, 3400040.5}, 1},
+        {"lost 0 before an entity", middle - 1, false, {3400040.5}, 1},
+        {"lost entity name", middle, false, {3400040.5}, 1},
+        {"lost 0 SECTION of the entities", at("SECTION", 2), false, {3400000.5, 3400020.5, 3400040.5}, 1},
+        {"lost section name", at("ENTITIES", 0), false, {3400000.5, 3400020.5, 3400040.5}, 1},
+        {"lost code of the section name", at("ENTITIES", 0) - 1, false, {3400000.5, 3400020.5, 3400040.5}, 1},
+        {"repeated code of the section name", at("ENTITIES", 0) - 1, true, {3400000.5, 3400020.5, 3400040.5}, 1},
+        {"lost 0 ENDSEC", at("ENDSEC", 2) - 1, false, {3400000.5, 3400020.5}, 1},
+        {"lost header line", at("$ACADVER", 0), false, {3400000.5, 3400020.5, 3400040.5}, 1},
+        {"lost 0 TABLE", at("TABLE", 0), false, {3400000.5, 3400020.5, 3400040.5}, 1},
+        {"lost table name", at("LAYER", 0), false, {3400000.5, 3400020.5, 3400040.5}, 1},
+        {"repeated code of the table name", at("LAYER", 0) - 1, true, {3400000.5, 3400020.5, 3400040.5}, 1},
+        {"lost line of the layer", at("62", 0), false, {3400000.5, 3400020.5, 3400040.5}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes;
+        for (size_t i = 0; i < drawing.size(); ++i) {
+            if (i == c.line && !c.doubled) continue;
+            bytes += drawing[i] + "\n";
+            if (i == c.line) bytes += drawing[i] + "\n";
+        }
+        DrawingStore store;
+        DxfReadResult r;
+        ASSERT_EQ(1, Load(store, bytes, &r));
+        EXPECT_EQ(DxfReadResult::Damaged, r);
+        std::vector<double> kept;
+        for (const StoredEntity& e : store.TopLevel().items) {
+            kept.push_back(std::get<LineData>(e.data).start.x);
+            EXPECT_EQ(store.Layers().empty() ? 0u : store.Layers()[0].id, e.header.layerId);
+        }
+        EXPECT_EQ(c.kept, kept);
+        EXPECT_EQ(c.layers, store.Layers().size());
+    }
+}
+
+// Where the pairs went out of step the reader reports damage: a code line that is no number, one
+// longer than a code line may be, and a group 0 whose value is a code line.
+TEST(DxfReader, LinesOutOfStepAreDamageNotFailure) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        size_t points;
+    } cases[] = {
+        {"a word where a code belongs", EntitiesFile("0\nPOINT\n10\n1\nPOINT\n0\nPOINT\n10\n2\n"), 1},
+        {"a code line too long", EntitiesFile(std::string(40, ' ') + "0\nPOINT\n0\nPOINT\n10\n2\n"), 1},
+        {"a number as a group 0's value", EntitiesFile("0\nPOINT\n0\n10\n1\n0\nPOINT\n10\n2\n"), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawingStore store;
+        DxfReadResult r;
+        ASSERT_EQ(1, Load(store, c.bytes, &r));
+        EXPECT_EQ(DxfReadResult::Damaged, r);
+        ASSERT_EQ(c.points, store.TopLevel().Count());
+        EXPECT_DOUBLE_EQ(2, DataAt<PointData>(store.TopLevel(), 0).pt.x);
     }
 }

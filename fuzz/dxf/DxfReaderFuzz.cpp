@@ -1,5 +1,5 @@
 // Reads arbitrary bytes as a DXF drawing, then works the store: extents, a fitted view and a save
-// whose text must load again.
+// whose text must load again, cleanly.
 #include "DrawingStore.h"
 #include "DxfReader.h"
 #include "DxfWriter.h"
@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string saved = DxfWriteToString(store, nullptr);
     DrawingStore again;
     DxfReadResult result;
-    if (!DxfReaderFromBytes(again, 0, saved, nullptr, &result)) std::abort();
+    // Saved text is whole and in step: it loads again with nothing cut or damaged.
+    if (!DxfReaderFromBytes(again, 0, saved, nullptr, &result) || result != DxfReadResult::Ok) std::abort();
     return 0;
 }

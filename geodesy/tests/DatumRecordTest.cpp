@@ -137,7 +137,7 @@ TEST_F(DatumRecord, MarkerRecordRoundTripAndLongTexts) {
     CDatum a = FullDatum();
     CDatum b;
     b.m_strName = std::string(48, 'n').c_str();  // exactly what the format holds
-    b.m_strBm = "30d30m";
+    b.m_strBm = "-30d30m";
     b.m_strL0 = "117";
     CDatum c = FullDatum();
     c.m_strName = (std::string(60, 'L') + "\nX").c_str();
@@ -162,7 +162,7 @@ TEST_F(DatumRecord, MarkerRecordRoundTripAndLongTexts) {
 
     ExpectSameDatum(ra, a);
     EXPECT_EQ(rb.m_strName, b.m_strName);
-    EXPECT_EQ(rb.m_strBm, "300300");  // only the characters of an angle text are kept
+    EXPECT_EQ(rb.m_strBm, "-300300");  // only the characters of an angle text are kept, the sign too
     EXPECT_EQ(rc.m_strName, std::string(48, 'L'));
     EXPECT_DOUBLE_EQ(rc.m_dY0, c.m_dY0);
     EXPECT_EQ(rc.m_dK, 4.5);  // the scale change is written and read in parts per million

@@ -66,6 +66,16 @@ TEST_F(WidgetsTest, NumberKeysAreFilteredByPlace) {
 
     edit.m_nValueKind = 10;  // free text
     EXPECT_EQ(Typed("a-b"), CString("a-b"));
+
+    // Ctrl+A selects the shown value, so that typing replaces it.
+    edit.m_nValueKind = 12;
+    edit.vSetDoubleVal(-1.5);
+    edit.SetFocus();
+    platform::test::KeyChord('A', true);
+    platform::test::TypeText("-87.3");
+    CString text;
+    edit.GetWindowText(text);
+    EXPECT_EQ(text, CString("-87.3"));
 }
 
 TEST_F(WidgetsTest, LeavingTheEditShowsTheValueInItsKind) {
@@ -79,6 +89,11 @@ TEST_F(WidgetsTest, LeavingTheEditShowsTheValueInItsKind) {
         {9, "3.14159", "3.1"},
         {5, "10", "10.000%"},                // percent of the slope read as a percent
         {0, "1.5", "1.5000000000"},
+        // Angles typed as ddd.mmss keep their minutes and seconds with either sign.
+        {1, "-87.3015", "-87\xC2\xB0" "30'15.00000\""},
+        {1, "87.3015", "87\xC2\xB0" "30'15.00000\""},
+        {12, "-87.30", "087\xC2\xB0" "30'00.00000\"W"},
+        {11, "-0.45", "00\xC2\xB0" "45'00.00000\"S"},
     };
     for (const Case& c : cases) {
         edit.m_nValueKind = c.kind;

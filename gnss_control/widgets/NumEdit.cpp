@@ -76,12 +76,18 @@ double CNumEdit::dGetValueR(CString text) {
     if (sign < 0) sign = text.Find(kDegreeGbk);
     double degrees = 0, minutes = 0, seconds = 0;
     if (sign < 0) {
-        // ddd.mmss
+        // ddd.mmss, split on its magnitude so that a negative angle keeps its minutes
         const double value = std::atof(text);
-        degrees = std::trunc(value);
-        const double fraction = value - degrees;
+        const double magnitude = std::fabs(value);
+        degrees = std::trunc(magnitude);
+        const double fraction = magnitude - degrees;
         minutes = std::trunc(fraction * 100 + 1e-7);
         seconds = fraction * 10000 - minutes * 100;
+        if (value < 0 || text[0] == '-') {
+            degrees = -degrees;
+            minutes = -minutes;
+            seconds = -seconds;
+        }
     } else {
         CString body = text;
         bool negative = false;
@@ -213,7 +219,9 @@ void CNumEdit::vSetDoubleVal(double value) {
 }
 
 void CNumEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
-    if (m_nValueKind == 10 || nChar == VK_BACK) {
+    // Backspace and the edit's own commands pass: select all, copy, paste, cut, undo.
+    const bool editingKey = nChar == VK_BACK || nChar == 1 || nChar == 3 || nChar == 22 || nChar == 24 || nChar == 26;
+    if (m_nValueKind == 10 || editingKey) {
         CEdit::OnChar(nChar, nRepCnt, nFlags);
         return;
     }

@@ -159,10 +159,28 @@ TEST_F(LeeWayTest, SettingsSectionRoundTripsAndAMissingFileKeepsTheFallbacks) {
     ASSERT_TRUE(ReadLeewaySection(theApp.m_strIniFile, s));
     EXPECT_EQ(s.nMax, 4000);
     EXPECT_EQ(s.strWarning, "abc");
-    EXPECT_EQ(s.clrFront, RGB(235, 255, 255));  // the file's defaults for missing keys
-    EXPECT_EQ(s.clrLeft, RGB(0, 51, 153));
-    EXPECT_EQ(s.nFontSize, 16);
-    EXPECT_EQ(s.strFace, "宋体");
+    // A key missing from a file written by hand reads as a missing file does.
+    const LeewaySettings fallback;
+    EXPECT_EQ(s.clrFront, fallback.clrFront);
+    EXPECT_EQ(s.clrLeft, fallback.clrLeft);
+    EXPECT_EQ(s.nFontSize, fallback.nFontSize);
+    EXPECT_EQ(s.strFace, fallback.strFace);
+    // One key of another section only, and the keys in another order.
+    LeewaySettings one;
+    WriteIni("[MainApp]\nLanguage=1\n");
+    ASSERT_TRUE(ReadLeewaySection(theApp.m_strIniFile, one));
+    EXPECT_EQ(one.nMax, fallback.nMax);
+    EXPECT_EQ(one.clrBack, fallback.clrBack);
+    EXPECT_EQ(one.nFontSize, fallback.nFontSize);
+    EXPECT_EQ(one.strWarningCur, fallback.strWarningCur);
+    LeewaySettings reordered;
+    WriteIni("[Leeway View]\nWarningCur=12\nSize=24\nBack=255\n[MainApp]\nLanguage=1\n");
+    ASSERT_TRUE(ReadLeewaySection(theApp.m_strIniFile, reordered));
+    EXPECT_EQ(reordered.strWarningCur, "12");
+    EXPECT_EQ(reordered.nFontSize, 24);
+    EXPECT_EQ(reordered.clrBack, 255u);
+    EXPECT_EQ(reordered.nMax, fallback.nMax);
+    WriteIni("[Leeway View]\r\nMax=4000\r\nWarning=abc\r\n");
 
     CLeeWayInfoDlg panel;
     panel.LoadLeewaySettings(theApp.m_strIniFile);
@@ -245,7 +263,7 @@ TEST_F(LeeWayTest, SettingsDialogShowsTheFileAndWritesWhatWasChosen) {
     EXPECT_EQ(Ini("Back"), "255");
     EXPECT_EQ(Ini("Warning"), "250.0");
     EXPECT_EQ(Ini("WarningCur"), "15");
-    EXPECT_EQ(Ini("Front"), "16777195");
+    EXPECT_EQ(Ini("Front"), "15461355");  // RGB(235, 235, 235), the panel's own default
 }
 
 TEST_F(LeeWayTest, TheFontComboStartsOnTheStoredFaceAndListsPlainFamilyNames) {

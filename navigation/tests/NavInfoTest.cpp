@@ -60,7 +60,7 @@ protected:
 };
 
 TEST_F(NavInfoTest, TextLinesTowardTheTarget) {
-    auto lines = NavTextLines(1000, 2000, 1000, 2500, 12.345, 0);
+    auto lines = NavTextLines(1000, 2000, 1000, 2500, 12.345, 0, false);
     EXPECT_EQ(lines[0].label, "向东：");
     EXPECT_EQ(lines[0].value, "500.000 米");
     EXPECT_EQ(lines[1].label, "向南：");  // equal X is not "north"
@@ -70,12 +70,19 @@ TEST_F(NavInfoTest, TextLinesTowardTheTarget) {
     EXPECT_EQ(lines[3].label, "方位：");
     EXPECT_EQ(lines[3].value, "12.35");
 
-    lines = NavTextLines(0, 0, 1500, 0, 0, 0);
+    lines = NavTextLines(0, 0, 1500, 0, 0, 0, false);
     EXPECT_EQ(lines[1].label, "向北：");
     EXPECT_EQ(lines[1].value, "1.500 千米");
     EXPECT_EQ(lines[0].label, "向西：");
-    EXPECT_EQ(NavTextLines(0, 0, 1500, 0, 0, 1)[2].value, "0.810 海里");
-    EXPECT_EQ(FormatNavDistance(1000.0), "1000.000 米");  // kilometres only above 1000 m
+    EXPECT_EQ(NavTextLines(0, 0, 1500, 0, 0, 1, false)[2].value, "0.810 海里");
+    EXPECT_EQ(FormatNavDistance(1000.0, false), "1000.000 米");  // kilometres only above 1000 m
+
+    // In English the units are English; the labels stay as they are in both languages.
+    lines = NavTextLines(1000, 2000, 1000, 2500, 12.345, 0, true);
+    EXPECT_EQ(lines[0].label, "向东：");
+    EXPECT_EQ(lines[0].value, "500.000 m");
+    EXPECT_EQ(NavTextLines(0, 0, 1500, 0, 0, 0, true)[1].value, "1.500 km");
+    EXPECT_EQ(NavTextLines(0, 0, 1500, 0, 0, 1, true)[2].value, "0.810 nmi");
 
     g_dHeading = 10;
     g_dSensorHeading = 20;
@@ -132,6 +139,20 @@ TEST_F(NavInfoTest, PanelDrawsTheRoseMarksAndTextBlock) {
     EXPECT_TRUE(greenIn(180, 240, 20, 50));
     EXPECT_TRUE(greenIn(240, 400, 20 + 3 * 36, 20 + 3 * 36 + 30));
     EXPECT_FALSE(greenIn(150, 400, 20 + 3 * 36 + 36, 200));  // nothing below the fourth line
+
+    // In English the panel writes the same labels and other units after the numbers.
+    theApp.m_nLanguage = 1;
+    platform::ImageDC english(400, 200);
+    panel.DrawAll(&english);
+    const platform::Image en = english.Capture();
+    auto differ = [&](int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int x = x0; x < x1; ++x)
+            for (int y = y0; y < y1; ++y) n += en.Pixel(x, y) != img.Pixel(x, y);
+        return n;
+    };
+    EXPECT_EQ(differ(0, 234, 0, 200), 0);
+    EXPECT_GT(differ(240, 400, 20, 20 + 36), 0);
 }
 
 TEST_F(NavInfoTest, InfoSettingsDialogEditsSizeUnitAndKeepsThemOnCancel) {

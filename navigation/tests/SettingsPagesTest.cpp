@@ -115,10 +115,10 @@ TEST_F(SettingsPagesTest, PortPageOfAnUnusedDeviceGivesPortMinusOneAndAnUnoffere
     EXPECT_EQ(page.m_nBaud, 9600);
 }
 
-TEST_F(SettingsPagesTest, CommunicationTestMonitorsTheDeviceOfTheActivePage) {
+TEST_F(SettingsPagesTest, CommunicationTestMonitorsTheDeviceOfTheActivePageOnTheChosenPort) {
     CComSettingPage gps, sounder;
-    for (CComSettingPage* p : {&gps, &sounder}) Ports(p->m_arrComPorts, {"COM1", "COM2", "COM7"});
-    sounder.m_nPort = 7;
+    for (CComSettingPage* p : {&gps, &sounder}) Ports(p->m_arrComPorts, {"COM1", "COM5"});
+    sounder.m_nPort = 5;
     CPropertySheet sheet(IDS_SET_COMM_PORT);
     sheet.AddPage(&gps);
     sheet.AddPage(&sounder);
@@ -134,7 +134,21 @@ TEST_F(SettingsPagesTest, CommunicationTestMonitorsTheDeviceOfTheActivePage) {
         d.Cancel();
     });
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
-    EXPECT_EQ(monitorCaption, "测深仪端口监视 :: COM3");  // the list position + 1
+    EXPECT_EQ(monitorCaption, "测深仪端口监视 :: COM5");  // the port named by the item, not its position
+}
+
+TEST_F(SettingsPagesTest, CommunicationTestWithoutAPortSaysSoAndOpensNoMonitor) {
+    CComSettingPage page;  // no port found
+    CPropertySheet sheet(IDS_SET_COMM_PORT);
+    sheet.AddPage(&page);
+    QueueDialogScript([&](DialogDriver& d) {
+        DialogDriver(&page).Click(IDC_COM_TEST);
+        d.Cancel();
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    ASSERT_EQ(platform::test::MessageBoxes().size(), 1u);
+    EXPECT_EQ(platform::test::MessageBoxes()[0].text, "请先选择一个串口！");
+    EXPECT_EQ(platform::test::ModalDialogs().size(), 1u);  // the sheet only
 }
 
 // ------------------------------------------------------------------ port monitor

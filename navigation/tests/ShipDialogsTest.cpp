@@ -174,6 +174,10 @@ TEST_F(ShipDialogTest, HeadingSettingsShowManualFieldsInManualModeAndRefuseOutOf
         d.Click(IDC_COURSE_CHECK);
         EXPECT_TRUE(d.IsEnabled(IDC_COURSE_CORRECT));
         d.SetText(IDC_COURSE_CORRECT, "abc");
+        d.Ok();  // no number
+        EXPECT_EQ(MessageBoxes().size(), 2u);
+        EXPECT_EQ(MessageBoxes()[1].text, "请输入一个数。");
+        d.SetText(IDC_COURSE_CORRECT, "-1.5");
         d.Ok();
     });
     ASSERT_EQ(dlg.DoModal(), IDOK);
@@ -182,13 +186,13 @@ TEST_F(ShipDialogTest, HeadingSettingsShowManualFieldsInManualModeAndRefuseOutOf
     EXPECT_EQ(Ini("CType"), "3");
     EXPECT_EQ(Ini("Angle"), "45.50");
     EXPECT_EQ(Ini("HCheck"), "1");
-    EXPECT_EQ(Ini("HValue"), "abc");
+    EXPECT_EQ(Ini("HValue"), "-1.5");
 
     dlg.StoreLiveSettings();
     EXPECT_EQ(g_nHeadingMode, 3);
     EXPECT_DOUBLE_EQ(g_dManualHeading, 45.5);
     EXPECT_EQ(g_bHeadingCorr, 1);
-    EXPECT_EQ(g_dHeadingCorr, 0.0);  // not a number
+    EXPECT_EQ(g_dHeadingCorr, -1.5);
     dlg.m_strCorrection = "-1.25";
     EXPECT_DOUBLE_EQ(dlg.CorrectionValue(), -1.25);
     g_nHeadingMode = 0;

@@ -101,7 +101,7 @@ TEST(ShipTrackerTest, NavigationCirclesRepaintOnlyWhenTheBoatCrossesThemAndTheLi
 
 TEST(ShipTrackerTest, ScanLineDistancesAndSide) {
     SharedValuesGuard guard;
-    g_ScanLine = ScanLine{0, 0, 0, 100};  // a line running east from the origin
+    g_ScanLine = ScanLine{0, 0, 0, 100, true};  // a line running east from the origin
     const struct {
         double x, y;
         double off, fromStart, toEnd;

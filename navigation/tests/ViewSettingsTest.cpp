@@ -2,8 +2,11 @@
 #include "PointNavigation.h"
 #include "RealTimeProcessor.h"
 #include "RealTimeState.h"
+#include "BrelmontAppBase.h"
 #include "RecordSet.h"
+#include "resource.h"
 #include "SoundParam.h"
+#include "TestHarness.h"
 #include "TestSupport.h"
 #include "ViewSettings.h"
 
@@ -137,9 +140,9 @@ TEST_F(ViewSettingsTest, FlagsTakeOnlyOneOrZeroAndMissingKeysTakeTheirDefaults) 
     // Without "Trace" the view's flag is 0 but g_nTrace is 1.
     EXPECT_EQ(view.m_bTrace, 0);
     EXPECT_EQ(g_nTrace, 1);
-    // No sounder name: single frequency; the tail defaults to 0 as the file leaves it.
+    // No sounder name: single frequency; the tail reads as the format's own default.
     EXPECT_EQ(g_bDualFreq, 0);
-    EXPECT_EQ(g_SoundParam.nTail, 0);
+    EXPECT_EQ(g_SoundParam.nTail, 13);
 }
 
 TEST_F(ViewSettingsTest, AMissingFileChangesNothing) {
@@ -154,4 +157,55 @@ TEST_F(ViewSettingsTest, AMissingFileChangesNothing) {
     EXPECT_EQ(g_SoundParam.nTail, 13);
     EXPECT_EQ(g_nRecLimit, 0);
     EXPECT_EQ(g_nTrace, 7);
+}
+
+// Settings files as users write them: one key (the README's English switch), keys in another
+// order, and the empty file the program makes at its first start. A key missing from a section
+// reads as it does in the empty file, and none of those defaults is a zero the program cannot use.
+TEST_F(ViewSettingsTest, HandWrittenFilesReadMissingKeysAsAFreshFileDoes) {
+    struct Read {
+        int tail, begin, end, recTime, recLimit;
+        double mult, recDis;
+        bool operator==(const Read&) const = default;
+    };
+    const auto load = [&](const std::string& text) {
+        Write(text);
+        g_SoundParam = SoundParam();
+        ViewSettings view;
+        PointNavigation nav;
+        view.LoadSettings(m_ini, &nav);
+        return Read{g_SoundParam.nTail, g_SoundParam.nBegin, g_SoundParam.nEnd, g_nRecTime, g_nRecLimit,
+                    g_SoundParam.dMult, g_dRecDis};
+    };
+    const Read fresh = load("");
+    EXPECT_EQ(fresh, (Read{13, 2, 5, 1, 1, 1.0, 5.0}));
+    EXPECT_EQ(load("[MainApp]\nLanguage=1\n"), fresh);
+    // A user format typed by hand without its multiplier: depths are not multiplied by zero.
+    EXPECT_EQ(load("[DatFmt Setting]\nDevEnd=6\nDevHead=DT\nDevEnable=1\n"), (Read{13, 2, 6, 1, 1, 1.0, 5.0}));
+    EXPECT_EQ(load("[Record Setting]\r\nRec Dis = 2.5\r\nRec Type=0\r\n[MainApp]\r\nLanguage=1\r\n"),
+              (Read{13, 2, 5, 1, 1, 1.0, 2.5}));
+}
+
+// The record settings opened after such a start show and write back the defaults, not zeros.
+TEST_F(ViewSettingsTest, RecordSettingsOfAOneKeyFileWriteBackTheDefaults) {
+    platform::EnsureUiRuntime();
+    platform::test::Reset();
+    Write("[MainApp]\r\nLanguage=1\r\n");
+    ViewSettings view;
+    PointNavigation nav;
+    view.LoadSettings(m_ini, &nav);
+    const CString saved = theApp.m_strIniFile;
+    theApp.m_strIniFile = m_ini;
+    CRecordSet dlg;
+    platform::test::QueueDialogScript([](platform::test::DialogDriver& d) {
+        EXPECT_EQ(d.Text(IDC_REC_TIME), "1");
+        EXPECT_EQ(d.Text(IDC_REC_DIS), "5");
+        d.Ok();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    theApp.m_strIniFile = saved;
+    const std::string file = testing_support::ReadBytes(m_path);
+    EXPECT_NE(file.find("Rec Time=1"), std::string::npos) << file;
+    EXPECT_NE(file.find("Rec Dis=5.00"), std::string::npos) << file;
+    EXPECT_NE(file.find("Language=1"), std::string::npos) << file;
 }

@@ -33,6 +33,35 @@ protected:
     int m_savedLanguage = 0;
 };
 
+// The English resource library as the program's resources, for one test.
+class EnglishResources {
+public:
+    ~EnglishResources() { Release(); }
+    // Loads it from the build's program folder; false when it is not there.
+    bool Use() {
+        platform::SetModuleDir(SUITE_BIN_DIR);
+        m_library = LoadLibrary("Ostrelle.dll");
+        platform::SetModuleDir(nullptr);
+        if (!m_library) return false;
+        m_previous = AfxGetResourceHandle();
+        AfxSetResourceHandle(m_library);
+        theApp.m_hResDll = m_library;
+        theApp.m_nLanguage = 1;
+        return true;
+    }
+    void Release() {
+        if (!m_library) return;
+        AfxSetResourceHandle(m_previous);
+        theApp.m_hResDll = nullptr;
+        FreeLibrary(m_library);
+        m_library = nullptr;
+    }
+
+private:
+    HINSTANCE m_library = nullptr;
+    HINSTANCE m_previous = nullptr;
+};
+
 // Texts of the message boxes shown so far.
 inline std::vector<std::string> MessageTexts() {
     std::vector<std::string> texts;

@@ -124,7 +124,8 @@ TEST_F(DrawExchangeDlgTest, AnExistingDrawingIsReplacedOnlyAfterAYes) {
         d.Ok();
     });
     EXPECT_EQ(RunImageInteraction(nullptr, refs, imported), CDrawTransDlg::kImport);
-    EXPECT_EQ(platform::test::MessageBoxes().size(), 1u);
+    ASSERT_EQ(platform::test::MessageBoxes().size(), 2u);  // the import's summary
+    EXPECT_NE(platform::test::MessageBoxes()[1].text.Find("导入 1 个对象"), -1);
 }
 
 TEST_F(DrawExchangeDlgTest, ExportWritesTheObjectsWhateverTheOption) {

@@ -66,10 +66,27 @@ TEST(DxfTextExport, ObjectsAreWrittenLastFirstWithSwappedAxesAndSkipsWhatHasNoSh
               "0\r\nTEXT\r\n8\r\ntext\r\n7\r\nStyle1\r\n10\r\n6.000000\r\n20\r\n5.000000\r\n40\r\n2.500000\r\n1\r\nword\r\n"
               "0\r\nENDSEC\r\n0\r\nEOF\r\n");
 
-    // Its group codes are not right-aligned, so reading it back finds nothing.
+    // Read back (its group codes are not right-aligned), it gives the objects written.
     ImportedChartObjects back;
-    ASSERT_TRUE(ImportChartObjectsDxf(dir.file("out.dxf").c_str(), back));
-    EXPECT_EQ(back.Count(), 0u);
+    DxfImportReport report;
+    ASSERT_TRUE(ImportChartObjectsDxf(dir.file("out.dxf").c_str(), back, &report));
+    EXPECT_TRUE(report.dxf);
+    EXPECT_EQ(report.skipped, 0);
+    EXPECT_FALSE(report.cut || report.damaged);
+    ASSERT_EQ(back.lines.size(), 2u);
+    ASSERT_EQ(back.lines[0]->GetVertexCount(), 3);
+    EXPECT_DOUBLE_EQ(back.lines[0]->m_arrVertex[2].x, 5);
+    EXPECT_DOUBLE_EQ(back.lines[0]->m_arrVertex[2].y, 6);
+    ASSERT_EQ(back.lines[1]->GetVertexCount(), 2);
+    EXPECT_DOUBLE_EQ(back.lines[1]->m_arrVertex[1].x, 110);
+    EXPECT_DOUBLE_EQ(back.lines[1]->m_arrVertex[1].y, 205);
+    ASSERT_EQ(back.points.size(), 2u);
+    EXPECT_DOUBLE_EQ(back.points[1]->m_dX, 10);
+    EXPECT_DOUBLE_EQ(back.points[1]->m_dY, 20);
+    ASSERT_EQ(back.texts.size(), 2u);
+    EXPECT_EQ(back.texts[0]->m_strText, CString("水深"));
+    EXPECT_EQ(back.texts[1]->m_strText, CString("word"));
+    EXPECT_DOUBLE_EQ(back.texts[1]->m_dHeight, 2.5);
 
     EXPECT_FALSE(ExportChartObjectsDxf(dir.file("missing/out.dxf").c_str(), refs));
     EXPECT_EQ(DxfText::HasDoubleByteText("水深"), 1);

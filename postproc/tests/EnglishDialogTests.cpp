@@ -12,6 +12,7 @@
 #include "SectionDlg.h"
 #include "SectionLineDlg.h"
 #include "SectionSetDlg.h"
+#include "ToolPlusDlg.h"
 #include "TransDepDlg.h"
 
 #include "DialogTestSupport.h"
@@ -119,6 +120,36 @@ TEST_F(EnglishDialogTest, ImportInstructionsAndColumnCaptionAreEnglish) {
         d.Cancel();
     });
     dlg.DoModal();
+}
+
+// Texts the section map and the column conversion build in code.
+TEST_F(EnglishDialogTest, SectionMessagesAndThePreviewsCornerHeaderAreEnglish) {
+    CSectionDlg sections;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        d.Click(IDC_SEC_START);
+        d.Cancel();
+    });
+    sections.DoModal();
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Please choose the scatter file!"});
+
+    const std::string input = File("in.txt");
+    testing_support::WriteBytes(input, "1,2,3\r\n4,5,6\r\n");
+    CToolPlusDlg plus;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        platform::test::QueueFileDialogAnswer(input);
+        d.Click(IDC_PLUS_BROWSEIN);
+        auto* list = static_cast<CListCtrl*>(d.Item(IDC_PLUS_PREVIEW));
+        ASSERT_NE(list, nullptr);
+        char text[64] = {};
+        LVCOLUMN column{};
+        column.mask = LVCF_TEXT;
+        column.pszText = text;
+        column.cchTextMax = sizeof text;
+        ASSERT_TRUE(list->GetColumn(0, &column));
+        EXPECT_STREQ(text, "Row\\Col");
+        d.Cancel();
+    });
+    plus.DoModal();
 }
 
 // The shift of a sample file in English: the refusal of a shift that is no number, the question

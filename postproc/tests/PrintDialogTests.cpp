@@ -141,3 +141,30 @@ TEST_F(PrintDialog, PrintingWritesEveryPageAndACancelledPrintDialogPrintsNothing
 }
 
 }  // namespace
+
+// The page header's file kind and the page number follow the language; the table does not change.
+TEST_F(PrintDialog, ThePageHeaderAndFooterFollowTheLanguage) {
+    std::vector<CString> lines{"Harbour,2021-03-15,L07,3456000.0,512000.0"};
+    for (int i = 1; i <= 20; ++i) lines.push_back("1,08:30:00,3456789.1234,512345.6789,a,b,sand,d,12.30");
+    auto page = [&](int language) {
+        theApp.m_nLanguage = language;
+        platform::ImageDC dc(1200, 1600);
+        dc.FillSolidRect(CRect(0, 0, 1200, 1600), RGB(255, 255, 255));
+        FilePrintLayout layout;
+        layout.deviceWidth = 1200;
+        layout.deviceHeight = 1600;
+        layout.lineHeight = 40;
+        DrawFilePrintPage(&dc, layout, lines, 1, 3);
+        return dc.Capture();
+    };
+    const platform::Image chinese = page(0), english = page(1);
+    auto differ = [&](int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < 1200; ++x) n += chinese.Pixel(x, y) != english.Pixel(x, y);
+        return n;
+    };
+    EXPECT_GT(differ(0, 300), 0);      // the header above the top margin
+    EXPECT_EQ(differ(300, 1350), 0);   // the table
+    EXPECT_GT(differ(1350, 1600), 0);  // the footer below the bottom margin
+}

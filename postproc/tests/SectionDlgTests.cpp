@@ -139,6 +139,23 @@ TEST_F(SectionDlgTest, MissingChoicesAreReportedAndLeaveTheOutputAlone) {
     EXPECT_EQ(ReadBytes(File("out.sec")), "kept");
 }
 
+TEST_F(SectionDlgTest, TheSavePathDialogTakesEnterAndHoldsTheDialogBeneath) {
+    CSectionDlg dlg;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        // While the file dialog is up, a click on Start beneath it does nothing; Enter there
+        // accepts the typed name.
+        platform::test::QueueFileDialogTyping(File("typed"), [&] {
+            platform::test::MouseClick(platform::test::ClientPoint(d.Item(IDC_SEC_START), 5, 5));
+        });
+        d.Click(IDC_SEC_SAVE_PATH);
+        EXPECT_EQ(d.Text(IDC_SEC_OUTPUT_PATH), CString(File("typed.sec")));
+        d.Cancel();
+    });
+    dlg.DoModal();
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_TRUE(platform::test::CommonDialogs().back().accepted);
+}
+
 // An output that names the scatter or the section file would empty it before it is read.
 TEST_F(SectionDlgTest, AnOutputThatNamesAnInputIsRefused) {
     const std::string lines = ReadBytes(File("lines.sdb"));

@@ -279,6 +279,7 @@
 #define IDS_SHIFT_CANNOT_READ           46110
 #define IDS_SHIFT_CANNOT_WRITE          46111
 #define IDS_SHIFT_PROJECT_FILE          46112
+#define IDS_SHIFT_RECORDING             46113
 #define IDS_REPORT_WRITTEN              46120
 #define IDS_REPORT_FILE_RECORDS         46121
 #define IDS_REPORT_NOT_WRITTEN          46122
@@ -572,6 +573,16 @@
 #define IDS_SELECT_EXPORT_PATH          65123
 #define IDS_SELECT_SAVE_PATH            65124
 #define IDS_DRAWTRANS_REPLACE           42108
+#define IDS_DXF_IMPORTED                42109
+#define IDS_DXF_IMPORT_SKIPPED          42110
+#define IDS_DXF_IMPORT_NONE             42111
+#define IDS_DXF_NOT_DXF                 42112
+#define IDS_DXF_CANNOT_OPEN             42113
+#define IDS_DXF_CUT                     42114
+#define IDS_DXF_DAMAGED                 42115
+#define IDS_DXF_BACKGROUND_FAIL         42116
+#define IDS_DXF_EXPORT_FAIL             42117
+#define IDS_DXF_SELECT_IMPORT           42118
 #define IDC_DRAWTRANS_KIND              1141
 #define IDC_DRAWTRANS_PATH              1150
 #define IDC_DRAWTRANS_BROWSE            1151

@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     set("Global Setting", "Start", "0");
     set("Global Setting", "DxfPath", dxf.c_str());
     set("Global Setting", "DxfShow", "1");
-    set("Global Setting", "BColor", "16771280");  // sea blue: the drawing's default colour is white
+    set("Global Setting", "BColor", "16771280");  // sea blue: a light chart, on which colour 7 is drawn black
     set("Global Setting", "Work", "1");
     set("Global Setting", "Ship", "1");  // the boat drawn at screen size, whatever the zoom
     set("Day Tips", "Startup", "0");

@@ -7,6 +7,8 @@
 #include "BrelmontApp.h"
 #include "BrelmontDoc.h"
 #include "BrelmontView.h"
+#include "CoorMgrDlg.h"
+#include "CoorMgrFirstPage.h"
 #include "MainFrm.h"
 #include "PlatformUi.h"
 #include "ScreenGrab.h"
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -173,6 +176,42 @@ int main(int argc, char** argv) {
             s.Dialog("section-data", ID_DEAL_SECTION_DATA);
             s.Dialog("cross-section", ID_DEAL_SECTION);
             s.Dialog("storage-capacity", ID_DEAL_CUBAGE);
+
+            // The settings, navigation and drawing dialogs of the other menus.
+            const std::pair<const char*, UINT> more[] = {
+                {"com-configuration", ID_SET_COM},          {"data-format", ID_SET_DATAFORMAT},
+                {"double-gps-mode", ID_SET_DOUBLEGPS},      {"double-gps-settings", ID_SET_DGPS},
+                {"port-monitor", ID_MONITOR_GPS},           {"records-limitation", ID_SET_RECLIMIT},
+                {"antenna-deviation", ID_REVISE_ANTENNA},   {"positioning-delay", ID_REVISE_DELAY},
+                {"select-boat", ID_SELECT_BOAT},            {"custom-boat", ID_CUSTOM_BOAT},
+                {"double-gps-view", ID_SET_DGPS_VIEW},      {"custom-view", ID_SET_CUSTOMVIEW},
+                {"batch-lines", ID_EDIT_BATCH_LINES},       {"batch-points", ID_EDIT_BATCH_POINTS},
+                {"batch-labels", ID_EDIT_BATCH_LABELS},     {"control-heading", ID_CONTROL_HEADING},
+                {"point-navigation", ID_NAV_POINT},         {"navigation-info-settings", ID_NAV_SETTINGS},
+                {"coordinates-library", ID_COORD_LIBRARY},  {"coordinate-drawing", ID_COORD_DRAWING},
+                {"coordinate-axes", ID_DRAW_AXES},          {"lines-manager", ID_LINES_MANAGER},
+                {"control-point-adjust", ID_CONTROL_POINT_ADJUST}, {"tip-of-the-day", ID_TIP_OF_THE_DAY},
+            };
+            for (const auto& [name, id] : more) s.Dialog(name, id);
+
+            // The parameter manager and its wizard, page by page.
+            platform::test::QueueDialogScript([&grab](DialogDriver& d) {
+                platform::test::Pump(500);
+                grab.Shot("coordinate-manager", d.Dialog());
+                platform::test::QueuePopupMenuAnswer(ID_PARAM_NEW);
+                platform::test::QueueDialogScript([&grab](DialogDriver& w) {
+                    platform::test::Pump(500);
+                    w.SetText(CCoorMgrFirstPage::IDC_PARAM_NAME, "demo");
+                    for (int page = 1; page <= 6; ++page) {
+                        platform::test::Pump(300);
+                        grab.Shot("parameter-wizard-" + std::to_string(page), w.Dialog());
+                        if (page < 6) w.Click(ID_WIZNEXT);
+                    }
+                });
+                d.Click(CCoorMgrDlg::IDC_PARAM_ADD);
+                platform::test::Pump(500);
+            });
+            s.Command(ID_PROJECT_REUSE_TEMPLATE);
 
             // The data-processing menu, opened from the tool menu beside it.
             RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};

@@ -2,7 +2,12 @@
 // the capture's GGA positions in their order, with their hemisphere; the depths the simulated
 // bottom once the first depth arrived; and the office tools (sampling, scatter, conversion) must
 // read the same positions back. Prints PASS or FAIL with the reasons; exit status 0 on PASS.
-//   live_check RECORD.dep CAPTURE.log DEPTH [TOLERANCE]
+//   live_check [OPTIONS] RECORD.dep CAPTURE.log DEPTH [TOLERANCE]
+// The project's transverse Mercator grid (WGS-84): --b0 DEG, --l0 DEG (origin latitude and
+// central meridian, default 0 and 177), --k SCALE (1), --e0 METRES (500000). --skips lets the
+// record file skip capture positions (a record rule of a second or more); --grid FILE writes
+// "longitude latitude north east tool line" for every grid position of the office tools, the
+// angles in degrees of the record's position, for a check with another projection program.
 #include "AngleText.h"
 #include "DepthConversion.h"
 #include "DepthSampling.h"
@@ -68,19 +73,39 @@ XYH Grid(const Position& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: live_check RECORD.dep CAPTURE.log DEPTH [TOLERANCE]\n");
+    std::vector<std::string> args;
+    std::string b0 = "0", l0 = "177", scale = "1", e0 = "500000", gridPath;
+    bool skips = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        std::string* value = a == "--b0" ? &b0 : a == "--l0" ? &l0 : a == "--k" ? &scale : a == "--e0" ? &e0
+                           : a == "--grid" ? &gridPath : nullptr;
+        if (value && i + 1 < argc) *value = argv[++i];
+        else if (a == "--skips") skips = true;
+        else args.push_back(a);
+    }
+    if (args.size() < 3) {
+        std::fprintf(stderr, "usage: live_check [--b0 DEG] [--l0 DEG] [--k SCALE] [--e0 METRES] [--skips] "
+                             "[--grid FILE] RECORD.dep CAPTURE.log DEPTH [TOLERANCE]\n");
         return 2;
     }
-    const std::string depPath = argv[1], capturePath = argv[2];
-    const double depth = std::atof(argv[3]), tolerance = argc > 4 ? std::atof(argv[4]) : 0.02;
+    const std::string depPath = args[0], capturePath = args[1];
+    const double depth = std::atof(args[2].c_str()), tolerance = args.size() > 3 ? std::atof(args[3].c_str()) : 0.02;
 
-    // A transverse Mercator zone near the capture, so that a mirrored position lands far away.
+    // The project's grid, its angles as the project file keeps them (degrees read as D:00:00).
     CDatum project;
-    project.m_strL0 = "177";
-    project.m_dE0 = 500000.0;
+    project.m_strB0 = (b0 + ":00:00").c_str();
+    project.m_strBm = project.m_strB0;
+    project.m_strL0 = (l0 + ":00:00").c_str();
+    project.m_dM = std::atof(scale.c_str());
+    project.m_dE0 = std::atof(e0.c_str());
     g_ProjectDatum = project;
     SetSystem(project.GetSystemParameters());
+    FILE* grid = gridPath.empty() ? nullptr : std::fopen(gridPath.c_str(), "w");
+    if (!gridPath.empty() && !grid) {
+        std::printf("FAIL: %s cannot be written\n", gridPath.c_str());
+        return 1;
+    }
 
     // The capture's positions in order, a repeated position once.
     std::vector<Position> capture;
@@ -121,6 +146,10 @@ int main(int argc, char** argv) {
         } else if (at + 1 < static_cast<int>(capture.size()) && b == capture[at + 1].b &&
                    l == capture[at + 1].l) {
             positionOf[i] = ++at;
+        } else if (int next = at + 1; skips) {
+            while (next < static_cast<int>(capture.size()) && !(b == capture[next].b && l == capture[next].l)) ++next;
+            if (next < static_cast<int>(capture.size())) positionOf[i] = at = next;
+            else Fail(where + "B" + b + " L" + l + " is none of the capture's later positions");
         } else {
             Fail(where + "B" + b + " L" + l + " is not the capture's next position");
         }
@@ -132,8 +161,8 @@ int main(int argc, char** argv) {
             Fail(where + "S" + std::string(r.depth.GetString()) + " is not the bottom's depth");
         }
     }
-    if (at + 1 != static_cast<int>(capture.size()))
-        Fail("the file holds " + std::to_string(at + 1) + " of the capture's positions");
+    if (at + 1 != static_cast<int>(capture.size()) && !(skips && at + 1 >= static_cast<int>(capture.size()) - 2))
+        Fail("the file ends at " + std::to_string(at + 1) + " of the capture's positions");
     if (withDepth * 2 < records.size()) Fail("fewer than half of the lines carry the depth");
 
     auto checkGrid = [](const std::string& where, double x, double y, const XYH& expected) {
@@ -144,11 +173,17 @@ int main(int argc, char** argv) {
             Fail(text);
         }
     };
-    if (Grid(capture.front()).x >= 0) Fail("the capture's first position lies north of the equator");
+    // Every grid position of the office tools, with the record's position it comes from.
+    auto note = [&](const char* tool, size_t i, double x, double y) {
+        if (grid && i < records.size())
+            std::fprintf(grid, "%.10f %.10f %.4f %.4f %s %zu\n", std::atof(records[i].longitude) / 360000.0,
+                         std::atof(records[i].latitude) / 360000.0, x, y, tool, i + 1);
+    };
 
     // Sampling: track points and the sample file.
     std::vector<DepthTrackPoint> points = BuildTrackPoints(records);
     if (points.size() != records.size()) Fail("sampling made " + std::to_string(points.size()) + " track points");
+    for (size_t i = 0; i < points.size() && i < records.size(); ++i) note("sampling", i, points[i].x, points[i].y);
     for (size_t i = 0; i < points.size() && i < records.size(); ++i)
         if (positionOf[i] >= 0) checkGrid("sampling, line " + std::to_string(i + 1) + ":", points[i].x, points[i].y, Grid(capture[positionOf[i]]));
     for (DepthTrackPoint& p : points) p.sampled = 1;
@@ -159,7 +194,8 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < samples.size() && i < records.size(); ++i) {
         const std::vector<std::string> f = Split(samples[i]);
         if (f.size() != 7) Fail("sample line " + std::to_string(i + 1) + " has " + std::to_string(f.size()) + " fields");
-        else if (positionOf[i] >= 0)
+        else note("sample-file", i, std::atof(f[3].c_str()), std::atof(f[4].c_str()));
+        if (f.size() == 7 && positionOf[i] >= 0)
             checkGrid("sample line " + std::to_string(i + 1) + ":", std::atof(f[3].c_str()), std::atof(f[4].c_str()), Grid(capture[positionOf[i]]));
     }
     std::remove(samplePath.c_str());
@@ -177,6 +213,7 @@ int main(int argc, char** argv) {
             Fail("scatter: line " + std::to_string(i + 1) + " gives " + scatter.GetString());
             continue;
         }
+        note("scatter", i, std::atof(f[0].c_str()), std::atof(f[1].c_str()));
         if (positionOf[i] >= 0) checkGrid("scatter, line " + std::to_string(i + 1) + ":", std::atof(f[0].c_str()), std::atof(f[1].c_str()), Grid(capture[positionOf[i]]));
         const double bed = std::atof(records[i].height) - std::atof(records[i].depth);
         if (std::fabs(std::atof(f[2].c_str()) - bed) > 0.006) Fail("scatter: line " + std::to_string(i + 1) + " bed level " + f[2]);
@@ -193,9 +230,11 @@ int main(int argc, char** argv) {
             Fail("conversion: line " + std::to_string(i + 1) + " is " + out[i]);
             continue;
         }
+        note("conversion", i, std::atof(f[1].c_str()), std::atof(f[2].c_str()));
         if (positionOf[i] >= 0) checkGrid("conversion, line " + std::to_string(i + 1) + ":", std::atof(f[1].c_str()), std::atof(f[2].c_str()), Grid(capture[positionOf[i]]));
     }
     std::remove(converted.c_str());
+    if (grid) std::fclose(grid);
 
     if (g_failures) {
         std::printf("FAIL: %d faults\n", g_failures);

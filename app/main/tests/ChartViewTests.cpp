@@ -312,7 +312,7 @@ TEST_F(ChartViewTest, ZoomToExtentsShowsEveryObjectAndTheDxfBackground) {
     WriteIni("Global Setting", "DxfShow", "1");
     WriteIni("Global Setting", "Grid", "0");
     WriteIni("Global Setting", "Ruler", "0");
-    // A sea-blue chart: the drawing's default colour (7) is drawn white.
+    // A sea-blue chart: a light one, on which the drawing's colour 7 is drawn black.
     WriteIni("Global Setting", "BColor", "16771280");  // RGB(208, 232, 255)
     Start();
     ASSERT_TRUE(m_view->IsBackgroundShown());

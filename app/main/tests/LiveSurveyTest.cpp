@@ -218,12 +218,14 @@ TEST_F(LiveSurveyTest, RecordingFollowsTheGateAndNeverASounderRecord) {
     SendGps(GgaAt(3400003.0, 500000.0));
     EXPECT_EQ(RecordLines(path).size(), 2u);
 
-    // The track line of the record carries one vertex per recorded fix after the first.
+    // The track line carries one vertex per recorded fix: started before any position, it took
+    // none at the start.
     auto* track = dynamic_cast<CPline*>(view.m_pCurGraph);
     ASSERT_NE(track, nullptr);
     EXPECT_STREQ(track->m_strName, "L1");
     EXPECT_EQ(track->m_nKind, CPline::kTrack);
-    EXPECT_EQ(track->GetVertexCount(), 3);
+    ASSERT_EQ(track->GetVertexCount(), 2);
+    EXPECT_NEAR(track->m_arrVertex[0].x, 3400000.0, 1e-3);  // the first recorded fix
     live.OnStopRecord();
     EXPECT_EQ(view.m_pCurGraph, nullptr);
     EXPECT_FALSE(doc.m_fileRecHigh.IsOpen());
@@ -283,7 +285,7 @@ TEST_F(LiveSurveyTest, AFileThatCannotBeOpenedIsReportedAndCountsNoFix) {
     live.RecordFix();
     EXPECT_EQ(g_nFixNumber, 1);
     EXPECT_TRUE(marks.empty());
-    EXPECT_EQ(dynamic_cast<CPline*>(view.m_pCurGraph)->GetVertexCount(), 1);
+    EXPECT_EQ(dynamic_cast<CPline*>(view.m_pCurGraph)->GetVertexCount(), 0);  // no position yet
 }
 
 TEST_F(LiveSurveyTest, DemoStepsMoveTheShipWrapTheDepthAndRecordByDistance) {
@@ -385,7 +387,7 @@ TEST_F(LiveSurveyTest, ADesignedLineLeftSelectedIsNotExtendedByTheRecording) {
     auto* track = dynamic_cast<CPline*>(view.m_pCurGraph);
     ASSERT_NE(track, nullptr);
     EXPECT_EQ(track->m_nKind, CPline::kTrack);
-    EXPECT_EQ(track->GetVertexCount(), 2);
+    EXPECT_EQ(track->GetVertexCount(), 1);  // the recorded fix; no position at the start
 }
 
 TEST(LiveClock, StampsAgainWhatSomethingElseWroteOrEmptied) {

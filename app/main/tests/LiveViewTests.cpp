@@ -48,20 +48,11 @@ protected:
 
     void TearDown() override {
         if (m_view) m_view->m_live.OnStopRecord();
-        HWND main = theApp.m_pMainWnd ? theApp.m_pMainWnd->m_hWnd : nullptr;
-        theApp.m_pMainWnd = nullptr;
-        theApp.CloseAllDocuments(FALSE);
-        if (main && ::IsWindow(main)) ::DestroyWindow(main);
-        theApp.ExitInstance();
-        theApp.m_strIniFile.Empty();
         g_nRecType = 0;
         g_dRecDis = 5.0;
         g_nWorkMode = 0;
         g_strTimeStamp = g_strLineName = "";
-        platform::SetProgramDir(nullptr);
-        platform::SetModuleDir(nullptr);
-        platform::SetConfigDir(nullptr);
-        platform::SetRuntimeDir(nullptr);
+        shell_test::LeaveProgramSandbox();
     }
 
     std::vector<std::string> Lines(const CString& path) const {
@@ -140,6 +131,53 @@ TEST_F(LiveViewTest, TheSpeedKeysOfMeasurementModeCarryIntoTheDemoWhichShowsItsS
     g_nSpeedUnit = 1;
 }
 
+TEST_F(LiveViewTest, TheSurveyKeysReachTheChartAfterADialogAMenuAndAClick) {
+    // The record rule "manual (Space)" chosen in its dialog, then demo mode.
+    QueueDialogScript([](DialogDriver& d) {
+        d.Click(IDC_REC_MANUAL);
+        d.Ok();
+    });
+    ASSERT_TRUE(platform::test::ChooseMenuItem(m_frame, CBrelmontDoc::CMD_RECORD_SETTINGS));
+    ASSERT_EQ(g_nRecType, 2);
+    ASSERT_TRUE(platform::test::ChooseMenuItem(m_frame, kIdModeDemo));
+    m_frame->SetActiveWindow();
+
+    // F1 opens the line-name dialog and starts recording.
+    bool named = false;
+    QueueDialogScript([&](DialogDriver& d) {
+        named = true;
+        d.SetText(IDC_SURY_NAME, "K1");
+        d.Ok();
+    });
+    platform::test::KeyPress(VK_F1);
+    ASSERT_TRUE(named);
+    CBrelmontDoc* doc = m_view->GetDocument();
+    const CString path = doc->m_strRecFileHigh;
+    ASSERT_TRUE(doc->m_fileRecHigh.IsOpen());
+    // Each Space records one fix at the demo's next step: after that dialog, after a menu, after
+    // a click on the chart.
+    auto spaceRecords = [&](size_t lines) {
+        platform::test::KeyPress(VK_SPACE);
+        return platform::test::PumpUntil([&] { return Lines(path).size() >= lines; }, 3000);
+    };
+    EXPECT_TRUE(spaceRecords(1));
+    const BOOL grid = m_view->m_bShowGrid;
+    ASSERT_TRUE(platform::test::ChooseMenuItem(m_frame, ID_VIEW_GRID));
+    EXPECT_TRUE(spaceRecords(2));
+    platform::test::MouseClick(platform::test::ClientPoint(m_view, 200, 150));
+    EXPECT_TRUE(spaceRecords(3));
+    // Ctrl+G is the grid's accelerator; the demo keys steer; F3 stops recording.
+    platform::test::KeyChord('G', true);
+    EXPECT_EQ(m_view->m_bShowGrid, grid);
+    const double speed = m_view->m_live.m_dDemoSpeed;
+    platform::test::KeyPress('W');
+    EXPECT_DOUBLE_EQ(m_view->m_live.m_dDemoSpeed, speed + 1.0);
+    platform::test::KeyPress(VK_F3);
+    EXPECT_FALSE(doc->m_fileRecHigh.IsOpen());
+    platform::test::Pump(300);
+    EXPECT_EQ(Lines(path).size(), 3u);
+}
+
 TEST_F(LiveViewTest, NavigationCommandsOpenTheirDialogsAndDataOutputSwitches) {
     ASSERT_TRUE(platform::test::ChooseMenuItem(m_frame, kIdModeMeasure));
     std::vector<CString> opened;
@@ -168,4 +206,46 @@ TEST_F(LiveViewTest, NavigationCommandsOpenTheirDialogsAndDataOutputSwitches) {
     EXPECT_EQ(m_view->m_live.m_bOutputOn, 0);
     m_frame->SendMessage(WM_COMMAND, kIdDataOutput, 0);
     EXPECT_EQ(m_view->m_live.m_bOutputOn, 1);
+}
+
+// The depth-file shift from the menu while the line is recorded: the file the recorder writes is
+// refused with a message and keeps growing untouched; once recording stopped it can be shifted.
+TEST_F(LiveViewTest, TheDepthFileShiftRefusesTheRecordFileWhileItIsRecorded) {
+    ASSERT_TRUE(platform::test::ChooseMenuItem(m_frame, kIdModeDemo));
+    QueueDialogScript([](DialogDriver& d) {
+        d.SetText(IDC_SURY_NAME, "R1");
+        d.Ok();
+    });
+    ASSERT_TRUE(platform::test::ChooseMenuItem(m_frame, kIdStartRecord));
+    const CString path = m_view->GetDocument()->m_strRecFileHigh;
+    ASSERT_TRUE(platform::test::PumpUntil([&] { return Lines(path).size() >= 2; }, 10000));
+
+    auto shift = [&](bool refused) {
+        QueueDialogScript([&](DialogDriver& d) {
+            auto* sheet = dynamic_cast<CPropertySheet*>(d.Dialog());
+            ASSERT_NE(sheet, nullptr);
+            DialogDriver page(sheet->GetActivePage());
+            EXPECT_EQ(page.Text(IDC_REVI_PATH), path);
+            page.SetText(IDC_REVI_DN, "10");
+            if (!refused) platform::test::QueueMessageBoxAnswer(IDYES);
+            d.Ok();
+        });
+        ASSERT_TRUE(platform::test::ChooseMenuItem(m_frame, CBrelmontDoc::CMD_SHIFT_DEPTH_FILE));
+    };
+    shift(true);
+    const auto& boxes = platform::test::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);  // no question: refused at once
+    EXPECT_EQ(boxes[0].text, path + " 正在记录中，请先停止记录再改正：文件未被改动。");
+    EXPECT_FALSE(PathFileExists(path + ".bak"));
+    const size_t before = Lines(path).size();
+    ASSERT_TRUE(platform::test::PumpUntil([&] { return Lines(path).size() >= before + 2; }, 10000));
+    ASSERT_TRUE(platform::test::ChooseMenuItem(m_frame, kIdStopRecord));
+    const auto recorded = Lines(path);
+    for (size_t i = 0; i < recorded.size(); ++i)
+        EXPECT_EQ(recorded[i].rfind("N" + std::to_string(i + 1) + "D", 0), 0u) << recorded[i];
+
+    // Stopped: the question, then the shift.
+    shift(false);
+    EXPECT_TRUE(PathFileExists(path + ".bak"));
+    EXPECT_EQ(Lines(path + ".bak"), recorded);
 }

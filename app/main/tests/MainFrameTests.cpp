@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -572,6 +574,12 @@ TEST_F(MainFrameTest, TheSounderProgramIsStartedOnceAndToldTheLayouts) {
     EXPECT_EQ(rect.Height(), 585);
     ASSERT_TRUE(platform::test::ChooseMenuItem(frame, ID_RESTORE_VIEW));
     EXPECT_EQ(testing_support::ReadBytes(heard), "ZV-Usual");
+    // The normal layout asks for 2000 x 2000 at the corner: the window fills the screen's work
+    // area and no more, so its status bar stays on the screen.
+    frame->GetWindowRect(&rect);
+    EXPECT_EQ(rect.TopLeft(), CPoint(0, 0));
+    EXPECT_EQ(rect.Width(), GetSystemMetrics(SM_CXFULLSCREEN));
+    EXPECT_EQ(rect.Height(), GetSystemMetrics(SM_CYFULLSCREEN) + GetSystemMetrics(SM_CYCAPTION));
 
     SendPilingMark(123);
     EXPECT_EQ(testing_support::ReadBytes(heard), "ZV-Piling-00123");
@@ -734,6 +742,39 @@ TEST_F(MainFrameTest, ComConfigurationTakesThePagesReopensThePortsAndRefusesASha
     EXPECT_EQ(frame->m_nSounderPort, 6);    // kept in memory
     EXPECT_EQ(frame->m_pGpsPort, open);     // not reopened
     EXPECT_EQ(ReadIni("DevCom Setting", "SND"), "COM7");  // not saved
+}
+
+TEST_F(MainFrameTest, APortPluggedInAfterTheStartIsOfferedWhenAPortDialogOpens) {
+    Pty gpsLine;
+    MapPort(5, gpsLine.Slave());
+    WriteIni("DevCom Setting", "GPS", "COM5");
+    WriteIni("DevCom Setting", "STATUS", "1");
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->m_pGpsPort, nullptr);  // the program holds COM5 open
+    frame->m_bProjectOpen = TRUE;
+    frame->SwitchMenu(TRUE);
+    for (INT_PTR i = 0; i < frame->m_arrComPorts.GetSize(); ++i) ASSERT_NE(frame->m_arrComPorts[i], "COM8");
+
+    Pty plugged;
+    MapPort(8, plugged.Slave());
+    struct Dialog {
+        UINT command;
+        int combo;
+    } dialogs[] = {{ID_SET_COM, IDC_COM_PORT}, {ID_SET_DOUBLEGPS, IDC_MGPS_PORT1}};
+    for (const Dialog& dialog : dialogs) {
+        SCOPED_TRACE(dialog.command);
+        std::vector<CString> offered;
+        platform::test::QueueDialogScript([&](platform::test::DialogDriver& d) {
+            auto* sheet = dynamic_cast<CPropertySheet*>(d.Dialog());
+            ASSERT_NE(sheet, nullptr);
+            offered = platform::test::DialogDriver(sheet->GetActivePage()).ComboItems(dialog.combo);
+            d.Cancel();
+        });
+        ASSERT_TRUE(platform::test::ChooseMenuItem(frame, dialog.command));
+        EXPECT_NE(std::find(offered.begin(), offered.end(), CString("COM8")), offered.end());
+        EXPECT_NE(std::find(offered.begin(), offered.end(), CString("COM5")), offered.end());  // in use, still there
+    }
 }
 
 TEST_F(MainFrameTest, DoubleGpsWorkTakesTwoReceiversAndEndingItClosesEveryPort) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "BrelmontApp.h"
 #include "PlatformUi.h"
 #include "TestHarness.h"
 #include "TestSupport.h"
@@ -23,6 +24,25 @@ inline std::string EnterProgramSandbox(const testing_support::TempDir& dir) {
     platform::SetConfigDir((dir.dir() + "config").c_str());
     platform::SetRuntimeDir((dir.dir() + "run").c_str());
     return program;
+}
+
+// Closes the program started in the sandbox: its documents, main window and instance.
+inline void QuitProgram() {
+    HWND main = theApp.m_pMainWnd ? theApp.m_pMainWnd->m_hWnd : nullptr;
+    theApp.m_pMainWnd = nullptr;
+    theApp.CloseAllDocuments(FALSE);
+    if (main && ::IsWindow(main)) ::DestroyWindow(main);
+    theApp.ExitInstance();
+}
+
+// Closes the program started in the sandbox and leaves the sandbox's folders.
+inline void LeaveProgramSandbox() {
+    QuitProgram();
+    theApp.m_strIniFile.Empty();
+    platform::SetProgramDir(nullptr);
+    platform::SetModuleDir(nullptr);
+    platform::SetConfigDir(nullptr);
+    platform::SetRuntimeDir(nullptr);
 }
 
 }  // namespace shell_test

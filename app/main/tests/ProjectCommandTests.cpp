@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cmath>
 #include <sstream>
 
 namespace {
@@ -118,14 +119,27 @@ TEST_F(ProjectCommandTest, NewProjectWithTheDefaultPathSavesIntoAFreshProgramFol
     EXPECT_FALSE(doc.IsModified());
 }
 
-TEST_F(ProjectCommandTest, ModifyProjectKeepsTheEllipsoidExactly) {
+TEST_F(ProjectCommandTest, ModifyProjectKeepsTheEllipsoidAndTheAnglesExactly) {
     CBrelmontDoc doc;
+    doc.m_strProjectName = "Bay";
+    doc.m_strProjectDir = m_dir.dir().c_str();
     g_ProjectDatum.m_dA = 6378137.0;
     g_ProjectDatum.m_dF = 298.257222101;
-    platform::test::QueueDialogScript([](DialogDriver& d) { d.Ok(); });
+    // Angles as project files hold them: whole degrees without colons, or signed D:M:S.
+    g_ProjectDatum.m_strL0 = "-87";
+    g_ProjectDatum.m_strB0 = "-37:30:00";
+    platform::test::QueueDialogScript([](DialogDriver& d) {
+        d.SetText(CTaskNewPage::IDC_PROJECT_NAME, "Renamed");
+        d.Ok();
+    });
     doc.OnModifyProject();
+    EXPECT_EQ(doc.m_strProjectName, "Renamed");
     EXPECT_EQ(g_ProjectDatum.m_dF, 298.257222101);
     EXPECT_EQ(g_ProjectDatum.m_dA, 6378137.0);
+    LATITUDE b0;
+    LONGITUDE l0;
+    EXPECT_NEAR(l0.dGet(g_ProjectDatum.m_strL0), -87 * M_PI / 180, 1e-12) << g_ProjectDatum.m_strL0;
+    EXPECT_NEAR(b0.dGet(g_ProjectDatum.m_strB0), -37.5 * M_PI / 180, 1e-12) << g_ProjectDatum.m_strB0;
 }
 
 TEST_F(ProjectCommandTest, CancelledWizardLeavesTheProject) {

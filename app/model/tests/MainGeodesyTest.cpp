@@ -1,9 +1,11 @@
+#include "AngleText.h"
 #include "MainGeodesy.h"
 
 #include <gtest/gtest.h>
 #include <proj.h>
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -105,14 +107,62 @@ TEST(MainCopyAngles, ReadingAngleTexts) {
     EXPECT_EQ(kept.iGet(""), 0);  // an empty text clears the record
     EXPECT_EQ(kept.nDeg, 0);
 
+    // A minus sign or a southern or western letter makes the angle negative, once.
     LATITUDE lat;
     EXPECT_DOUBLE_EQ(lat.dGet("30:00:00S"), -Rad(30));
-    EXPECT_DOUBLE_EQ(lat.dGet("-30:00:00"), Rad(30));  // only S or s makes it negative
-    EXPECT_DOUBLE_EQ(lat.m_dValue, Rad(30));
+    EXPECT_DOUBLE_EQ(lat.dGet("-30:00:00"), -Rad(30));
+    EXPECT_DOUBLE_EQ(lat.m_dValue, -Rad(30));
+    EXPECT_DOUBLE_EQ(lat.dGet("-0:30:00"), -Rad(0.5));
+    EXPECT_DOUBLE_EQ(lat.dGet("-30:00:00S"), -Rad(30));
     EXPECT_EQ(lat.dGet("none"), 0.0);
     LONGITUDE lon;
     EXPECT_DOUBLE_EQ(lon.dGet("120:30:00w"), -Rad(120.5));
-    EXPECT_DOUBLE_EQ(lon.dGet("120:30:00S"), Rad(120.5));
+    EXPECT_DOUBLE_EQ(lon.dGet("-87:00:00.00000"), -Rad(87));
+    EXPECT_DOUBLE_EQ(lon.dGet("87"), Rad(87));
+}
+
+// Every angle text the main program writes reads back as the angle it was written from.
+TEST(MainCopyAngles, WrittenTextsReadBackWithTheirSign) {
+    for (double degrees : {-177.5, -87.0, -37.5125, -0.5, -1e-4, 0.0, 1e-4, 0.5, 37.5125, 87.0, 177.5}) {
+        const double angle = Rad(degrees);
+        DMS dms;
+        dms = angle;
+        LATITUDE lat;
+        LONGITUDE lon;
+        EXPECT_NEAR(lat.dGet(dms.strOut(0, 5)), angle, 1e-10) << degrees;
+        DMS back;
+        ASSERT_EQ(back.iGet(dms.strOut(0, 5)), 1);
+        EXPECT_NEAR(back.dRadian(), angle, 1e-10) << degrees;
+        EXPECT_NEAR(lat.dGet(LATITUDE(angle).strOut(5)), angle, 1e-10) << degrees;
+        EXPECT_NEAR(lon.dGet(LONGITUDE(angle).strOut(5)), angle, 1e-10) << degrees;
+        EXPECT_NEAR(lon.dGet(LONGITUDE(angle).strOut(2)), angle, Rad(0.006 / 3600)) << degrees;
+        // NMEA texts with the hemisphere as a sign, and the fix line's hundredths of a second.
+        const double a = std::fabs(degrees);
+        char nmea[32];
+        std::snprintf(nmea, sizeof nmea, "%s%.7f", degrees < 0 ? "-" : "", std::trunc(a) * 100 + (a - std::trunc(a)) * 60);
+        EXPECT_NEAR(lat.dGet(B_L::NmeaToDms(nmea)), angle, 1e-10) << nmea;
+        EXPECT_NEAR(lon.dGet(CentiSecondsToDms(NmeaToCentiSeconds(nmea))), angle, Rad(0.006 / 3600)) << nmea;
+    }
+}
+
+// A central meridian given the long way round is the same meridian.
+TEST_F(MainCopy, TheGridTakesTheLongitudeFromTheMeridianTheShortWayRound) {
+    SYSTEM_PARAMETERS s;
+    LONGITUDE meridian;
+    s.dL0 = meridian.dGet("273");
+    SetSystem(s);
+    XYH wrapped;
+    wrapped = BLH(Rad(42), Rad(-88), 0);
+    s.dL0 = meridian.dGet("-87");
+    SetSystem(s);
+    XYH grid;
+    grid = BLH(Rad(42), Rad(-88), 0);
+    EXPECT_NEAR(wrapped.x, grid.x, 1e-6);
+    EXPECT_NEAR(wrapped.y, grid.y, 1e-6);
+    EXPECT_LT(grid.y, 500000.0);  // west of the meridian
+    BLH back;
+    back = grid;
+    EXPECT_NEAR(back.L, Rad(-88), 1e-11);
 }
 
 TEST(MainCopyAngles, WritingAngleTexts) {

@@ -88,7 +88,15 @@ CString ConvertAngleText(const CString& text, int mode) {
         CString degrees = d > 0 ? text.Left(d) : CString();
         CString minutes = m - (d + dw) > 0 ? text.Mid(d + dw, m - (d + dw)) : CString();
         CString seconds = s - (m + mw) > 0 ? text.Mid(m + mw, s - (m + mw)) : CString();
-        return degrees + ":" + minutes + ":" + seconds;
+        // A hemisphere letter after the second sign stays: it carries the angle's sign.
+        CString letter;
+        if (s >= 0) {
+            letter = text.Mid(s + static_cast<int>(std::strlen(kSecondSign)));
+            letter.Trim();
+            letter.MakeUpper();
+            if (letter != "N" && letter != "S" && letter != "E" && letter != "W") letter.Empty();
+        }
+        return degrees + ":" + minutes + ":" + seconds + letter;
     }
     if (mode == 1) {
         int colon = text.Find(':');

@@ -26,5 +26,5 @@ CString BrowseForFolder(HWND owner);
 BOOL CopyTextToClipboard(HWND owner, const CString& text);
 
 // Converts an angle between the colon form "D:M:S" (mode 0 gives it) and the sign form
-// "D°M′S″" with an optional hemisphere letter (mode 1 gives it); other modes give "".
+// "D°M′S″" (mode 1 gives it), either with an optional hemisphere letter; other modes give "".
 CString ConvertAngleText(const CString& text, int mode);

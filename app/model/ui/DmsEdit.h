@@ -1,5 +1,7 @@
-// An edit for an angle typed as degrees, minutes and seconds run together ("DDD.MMSSSSSS") and
-// shown, once the focus leaves it, as degrees, minutes and seconds with their signs.
+// An edit for an angle typed as degrees, minutes and seconds run together ("DDD.MMSSSSSS") or
+// with colons ("D:M:S"), with a leading minus or a trailing hemisphere letter (S and W negative),
+// and shown, once the focus leaves it, as degrees, minutes and seconds with their signs. A shown
+// angle is replaced as a whole: typing, pasting, cutting or erasing starts a new entry.
 #pragma once
 
 #include "PlatformUi.h"
@@ -13,13 +15,14 @@ class CDmsEdit : public CEdit {
 public:
     CDmsEdit() = default;
 
-    // The text an entry shows for typed text; a text that already holds a sign stays as it is.
+    // The text an entry shows for a typed text (the entry keeps a text that holds the signs).
     static CString ConvertTypedAngle(const CString& typed);
 
 protected:
     int m_bDot = 0;  // a point was typed, so no second one is taken
 
     afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnSetfocus();
     afx_msg void OnKillfocus();
     DECLARE_MESSAGE_MAP()

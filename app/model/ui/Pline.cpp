@@ -133,7 +133,7 @@ void CPline::Move(double dx, double dy, int index) {
 }
 
 void CPline::SetScanLine(double x1, double y1, double x2, double y2) {
-    g_ScanLine = ScanLine{x1, y1, x2, y2};
+    g_ScanLine = ScanLine{x1, y1, x2, y2, true};
     if (x1 == x2) {
         g_dLineAzimuth = y1 < y2 ? 90.0 : 270.0;
         return;

@@ -14,6 +14,7 @@ struct ScanLine {
     double y1 = 0.0;
     double x2 = 0.0;
     double y2 = 0.0;
+    bool chosen = false;  // a line or a point was picked to steer along
 };
 extern ScanLine g_ScanLine;
 extern double g_dLineAzimuth;

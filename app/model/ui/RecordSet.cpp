@@ -16,8 +16,11 @@ CRecordSet::CRecordSet(CWnd* pParent) : CDialog(IDD_RECORD_SET, pParent) {
 void CRecordSet::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Radio(pDX, IDC_REC_BYTIME, m_nRecType);
+    // A rule of 0 seconds or metres is no rule: at least one of each.
     DDX_Text(pDX, IDC_REC_TIME, m_nRecTime);
+    DDV_MinMaxUInt(pDX, m_nRecTime, 1, 86400);
     DDX_Text(pDX, IDC_REC_DIS, m_nRecDis);
+    DDV_MinMaxUInt(pDX, m_nRecDis, 1, 100000);
 }
 
 void CRecordSet::OnOK() {

@@ -91,7 +91,7 @@ void CSurveyPoint::OnLButtonDown(CDC* pDC, CChartViewBase* pView, int x, int y) 
         pView->RefreshView();
     }
     if (pView->m_nWorkMode == 1 && pView->m_nTool == 0 && HitTest(pt.x, pt.y, pView)) {
-        g_ScanLine = ScanLine{m_dX, m_dY, m_dX, m_dY};
+        g_ScanLine = ScanLine{m_dX, m_dY, m_dX, m_dY, true};
         g_dLineAzimuth = 0.0;
         const CPoint s = pView->WorldToScreen(m_dX, m_dY);
         DrawEditMark(pDC, s.x, s.y, 2, R2_COPYPEN);

@@ -54,6 +54,9 @@ TEST(DatumFile, SetsWrittenAndReadBackKeepTheirValuesInOrder) {
     second.m_bHorAdj = 0;
     second.m_Hor.dCa = 0.0;
     second.m_datum.m_strName = "";  // an empty ellipsoid name must not take the first set's
+    // South of the equator and west of Greenwich: the angles keep their sign.
+    second.m_datum.m_strBm = second.m_datum.m_strB0 = "-37:30:00.00000";
+    second.m_datum.m_strL0 = "-87:00:00.00000";
     sets.Add(second);
     ASSERT_TRUE(WriteDatumFile(path.c_str(), sets));
 
@@ -133,7 +136,7 @@ TEST(DatumFile, NamesWithBlanksReadBackWholeAndTheMeanLatitudeFiltered) {
         SCOPED_TRACE(cases[i].setName);
         EXPECT_STREQ(back[i].m_szName, cases[i].setName);
         EXPECT_EQ(back[i].m_datum.m_strName, CString(cases[i].ellipsoid));
-        EXPECT_EQ(back[i].m_datum.m_strBm, CString("030:30:00"));  // the sign is not one of its characters
+        EXPECT_EQ(back[i].m_datum.m_strBm, CString("-30:30:00"));  // the sign is kept
         EXPECT_DOUBLE_EQ(back[i].m_datum.m_dA, 6378245.0);        // the lines after the names stay in place
         EXPECT_DOUBLE_EQ(back[i].m_Ver.dA0, 0.75);
     }

@@ -194,8 +194,8 @@ TEST_F(DxfDraw, ProgressReachesTheWindowFromZeroTo100) {
     wnd.DestroyWindow();
 }
 
-// A real drawing cut short loads and draws what came before the cut, and the caller learns that
-// it is incomplete; loading the whole file afterwards clears that.
+// A real drawing cut short, or with a line lost, loads and draws what could be read, and the
+// caller learns that it is incomplete; loading the whole file afterwards clears that.
 TEST_F(DxfDraw, RealDrawingsCutShortShowWhatWasRead) {
     int drawn = 0;
     for (const char* file : {"dxf/AC1003_LINE_Example.dxf", "dxf/ASCII_R12.dxf", "dxf/POLI-ALL210_12.DXF",
@@ -205,8 +205,6 @@ TEST_F(DxfDraw, RealDrawingsCutShortShowWhatWasRead) {
         for (int percent : {25, 50, 75, 99}) {
             SCOPED_TRACE(std::string(file) + " cut at " + std::to_string(percent) + "%");
             const std::string bytes = whole.substr(0, whole.size() * percent / 100);
-            const size_t lastEnd = bytes.rfind("ENDSEC");
-            const bool cutInside = lastEnd == std::string::npos || lastEnd < whole.rfind("ENDSEC");
             DrawingStore reference;
             DxfReaderFromBytes(reference, 0, bytes, nullptr);
 
@@ -215,7 +213,8 @@ TEST_F(DxfDraw, RealDrawingsCutShortShowWhatWasRead) {
             EXPECT_EQ(0, d.IsTruncated());
             ASSERT_EQ(1, d.LoadDxfFile(WriteDrawing("cut.dxf", bytes).c_str(), nullptr));
             EXPECT_EQ(1, d.IsLoad());
-            EXPECT_EQ(cutInside ? 1 : 0, d.IsTruncated());
+            EXPECT_EQ(1, d.IsTruncated());
+            EXPECT_EQ(0, d.IsDamaged());
             ASSERT_EQ(1, d.InitZoomView(0, 0, 400, 300));
             if (d.SetZoomExtents()) {
                 EXPECT_GT(400 * 300 - Draw(d, 400, 300).CountColor(kBlack), 0);
@@ -227,6 +226,15 @@ TEST_F(DxfDraw, RealDrawingsCutShortShowWhatWasRead) {
             }
             ASSERT_EQ(1, d.LoadDxfFile(testdata_path.c_str(), nullptr));
             EXPECT_EQ(0, d.IsTruncated());
+
+            // The line where the cut fell deleted instead: damaged, not cut.
+            const size_t lineStart = bytes.rfind('\n') + 1;
+            const std::string lost = whole.substr(0, lineStart) + whole.substr(whole.find('\n', lineStart) + 1);
+            ASSERT_EQ(1, d.LoadDxfFile(WriteDrawing("lost.dxf", lost).c_str(), nullptr));
+            EXPECT_EQ(0, d.IsTruncated());
+            EXPECT_EQ(1, d.IsDamaged());
+            ASSERT_EQ(1, d.LoadDxfFile(testdata_path.c_str(), nullptr));
+            EXPECT_EQ(0, d.IsDamaged());
         }
     }
     EXPECT_GT(drawn, 8);
@@ -258,4 +266,26 @@ TEST_F(DxfDraw, RealDrawingsLoadDrawAndSave) {
         EXPECT_NEAR(before.dBottom, after.dBottom, 1e-5);
         EXPECT_NEAR(before.dRight, after.dRight, 1e-5);
     }
+}
+
+// A real drawing on a white background: its colour-7 lines show once black is the foreground.
+TEST_F(DxfDraw, ARealDrawingShowsOnAWhiteBackgroundWithABlackForeground) {
+    REQUIRE_TESTDATA("dxf/ASCII_R12.dxf");
+    CDxfDraw d;
+    ASSERT_EQ(1, d.Create());
+    ASSERT_EQ(1, d.LoadDxfFile(testdata_path.c_str(), nullptr));
+    ASSERT_EQ(1, d.InitZoomView(0, 0, 400, 300));
+    ASSERT_EQ(1, d.SetZoomExtents());
+    const auto drawnOnWhite = [&] {
+        platform::ImageDC dc(400, 300, RGB(255, 255, 255));
+        EXPECT_EQ(1, d.Draw(dc.GetSafeHdc()));
+        return dc.Capture().CountColor(kBlack);
+    };
+    EXPECT_EQ(0, drawnOnWhite());
+    d.SetForeground(kBlack);
+    EXPECT_GT(drawnOnWhite(), 200);
+    CDxfDraw copy(d);
+    platform::ImageDC dc(400, 300, RGB(255, 255, 255));
+    ASSERT_EQ(1, copy.Draw(dc.GetSafeHdc()));
+    EXPECT_GT(dc.Capture().CountColor(kBlack), 200);
 }

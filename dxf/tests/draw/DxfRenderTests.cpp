@@ -419,3 +419,30 @@ TEST_F(DxfRender, RealDrawingsDrawTheirEntities) {
         EXPECT_GT(checked, 0);
     }
 }
+
+// Colour 7, and 0 where nothing gave a colour, take the foreground the caller gives (black on a
+// light background); every other colour stays the palette's, white 255 too.
+TEST_F(DxfRender, TheForegroundColourDrawsColourSevenAndUncolouredEntities) {
+    DrawingStore s;
+    View(s, 200, 200);
+    LayerRecord seven;
+    seven.name = "seven";
+    seven.color = 7;
+    const DWORD layer = s.AddTableEntry(seven);
+    s.AddEntity(0, Header(ENT_LINE, layer, 256), LineData{{0, 9, 0}, {9, 9, 0}});
+    s.AddEntity(0, Header(ENT_LINE, 0, 256), LineData{{0, 8, 0}, {9, 8, 0}});
+    s.AddEntity(0, Header(ENT_LINE, 0, 7), LineData{{0, 7, 0}, {9, 7, 0}});
+    s.AddEntity(0, Header(ENT_LINE, 0, 255), LineData{{0, 6, 0}, {9, 6, 0}});
+    s.AddEntity(0, Header(ENT_LINE, 0, 1), LineData{{0, 5, 0}, {9, 5, 0}});
+    const COLORREF white = RGB(255, 255, 255);
+    platform::ImageDC dc(200, 200, white);
+    ASSERT_EQ(1, DrawStore(s, dc.GetSafeHdc(), kBlack));
+    const platform::Image img = dc.Capture();
+    EXPECT_EQ(kBlack, img.Pixel(50, 20));
+    EXPECT_EQ(kBlack, img.Pixel(50, 40));
+    EXPECT_EQ(kBlack, img.Pixel(50, 60));
+    EXPECT_EQ(white, img.Pixel(50, 80));
+    EXPECT_EQ(RGB(255, 0, 0), img.Pixel(50, 100));
+    // Without a foreground given, the palette's white.
+    EXPECT_EQ(white, Render(s).Pixel(50, 20));
+}

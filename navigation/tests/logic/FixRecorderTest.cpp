@@ -121,6 +121,30 @@ TEST(RecordFileNamesTest, ASecondStartInTheSameSecondEmptiesNoFile) {
     EXPECT_STREQ(low, CString(dir.path().c_str()) + "\\L1-S_2L.dep");
 }
 
+TEST(RecordFileNamesTest, EveryStartInTheSameSecondGetsTheNextFreeNameAndEmptiesNone) {
+    TempDir dir;
+    const CString folder = dir.path().c_str();
+    // Four starts of line L1 in second S, each recording one line before the next start.
+    const char* const expected[] = {"L1-S.dep", "L1-S_2.dep", "L1-S_3.dep", "L1-S_4.dep"};
+    for (int start = 0; start < 4; ++start) {
+        SCOPED_TRACE(start);
+        CString high, low;
+        MakeUnusedRecordFileNames(folder, "L1", "S", FALSE, high, low);
+        EXPECT_STREQ(high, folder + "\\" + expected[start]);
+        CFile file;
+        ASSERT_TRUE(file.Open(high, CFile::modeCreate | CFile::modeWrite | CFile::typeText));
+        ASSERT_TRUE(WriteRecordLine(file, CString("N") + std::to_string(start + 1).c_str() + "\n"));
+        file.Close();
+    }
+    for (int start = 0; start < 4; ++start)
+        EXPECT_EQ(testing_support::ReadBytes(dir.file(expected[start])), "N" + std::to_string(start + 1) + "\r\n");
+    // A gap in the numbers is filled first.
+    std::filesystem::remove(dir.file("L1-S_3.dep"));
+    CString high, low;
+    MakeUnusedRecordFileNames(folder, "L1", "S", FALSE, high, low);
+    EXPECT_STREQ(high, folder + "\\L1-S_3.dep");
+}
+
 TEST(RecordFileWriteTest, EachLineIsOnDiskInTextModeAsSoonAsItIsWritten) {
     TempDir dir;
     const std::string path = dir.file("a.dep");

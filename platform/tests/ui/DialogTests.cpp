@@ -175,6 +175,58 @@ TEST_F(DialogTest, OutOfRangeOrUnreadableValuesAreRefusedAndTheDialogStaysOpen) 
     }
 }
 
+// Numbers a dialog keeps as text (its opener's format): checked as numbers, kept as typed.
+class CTextNumberDlg : public CDialog {
+public:
+    CTextNumberDlg() : CDialog(300) {}
+    CString m_depth = "12.50";
+    CString m_count = "3";
+    void DoDataExchange(CDataExchange* pDX) override {
+        CDialog::DoDataExchange(pDX);
+        DDX_Text(pDX, 1003, m_depth);
+        DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_depth), 0.0, 100.0);
+        DDX_Text(pDX, 1001, m_count);
+        DDV_MinMaxInt(pDX, DDV_Integer(pDX, m_count), 1, 9);
+    }
+};
+
+TEST_F(DialogTest, NumbersKeptAsTextAreRefusedLikeNumbersAndKeptAsTyped) {
+    const Refusal cases[] = {
+        {1003, "abc", "Please enter a number."},
+        {1003, "", "Please enter a number."},
+        {1003, "100.5", "Please enter a number between 0 and 100."},
+        {1001, "2.5", "Please enter an integer."},
+        {1001, "10", "Please enter an integer between 1 and 9."},
+    };
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform::test::Reset();
+        CTextNumberDlg dlg;
+        platform::test::QueueDialogScript([&](DialogDriver& d) {
+            d.SetText(c.control, c.text);
+            d.Ok();
+            EXPECT_TRUE(d.Dialog()->IsWindow() && d.Dialog()->IsWindowVisible());
+            EXPECT_EQ(CWnd::GetFocus(), d.Item(c.control));
+            d.Cancel();
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        ASSERT_EQ(platform::test::MessageBoxes().size(), 1u);
+        EXPECT_EQ(platform::test::MessageBoxes()[0].text, c.message);
+    }
+    platform::test::Reset();
+    CTextNumberDlg dlg;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        EXPECT_EQ(d.Text(1003), "12.50");
+        d.SetText(1003, " 7.250 ");
+        d.SetText(1001, "9");
+        d.Ok();
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_depth, " 7.250 ");
+    EXPECT_EQ(dlg.m_count, "9");
+    EXPECT_TRUE(platform::test::MessageBoxes().empty());
+}
+
 TEST_F(DialogTest, ReturnAndEscapeReachTheDefaultAndCancelButtons) {
     {
         CDataDlg dlg;

@@ -70,6 +70,7 @@ BEGIN_MESSAGE_MAP(CTestView, CView)
     ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
     ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview)
     ON_WM_RBUTTONDOWN()
+    ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 void CTestView::OnDraw(CDC* pDC) {
@@ -121,6 +122,11 @@ void CTestView::OnAccelCmd() { Note("view", ID_ACCEL_CMD); }
 void CTestView::OnPopupCmd() { Note("view", ID_POPUP_CMD); }
 void CTestView::OnContextA() { Note("view", ID_CONTEXT_A); }
 void CTestView::OnContextB() { Note("view", ID_CONTEXT_B); }
+
+void CTestView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    keys.push_back(nChar);
+    CView::OnKeyDown(nChar, nRepCnt, nFlags);
+}
 
 void CTestView::OnRButtonDown(UINT, CPoint point) {
     CMenu menu;

@@ -47,6 +47,7 @@ public:
     bool toggle = true;
     UINT pages = 2;
     std::vector<UINT> printedPages;
+    std::vector<UINT> keys;  // WM_KEYDOWN that reached the view
 
     void OnDraw(CDC* pDC) override;
     void OnInitialUpdate() override;
@@ -65,6 +66,7 @@ public:
     afx_msg void OnContextA();
     afx_msg void OnContextB();
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     DECLARE_MESSAGE_MAP()
 };
 

@@ -14,6 +14,7 @@ constexpr UINT IDR_MAINFRAME = 128;
 constexpr UINT IDR_CONTEXT = 129;
 constexpr UINT IDD_PANE = 400;
 constexpr UINT IDD_INFOBAR = 401;
+constexpr UINT IDD_ASK = 402;
 constexpr UINT IDC_PANE_TEXT = 1001;
 constexpr UINT IDC_BAR_GO = 1143;
 constexpr UINT IDC_BAR_DEAD = 1144;
@@ -36,6 +37,7 @@ inline const char* kScript = R"RC(
 #define IDR_CONTEXT     129
 #define IDD_PANE        400
 #define IDD_INFOBAR     401
+#define IDD_ASK         402
 #define ID_FILE_NEW     0xE100
 #define ID_FILE_OPEN    0xE101
 #define ID_FILE_SAVE    0xE103
@@ -120,6 +122,15 @@ FONT 9, "宋体"
 BEGIN
     PUSHBUTTON      "Go",1143,2,2,50,14
     PUSHBUTTON      "Dead",1144,2,20,50,14
+END
+
+IDD_ASK DIALOGEX 0, 0, 120, 50
+STYLE DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
+CAPTION "询问"
+FONT 9, "宋体"
+BEGIN
+    DEFPUSHBUTTON   "确定",1,10,28,45,14
+    PUSHBUTTON      "取消",2,65,28,45,14
 END
 
 STRINGTABLE

@@ -63,6 +63,38 @@ TEST_F(FrameTest, ACancelledPrintDialogPrintsNothing) {
     EXPECT_FALSE(platform::test::CommonDialogs()[1].answered);
 }
 
+TEST_F(FrameTest, ThePreviewBarAndTheToolkitsDialogsSpeakTheProgramsLanguage) {
+    Frame()->ShowWindow(SW_SHOW);
+    auto previewButtons = [&] {
+        Command(ID_FILE_PRINT_PREVIEW);
+        CView* preview = Frame()->GetActiveView();
+        std::vector<CString> texts = platform::test::PreviewButtons(preview);
+        preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+        platform::test::Pump();
+        return texts;
+    };
+    EXPECT_EQ(previewButtons(),
+              (std::vector<CString>{"打印(&P)...", "下一页(&N)", "上一页(&V)", "放大(&I)", "缩小(&O)", "关闭(&C)"}));
+    // The toolkit's print and file dialogs, including the texts its own catalogue lacks.
+    EXPECT_EQ(platform::test::ToolkitText("QPrintDialog", "Print"), "打印");
+    EXPECT_EQ(platform::test::ToolkitText("QFileSystemModel", "Date Modified"), "修改日期");
+    EXPECT_EQ(platform::test::ToolkitText("QAbstractFileIconProvider", "Folder"), "文件夹");
+
+    // Another resource module current (the program's English library): English throughout.
+    platform::SetProgramDir((std::string(SUITE_BIN_DIR) + "/").c_str());
+    HMODULE library = LoadLibrary("platform_core.dll");
+    platform::SetProgramDir(nullptr);
+    ASSERT_NE(library, nullptr);
+    AfxSetResourceHandle(library);
+    EXPECT_EQ(previewButtons(),
+              (std::vector<CString>{"&Print...", "&Next Page", "Pre&v Page", "Zoom &In", "Zoom &Out", "&Close"}));
+    EXPECT_EQ(platform::test::ToolkitText("QPrintDialog", "Print"), "Print");
+    EXPECT_EQ(platform::test::ToolkitText("QAbstractFileIconProvider", "Folder"), "Folder");
+    AfxSetResourceHandle(nullptr);
+    FreeLibrary(library);
+    EXPECT_EQ(platform::test::ToolkitText("QAbstractFileIconProvider", "Folder"), "文件夹");
+}
+
 TEST_F(FrameTest, PrintPreviewShowsTheViewsPagesInPlaceOfTheView) {
     CTestView* view = View();
     Frame()->ShowWindow(SW_SHOW);

@@ -132,6 +132,12 @@ void DDV_MinMaxByte(CDataExchange* pDX, BYTE value, BYTE minVal, BYTE maxVal);
 void DDV_MinMaxDouble(CDataExchange* pDX, const double& value, double minVal, double maxVal);
 void DDV_MinMaxFloat(CDataExchange* pDX, const float& value, float minVal, float maxVal);
 void DDV_MinMaxSlider(CDataExchange* pDX, DWORD value, DWORD minVal, DWORD maxVal);
+// A number that a dialog keeps as its text (as its opener formatted it), checked after that text's
+// DDX_Text: on saving the text must read as DDX_Text reads a number, else the exchange fails with
+// "Please enter a number." / "Please enter an integer."; the number read is returned (0 while
+// loading). A range check may follow with DDV_MinMaxDouble / DDV_MinMaxInt.
+double DDV_Number(CDataExchange* pDX, const CString& text);
+int DDV_Integer(CDataExchange* pDX, const CString& text);
 
 // "%1" and "%2" of a text replaced by the arguments, as the class library formats its prompts.
 void AfxFormatString1(CString& rString, UINT nIDS, LPCTSTR lpsz1);

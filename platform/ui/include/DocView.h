@@ -227,6 +227,8 @@ protected:
     afx_msg void OnDestroy();
     afx_msg void OnPaint();
     afx_msg LRESULT OnInitialUpdateMessage(WPARAM, LPARAM);
+    // A click in the view makes it the frame's active view and gives it the focus.
+    afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
     friend class CDocument;
     friend class CPreviewView;
     DECLARE_MESSAGE_MAP()

@@ -112,6 +112,8 @@ protected:
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);
     afx_msg LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    // The focus given to the frame goes on to its active view.
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
 
     UINT m_nIDLastMessage = 0;
     bool m_titlePending = false;

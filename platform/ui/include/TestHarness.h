@@ -50,8 +50,9 @@ void QueueFileDialogAnswer(const std::vector<std::string>& paths);
 void QueueFileDialogAnswer(const std::string& path);
 void QueueFileDialogCancel();
 // The next file dialog is the toolkit's own, offscreen: the name is typed into its file-name box
-// and its accept button pressed; it answers as a user would see it (a refused name cancels).
-void QueueFileDialogTyping(const std::string& name);
+// and Enter pressed, a key event through the toolkit; it answers as a user would see it (a refused
+// name cancels). `whileOpen` runs first, with the dialog up (clicks on the windows beneath it).
+void QueueFileDialogTyping(const std::string& name, std::function<void()> whileOpen = {});
 // The next folder browser returns this folder / is cancelled.
 void QueueFolderAnswer(const std::string& folder);
 void QueueFolderCancel();
@@ -80,7 +81,7 @@ public:
     void Type(int id, const char* text);
     void PressKey(int id, UINT vk);
     void Focus(int id);
-    void Click(int id);                       // push buttons, check boxes, radio buttons
+    void Click(int id);                       // at the control's centre, as a person clicks (focus too)
     bool IsChecked(int id) const;
     bool IsEnabled(int id) const;
     bool IsVisible(int id) const;
@@ -193,6 +194,12 @@ void DropFiles(CWnd* wnd, const std::vector<std::string>& paths, POINT client = 
 // of one page (1-based) as the preview shows it.
 int PreviewPageCount(CWnd* preview);
 platform::Image CapturePreviewPage(CWnd* preview, int page);
+// The texts of a print preview's buttons, in their order.
+std::vector<CString> PreviewButtons(CWnd* preview);
+
+// One of the toolkit's own texts (a label of its file or print dialog, by the toolkit's context
+// and English text) as a dialog opened now shows it.
+CString ToolkitText(const char* context, const char* text);
 
 // Clears every queue and record (tests call it at their start).
 void Reset();

@@ -4,10 +4,18 @@
 #include "MessageBox.h"
 #include "Resources.h"
 
+#include "LayerTexts.h"
+#include "TestHarness.h"
 #include "UiRuntime.h"
 #include "WndState.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <map>
+#include <string>
+#include <utility>
 
 namespace platform::ui {
 bool QuitPosted(int* code);
@@ -23,7 +31,61 @@ using namespace platform::ui;
 namespace {
 CWinApp* g_app = nullptr;
 char g_moduleTag;
+
+// Texts of the toolkit's dialogs that its installed Chinese catalogue leaves in English.
+class ToolkitTextsZh : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char*, int) const override {
+        static const std::map<std::pair<std::string, std::string>, const char*> texts = {
+            {{"QAbstractFileIconProvider", "Folder"}, "文件夹"},
+            {{"QAbstractFileIconProvider", "File"}, "文件"},
+            {{"QAbstractFileIconProvider", "%1 File"}, "%1 文件"},
+            {{"QAbstractFileIconProvider", "Drive"}, "驱动器"},
+            {{"QAbstractFileIconProvider", "Shortcut"}, "快捷方式"},
+            {{"QAbstractFileIconProvider", "Alias"}, "别名"},
+            {{"QAbstractFileIconProvider", "Unknown"}, "未知"},
+        };
+        if (!context || !sourceText) return QString();
+        auto it = texts.find({context, sourceText});
+        return it == texts.end() ? QString() : QString::fromUtf8(it->second);
+    }
+};
+
 }  // namespace
+
+namespace platform::ui {
+
+void FollowLayerLanguage() {
+    static QTranslator* catalogue = nullptr;
+    static QTranslator* supplement = nullptr;
+    static bool chineseInstalled = false;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || !AfxIsUiThread()) return;
+    const bool chinese = !LayerInEnglish();
+    if (chinese == chineseInstalled) return;
+    if (!supplement) {
+        supplement = new ToolkitTextsZh;
+        supplement->setParent(app);
+        auto* t = new QTranslator(app);
+        if (t->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) catalogue = t;
+        else delete t;
+    }
+    chineseInstalled = chinese;
+    // The supplement goes in last: the toolkit asks the translator installed last first.
+    for (QTranslator* t : {catalogue, supplement}) {
+        if (!t) continue;
+        if (chinese) QCoreApplication::installTranslator(t);
+        else QCoreApplication::removeTranslator(t);
+    }
+}
+
+}  // namespace platform::ui
+
+CString platform::test::ToolkitText(const char* context, const char* text) {
+    EnsureRuntime();
+    return QCoreApplication::translate(context, text).toUtf8().constData();
+}
 
 CRuntimeClass* CWinThread::_GetBaseClass() { return RUNTIME_CLASS(CCmdTarget); }
 CRuntimeClass CWinThread::classCWinThread = {"CWinThread", static_cast<int>(sizeof(CWinThread)), 0xFFFF, nullptr,

@@ -6,21 +6,28 @@
 #include "HarnessState.h"
 #include "LayerTexts.h"
 #include "MessageBox.h"
+#include "ModalLoop.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLocale>
+#include <QStyledItemDelegate>
+#include <QTreeView>
 #include <QLabel>
-#include <QLibraryInfo>
-#include <QTranslator>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontMetrics>
+#include <QTimer>
 
 #include <cstring>
+#include <functional>
 #include <utility>
 
 struct ITEMIDLIST {
@@ -32,15 +39,6 @@ using platform::test::CommonDialogKind;
 using platform::test::CommonDialogRecord;
 
 namespace {
-
-QWidget* OwnerWidget(HWND owner) {
-    WndState* st = StateOf(owner);
-    if (!st) {
-        CWnd* main = AfxGetMainWnd();
-        st = main ? main->m_pState : nullptr;
-    }
-    return st && st->top() ? st->top()->window() : nullptr;
-}
 
 // "A (*.a)|*.a|B|*.b;*.c||" as the toolkit's "A (*.a);;B (*.b *.c)": a description that already
 // ends in its pattern in brackets keeps it, shown once.
@@ -57,29 +55,26 @@ QString QtFilter(const std::vector<std::pair<CString, CString>>& pairs) {
     return out.join(QStringLiteral(";;"));
 }
 
+// The modification dates of the file dialog's detail view in the Chinese form (the toolkit
+// writes them in the system's locale).
+class ChineseDateDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (const auto* model = qobject_cast<const QFileSystemModel*>(index.model()))
+            option->text = QLocale(QLocale::Chinese, QLocale::China).toString(model->lastModified(index), QLocale::ShortFormat);
+    }
+};
+
 // The toolkit's own file dialog. An open dialog without the must-exist flag takes a new name.
 // A start path in a folder not made yet starts in its nearest existing folder, the rest typed in.
-// `typed` answers it at once with that name, as a user typing it and pressing the accept button.
-// The toolkit's own texts in its dialogs (column headers, places, tool tips) follow the layer's
-// language, from the toolkit's translations where they are installed.
-void FollowLayerLanguage() {
-    static QTranslator* chinese = nullptr;
-    static bool tried = false;
-    const bool english = LayerInEnglish();
-    if (!english && !tried) {
-        tried = true;
-        auto* t = new QTranslator(QCoreApplication::instance());
-        if (t->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) chinese = t;
-        else delete t;
-    }
-    if (!chinese) return;
-    if (english) QCoreApplication::removeTranslator(chinese);
-    else QCoreApplication::installTranslator(chinese);
-}
-
+// `typed` answers it with that name as a user types it and presses Enter, after `whileOpen` ran.
 QStringList RunToolkitFileDialog(QWidget* parent, const QString& title, const QString& start, const QString& filter,
-                                 QString* selected, bool open, DWORD flags, const QString* typed) {
-    FollowLayerLanguage();
+                                 QString* selected, bool open, DWORD flags, const QString* typed,
+                                 const std::function<void()>& whileOpen) {
     QFileDialog dlg(parent, title, QString(), filter);
     dlg.setOption(QFileDialog::DontConfirmOverwrite);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
@@ -106,6 +101,9 @@ QStringList RunToolkitFileDialog(QWidget* parent, const QString& title, const QS
         }
     }
     if (selected && !selected->isEmpty()) dlg.selectNameFilter(*selected);
+    if (!LayerInEnglish())
+        if (auto* details = dlg.findChild<QTreeView*>(QStringLiteral("treeView")))
+            details->setItemDelegateForColumn(3, new ChineseDateDelegate(details));
     if (title.isEmpty()) dlg.setWindowTitle(Qs(open ? LayerText("打开", "Open") : LayerText("另存为", "Save As")));
     dlg.setLabelText(QFileDialog::LookIn, Qs(LayerText("查找范围(&I):", "Look &in:")));
     dlg.setLabelText(QFileDialog::FileName, Qs(LayerText("文件名(&N):", "File &name:")));
@@ -117,13 +115,24 @@ QStringList RunToolkitFileDialog(QWidget* parent, const QString& title, const QS
             if (auto* b = dlg.findChild<QWidget*>(QLatin1String(buddy))) l->setBuddy(b);
     dlg.setLabelText(QFileDialog::Reject, Qs(LayerText("取消", "Cancel")));
     if (typed) {
-        dlg.show();
-        if (auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) edit->setText(*typed);
-        QMetaObject::invokeMethod(&dlg, "accept", Qt::DirectConnection);
-        if (dlg.isVisible()) dlg.reject();  // the dialog refused the name
-    } else {
-        dlg.exec();
+        QTimer::singleShot(0, &dlg, [&dlg, name = *typed, whileOpen] {
+            if (whileOpen) whileOpen();
+            if (!dlg.isVisible()) return;
+            auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (edit) {
+                edit->setFocus(Qt::OtherFocusReason);
+                edit->setText(name);
+            }
+            QWidget* focus = QApplication::focusWidget();
+            QWidget* target = focus && dlg.isAncestorOf(focus) ? focus : edit;
+            if (target) {
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+                QApplication::sendEvent(target, &enter);
+            }
+            if (dlg.isVisible()) dlg.reject();  // the dialog refused the name
+        });
     }
+    dlg.exec();
     if (dlg.result() != QDialog::Accepted) return {};
     if (selected) *selected = dlg.selectedNameFilter();
     return dlg.selectedFiles();
@@ -215,10 +224,11 @@ INT_PTR CFileDialog::DoModal() {
                                              : QtFilter({pairs[std::min<size_t>(pairs.size() - 1,
                                                                                 m_ofn.nFilterIndex ? m_ofn.nFilterIndex - 1 : 0)]});
             QString title = Qs(rec.title);
-            QWidget* parent = OwnerWidget(owner);
+            ModalOwner lock(owner, true);
             QString typed = queued && !answer.paths.empty() ? Qs(CString(answer.paths[0])) : QString();
-            const QStringList files = RunToolkitFileDialog(parent, title, start, filter, &selected, m_bOpenFileDialog,
-                                                           m_ofn.Flags, queued ? &typed : nullptr);
+            const QStringList files = RunToolkitFileDialog(lock.Widget(), title, start, filter, &selected,
+                                                           m_bOpenFileDialog, m_ofn.Flags, queued ? &typed : nullptr,
+                                                           answer.whileOpen);
             for (const QString& f : files)
                 if (!f.isEmpty()) chosen.push_back(Cs(f));
             if (chosen.empty()) break;
@@ -328,7 +338,8 @@ LPITEMIDLIST SHBrowseForFolder(LPBROWSEINFO lpbi) {
         rec.answered = true;
         if (!answer.cancel && !answer.paths.empty()) folder = answer.paths[0];
     } else if (!NonInteractive()) {
-        folder = Cs(QFileDialog::getExistingDirectory(OwnerWidget(lpbi->hwndOwner), Qs(rec.title)));
+        ModalOwner lock(lpbi->hwndOwner, true);
+        folder = Cs(QFileDialog::getExistingDirectory(lock.Widget(), Qs(rec.title)));
     }
     rec.accepted = !folder.IsEmpty();
     RecordCommonDialog(rec);
@@ -391,8 +402,8 @@ INT_PTR CColorDialog::DoModal() {
         }
     } else if (!NonInteractive()) {
         HWND owner = m_cc.hwndOwner ? m_cc.hwndOwner : (m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr);
-        FollowLayerLanguage();
-        QColor c = QColorDialog::getColor(QtColorOf(rec.initialColor), OwnerWidget(owner));
+        ModalOwner lock(owner, true);
+        QColor c = QColorDialog::getColor(QtColorOf(rec.initialColor), lock.Widget());
         if (c.isValid()) {
             m_cc.rgbResult = ColorRefOf(c);
             ok = true;
@@ -438,8 +449,8 @@ INT_PTR CFontDialog::DoModal() {
         QFont initial(Qs(m_lf.lfFaceName));
         if (m_lf.lfHeight) initial.setPixelSize(std::abs(static_cast<int>(m_lf.lfHeight)));
         bool accepted = false;
-        FollowLayerLanguage();
-        QFont f = QFontDialog::getFont(&accepted, initial, OwnerWidget(m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr));
+        ModalOwner lock(m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr, true);
+        QFont f = QFontDialog::getFont(&accepted, initial, lock.Widget());
         if (accepted) {
             std::memset(m_lf.lfFaceName, 0, sizeof m_lf.lfFaceName);
             std::strncpy(m_lf.lfFaceName, f.family().toUtf8().constData(), LF_FACESIZE - 1);

@@ -442,3 +442,17 @@ void DDV_MinMaxFloat(CDataExchange* pDX, const float& value, float minVal, float
     b.Format("%.*g", FLT_DIG, static_cast<double>(maxVal));
     RefuseRange(pDX, AFX_IDP_PARSE_REAL_RANGE, a, b);
 }
+
+double DDV_Number(CDataExchange* pDX, const CString& text) {
+    if (!pDX->m_bSaveAndValidate) return 0.0;
+    double v = 0.0;
+    if (!ParseReal(text, &v)) Refuse(pDX, AFX_IDP_PARSE_REAL);
+    return v;
+}
+
+int DDV_Integer(CDataExchange* pDX, const CString& text) {
+    if (!pDX->m_bSaveAndValidate) return 0;
+    long long v = 0;
+    if (!ParseInteger(text, true, &v) || v < INT_MIN || v > INT_MAX) Refuse(pDX, AFX_IDP_PARSE_INT);
+    return static_cast<int>(v);
+}

@@ -75,6 +75,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_SIZE()
     ON_WM_ERASEBKGND()
     ON_WM_ACTIVATE()
+    ON_WM_SETFOCUS()
     ON_WM_INITMENUPOPUP()
     ON_WM_DROPFILES()
     ON_MESSAGE(WM_IDLEUPDATECMDUI, &CFrameWnd::OnIdleUpdateCmdUI)
@@ -388,6 +389,16 @@ BOOL CFrameWnd::OnEraseBkgnd(CDC* pDC) {
 void CFrameWnd::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
     CWnd::OnActivate(nState, pWndOther, bMinimized);
     if (nState != WA_INACTIVE) RequestIdleUpdate();
+}
+
+void CFrameWnd::OnSetFocus(CWnd* pOldWnd) {
+    // The focus the frame gets (when it is activated, again after a dialog) goes on to the
+    // active view, which handles the keys.
+    if (m_pViewActive && m_pViewActive->IsWindowVisible()) {
+        m_pViewActive->SetFocus();
+        return;
+    }
+    CWnd::OnSetFocus(pOldWnd);
 }
 
 LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {

@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QThread>
 #include <QToolTip>
 #include <QTimer>
@@ -40,6 +41,23 @@ CWnd* MouseTarget(POINT screen) {
     return CWnd::WindowFromPoint(screen);
 }
 
+// A press gives the focus as the toolkit gives it for a press from the window system: to the first
+// enabled widget from the one under the point outwards that takes focus by clicks, unless a widget
+// on the way has it already.
+void GiveClickFocus(QWidget* widget, QPoint local) {
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        QWidget* proxy = w;
+        while (proxy->focusProxy()) proxy = proxy->focusProxy();
+        const auto takes = [](QWidget* x) { return (x->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus; };
+        if (w->isEnabled() && w->rect().contains(local) && takes(w) && takes(proxy)) {
+            w->setFocus(Qt::MouseFocusReason);
+            return;
+        }
+        if (w->isWindow() || proxy->hasFocus()) return;
+        local += w->pos();
+    }
+}
+
 void SendMouse(QEvent::Type type, POINT screen, Qt::MouseButton button, Qt::KeyboardModifiers mods = {}) {
     CatchUp();
     CWnd* target = MouseTarget(screen);
@@ -54,6 +72,11 @@ void SendMouse(QEvent::Type type, POINT screen, Qt::MouseButton button, Qt::Keyb
         if (!dynamic_cast<WidgetHook*>(inner)) w = inner;
     }
     QPointF local = w->mapFromGlobal(global.toPoint());
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+        const QPointer<QWidget> alive(w);
+        GiveClickFocus(w, local.toPoint());
+        if (!alive) return;  // the focus change closed the window
+    }
     QMouseEvent ev(type, local, local, global, button, g_buttons, mods);
     QApplication::sendEvent(w, &ev);
 }

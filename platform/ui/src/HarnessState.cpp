@@ -92,11 +92,12 @@ void QueueFileDialogAnswer(const std::vector<std::string>& paths) {
     Queue(a);
 }
 void QueueFileDialogAnswer(const std::string& path) { QueueFileDialogAnswer(std::vector<std::string>{path}); }
-void QueueFileDialogTyping(const std::string& name) {
+void QueueFileDialogTyping(const std::string& name, std::function<void()> whileOpen) {
     platform::ui::QueuedCommonAnswer a = Answer(CommonDialogKind::FileOpen);
     a.cancel = false;
     a.typed = true;
     a.paths = {name};
+    a.whileOpen = std::move(whileOpen);
     Queue(a);
 }
 void QueueFileDialogCancel() { Queue(Answer(CommonDialogKind::FileOpen)); }

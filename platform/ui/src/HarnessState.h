@@ -16,6 +16,7 @@ struct QueuedCommonAnswer {
     bool cancel = true;
     std::vector<std::string> paths;
     bool typed = false;  // file dialogs: paths[0] is typed into the toolkit's own dialog
+    std::function<void()> whileOpen;  // typed file dialogs: runs first, with the dialog up
     COLORREF color = 0;
     std::string face;
     int height = 0;

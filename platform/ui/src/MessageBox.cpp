@@ -4,6 +4,7 @@
 #include "App.h"
 #include "HarnessState.h"
 #include "LayerTexts.h"
+#include "ModalLoop.h"
 #include "Resources.h"
 #include "WndState.h"
 
@@ -79,8 +80,8 @@ int MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
         RecordMessageBox(rec);
         return rec.answer;
     }
-    WndState* owner = StateOf(hWnd);
-    QMessageBox box(owner && owner->top() ? owner->top()->window() : nullptr);
+    ModalOwner lock(hWnd, false);
+    QMessageBox box(lock.Widget());
     box.setWindowTitle(QString::fromUtf8(rec.caption.GetString()));
     box.setText(QString::fromUtf8(rec.text.GetString()));
     switch (uType & MB_ICONMASK) {

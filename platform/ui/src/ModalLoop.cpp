@@ -3,6 +3,9 @@
 #include "HarnessState.h"
 #include "WndState.h"
 
+#include "App.h"
+
+#include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -46,6 +49,33 @@ void RunModalLoop(CWnd* wnd, void** loopSlot, const bool* ended, const CString& 
 
 void ExitModalLoop(void* loop) {
     if (loop) static_cast<QEventLoop*>(loop)->exit(0);
+}
+
+ModalOwner::ModalOwner(HWND owner, bool mainWhenNone) {
+    CWnd* wnd = CWnd::FromHandle(owner);
+    if (!wnd && mainWhenNone) wnd = AfxGetMainWnd();
+    if (wnd) wnd = wnd->GetTopLevelParent();
+    if (!wnd || !wnd->IsWindow()) return;
+    m_top = wnd->m_hWnd;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && Widget() && Widget()->isAncestorOf(focus)) m_focus = focus;
+    if (wnd->IsWindowEnabled()) {
+        wnd->EnableWindow(FALSE);
+        m_disabled = true;
+    }
+}
+
+ModalOwner::~ModalOwner() {
+    CWnd* wnd = CWnd::FromHandle(m_top);
+    if (!wnd || !m_disabled) return;
+    wnd->EnableWindow(TRUE);
+    // Disabling took the focus away; the window has it back where it was when it is active again.
+    if (m_focus && m_focus->isVisible() && m_focus->isEnabled()) m_focus->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* ModalOwner::Widget() const {
+    WndState* st = StateOf(m_top);
+    return st && st->top() ? st->top()->window() : nullptr;
 }
 
 }  // namespace platform::ui

@@ -6,6 +6,7 @@
 #include "ControlsPrivate.h"
 #include "DcPrivate.h"
 #include "HarnessState.h"
+#include "ModalLoop.h"
 #include "WndState.h"
 
 #include <QPrintDialog>
@@ -50,12 +51,6 @@ CString NameOf(const QPrinter& printer) {
     if (printer.outputFormat() == QPrinter::PdfFormat || !printer.outputFileName().isEmpty())
         return CString("file:") + printer.outputFileName().toUtf8().constData();
     return printer.printerName().toUtf8().constData();
-}
-
-QWidget* OwnerWidget(CWnd* parent) {
-    CWnd* w = parent ? parent : AfxGetMainWnd();
-    WndState* st = w ? w->m_pState : nullptr;
-    return st && st->top() ? st->top()->window() : nullptr;
 }
 
 }  // namespace
@@ -203,7 +198,8 @@ INT_PTR CPrintDialog::DoModal() {
         QPrinter printer(QPrinter::HighResolution);
         Configure(&printer, m_strPrinter);
         if (g_appLayoutSet) printer.setPageLayout(g_appLayout);
-        QPrintDialog dlg(&printer, OwnerWidget(m_pParentWnd));
+        ModalOwner lock(m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr, true);
+        QPrintDialog dlg(&printer, lock.Widget());
         QAbstractPrintDialog::PrintDialogOptions options = dlg.options();
         if (m_pd.Flags & PD_NOPAGENUMS) options &= ~QAbstractPrintDialog::PrintPageRange;
         if (m_pd.Flags & PD_NOSELECTION) options &= ~QAbstractPrintDialog::PrintSelection;

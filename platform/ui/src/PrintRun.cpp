@@ -3,6 +3,7 @@
 #include "PrintPrivate.h"
 
 #include "App.h"
+#include "LayerTexts.h"
 #include "MessageBox.h"
 #include "TestHarness.h"
 #include "WndState.h"
@@ -206,12 +207,12 @@ BOOL CPreviewView::Open() {
         QObject::connect(b, &QPushButton::clicked, [self, id] { ::PostMessage(self, WM_COMMAND, id, 0); });
         layout->addWidget(b);
     };
-    add(AFX_ID_PREVIEW_PRINT, "&Print...");
-    add(AFX_ID_PREVIEW_NEXT, "&Next Page");
-    add(AFX_ID_PREVIEW_PREV, "Pre&v Page");
-    add(AFX_ID_PREVIEW_ZOOMIN, "Zoom &In");
-    add(AFX_ID_PREVIEW_ZOOMOUT, "Zoom &Out");
-    add(AFX_ID_PREVIEW_CLOSE, "&Close");
+    add(AFX_ID_PREVIEW_PRINT, LayerText("打印(&P)...", "&Print..."));
+    add(AFX_ID_PREVIEW_NEXT, LayerText("下一页(&N)", "&Next Page"));
+    add(AFX_ID_PREVIEW_PREV, LayerText("上一页(&V)", "Pre&v Page"));
+    add(AFX_ID_PREVIEW_ZOOMIN, LayerText("放大(&I)", "Zoom &In"));
+    add(AFX_ID_PREVIEW_ZOOMOUT, LayerText("缩小(&O)", "Zoom &Out"));
+    add(AFX_ID_PREVIEW_CLOSE, LayerText("关闭(&C)", "&Close"));
     layout->addStretch(1);
     m_buttons = bar;
 
@@ -319,6 +320,8 @@ void CPreviewView::ClosePreview() {
         if (frame->m_listControlBars.Find(bar) && bar->m_hWnd) frame->ShowControlBar(bar, TRUE, FALSE);
     frame->SetActiveView(orig && orig->IsWindow() ? orig : nullptr, FALSE);
     frame->RecalcLayout();
+    // The keys go to the view again.
+    if (orig && orig->IsWindow()) orig->OnActivateView(TRUE, orig, orig);
 }
 
 // ------------------------------------------------------------------ harness
@@ -330,6 +333,14 @@ int PreviewPageCount(CWnd* preview) {
     if (!v) return 0;
     Pump();
     return v->PageCount();
+}
+
+std::vector<CString> PreviewButtons(CWnd* preview) {
+    auto* v = dynamic_cast<CPreviewView*>(preview);
+    std::vector<CString> out;
+    if (!v || !v->m_buttons) return out;
+    for (QPushButton* b : v->m_buttons->findChildren<QPushButton*>()) out.emplace_back(b->text().toUtf8().constData());
+    return out;
 }
 
 platform::Image CapturePreviewPage(CWnd* preview, int page) {

@@ -8,7 +8,17 @@ BEGIN_MESSAGE_MAP(CView, CWnd)
     ON_WM_DESTROY()
     ON_WM_PAINT()
     ON_MESSAGE(WM_INITIALUPDATE, &CView::OnInitialUpdateMessage)
+    ON_WM_MOUSEACTIVATE()
 END_MESSAGE_MAP()
+
+namespace {
+
+bool HoldsFocus(const CWnd* wnd) {
+    CWnd* focus = CWnd::GetFocus();
+    return focus && (focus == wnd || wnd->IsChild(focus));
+}
+
+}  // namespace
 
 CView::CView() = default;
 
@@ -52,7 +62,20 @@ void CView::OnUpdate(CView* pSender, LPARAM, CObject*) {
     if (pSender != this) Invalidate(TRUE);
 }
 
-void CView::OnActivateView(BOOL, CView*, CView*) {}
+void CView::OnActivateView(BOOL bActivate, CView* pActivateView, CView*) {
+    // The view made active takes the focus while its frame is the active window.
+    if (!bActivate || pActivateView != this || !m_hWnd) return;
+    CWnd* top = GetTopLevelParent();
+    if (top && top == CWnd::GetActiveWindow() && !HoldsFocus(this)) SetFocus();
+}
+
+int CView::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message) {
+    int result = CWnd::OnMouseActivate(pDesktopWnd, nHitTest, message);
+    if (result == MA_NOACTIVATE || result == MA_NOACTIVATEANDEAT) return result;
+    if (CFrameWnd* frame = GetParentFrame(); frame && frame->GetActiveView() != this) frame->SetActiveView(this);
+    if (!HoldsFocus(this)) SetFocus();
+    return result;
+}
 void CView::OnActivateFrame(UINT, CFrameWnd*) {}
 
 BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {

@@ -125,6 +125,13 @@ void RouteMouse(QWidget* w, WndState* st, QMouseEvent* e, const Fn& base) {
     MSG m{h, msg, flags, MAKELPARAM(pos.x(), pos.y()), 0, POINT{global.x(), global.y()}};
     if (PreTranslateInput(&m)) return;
     if (!Alive(h, st)) return;
+    if (e->type() == QEvent::MouseButtonPress && st->isChild()) {
+        // A press in a child window asks it first whether to activate (views take the focus here).
+        WndState* top = StateOfWidget(w->window());
+        LRESULT activate = Dispatch(st, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top ? top->handle : nullptr),
+                                    MAKELPARAM(HTCLIENT, msg));
+        if (!Alive(h, st) || activate == MA_ACTIVATEANDEAT || activate == MA_NOACTIVATEANDEAT) return;
+    }
     if ((msg == WM_MOUSEMOVE || e->type() == QEvent::MouseButtonPress) && !GetCapture()) {
         Dispatch(st, WM_SETCURSOR, reinterpret_cast<WPARAM>(h), MAKELPARAM(HTCLIENT, msg));
         if (!Alive(h, st)) return;

@@ -403,6 +403,15 @@ void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
     if (st->isChild()) {
         top->setGeometry(x, y, outerW, outerH);
     } else {
+        // As on the platform, an overlapped or sizable window is never made larger than the work
+        // area of its screen (a fixed pop-up, such as a dialog, keeps its template's size).
+        QScreen* screen = QGuiApplication::screenAt(QPoint(x + outerW / 2, y + outerH / 2));
+        if (!screen) screen = top->screen();
+        if (screen && (!(st->style & WS_POPUP) || (st->style & WS_THICKFRAME))) {
+            const QRect work = screen->availableGeometry();
+            outerW = std::min(outerW, work.width());
+            outerH = std::min(outerH, work.height());
+        }
         QMargins qt(m);
         if (st->frame) qt -= static_cast<BorderFrame*>(st->frame.data())->margins();
         top->resize(std::max(1, outerW - qt.left() - qt.right()), std::max(1, outerH - qt.top() - qt.bottom()));

@@ -6,6 +6,7 @@
 #include "Dc.h"
 #include "UiRuntime.h"
 #include "DateTime.h"
+#include "LayerTexts.h"
 
 #include <QApplication>
 #include <QThread>
@@ -38,6 +39,7 @@ void EnsureRuntime() {
     InstallInputFilter();
     InstallResourceHooks();
     InstallFrameHooks();
+    FollowLayerLanguage();
 }
 
 WndState* StateOf(HWND hWnd) {

@@ -505,6 +505,15 @@ void BorderFrame::resizeEvent(QResizeEvent* e) {
     Relayout();
 }
 
+void BorderFrame::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    // A top-level window that the frame holds moves with it: WM_MOVE gives its client origin.
+    WndState* st = hookState;
+    if (!st || st->creating || !isWindow() || !st->widget) return;
+    QPoint p = st->widget->mapToGlobal(QPoint(0, 0));
+    Dispatch(st, WM_MOVE, 0, MAKELPARAM(p.x(), p.y()));
+}
+
 void BorderFrame::closeEvent(QCloseEvent* e) {
     e->ignore();
     if (hookState) Dispatch(hookState, WM_CLOSE, 0, 0);

@@ -201,6 +201,7 @@ TEST_F(SounderAppTest, TheMonitorWindowStandsBesideTheEchogramWhereThereIsRoom) 
     EXPECT_EQ(g_pSeeDlg->GetExStyle() & WS_EX_TOPMOST, 0u);
     auto place = [&](int width, int height) {
         Frame()->ShowWindow(SW_RESTORE);
+        platform::test::Pump();  // restored before it is moved
         Frame()->MoveWindow(0, 0, width, height);
         platform::test::Pump();
         CRect view, see;
@@ -209,7 +210,7 @@ TEST_F(SounderAppTest, TheMonitorWindowStandsBesideTheEchogramWhereThereIsRoom) 
         g_pSeeDlg->GetWindowRect(&see);
         return std::pair<CRect, CRect>(view, see);
     };
-    // A wide screen: right of the 800 pixels of the echogram, at its top.
+    // A wide screen (the tests' screen is 1280 x 800): right of the 800 pixels of the echogram, at its top.
     auto [view, see] = place(1280, 800);
     EXPECT_GE(see.left, view.left + 800) << see.left << " " << view.left;
     EXPECT_LE(see.right, view.right);

@@ -1,0 +1,11 @@
+// String ids of the dialogs' refusals and explanations (keyed points, names, ports, helpers).
+#pragma once
+
+#define IDS_XY_LINE_NEEDS_TWO_POINTS    62100
+#define IDS_COM_NO_PORT_SELECTED        62101
+#define IDS_NAME_HAS_BAD_CHARS          62102
+#define IDS_COORD_PARAM_WIZARD          62103
+#define IDS_NO_TEXT_EDITOR              62104
+#define IDS_NO_CALCULATOR               62105
+#define IDS_NO_BROWSER                  62106
+#define IDS_RECORDS_LIMITATION          43302   // the caption of the records limitation sheet
