@@ -2,6 +2,7 @@
 
 #include "AppUtilities.h"
 #include "BrelmontAppBase.h"
+#include "Files.h"
 #include "resource.h"
 
 #include <cstdlib>
@@ -258,7 +259,7 @@ void CDiyShipDlg::OnNothing() {}
 
 // ------------------------------------------------------------------ files
 
-void CDiyShipDlg::ShowTitle() { SetWindowText(LoadResString(IDS_DIY_TITLE) + m_strPath); }
+void CDiyShipDlg::ShowTitle() { SetWindowText(LoadResString(IDS_DIY_TITLE) + platform::NativePath(m_strPath).c_str()); }
 
 BOOL CDiyShipDlg::OpenFile(const CString& path) {
     ShipShape read;

@@ -252,26 +252,31 @@ void CLeeWayInfoDlg::DrawTexts(CDC* pDC, CRect rect) {
     const COLORREF oldColor = pDC->SetTextColor(RGB(0, 0, 0));
     const int c = rect.left, t = rect.top;
     CString text;
+    // A value keeps its column unless its label (longer in English) reaches into it.
+    auto labelThenValueX = [pDC](int x, int y, int valueX, const CString& label) {
+        pDC->TextOut(x, y, label);
+        return std::max(valueX, x + static_cast<int>(pDC->GetTextExtent(label).cx));
+    };
 
     const double d = CourseDifference();
-    pDC->TextOut(c + 15, t + 18, ResString(IDS_YAW_COURSE_DIF));
+    const int courseX = labelThenValueX(c + 15, t + 18, c + 60, ResString(IDS_YAW_COURSE_DIF));
     text.Format(":%.2f", d);
     pDC->SetTextColor(LeewayDeviationColor(d, m_dWarningCur, m_clrLeft, m_clrRight));
-    pDC->TextOut(c + 60, t + 18, text);
+    pDC->TextOut(courseX, t + 18, text);
     pDC->SetTextColor(RGB(0, 0, 0));
     text.Format(":%.2f", g_dLineAzimuth);
     pDC->TextOut(c + 15, t + 38, ResString(IDS_YAW_PLAN_DIR) + text);
     text.Format(": %.2f", g_dHeading);
     pDC->TextOut(c + 15, t + 58, ResString(IDS_YAW_COMPASS_DIR) + text);
 
-    pDC->TextOut(c + 175, t + 18, ResString(IDS_YAW_DIST_DIF));
+    const int distX = labelThenValueX(c + 175, t + 18, c + 220, ResString(IDS_YAW_DIST_DIF));
     text.Format(": %.2f", g_dOffLine);
     if (g_nLineSide > 0)
         text = "L " + text;
     else if (g_nLineSide < 0)
         text = "R " + text;
     pDC->SetTextColor(LeewayDeviationColor(SignedOffTrack(), m_dWarning, m_clrLeft, m_clrRight));
-    pDC->TextOut(c + 220, t + 18, text);
+    pDC->TextOut(distX, t + 18, text);
     pDC->SetTextColor(RGB(0, 0, 0));
     text.Format(": %.2f", g_dFromLineStart);
     pDC->TextOut(c + 175, t + 38, ResString(IDS_YAW_FROM_START) + text);

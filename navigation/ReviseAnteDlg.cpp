@@ -32,11 +32,19 @@ void CReviseAnteDlg::DoDataExchange(CDataExchange* pDX) {
     DDV_Number(pDX, m_strCompass);
 }
 
+// The sketch's points are pixels of a dialog whose dialog unit is 1.5 pixels either way; they are
+// drawn in dialog units so that the sketch stays with the template's labels and fields in any font.
 void CReviseAnteDlg::OnPaint() {
     CPaintDC dc(this);
-    auto line = [&dc](int x1, int y1, int x2, int y2) {
-        dc.MoveTo(x1, y1);
-        dc.LineTo(x2, y2);
+    CRect span(0, 0, 2000, 2000);  // 2000 dialog units: 3000 pixels of the sketch
+    MapDialogRect(&span);
+    const auto at = [&span](int x, int y) {
+        return CPoint(static_cast<int>(std::lround(x * span.Width() / 3000.0)),
+                      static_cast<int>(std::lround(y * span.Height() / 3000.0)));
+    };
+    auto line = [&](int x1, int y1, int x2, int y2) {
+        dc.MoveTo(at(x1, y1));
+        dc.LineTo(at(x2, y2));
     };
     line(30, 120, 250, 120);
     line(250, 120, 245, 115);
@@ -49,8 +57,9 @@ void CReviseAnteDlg::OnPaint() {
     line(170, 60, 205, 35);
     CBrush green(RGB(0, 255, 0));
     CBrush* old = dc.SelectObject(&green);
-    dc.Ellipse(135, 115, 145, 125);  // the antenna
-    dc.Ellipse(195, 55, 205, 65);    // the measuring point
+    const auto dot = [&](int x, int y) { dc.Ellipse(CRect(at(x - 5, y - 5), at(x + 5, y + 5))); };
+    dot(140, 120);  // the antenna
+    dot(200, 60);   // the measuring point
     dc.SelectObject(old);
 }
 

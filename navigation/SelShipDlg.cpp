@@ -3,6 +3,7 @@
 #include "AppUtilities.h"
 #include "BrelmontAppBase.h"
 #include "DiyShipDlg.h"
+#include "Files.h"
 #include "resource.h"
 
 CSelShipDlg::CSelShipDlg(CWnd* pParent) : CDialog(IDD_SEL_SHIP, pParent) {}
@@ -49,7 +50,9 @@ CString CSelShipDlg::SelectedPath() const {
 }
 
 void CSelShipDlg::ShowPath() {
-    SetDlgItemText(IDC_SHIP_LABEL, (theApp.m_nLanguage == 1 ? CString("Vessel:") : CString("选择船形:")) + m_strPath);
+    // Shown with the desktop's separators (the program joins its paths with backslashes).
+    const CString shown = platform::NativePath(m_strPath).c_str();
+    SetDlgItemText(IDC_SHIP_LABEL, (theApp.m_nLanguage == 1 ? CString("Vessel:") : CString("选择船形:")) + shown);
     m_Preview.m_strPath = m_strPath;
     if (m_Preview.GetSafeHwnd()) m_Preview.Invalidate(TRUE);
 }

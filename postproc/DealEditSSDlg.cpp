@@ -121,6 +121,7 @@ void CDealEditSSDlg::OnFileSave() {
 }
 
 BOOL CDealEditSSDlg::SaveAndReport() {
+    if (RefuseRecordedFile(m_hWnd, m_strPath, m_arrRecording, IDS_SAVE_RECORDING)) return FALSE;
     const BOOL written = WriteDepthFile(m_strPath);
     ReportSaved(m_hWnd, m_strPath, written != FALSE, m_Grid.GetRowCount() - m_Grid.GetFixedRowCount());
     return written;

@@ -7,6 +7,8 @@
 #include "PlatformUi.h"
 #include "resource.h"
 
+#include <vector>
+
 class CDealEditSSDlg : public CDialog {
 public:
     enum { IDD = IDD_DEAL_EDITSS };
@@ -17,12 +19,15 @@ public:
     int m_nCount = 0;
     CString m_strPath;
     BOOL m_bModified = FALSE;
+    // The record files a live survey is writing: never saved over.
+    std::vector<CString> m_arrRecording;
 
     // Every line beginning with "N" becomes a row; FALSE (rows kept) when the file cannot be read.
     BOOL ReadDepthFile(const CString& path);
     // One fix line per data row; FALSE when the file cannot be written.
     BOOL WriteDepthFile(const CString& path);
-    // Rewrites the current file and says what was saved, or why not.
+    // Rewrites the current file and says what was saved, or why not (a file being recorded is
+    // refused and the table kept).
     BOOL SaveAndReport();
     CString GetPaneText(int pane) const { return m_strPane[pane & 1]; }
 

@@ -185,11 +185,7 @@ BOOL CDealReviPage::OnApply() {
         ShowPostMessage(m_hWnd, PostText(IDS_SHIFT_CANNOT_READ, m_strPath), MB_OK | MB_ICONWARNING);
         return FALSE;
     }
-    for (const CString& recording : m_arrRecording) {
-        if (!postfile::IsSameFile(m_strPath, recording)) continue;
-        ShowPostMessage(m_hWnd, PostText(IDS_SHIFT_RECORDING, m_strPath), MB_OK | MB_ICONWARNING);
-        return FALSE;
-    }
+    if (RefuseRecordedFile(m_hWnd, m_strPath, m_arrRecording, IDS_SHIFT_RECORDING)) return FALSE;
     if (AskBeforeRewrite() != IDYES) return FALSE;
     const ShiftOutcome outcome = m_nMode == 0 ? ShiftPositionFile(m_strPath, dN, dE, dH)
                                : m_nMode == 1 ? ShiftDepthFile(m_strPath, dN, dE, dH, dS)

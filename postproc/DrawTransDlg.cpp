@@ -96,12 +96,18 @@ CString ImportSummary(const CString& path, const ImportedChartObjects& imported,
             text += "\n" + skipped;
         }
     }
-    if (report.cut) text += "\n\n" + Formatted(IDS_DXF_CUT, path);
-    else if (report.damaged) text += "\n\n" + Formatted(IDS_DXF_DAMAGED, path);
+    const CString note = IncompleteDrawingNote(path, report.cut, report.damaged);
+    if (!note.IsEmpty()) text += "\n\n" + note;
     return text;
 }
 
 }  // namespace
+
+CString IncompleteDrawingNote(const CString& path, bool cut, bool damaged) {
+    if (cut) return Formatted(IDS_DXF_CUT, path);
+    if (damaged) return Formatted(IDS_DXF_DAMAGED, path);
+    return CString();
+}
 
 int RunImageInteraction(CWnd* pParent, const ChartObjectRefs& objects, ImportedChartObjects& imported) {
     CDrawTransDlg dlg(pParent);

@@ -33,3 +33,7 @@ protected:
 // the chosen DXF file or reads its entities into `imported` (the caller appends them, marks the
 // document modified when any came and updates its views). The choice run, or -1 on Cancel.
 int RunImageInteraction(CWnd* pParent, const ChartObjectRefs& objects, ImportedChartObjects& imported);
+
+// The note that the drawing read from `path` is incomplete, in the program's language: cut short
+// or with lines lost or repeated (cut wins); empty when it was read whole.
+CString IncompleteDrawingNote(const CString& path, bool cut, bool damaged);

@@ -58,6 +58,15 @@ void ReportSaved(HWND owner, const CString& path, bool written, int records) {
         ShowPostMessage(owner, FaultText(postfile::FileFault::CannotWrite, path), MB_OK | MB_ICONWARNING);
 }
 
+bool RefuseRecordedFile(HWND owner, const CString& path, const std::vector<CString>& recording, UINT message) {
+    for (const CString& file : recording) {
+        if (!postfile::IsSameFile(path, file)) continue;
+        ShowPostMessage(owner, PostText(message, path), MB_OK | MB_ICONWARNING);
+        return true;
+    }
+    return false;
+}
+
 void AddToReport(FileReport& report, const CString& input, const CString& output, const postfile::FileOutcome& done) {
     if (!done)
         report.NotWritten(done.fault == postfile::FileFault::CannotWrite ? output : input, done.fault);

@@ -17,6 +17,10 @@ CString FaultText(postfile::FileFault fault, const CString& path);
 // After an editor's save: "path saved (n records)", or why it was not written.
 void ReportSaved(HWND owner, const CString& path, bool written, int records);
 
+// TRUE, after saying so, when path is one of the record files a live survey is writing: such a
+// file is not rewritten. message names what was refused (a string with the path as %1).
+bool RefuseRecordedFile(HWND owner, const CString& path, const std::vector<CString>& recording, UINT message);
+
 class FileReport;
 // Adds one file job to a report: the output with its lines written (and left out, when any), or
 // the file that stopped it with the reason.

@@ -792,7 +792,11 @@ void CBrelmontDoc::OnToolForward() { RunModal<CToolCalDlg>(); }
 void CBrelmontDoc::OnToolInverse() { RunModal<CToolAngDlg>(); }
 void CBrelmontDoc::OnToolProjection() { RunModal<CToolPrjDlg>(); }
 void CBrelmontDoc::OnEditPositionFile() { RunModal<CDealEditDatDlg>(); }
-void CBrelmontDoc::OnEditDepthFile() { RunModal<CDealEditSSDlg>(); }
+void CBrelmontDoc::OnEditDepthFile() {
+    CDealEditSSDlg dlg;
+    dlg.m_arrRecording = RecordingFiles();
+    dlg.DoModal();
+}
 std::vector<CString> CBrelmontDoc::RecordingFiles() const {
     std::vector<CString> files;
     if (m_fileRecHigh.IsOpen()) files.push_back(m_strRecFileHigh);

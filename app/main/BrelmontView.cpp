@@ -89,6 +89,7 @@ BEGIN_MESSAGE_MAP(CBrelmontView, CView)
     ON_WM_LBUTTONDBLCLK()
     ON_WM_KEYDOWN()
     ON_MESSAGE(WM_XY_ENTER_POINT, &CChartTools::OnXYEnterPoint)
+    ON_MESSAGE(WM_BACKGROUND_REPORT, &CBrelmontView::OnBackgroundReport)
     ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
     ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
     ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview)
@@ -455,6 +456,7 @@ void CBrelmontView::OnViewBorder() {
 void CBrelmontView::OnShowBoat() {
     LeaveEditTool();
     if (m_nWorkMode != 1 && m_nWorkMode != 3) return;
+    if (!m_live.PositionKnown()) return;  // no fix yet: no ship to show
     MapWindow mw;
     GetMapWindow(&mw);
     if (!::KeepShipInView(mw, m_ptShip.x, m_ptShip.y, 2)) return;

@@ -27,6 +27,9 @@ constexpr int kDxfLoaded = 0x08;
 constexpr int kDxfShown = 0x10;
 constexpr int kDxfCreated = 0x20;
 
+// Posted to the view: shows the background report held back until the main window is shown.
+constexpr UINT WM_BACKGROUND_REPORT = WM_USER + 103;
+
 // The chart tools (CChartTools, through CChartCommands) carry the view's tool state, mouse state
 // machine and drawing and editing commands; CChartViewBase comes with them.
 class CBrelmontView : public CView, public CChartCommands {
@@ -59,7 +62,10 @@ public:
     void LoadBackgroundMap(CString path, int flags);
     // Hands the current map window to the background object.
     void SyncBackgroundZoom(CDxfDraw* pDxf);
+    // Tells the user once when the background cannot be read or is incomplete; at the start, once
+    // the main window is shown.
     void ReportBackgroundLoad(const CString& path);
+    afx_msg LRESULT OnBackgroundReport(WPARAM, LPARAM);
     // The object exists, a path is set and the map is loaded and shown.
     BOOL IsBackgroundShown() const;
 
@@ -141,7 +147,8 @@ public:
     CString m_strBackgroundDxf;
     int m_nDisplayFlags = 0;         // kDxf... bits
     CDxfDraw* m_pDxfDraw = nullptr;  // owned
-    CString m_strBackgroundReport;   // the last background outcome reported: "id:path"
+    CString m_strBackgroundReport;   // the last background report (its text)
+    CString m_strPendingReport;      // a report waiting for the main window to be shown
 
     // ---- Keyed coordinates: a hidden child dialog made at the first update -------------------
     CXYDlg m_dlgXY;

@@ -3,6 +3,7 @@
 #include "AppUtilities.h"
 #include "BrelmontDoc.h"
 #include "BrelmontView.h"
+#include "DrawTransDlg.h"
 #include "DxfDraw.h"
 #include "MainFrm.h"
 #include "Pline.h"
@@ -245,23 +246,31 @@ void CBrelmontView::LoadBackgroundMap(CString path, int flags) {
 }
 
 // A background that cannot be read, or that is incomplete, is reported once for its path and
-// outcome: the start and the project's opening load the same file.
+// outcome: the start and the project's opening load the same file. At the start the view is made
+// before the main window is shown; the report waits for it.
 void CBrelmontView::ReportBackgroundLoad(const CString& path) {
-    UINT id = 0;
-    if (!m_pDxfDraw->IsLoad()) id = IDS_DXF_BACKGROUND_FAIL;
-    else if (m_pDxfDraw->IsTruncated()) id = IDS_DXF_CUT;
-    else if (m_pDxfDraw->IsDamaged()) id = IDS_DXF_DAMAGED;
-    CString outcome;
-    outcome.Format("%u:", id);
-    outcome += path;
-    if (id == 0 || outcome == m_strBackgroundReport) {
-        if (id == 0) m_strBackgroundReport.Empty();
+    CString text;
+    if (!m_pDxfDraw->IsLoad()) text.Format(LoadResString(IDS_DXF_BACKGROUND_FAIL), path.GetString());
+    else text = IncompleteDrawingNote(path, m_pDxfDraw->IsTruncated(), m_pDxfDraw->IsDamaged());
+    if (text.IsEmpty() || text == m_strBackgroundReport) {
+        if (text.IsEmpty()) m_strBackgroundReport.Empty();
         return;
     }
-    m_strBackgroundReport = outcome;
-    CString text;
-    text.Format(LoadResString(id), path.GetString());
+    m_strBackgroundReport = text;
+    CWnd* top = GetTopLevelParent();
+    if (top && !top->IsWindowVisible()) {
+        m_strPendingReport = text;
+        PostMessage(WM_BACKGROUND_REPORT);
+        return;
+    }
     ::MessageBox(GetSafeHwnd(), text, "Altmere", MB_OK | MB_ICONEXCLAMATION);
+}
+
+LRESULT CBrelmontView::OnBackgroundReport(WPARAM, LPARAM) {
+    const CString text = m_strPendingReport;
+    m_strPendingReport.Empty();
+    if (!text.IsEmpty()) ::MessageBox(GetSafeHwnd(), text, "Altmere", MB_OK | MB_ICONEXCLAMATION);
+    return 0;
 }
 
 void CBrelmontView::SyncBackgroundZoom(CDxfDraw* pDxf) {

@@ -97,4 +97,5 @@ void CBrelmontView::ApplyOtherSettings(const OtherSettings& in) {
 
 void CBrelmontView::OnManualFixKey() { g_bManualFix = 1; }
 
-void CBrelmontView::KeepPositionInView() { KeepShipInView(CFloatPoint(g_dPosY, g_dPosX), 2); }
+// F5 does what its menu item "Show boat (F5)" does.
+void CBrelmontView::KeepPositionInView() { OnShowBoat(); }

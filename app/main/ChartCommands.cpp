@@ -15,6 +15,7 @@
 #include "DrawImportDlg.h"
 #include "DealPrintDlg.h"
 #include "DrawNavDepDlg.h"
+#include "DrawTransDlg.h"
 #include "DxfText.h"
 #include "MoreGpsSettingDlg.h"
 #include "ProjectCoordinates.h"
@@ -226,7 +227,10 @@ void CChartCommands::OnImageImport() {
 
 // ------------------------------------------------------------------ water depth file
 
-int CChartCommands::ImportDepthFile(const DepthImport& in) {
+int CChartCommands::ImportDepthFile(const DepthImport& in, DepthImportNotes* notes) {
+    DepthImportNotes own;
+    DepthImportNotes& met = notes ? *notes : own;
+    met = DepthImportNotes{};
     int made = 0;
     const auto add = [&](double x, double y, const CString& text, COLORREF colour) {
         CText* label = AddLabel(x, y, text, colour, in.fontSize, in.fontSize * 0.35);
@@ -256,9 +260,17 @@ int CChartCommands::ImportDepthFile(const DepthImport& in) {
         char buf[DxfText::kMaxLine + 2];
         const auto next = [&]() { return std::fgets(buf, sizeof buf, fp.get()) != nullptr; };
         std::string page, version;  // the header's variables that say how the labels are written
+        bool sections = false, eof = false;
         while (next()) {
+            if (std::strncmp(buf, "EOF", 3) == 0) eof = true;
             if (std::strncmp(buf, "SECTION", 7) != 0) continue;
-            while (next() && std::strncmp(buf, "ENDSEC", 6) != 0) {
+            sections = true;
+            bool ended = false;
+            while (next()) {
+                if (std::strncmp(buf, "ENDSEC", 6) == 0) {
+                    ended = true;
+                    break;
+                }
                 if (std::strncmp(buf, "$DWGCODEPAGE", 12) == 0 || std::strncmp(buf, "$ACADVER", 8) == 0) {
                     std::string& variable = buf[1] == 'D' ? page : version;
                     if (next() && next()) DxfText::CutLineEnd(buf), variable = buf;
@@ -266,12 +278,19 @@ int CChartCommands::ImportDepthFile(const DepthImport& in) {
                 if (std::strncmp(buf, "TEXT", 4) != 0) continue;
                 char text[256] = {0};
                 double x = 0.0, y = 0.0, height = 0.0, angle = 0.0;
-                if (DxfText::ReadText(fp.get(), text, &x, &y, &height, &angle) != 1) continue;
+                DxfText::ReadNotes read;
+                const int got = DxfText::ReadText(fp.get(), text, &x, &y, &height, &angle, &read);
+                met.cut = met.cut || read.cut;
+                met.damaged = met.damaged || read.outOfStep;
+                // A label the damage or the end falls in may carry a wrong depth: it is not made.
+                if (got != 1 || read.cut || read.outOfStep) continue;
                 // The DXF labels take their colour by the same threshold as the text file's.
                 const CString label = DxfText::TextOf(text, DxfText::CodePageOf(page.c_str(), version.c_str()));
                 add(x, y, label, std::atof(text) < in.threshold ? in.low : in.high);
             }
+            met.cut = met.cut || !ended;
         }
+        met.cut = met.cut || (sections && !eof);
     }
     RefreshView();
     return made;
@@ -291,7 +310,10 @@ void CChartCommands::OnWaterDepthFile() {
     in.style = dlg.m_nStyle;
     in.fileType = dlg.m_nFileType;
     in.path = dlg.m_strPath;
-    ImportDepthFile(in);
+    DepthImportNotes notes;
+    ImportDepthFile(in, &notes);
+    const CString note = IncompleteDrawingNote(in.path, notes.cut, notes.damaged);
+    if (!note.IsEmpty()) ::MessageBox(GetChartWnd()->GetSafeHwnd(), note, "Altmere", MB_OK | MB_ICONEXCLAMATION);
 }
 
 // ------------------------------------------------------------------ other dialogs

@@ -41,6 +41,12 @@ public:
         int decimals = 1;
         int style = 0;
     };
+    // What reading a DXF depth file met: its end before the drawing's end mark (cut), or lines
+    // lost or repeated (damaged); the labels these fall in are not made.
+    struct DepthImportNotes {
+        bool cut = false;
+        bool damaged = false;
+    };
 
     // Commands.
     void OnCoordinateDrawing();
@@ -58,7 +64,7 @@ public:
     // The work after the dialogs. Each returns the number of objects created or extended.
     int DrawLibraryPoints(const CLibUnitArray& points, int from, int to, int method);
     int ImportImage(const ImageImport& in);
-    int ImportDepthFile(const DepthImport& in);
+    int ImportDepthFile(const DepthImport& in, DepthImportNotes* notes = nullptr);
 
     // A latitude or longitude field of the image import as (d)ddmm.mmmm text; "" when unreadable.
     static CString ToNmeaAngle(const CString& field, int format);

@@ -112,11 +112,13 @@ void LiveSurvey::OnUpdate(LPARAM hint, CObject* hintObject) {
 }
 
 void LiveSurvey::NavigationStep(LPARAM hint, BOOL record) {
-    if (m_fnUpdateShip) m_fnUpdateShip(m_ptShip, g_dHeading);
+    // Before the first fix the ship has no place: none is drawn and the chart is not moved to it.
+    const bool known = PositionKnown();
+    if (known && m_fnUpdateShip) m_fnUpdateShip(m_ptShip, g_dHeading);
     if (m_modes.m_nRecordState == SurveyModes::kRecording && record &&
         SurveyModes::PassesFixGate(g_nRecLimit, g_nFixQuality) && hint != HINT_SOUNDER_RECORD)
         RecordFix();
-    if (m_nScreenMode == 0 && m_fnKeepShipInView) m_fnKeepShipInView(m_ptShip, 0);
+    if (known && m_nScreenMode == 0 && m_fnKeepShipInView) m_fnKeepShipInView(m_ptShip, 0);
 }
 
 BOOL LiveSurvey::ProcessSecondGps(CString sentence, int /*work*/) {

@@ -288,19 +288,30 @@ void CMainFrame::ProbeComPorts() {
 
 void CMainFrame::LoadPortSettings(const CString& iniPath) {
     if (iniPath.IsEmpty() || !PathFileExists(iniPath)) return;
-    m_nGpsWork = std::atoi(ReadProfile(iniPath, kSection, "WORK", "0"));
+    // A key missing from the file keeps the frame's own value, as without a file.
+    const auto number = [&](const char* section, const char* key, int value) {
+        CString text;
+        text.Format("%d", value);
+        return std::atoi(ReadProfile(iniPath, section, key, text));
+    };
+    const auto port = [&](const char* key, int value) {
+        CString text;
+        text.Format("COM%d", value);
+        return PortOfSetting(ReadProfile(iniPath, kSection, key, text));
+    };
+    m_nGpsWork = number(kSection, "WORK", m_nGpsWork);
     g_nGpsWork = m_nGpsWork;
-    m_nMainAntenna = std::atoi(ReadProfile(iniPath, kSection, "TAG", "0"));
-    m_nGpsPort = PortOfSetting(ReadProfile(iniPath, kSection, "GPS", "COM1"));
-    m_nGpsBaud = std::atoi(ReadProfile(iniPath, kSection, "GPS_B", "9600"));
-    m_nSounderPort = PortOfSetting(ReadProfile(iniPath, kSection, "SND", "COM2"));
-    m_nSounderBaud = std::atoi(ReadProfile(iniPath, kSection, "SND_B", "9600"));
-    m_nPosePort = PortOfSetting(ReadProfile(iniPath, kSection, "POS", "COM3"));
-    m_nPoseBaud = std::atoi(ReadProfile(iniPath, kSection, "POS_B", "9600"));
-    m_nOutputPort = PortOfSetting(ReadProfile(iniPath, kSection, "OUTPUT", "COM4"));
-    m_nOutputBaud = std::atoi(ReadProfile(iniPath, kSection, "OUTPUT_B", "9600"));
-    m_nPortMask = std::atoi(ReadProfile(iniPath, kSection, "STATUS", "0"));
-    m_bGgaWithHeading = std::atoi(ReadProfile(iniPath, kSection, "GGA_C", "0"));
+    m_nMainAntenna = number(kSection, "TAG", m_nMainAntenna);
+    m_nGpsPort = port("GPS", m_nGpsPort);
+    m_nGpsBaud = number(kSection, "GPS_B", m_nGpsBaud);
+    m_nSounderPort = port("SND", m_nSounderPort);
+    m_nSounderBaud = number(kSection, "SND_B", m_nSounderBaud);
+    m_nPosePort = port("POS", m_nPosePort);
+    m_nPoseBaud = number(kSection, "POS_B", m_nPoseBaud);
+    m_nOutputPort = port("OUTPUT", m_nOutputPort);
+    m_nOutputBaud = number(kSection, "OUTPUT_B", m_nOutputBaud);
+    m_nPortMask = number(kSection, "STATUS", m_nPortMask);
+    m_bGgaWithHeading = number(kSection, "GGA_C", m_bGgaWithHeading);
 
     DoubleGpsGeometry raw;
     double* values[] = {&raw.GPSX1, &raw.GPSY1, &raw.GPSX2, &raw.GPSY2,
@@ -309,7 +320,7 @@ void CMainFrame::LoadPortSettings(const CString& iniPath) {
     for (int i = 0; i < 8; ++i) *values[i] = std::atof(ReadProfile(iniPath, kSection, keys[i], "0"));
     SetDoubleGpsGeometry(raw, m_nMainAntenna);
 
-    m_nGpsType = std::atoi(ReadProfile(iniPath, "DatFmt Setting", "GPSType", "-1"));
+    m_nGpsType = number("DatFmt Setting", "GPSType", m_nGpsType);
 }
 
 void CMainFrame::SavePortSettings(const CString& iniPath) {

@@ -72,8 +72,9 @@ void CViewRight::LoadSettings(CString iniPath) {
     if (!PathFileExists(iniPath)) return;
     m_nGFlag = g_nGFlag = std::atoi(ReadKey(iniPath, "Global Setting", "GFlag", "0"));
     m_bDefaultNames = std::atoi(ReadKey(iniPath, "MGps Setting", "default", "1"));
-    m_strTargetName = ReadKey(iniPath, "MGps Setting", "Target", "1");
-    m_strTraceName = ReadKey(iniPath, "MGps Setting", "Trace", "0");
+    // A name missing from the file keeps the bar's own, as without a file.
+    m_strTargetName = ReadKey(iniPath, "MGps Setting", "Target", m_strTargetName);
+    m_strTraceName = ReadKey(iniPath, "MGps Setting", "Trace", m_strTraceName);
 }
 
 void CViewRight::OnTimer(UINT_PTR nIDEvent) {

@@ -313,3 +313,44 @@ TEST_F(LeeWayTest, SettingsDialogWithoutAFileWritesNothingAndStillCloses) {
 }
 
 }  // namespace
+
+// The two coloured values start after their labels in both languages (the English labels are
+// wider than the room the Chinese ones leave).
+TEST_F(LeeWayTest, DeviationValuesStartAfterTheirLabelsInBothLanguages) {
+    platform::SetModuleDir(SUITE_BIN_DIR);
+    HINSTANCE library = LoadLibrary("Ostrelle.dll");
+    platform::SetModuleDir(nullptr);
+    ASSERT_NE(library, nullptr);
+    const int savedLanguage = theApp.m_nLanguage;
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        theApp.m_nLanguage = language;
+        AfxSetResourceHandle(language == 1 ? library : AfxGetInstanceHandle());
+        CLeeWayInfoDlg panel;
+        panel.m_nMax = 2000;
+        g_dLineAzimuth = 100.0;
+        g_dHeading = 70.0;  // course difference 30: red
+        g_nLineSide = -1;
+        g_dOffLine = 110.0;  // past the 100 m alarm: red
+        const int width = 1337, texts = 803;  // the text area starts right of the 802 px scales
+        platform::ImageDC dc(width, 200);
+        panel.DrawPanel(&dc, CRect(0, 0, width, 200));
+        const platform::Image img = dc.Capture();
+        // Per column: last label ink (grey to black) and first red ink on the first text row.
+        for (auto [from, to] : {std::pair{texts, texts + 160}, std::pair{texts + 160, width}}) {
+            int lastInk = -1, firstRed = width;
+            for (int x = from; x < to; ++x)
+                for (int y = 16; y < 38; ++y) {
+                    const COLORREF p = img.Pixel(x, y);
+                    const int r = GetRValue(p), g = GetGValue(p), b = GetBValue(p);
+                    if (r - g > 60) firstRed = std::min(firstRed, x);
+                    else if (r < 150 && std::abs(r - g) < 20 && std::abs(g - b) < 20) lastInk = std::max(lastInk, x);
+                }
+            ASSERT_LT(firstRed, width);
+            EXPECT_LT(lastInk, firstRed);
+        }
+    }
+    theApp.m_nLanguage = savedLanguage;
+    AfxSetResourceHandle(AfxGetInstanceHandle());
+    FreeLibrary(library);
+}

@@ -82,6 +82,44 @@ TEST_F(ReviseDialogsTest, AntennaOkDropsOutOfRangeOffsetsAndKeepsTheRest) {
     EXPECT_EQ(dlg.m_strCompass, "87.5");
 }
 
+// The sketch's measuring point shows beside the dx field, not under it, in both languages: the dot
+// above the dy field is as whole as the antenna's below it.
+TEST_F(ReviseDialogsTest, AntennaSketchShowsBothPointsClearOfTheFields) {
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language ? "English" : "Chinese");
+        HINSTANCE library = nullptr;
+        if (language == 1) {
+            platform::SetModuleDir(SUITE_BIN_DIR);
+            library = LoadLibrary("Ostrelle.dll");
+            platform::SetModuleDir(nullptr);
+            ASSERT_NE(library, nullptr);
+            AfxSetResourceHandle(library);
+        }
+        theApp.m_nLanguage = language;
+        int above = 0, below = 0;
+        CReviseAnteDlg dlg;
+        platform::test::QueueDialogScript([&](DialogDriver& d) {
+            platform::test::Pump();
+            CRect dy;
+            d.Item(CReviseAnteDlg::IDC_DY)->GetWindowRect(&dy);
+            d.Dialog()->ScreenToClient(&dy);
+            const platform::Image shot = platform::test::CaptureWindow(d.Dialog());
+            // The dots' green, as the screen's depth gives it.
+            for (int y = 0; y < shot.Height(); ++y)
+                for (int x = 0; x < shot.Width(); ++x) {
+                    const COLORREF c = shot.Pixel(x, y);
+                    if (GetGValue(c) > 200 && GetRValue(c) < 40 && GetBValue(c) < 40) ++(y < dy.top ? above : below);
+                }
+            d.Cancel();
+        });
+        dlg.DoModal();
+        AfxSetResourceHandle(AfxGetInstanceHandle());
+        if (library) FreeLibrary(library);
+        EXPECT_GT(below, 20);
+        EXPECT_GE(above, below * 9 / 10);
+    }
+}
+
 TEST_F(ReviseDialogsTest, FixedShiftMeasuredFromLivePositionsAndClearActsAtOnce) {
     g_ReviseParams.dFixedDx = 4;
     g_ReviseParams.dFixedDy = 5;

@@ -3,6 +3,7 @@
 #include "AppUtilities.h"
 #include "BrelmontAppBase.h"
 #include "DiyShipDlg.h"
+#include "Files.h"
 #include "RealTimeState.h"
 #include "SelShipDlg.h"
 #include "ShipCourseDlg.h"
@@ -51,6 +52,7 @@ protected:
         WriteBytes(dir.file("Quorvane.ini"), "");
         CreateDirectory(dir.file("Boat").c_str(), nullptr);
         folder = GetProgramDir() + "Boat\\";
+        shown = platform::NativePath(folder).c_str();
     }
     void TearDown() override {
         platform::test::Pump();
@@ -77,6 +79,7 @@ protected:
 
     TempDir dir;
     CString folder;
+    CString shown;  // the folder as the dialogs show it: one kind of separator
     std::string savedCwd;
     CString savedIni;
     int savedLanguage = 0;
@@ -94,7 +97,7 @@ TEST_F(ShipDialogTest, BoatChoiceListsShipFilesPreviewsTheSelectionAndRefusesOkW
     QueueDialogScript([&](DialogDriver& d) {
         platform::test::Pump();
         EXPECT_EQ(d.ListItems(IDC_SHIP_LIST), (std::vector<CString>{"alpha", "beta"}));
-        EXPECT_EQ(d.Text(IDC_SHIP_LABEL), "选择船形:" + folder + "300.shp");
+        EXPECT_EQ(d.Text(IDC_SHIP_LABEL), "选择船形:" + shown + "300.shp");
         // No "300.shp": the preview stays empty.
         EXPECT_EQ(platform::test::CaptureWindow(d.Item(IDC_SHIP_PREVIEW)).CountColor(kRed), 0);
 
@@ -104,7 +107,7 @@ TEST_F(ShipDialogTest, BoatChoiceListsShipFilesPreviewsTheSelectionAndRefusesOkW
 
         d.SelectListIndex(IDC_SHIP_LIST, 1);
         platform::test::Pump();
-        EXPECT_EQ(d.Text(IDC_SHIP_LABEL), "选择船形:" + folder + "beta.shp");
+        EXPECT_EQ(d.Text(IDC_SHIP_LABEL), "选择船形:" + shown + "beta.shp");
         EXPECT_GT(platform::test::CaptureWindow(d.Item(IDC_SHIP_PREVIEW)).CountColor(kRed), 20);
         d.Ok();
     });
@@ -144,7 +147,7 @@ TEST_F(ShipDialogTest, BoatChoiceEditOpensTheEditorOnTheSelectedFile) {
     QueueDialogScript([&](DialogDriver& d) {
         d.SelectListIndex(IDC_SHIP_LIST, 0);
         QueueDialogScript([&](DialogDriver& editor) {
-            EXPECT_EQ(Title(editor), "自定义船形 ::文件" + folder + "beta.shp");
+            EXPECT_EQ(Title(editor), "自定义船形 ::文件" + shown + "beta.shp");
             EXPECT_EQ(editor.ListItems(IDC_DIY_POINTS).size(), 3u);
             editor.Cancel();
         });
@@ -413,7 +416,7 @@ TEST_F(ShipDialogTest, EnglishDialogsComeFromTheResourceLibrary) {
     CSelShipDlg choice;
     QueueDialogScript([&](DialogDriver& d) {
         EXPECT_EQ(Title(d), "Choice of boat shape");
-        EXPECT_EQ(d.Text(IDC_SHIP_LABEL), "Vessel:" + folder + "300.shp");
+        EXPECT_EQ(d.Text(IDC_SHIP_LABEL), "Vessel:" + shown + "300.shp");
         d.Cancel();
     });
     const INT_PTR choiceResult = choice.DoModal();

@@ -280,6 +280,7 @@
 #define IDS_SHIFT_CANNOT_WRITE          46111
 #define IDS_SHIFT_PROJECT_FILE          46112
 #define IDS_SHIFT_RECORDING             46113
+#define IDS_SAVE_RECORDING              46114
 #define IDS_REPORT_WRITTEN              46120
 #define IDS_REPORT_FILE_RECORDS         46121
 #define IDS_REPORT_NOT_WRITTEN          46122

@@ -53,7 +53,8 @@ void CColor::OnPick(UINT nID) {
     for (int i = 0; i < 7; ++i)
         if (kButtons[i] == static_cast<int>(nID)) index = i;
     if (index < 0) return;
-    CColorDialog dlg(RGB(0, 0, 0), 0, this);
+    // Opens on the colour it changes.
+    CColorDialog dlg(*Colour(index), CC_RGBINIT, this);
     if (dlg.DoModal() != IDOK) return;
     *Colour(index) = dlg.GetColor();
     m_swatches[index].SetColour(*Colour(index));

@@ -187,6 +187,30 @@ TEST_P(BackgroundMapTest, AnIncompleteOrMissingDrawingIsReported) {
     }
 }
 
+// At the start the view loads the background before the main window is shown: the report on a
+// drawing cut short comes once the window is there, over it.
+TEST_P(BackgroundMapTest, TheReportAtTheStartComesOverTheShownMainWindow) {
+    const std::string dxf = kDxfDir + "ASCII_R12.dxf";
+    if (!PathFileExists(dxf.c_str())) GTEST_SKIP() << "test data not found: " << dxf;
+    const std::string whole = testing_support::ReadBytes(dxf);
+    const std::string path = m_dir.file("cut.dxf");
+    testing_support::WriteBytes(path, whole.substr(0, whole.size() - 40));
+    WriteIni("Global Setting", "DxfPath", path.c_str());
+    WriteIni("Global Setting", "DxfShow", "1");
+    WriteIni("MainApp", "Language", GetParam() ? "1" : "0");
+    WriteIni("Global Setting", "Start", "0");
+    WriteIni("Day Tips", "Startup", "0");
+    platform::test::Reset();
+    ASSERT_TRUE(theApp.InitInstance());
+    ASSERT_NE(theApp.m_pMainWnd, nullptr);
+    EXPECT_TRUE(theApp.m_pMainWnd->IsWindowVisible());
+    EXPECT_TRUE(platform::test::MessageBoxes().empty()) << "shown before the main window";
+    platform::test::Pump();
+    const auto& boxes = platform::test::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.Find(path.c_str()), -1) << boxes[0].text.GetString();
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguages, BackgroundMapTest, ::testing::Values(0, 1));
 
 }  // namespace

@@ -588,6 +588,51 @@ TEST_F(ChartToolsTest, WaterDepthLabelsFromTextAndDxf) {
     EXPECT_EQ(w.doc.m_arrText[2]->m_strText, CString("6.8"));
 }
 
+// A DXF depth drawing that is cut short or has lines lost is read as far as it can be trusted, and
+// the user is told, as the command runs from the menu.
+TEST_F(ChartToolsTest, WaterDepthDrawingCutShortOrDamagedIsReported) {
+    const auto text = [](const char* x, const char* y, const char* depth) {
+        return std::string("  0\nTEXT\n  8\n0\n 10\n") + x + "\n 20\n" + y + "\n 40\n2.5\n  1\n" + depth + "\n";
+    };
+    const std::string head = "  0\nSECTION\n  2\nENTITIES\n", tail = "  0\nENDSEC\n  0\nEOF\n";
+    const std::string first = text("30.0", "40.0", "6.8"), second = text("50.0", "60.0", "2.1");
+    std::string lost = first;
+    lost.erase(lost.find(" 20\n"), 4);  // the group code of y lost
+    const struct {
+        const char* name;
+        std::string bytes;
+        int labels;
+        const char* message;  // none: no message
+    } cases[] = {
+        {"whole", head + first + second + tail, 2, nullptr},
+        {"cut in an entity", head + first + second.substr(0, second.find(" 40")), 1, "在结尾之前中断"},
+        {"no end mark", head + first + second + "  0\nENDSEC\n", 2, "在结尾之前中断"},
+        {"line lost", head + lost + second + tail, 1, "缺少或重复的行"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::test::Reset();
+        const std::string path = dir.file("depth.dxf");
+        testing_support::WriteBytes(path, c.bytes);
+        const INT_PTR before = w.doc.m_arrText.GetSize();
+        platform::test::QueueDialogScript([&](DialogDriver& d) {
+            d.SelectComboIndex(IDC_NAVDEP_TYPE, 1);
+            d.SetText(IDC_NAVDEP_PATH, path.c_str());
+            d.Ok();
+        });
+        Command(ID_DRAW_DEPTHFILE_CMD);
+        EXPECT_EQ(w.doc.m_arrText.GetSize() - before, c.labels);
+        const auto& boxes = platform::test::MessageBoxes();
+        if (!c.message) {
+            EXPECT_TRUE(boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].text.Find(c.message), -1) << boxes[0].text.GetString();
+        EXPECT_NE(boxes[0].text.Find(path.c_str()), -1);
+    }
+}
+
 TEST_F(ChartToolsTest, OtherSettingsShowTheViewsValuesUnlessTheIniHasThem) {
     const CString savedIni = theApp.m_strIniFile;
     theApp.m_strIniFile = dir.file("Quorvane.ini").c_str();

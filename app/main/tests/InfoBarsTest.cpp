@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 
 namespace {
@@ -160,22 +161,32 @@ TEST_F(InfoBarsTest, RightBarStacksTheSwitchedBlocks) {
     EXPECT_EQ(all.Pixel(100, 1 + 187 + 187 + 97 + 97 + 1), title);
 }
 
+// Files as a user writes them: a key left out takes the value the bar has without a file.
 TEST_F(InfoBarsTest, RightBarNamesComeFromTheSettingsFile) {
-    CViewRight bar;
-    EXPECT_EQ(bar.m_bDefaultNames, 1);
-    EXPECT_STREQ(bar.m_strTargetName, "测量点");
-    bar.LoadSettings(theApp.m_strIniFile);  // no file: nothing changes
-    EXPECT_STREQ(bar.m_strTraceName, "跟踪点");
-    {
-        std::ofstream ini(dir.file("Quorvane.ini"));
-        ini << "[Global Setting]\r\nGFlag=24\r\n[MGps Setting]\r\ndefault=0\r\nTrace=T1\r\n";
+    const struct {
+        const char* name;
+        const char* ini;  // none: no file
+        int flag, defaultNames;
+        const char *target, *trace;
+    } cases[] = {
+        {"no file", nullptr, 0, 1, "测量点", "跟踪点"},
+        {"one name", "[Global Setting]\r\nGFlag=24\r\n[MGps Setting]\r\ndefault=0\r\nTrace=T1\r\n", 24, 0, "测量点", "T1"},
+        {"other order", "[MGps Setting]\r\nTarget=M1\r\ndefault=0\r\n[Global Setting]\r\nGFlag=3\r\n", 3, 0, "M1", "跟踪点"},
+        {"names only", "[MGps Setting]\r\nTrace=T2\r\nTarget=M2\r\n", 0, 1, "M2", "T2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(dir.file("Quorvane.ini").c_str());
+        if (c.ini) std::ofstream(dir.file("Quorvane.ini")) << c.ini;
+        g_nGFlag = 0;
+        CViewRight bar;
+        bar.LoadSettings(theApp.m_strIniFile);
+        EXPECT_EQ(bar.m_nGFlag, c.flag);
+        EXPECT_EQ(g_nGFlag, c.flag);
+        EXPECT_EQ(bar.m_bDefaultNames, c.defaultNames);
+        EXPECT_STREQ(bar.m_strTargetName, c.target);
+        EXPECT_STREQ(bar.m_strTraceName, c.trace);
     }
-    bar.LoadSettings(theApp.m_strIniFile);
-    EXPECT_EQ(bar.m_nGFlag, 24);
-    EXPECT_EQ(g_nGFlag, 24);
-    EXPECT_EQ(bar.m_bDefaultNames, 0);
-    EXPECT_STREQ(bar.m_strTargetName, "1");
-    EXPECT_STREQ(bar.m_strTraceName, "T1");
 }
 
 TEST_F(InfoBarsTest, BothBarsLiveInAFrameAndRepaintOnTheirTimers) {

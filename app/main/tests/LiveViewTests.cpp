@@ -4,6 +4,7 @@
 #include "BrelmontApp.h"
 #include "BrelmontDoc.h"
 #include "BrelmontView.h"
+#include "DealEditSSDlg.h"
 #include "MainFrm.h"
 #include "RealTimeState.h"
 #include "RecordSet.h"
@@ -36,6 +37,7 @@ protected:
         WritePrivateProfileString("Global Setting", "Start", "0", (m_program + "Quorvane.ini").c_str());
         WritePrivateProfileString("Record Setting", "Rec Type", "1", (m_program + "Quorvane.ini").c_str());
         WritePrivateProfileString("Record Setting", "Rec Dis", "5", (m_program + "Quorvane.ini").c_str());
+        WritePrivateProfileString("MainApp", "Language", Language(), (m_program + "Quorvane.ini").c_str());
         ASSERT_TRUE(theApp.InitInstance());
         m_frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
         ASSERT_NE(m_frame, nullptr);
@@ -53,7 +55,11 @@ protected:
         g_nWorkMode = 0;
         g_strTimeStamp = g_strLineName = "";
         shell_test::LeaveProgramSandbox();
+        theApp.m_nLanguage = 0;
+        AfxSetResourceHandle(AfxGetInstanceHandle());
     }
+
+    virtual const char* Language() const { return "0"; }
 
     std::vector<std::string> Lines(const CString& path) const {
         std::vector<std::string> out;
@@ -62,6 +68,24 @@ protected:
         return out;
     }
 };
+
+class LiveViewLanguageTest : public LiveViewTest, public ::testing::WithParamInterface<bool> {
+protected:
+    const char* Language() const override { return GetParam() ? "1" : "0"; }
+};
+
+// A button of a dialog's tool bar clicked with the mouse.
+void ClickDialogButton(DialogDriver& d, UINT id) {
+    auto* bar = dynamic_cast<CToolBar*>(d.Dialog()->GetDescendantWindow(AFX_IDW_TOOLBAR));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GE(bar->CommandToIndex(id), 0) << id;
+    CRect r;
+    bar->GetItemRect(bar->CommandToIndex(id), &r);
+    const POINT at = platform::test::ClientPoint(bar, r.CenterPoint().x, r.CenterPoint().y);
+    platform::test::MouseMove(at);
+    platform::test::MouseClick(at);
+    platform::test::Pump();
+}
 
 }  // namespace
 
@@ -249,3 +273,68 @@ TEST_F(LiveViewTest, TheDepthFileShiftRefusesTheRecordFileWhileItIsRecorded) {
     EXPECT_TRUE(PathFileExists(path + ".bak"));
     EXPECT_EQ(Lines(path + ".bak"), recorded);
 }
+
+// The depth-file editor opened on the file being recorded: Save on its bar is refused with the
+// shift's message in the program's language, the file keeps its records and the table its edit;
+// saving at Exit is refused the same way and the editor stays open with the table.
+TEST_P(LiveViewLanguageTest, TheDepthFileEditorDoesNotSaveOverTheFileBeingRecorded) {
+    ASSERT_TRUE(platform::test::ChooseMenuItem(m_frame, kIdModeDemo));
+    QueueDialogScript([](DialogDriver& d) {
+        d.SetText(IDC_SURY_NAME, "R1");
+        d.Ok();
+    });
+    ASSERT_TRUE(platform::test::ChooseMenuItem(m_frame, kIdStartRecord));
+    const CString path = m_view->GetDocument()->m_strRecFileHigh;
+    ASSERT_TRUE(platform::test::PumpUntil([&] { return Lines(path).size() >= 2; }, 10000));
+    // The editor names the file as its file dialog gave it.
+    const CString opened = platform::NativePath(path).c_str();
+    const CString refused = GetParam() ? opened + " is being recorded. Stop recording before saving over it: the file "
+                                                  "was not changed."
+                                       : opened + " 正在记录中，请先停止记录再保存：文件未被改动。";
+
+    bool ran = false;
+    QueueDialogScript([&](DialogDriver& d) {
+        auto* editor = dynamic_cast<CDealEditSSDlg*>(d.Dialog());
+        ASSERT_NE(editor, nullptr);
+        platform::test::QueueFileDialogAnswer(std::string(opened));
+        ClickDialogButton(d, ID_DEALEDIT_OPEN);
+        const int rows = editor->m_Grid.GetRowCount();
+        ASSERT_GE(rows, 3);
+        d.Click(IDC_EDITSS_ADD);
+        ASSERT_EQ(editor->m_Grid.GetRowCount(), rows + 1);
+
+        ClickDialogButton(d, ID_DEALEDIT_SAVE);
+        const auto& boxes = platform::test::MessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, refused);
+        EXPECT_EQ(editor->m_Grid.GetRowCount(), rows + 1);
+        EXPECT_TRUE(editor->m_bModified);
+
+        // Exit, yes to saving: refused, the editor stays with its table.
+        platform::test::QueueMessageBoxAnswer(IDYES);
+        ClickDialogButton(d, IDCANCEL);
+        ASSERT_EQ(boxes.size(), 3u);
+        EXPECT_EQ(boxes[2].text, refused);
+        EXPECT_TRUE(::IsWindow(editor->m_hWnd));
+        EXPECT_EQ(editor->m_Grid.GetRowCount(), rows + 1);
+
+        // No to saving closes it.
+        platform::test::QueueMessageBoxAnswer(IDNO);
+        ClickDialogButton(d, IDCANCEL);
+        ran = true;
+    });
+    ASSERT_TRUE(platform::test::ChooseMenuItem(m_frame, CBrelmontDoc::CMD_EDIT_DEPTH_FILE));
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(platform::test::DialogsLeftOpenByScripts(), 0);
+
+    // The recorder went on writing its numbered records into the file, none replaced.
+    const size_t before = Lines(path).size();
+    ASSERT_TRUE(platform::test::PumpUntil([&] { return Lines(path).size() >= before + 1; }, 10000));
+    ASSERT_TRUE(platform::test::ChooseMenuItem(m_frame, kIdStopRecord));
+    const auto recorded = Lines(path);
+    for (size_t i = 0; i < recorded.size(); ++i)
+        EXPECT_EQ(recorded[i].rfind("N" + std::to_string(i + 1) + "D", 0), 0u) << recorded[i];
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LiveViewLanguageTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "English" : "Chinese"; });

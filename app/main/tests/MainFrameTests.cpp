@@ -398,8 +398,8 @@ TEST_F(MainFrameTest, CloseIsRefusedWhileMeasuringAndPortSettingsReadBackAtTheNe
     EXPECT_EQ(frame->m_nGpsPort, 12);
     EXPECT_EQ(frame->m_nGpsBaud, 38400);
     EXPECT_EQ(frame->m_nSounderPort, -1);
-    EXPECT_EQ(frame->m_nPosePort, 3);  // reading default COM3
-    EXPECT_EQ(frame->m_nOutputPort, 4);
+    EXPECT_EQ(frame->m_nPosePort, 4);  // not in the file: as without one
+    EXPECT_EQ(frame->m_nOutputPort, 2);
     // Relative to antenna 2.
     EXPECT_DOUBLE_EQ(g_DoubleGpsGeometry.GPSX1, -2.5);
     EXPECT_DOUBLE_EQ(g_DoubleGpsGeometry.GPSX2, 0.0);
@@ -425,10 +425,48 @@ TEST_F(MainFrameTest, CloseIsRefusedWhileMeasuringAndPortSettingsReadBackAtTheNe
     EXPECT_EQ(frame->m_nGpsPort, 12);
     EXPECT_EQ(frame->m_nSounderPort, -1);
     EXPECT_EQ(frame->m_nPosePort, 9);
-    EXPECT_EQ(frame->m_nOutputPort, 4);
+    EXPECT_EQ(frame->m_nOutputPort, 2);
     EXPECT_EQ(frame->m_nGpsBaud, 38400);
     EXPECT_EQ(frame->m_nOutputBaud, 4800);
     EXPECT_EQ(frame->m_nMainAntenna, 1);
+}
+
+// Settings files as a user writes them by hand: a key left out takes the value the frame has
+// without a file, whatever else the file holds and in whatever order.
+TEST_F(MainFrameTest, PortKeysMissingFromTheSettingsFileKeepTheDefaultsOfNoFile) {
+    const struct {
+        const char* name;
+        const char* devices;  // the section's lines; none: no settings file
+        int gps, sounder, pose, output, gpsBaud, soundBaud, mask, gpsType;
+    } cases[] = {
+        {"no file", nullptr, 1, 3, 4, 2, 9600, 9600, 0, -1},
+        {"one key", "[DevCom Setting]\r\nSND=COM6\r\n", 1, 6, 4, 2, 9600, 9600, 0, -1},
+        {"other order", "[DevCom Setting]\r\nSND_B=4800\r\nOUTPUT=COM7\r\nGPS_B=38400\r\n[DatFmt Setting]\r\nGPSType=2\r\n",
+         1, 3, 4, 7, 38400, 4800, 0, 2},
+        {"empty section", "[DevCom Setting]\r\n", 1, 3, 4, 2, 9600, 9600, 0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(Ini().c_str());
+        if (c.devices) {
+            std::ofstream(Ini(), std::ios::binary)
+                << "[Global Setting]\r\nStart=0\r\n[Day Tips]\r\nStartup=0\r\n" << c.devices;
+        }
+        // Without a file the frame starts all the same (the chart view's first update writes none).
+        if (c.devices) ASSERT_NE(Start(), nullptr);
+        else ASSERT_TRUE(theApp.InitInstance());
+        CMainFrame* frame = Frame();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->m_nGpsPort, c.gps);
+        EXPECT_EQ(frame->m_nSounderPort, c.sounder);
+        EXPECT_EQ(frame->m_nPosePort, c.pose);
+        EXPECT_EQ(frame->m_nOutputPort, c.output);
+        EXPECT_EQ(frame->m_nGpsBaud, c.gpsBaud);
+        EXPECT_EQ(frame->m_nSounderBaud, c.soundBaud);
+        EXPECT_EQ(frame->m_nPortMask, c.mask);
+        EXPECT_EQ(frame->m_nGpsType, c.gpsType);
+        Stop();
+    }
 }
 
 // ------------------------------------------------------------------ the receiver control

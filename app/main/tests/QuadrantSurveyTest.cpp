@@ -501,6 +501,84 @@ TEST_F(LiveChartTest, ATrackStartedBeforeTheFirstFixStartsAtTheFirstRecordedFix)
 
 // The information bar's off-line distance (g_dOffLine, which its last row prints) stays 0.00 while
 // no line is picked, and measures from the line picked with a click on the chart.
+// Before the first fix the ship has no place: the capture's lead-in (sentences without a
+// position) leaves the painted chart as it is, where it is, and "Show boat" does not move it; the
+// first fix draws the ship there and brings it into view.
+TEST_F(LiveChartTest, NoShipIsDrawnBeforeTheFirstFix) {
+    REQUIRE_TESTDATA("gnss/hemi.log");
+    NewProject(m_zone);
+    ASSERT_TRUE(ChooseMenuItem(m_frame, kIdModeMeasure));
+    // The grid origin in the middle of the chart, where a ship without a place would be drawn.
+    MapWindow mw;
+    m_view->GetMapWindow(&mw);
+    const double halfHeight = (mw.dMaxX - mw.dMinX) / 2, halfWidth = (mw.dMaxY - mw.dMinY) / 2;
+    mw.dMinX = -halfHeight;
+    mw.dMaxX = halfHeight;
+    mw.dMinY = -halfWidth;
+    mw.dMaxY = halfWidth;
+    m_view->ApplyMapWindow(mw);
+    m_view->OnViewRefresh();
+    platform::test::Pump();
+    MapWindow shown;
+    m_view->GetMapWindow(&shown);
+    const platform::Image painted = platform::test::CaptureWindow(m_view);
+
+    const std::vector<std::string> sentences = Sentences(testdata_path);
+    const auto first = std::find_if(sentences.begin(), sentences.end(),
+                                    [](const std::string& s) { return s.rfind("$GPGGA,1", 0) == 0; });
+    ASSERT_NE(first, sentences.end());
+    ASSERT_GE(first - sentences.begin(), 40);
+    for (auto it = sentences.begin(); it != first; ++it) ASSERT_NO_FATAL_FAILURE(Feed(*it));
+    const std::string last = (first - 1)->substr(0, (first - 1)->size() - 2);
+    platform::test::PumpUntil([&] { return std::string(g_strLastGpsLine).rfind(last, 0) == 0; }, 2000);
+    platform::test::Pump(300);
+    ASSERT_TRUE(ChooseMenuItem(m_frame, ID_VIEW_SHOWBOAT));
+    m_view->SetFocus();
+    platform::test::KeyPress(VK_F5);
+    EXPECT_EQ(m_view->m_ShipTracker.m_nShipDrawn, 0);
+    MapWindow after;
+    m_view->GetMapWindow(&after);
+    EXPECT_EQ(std::memcmp(&after, &shown, sizeof after), 0) << "the chart moved to the grid origin";
+    EXPECT_EQ(platform::test::CaptureWindow(m_view).CountDifferences(painted), 0) << "a ship drawn at the grid origin";
+
+    // From the first fix on the ship is drawn at its grid position, in view (the chart moved to
+    // it is painted anew, the ship drawn again at the next sentence).
+    auto it = first;
+    for (int positions = 0; positions < 2 && it != sentences.end(); ++it) {
+        ASSERT_NO_FATAL_FAILURE(Feed(*it));
+        if (it->rfind("$GPGGA,1", 0) == 0) ++positions;
+    }
+    platform::test::Pump(100);
+    EXPECT_GT(m_view->m_ShipTracker.m_nShipDrawn, 0);
+    EXPECT_GT(std::hypot(g_dPosX, g_dPosY), 1000.0);
+    const CPoint ship = m_view->WorldToScreen(g_dPosX, g_dPosY);
+    CRect client;
+    m_view->GetClientRect(&client);
+    ASSERT_TRUE(client.PtInRect(ship));
+    const platform::Image drawn = platform::test::CaptureWindow(m_view);
+    m_view->OnViewRefresh();
+    platform::test::Pump();
+    const platform::Image clean = platform::test::CaptureWindow(m_view);
+    int near = 0;
+    for (int y = ship.y - 30; y <= ship.y + 30; ++y)
+        for (int x = ship.x - 30; x <= ship.x + 30; ++x)
+            if (client.PtInRect(CPoint(x, y)) && drawn.Pixel(x, y) != clean.Pixel(x, y)) ++near;
+    EXPECT_GT(near, 10) << "the ship around the fix";
+
+    // F5, as its menu item "Show boat (F5)", brings the ship back into the middle of the chart.
+    m_view->GetMapWindow(&mw);
+    mw.dMinX -= 5000;
+    mw.dMaxX -= 5000;
+    m_view->ApplyMapWindow(mw);
+    m_view->OnViewRefresh();
+    ASSERT_FALSE(client.PtInRect(m_view->WorldToScreen(g_dPosX, g_dPosY)));
+    m_view->SetFocus();
+    platform::test::KeyPress(VK_F5);
+    const CPoint back = m_view->WorldToScreen(g_dPosX, g_dPosY);
+    EXPECT_NEAR(back.x, client.CenterPoint().x, 2);
+    EXPECT_NEAR(back.y, client.CenterPoint().y, 2);
+}
+
 TEST_F(LiveChartTest, TheOffLineDistanceIsZeroUntilALineIsPickedOnTheChart) {
     REQUIRE_TESTDATA("gnss/hemi.log");
     NewProject(m_zone);

@@ -248,6 +248,34 @@ TEST_F(DialogTest, ReturnAndEscapeReachTheDefaultAndCancelButtons) {
     }
 }
 
+// Return in an open drop-down list chooses the item and closes the list; the dialog stays open
+// until Return is pressed again.
+TEST_F(DialogTest, ReturnInAnOpenDropDownListOnlyChoosesTheItem) {
+    CDataDlg dlg;
+    bool openAfterChoice = false, listShown = false;
+    int chosen = -1;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        CWnd* combo = d.Item(1008);
+        ASSERT_NE(combo, nullptr);
+        CRect rc;
+        combo->GetWindowRect(&rc);
+        platform::test::MouseClick(POINT{rc.CenterPoint().x, rc.CenterPoint().y});
+        platform::test::Pump();
+        listShown = static_cast<CComboBox*>(combo)->GetDroppedState() != FALSE;
+        platform::test::KeyPress(VK_DOWN);
+        platform::test::KeyPress(VK_RETURN);
+        platform::test::Pump();
+        openAfterChoice = d.Dialog()->IsWindow() && d.Dialog()->IsWindowVisible();
+        chosen = d.ComboIndex(1008);
+        if (openAfterChoice) platform::test::KeyPress(VK_RETURN);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(listShown);
+    EXPECT_TRUE(openAfterChoice);
+    EXPECT_EQ(chosen, 2);
+    EXPECT_EQ(dlg.m_kind, 2);
+}
+
 TEST_F(DialogTest, ASubclassedControlHandlesItsMessagesFirst) {
     CDataDlg dlg;
     platform::test::QueueDialogScript([&](DialogDriver& d) {

@@ -78,6 +78,7 @@ TEST_F(FrameTest, ThePreviewBarAndTheToolkitsDialogsSpeakTheProgramsLanguage) {
     // The toolkit's print and file dialogs, including the texts its own catalogue lacks.
     EXPECT_EQ(platform::test::ToolkitText("QPrintDialog", "Print"), "打印");
     EXPECT_EQ(platform::test::ToolkitText("QFileSystemModel", "Date Modified"), "修改日期");
+    EXPECT_EQ(platform::test::ToolkitText("QFileSystemModel", "Size"), "大小");  // the file list's column
     EXPECT_EQ(platform::test::ToolkitText("QAbstractFileIconProvider", "Folder"), "文件夹");
 
     // Another resource module current (the program's English library): English throughout.
@@ -90,6 +91,7 @@ TEST_F(FrameTest, ThePreviewBarAndTheToolkitsDialogsSpeakTheProgramsLanguage) {
               (std::vector<CString>{"&Print...", "&Next Page", "Pre&v Page", "Zoom &In", "Zoom &Out", "&Close"}));
     EXPECT_EQ(platform::test::ToolkitText("QPrintDialog", "Print"), "Print");
     EXPECT_EQ(platform::test::ToolkitText("QAbstractFileIconProvider", "Folder"), "Folder");
+    EXPECT_EQ(platform::test::ToolkitText("QFileSystemModel", "Size"), "Size");
     AfxSetResourceHandle(nullptr);
     FreeLibrary(library);
     EXPECT_EQ(platform::test::ToolkitText("QAbstractFileIconProvider", "Folder"), "文件夹");

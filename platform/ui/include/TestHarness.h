@@ -97,6 +97,10 @@ public:
     void SetSpinPos(int id, int pos);         // as clicking the arrows until the position is reached
     void SetSliderPos(int id, int pos);
     void SetDateTime(int id, const SYSTEMTIME& st);
+    // Opens a date control's calendar drop-down as a click on its arrow does and gives what its
+    // top shows: "month year|day names" (the day names space-separated); closes it again. Empty
+    // without one.
+    CString CalendarTexts(int id);
     // Ends the dialog as its OK / Cancel button or Escape would (through the message map).
     void Ok() { Click(IDOK); }
     void Cancel();

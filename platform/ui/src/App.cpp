@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 #include <map>
@@ -32,7 +33,8 @@ namespace {
 CWinApp* g_app = nullptr;
 char g_moduleTag;
 
-// Texts of the toolkit's dialogs that its installed Chinese catalogue leaves in English.
+// Texts of the toolkit's dialogs that its installed Chinese catalogue leaves in English or words
+// oddly.
 class ToolkitTextsZh : public QTranslator {
 public:
     bool isEmpty() const override { return false; }
@@ -45,6 +47,8 @@ public:
             {{"QAbstractFileIconProvider", "Shortcut"}, "快捷方式"},
             {{"QAbstractFileIconProvider", "Alias"}, "别名"},
             {{"QAbstractFileIconProvider", "Unknown"}, "未知"},
+            // The catalogue's "体积" (volume) for the file list's size column.
+            {{"QFileSystemModel", "Size"}, "大小"},
         };
         if (!context || !sourceText) return QString();
         auto it = texts.find({context, sourceText});
@@ -77,6 +81,14 @@ void FollowLayerLanguage() {
         if (!t) continue;
         if (chinese) QCoreApplication::installTranslator(t);
         else QCoreApplication::removeTranslator(t);
+    }
+    // Month and day names of the toolkit's calendars and dates follow the language too.
+    static QLocale before;
+    if (chinese) {
+        before = QLocale();
+        QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    } else {
+        QLocale::setDefault(before);
     }
 }
 

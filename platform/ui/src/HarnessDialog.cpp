@@ -5,6 +5,10 @@
 #include "GdiPrivate.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDateTimeEdit>
+#include <QTableView>
+#include <QToolButton>
 
 #include <functional>
 
@@ -219,6 +223,32 @@ void DialogDriver::SetDateTime(int id, const SYSTEMTIME& t) {
     auto* d = st ? qobject_cast<QDateTimeEdit*>(st->widget.data()) : nullptr;
     if (!d) return;
     d->setDateTime(QDateTime(QDate(t.wYear, t.wMonth, t.wDay), QTime(t.wHour, t.wMinute, t.wSecond)));
+}
+
+CString DialogDriver::CalendarTexts(int id) {
+    WndState* st = ItemState(*this, id);
+    auto* d = st ? qobject_cast<QDateTimeEdit*>(st->widget.data()) : nullptr;
+    if (!d || !d->calendarPopup()) return CString();
+    // A press on the drop-down arrow at the right end opens it.
+    const QPoint arrow = d->mapToGlobal(QPoint(d->width() - 6, d->height() / 2));
+    MouseDown(POINT{arrow.x(), arrow.y()});
+    QCalendarWidget* calendar = d->calendarWidget();
+    const bool open = calendar && calendar->isVisible();
+    if (open) calendar->window()->hide();
+    MouseUp(POINT{arrow.x(), arrow.y()});
+    if (!open) return CString();
+    QString month, year;
+    if (auto* b = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"))) month = b->text();
+    if (auto* b = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"))) year = b->text();
+    QStringList days;
+    if (auto* view = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"))) {
+        // The first row of the grid holds the day names.
+        for (int c = 0; c < view->model()->columnCount(); ++c) {
+            const QString day = view->model()->index(0, c).data().toString();
+            if (!day.isEmpty()) days << day;
+        }
+    }
+    return (month + QStringLiteral(" ") + year + QStringLiteral("|") + days.join(QLatin1Char(' '))).toUtf8().constData();
 }
 
 void DialogDriver::Cancel() {

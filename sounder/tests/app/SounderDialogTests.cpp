@@ -446,6 +446,14 @@ TEST_F(SounderDialogTest, ColourDialogSetsEachColourAndRestoresTheDefaults) {
         platform::test::QueueColorCancel();
         d.Click(1033);
         EXPECT_EQ(s.m_crWaveL1, 0x0000FFu);
+        // Each colour dialog opened on the colour it was to change.
+        const auto& opened = platform::test::CommonDialogs();
+        ASSERT_EQ(opened.size(), 3u);
+        const COLORREF before[3] = {0xBD6800u, 0x2828C8u, 0x0000FFu};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(opened[i].flags & CC_RGBINIT) << i;
+            EXPECT_EQ(opened[i].initialColor, before[i]) << i;
+        }
         platform::test::QueueMessageBoxAnswer(IDOK);
         d.Click(1035);
         EXPECT_EQ(s.m_crBack, 0xBD6800u);

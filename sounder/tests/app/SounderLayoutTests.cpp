@@ -2,6 +2,7 @@
 // has room for its text in the dialog's font.
 #include "SounderAppFixture.h"
 
+#include "LabelRoom.h"
 #include "ResourceData.h"
 #include "SET.h"
 #include "SetDisturb.h"
@@ -9,49 +10,12 @@
 #include "SetPlus.h"
 
 #include <functional>
-#include <sstream>
 
 namespace {
 
 using platform::test::DialogDriver;
 
-// Room a text needs beside it: the radio or check indicator with its gap, a push button's and a
-// group box's margins (pixels).
-constexpr int kIndicatorRoom = 21;
-constexpr int kButtonMargins = 12;
-constexpr int kGroupMargins = 16;
-
-// The labels of a dialog's template whose text is wider than its control leaves room for.
-std::string ClippedLabels(CDialog* dialog, const platform::res::DialogTemplate& t) {
-    std::ostringstream out;
-    CClientDC dc(dialog);
-    CFont* old = dc.SelectObject(dialog->GetFont());
-    for (const auto& item : t.items) {
-        CString text = item.text;
-        text.Remove('&');
-        if (text.IsEmpty()) continue;
-        int room = 0;
-        if (item.className.CompareNoCase("STATIC") == 0) {
-            if ((item.style & SS_TYPEMASK) > SS_RIGHT) continue;  // pictures, frames
-            room = 0;
-        } else if (item.className.CompareNoCase("BUTTON") == 0) {
-            switch (item.style & BS_TYPEMASK) {
-            case BS_PUSHBUTTON:
-            case BS_DEFPUSHBUTTON: room = kButtonMargins; break;
-            case BS_GROUPBOX: room = kGroupMargins; break;
-            default: room = kIndicatorRoom; break;
-            }
-        } else {
-            continue;
-        }
-        CRect r(item.x, item.y, item.x + item.cx, item.y + item.cy);
-        dialog->MapDialogRect(&r);
-        const int needed = dc.GetTextExtent(text).cx + room;
-        if (needed > r.Width()) out << " \"" << text.GetString() << "\" needs " << needed << " of " << r.Width() << ";";
-    }
-    dc.SelectObject(old);
-    return out.str();
-}
+using testing_support::ClippedLabels;
 
 class SounderLayoutTest : public SounderAppTest, public ::testing::WithParamInterface<int> {
 protected:
@@ -106,6 +70,32 @@ TEST_P(SounderLayoutTest, EveryLabelOfEveryDialogHasRoomForItsText) {
     CheckModal("time search", IDD_SEARCH, ID_PLAY_OPEN);
     Command(ID_PLAY_END);
     EXPECT_EQ(m_checked, 11);
+}
+
+// The time search's calendar drop-down names months and days in the program's language.
+TEST_P(SounderLayoutTest, TheCalendarDropDownSpeaksTheProgramsLanguage) {
+    const std::string base = m_dir.file("replay");
+    WriteRecording(base, 5, 4.0);
+    CString shown;
+    platform::test::QueueFileDialogAnswer(base + ".sd");
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        SYSTEMTIME day{};
+        day.wYear = 2026;
+        day.wMonth = 12;
+        day.wDay = 14;
+        d.SetDateTime(1036, day);
+        shown = d.CalendarTexts(1036);
+        d.Cancel();
+    });
+    Command(ID_PLAY_OPEN);
+    Command(ID_PLAY_END);
+    if (GetParam() == 1) {
+        EXPECT_EQ(shown.Left(13), CString("December 2026")) << shown.GetString();
+        EXPECT_NE(shown.Find("Mon"), -1) << shown.GetString();
+    } else {
+        EXPECT_EQ(shown.Left(9), CString("十二月")) << shown.GetString();
+        EXPECT_NE(shown.Find("周一"), -1) << shown.GetString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SounderLayoutTest, ::testing::Values(0, 1),
