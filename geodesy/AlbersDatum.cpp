@@ -7,12 +7,9 @@
 using namespace projconst;
 
 CAlbersDatum::CAlbersDatum()
-    : m_dOriginLat(0.7853981633974483),
-      m_dCentralMeridian(0.0),
+    : COriginDatum(KIND_ALBERS, 0.7853981633974483),
       m_dFirstStdParallel(0.6981317007977318),
       m_dSecondStdParallel(0.8726646259971648),
-      m_dFalseEasting(0.0),
-      m_dFalseNorthing(0.0),
       m_dEs(0.08181919084262188),
       m_dC(1.489662690885),
       m_dRho0(6388749.3391064),
@@ -21,56 +18,18 @@ CAlbersDatum::CAlbersDatum()
       m_dOneMinusEs2(0.99330562000986),
       m_dTwoEs(0.16363838168524),
       m_dDeltaNorthing(40000000.0),
-      m_dDeltaEasting(40000000.0) {
-    m_dA = 6378137.0;
-    m_dF = 1.0 / 298.257223563;
-    m_byKind = KIND_ALBERS;
-    vComputeEllipse();
-}
-
-CAlbersDatum& CAlbersDatum::operator=(const CAlbersDatum& src) {
-    vCopyBase(src);
-    m_dOriginLat = src.m_dOriginLat;
-    m_dCentralMeridian = src.m_dCentralMeridian;
-    m_dFirstStdParallel = src.m_dFirstStdParallel;
-    m_dSecondStdParallel = src.m_dSecondStdParallel;
-    m_dFalseEasting = src.m_dFalseEasting;
-    m_dFalseNorthing = src.m_dFalseNorthing;
-    vComputeEllipse();
-    vComputePar();
-    return *this;
-}
+      m_dDeltaEasting(40000000.0) {}
 
 LONG CAlbersDatum::Set_Albers_Parameters(double originLat, double centralMeridian, double firstStdParallel,
                                          double secondStdParallel, double falseEasting, double falseNorthing) {
-    LONG bits = lngValidEllipse();
-    if (originLat < -PI_OVER_2 || originLat > PI_OVER_2) bits |= ALBERS_ORIGIN_LAT_ERROR;
-    if (centralMeridian < -PI || centralMeridian > TWO_PI) bits |= ALBERS_CENT_MER_ERROR;
-    if (firstStdParallel < -PI_OVER_2 || firstStdParallel > PI_OVER_2) bits |= ALBERS_FIRST_STDP_ERROR;
-    if (secondStdParallel < -PI_OVER_2 || secondStdParallel > PI_OVER_2) bits |= ALBERS_SECOND_STDP_ERROR;
-    if (firstStdParallel == 0.0 && secondStdParallel == 0.0) bits |= ALBERS_FIRST_SECOND_ERROR;
-    if (firstStdParallel == -secondStdParallel) bits |= ALBERS_HEMISPHERE_ERROR;
-    if (bits) return bits;
-    if (centralMeridian > PI) centralMeridian -= TWO_PI;
-    m_dOriginLat = originLat;
-    m_dCentralMeridian = centralMeridian;
-    m_dFirstStdParallel = firstStdParallel;
-    m_dSecondStdParallel = secondStdParallel;
-    m_dFalseEasting = falseEasting;
-    m_dFalseNorthing = falseNorthing;
-    vComputePar();
-    return DATUM_NO_ERROR;
-}
-
-void CAlbersDatum::Get_Albers_Parameters(double* originLat, double* centralMeridian, double* firstStdParallel,
-                                         double* secondStdParallel, double* falseEasting,
-                                         double* falseNorthing) const {
-    *originLat = m_dOriginLat;
-    *centralMeridian = m_dCentralMeridian;
-    *firstStdParallel = m_dFirstStdParallel;
-    *secondStdParallel = m_dSecondStdParallel;
-    *falseEasting = m_dFalseEasting;
-    *falseNorthing = m_dFalseNorthing;
+    const LONG bits =
+        lngCheckOrigin(originLat, centralMeridian, ALBERS_ORIGIN_LAT_ERROR, ALBERS_CENT_MER_ERROR) |
+        lngCheckStdParallels(firstStdParallel, secondStdParallel, PI_OVER_2, ALBERS_FIRST_STDP_ERROR,
+                             ALBERS_SECOND_STDP_ERROR, ALBERS_FIRST_SECOND_ERROR, ALBERS_HEMISPHERE_ERROR);
+    return lngSetOriginWith(bits, originLat, centralMeridian, falseEasting, falseNorthing, [&] {
+        m_dFirstStdParallel = firstStdParallel;
+        m_dSecondStdParallel = secondStdParallel;
+    });
 }
 
 double CAlbersDatum::dQ(double lat) const {
@@ -102,39 +61,19 @@ void CAlbersDatum::vComputePar() {
 }
 
 LONG CAlbersDatum::LocBL2XY(double lat, double lon, double* easting, double* northing) {
-    LONG bits = DATUM_NO_ERROR;
-    if (lat < -PI_OVER_2 || lat > PI_OVER_2) bits |= DATUM_LAT_ERROR;
-    if (lon < -PI || lon > TWO_PI) bits |= DATUM_LON_ERROR;
-    if (bits) return bits;
-
-    double dlam = lon - m_dCentralMeridian;
-    if (dlam > PI) dlam -= TWO_PI;
-    if (dlam < -PI) dlam += TWO_PI;
+    double dlam;
+    if (const LONG bits = lngStartForward(lat, lon, &dlam)) return bits;
     const double nq = m_dN * dQ(lat);
     const double rho = nq > m_dC ? 0.0 : m_dAOverN * std::sqrt(m_dC - nq);
-    const double theta = m_dN * dlam;
-    *easting = rho * std::sin(theta) + m_dFalseEasting;
-    *northing = m_dRho0 - rho * std::cos(theta) + m_dFalseNorthing;
+    vConicGrid(rho, m_dN * dlam, m_dRho0, easting, northing);
     return DATUM_NO_ERROR;
 }
 
 LONG CAlbersDatum::LocXY2BL(double easting, double northing, double* lat, double* lon) {
-    LONG bits = DATUM_NO_ERROR;
-    if (easting < m_dFalseEasting - m_dDeltaEasting || easting > m_dFalseEasting + m_dDeltaEasting)
-        bits |= ALBERS_EASTING_ERROR;
-    if (northing < m_dFalseNorthing - m_dDeltaNorthing || northing > m_dFalseNorthing + m_dDeltaNorthing)
-        bits |= ALBERS_NORTHING_ERROR;
-    if (bits) return bits;
+    if (const LONG bits = lngCheckGrid(easting, northing, m_dDeltaEasting, m_dDeltaNorthing)) return bits;
 
-    double dx = easting - m_dFalseEasting;
-    double rhoMinusDy = m_dRho0 - (northing - m_dFalseNorthing);
-    double rho = std::sqrt(dx * dx + rhoMinusDy * rhoMinusDy);
-    if (m_dN < 0.0) {
-        rho = -rho;
-        dx = -dx;
-        rhoMinusDy = -rhoMinusDy;
-    }
-    const double theta = rho != 0.0 ? std::atan2(dx, rhoMinusDy) : 0.0;
+    double rho, theta;
+    vConicPolar(easting, northing, m_dRho0, m_dN, &rho, &theta);
     const double rhoN = rho * m_dN;
     const double q = (m_dC - rhoN * rhoN / (m_dA * m_dA)) / m_dN;
     // q of the pole and of each step's latitude from the series form of q (no logarithm).
@@ -166,15 +105,6 @@ LONG CAlbersDatum::LocXY2BL(double easting, double northing, double* lat, double
             if (!count) return ALBERS_NORTHING_ERROR;
         }
         outLat = phi;
-        if (outLat > PI_OVER_2) outLat = PI_OVER_2;
-        if (outLat < -PI_OVER_2) outLat = -PI_OVER_2;
     }
-    double outLon = m_dCentralMeridian + theta / m_dN;
-    if (outLon > PI) outLon -= TWO_PI;
-    if (outLon < -PI) outLon += TWO_PI;
-    if (outLon > PI) outLon = PI;
-    if (outLon < -PI) outLon = -PI;
-    *lat = outLat;
-    *lon = outLon;
-    return DATUM_NO_ERROR;
+    return lngEndInverse(outLat, m_dCentralMeridian + theta / m_dN, lat, lon);
 }

@@ -43,15 +43,8 @@ CBngDatum::CBngDatum()
 }
 
 CBngDatum& CBngDatum::operator=(const CBngDatum& src) {
-    vCopyBase(src);
-    m_dOriginLat = src.m_dOriginLat;
-    m_dCentralMeridian = src.m_dCentralMeridian;
-    m_dFalseEasting = src.m_dFalseEasting;
-    m_dFalseNorthing = src.m_dFalseNorthing;
-    m_dScaleFactor = src.m_dScaleFactor;
     std::memcpy(m_szEllipsoidCode, src.m_szEllipsoidCode, sizeof m_szEllipsoidCode);
-    vComputeEllipse();
-    vComputePar();
+    CTranMercDatum::operator=(src);
     return *this;
 }
 

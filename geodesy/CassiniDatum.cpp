@@ -12,119 +12,25 @@ constexpr double WARN_DELTA_LONG = 0.06981317007977318;  // 4 degrees
 }  // namespace
 
 CCassiniDatum::CCassiniDatum()
-    : m_dOriginLat(0.0),
-      m_dCentralMeridian(0.0),
-      m_dFalseNorthing(0.0),
-      m_dFalseEasting(0.0),
-      m_dEs4(4.4814723452405e-05),
-      m_dEs6(3.000067879435e-07),
-      m_dM0(0.0),
-      m_dC0(0.9983242984528),
-      m_dC1(0.0025146070605187),
-      m_dC2(2.6390465943377e-06),
-      m_dC3(3.4180460865959e-09),
+    : CArcDatum(KIND_CASSINI, 20037508.4, -56575846.0, 56575846.0),
       m_dOneMinusEs2(0.99330562000986),
       m_dA0(0.0025188265843907),
       m_dA1(3.7009490356205e-06),
       m_dA2(7.4478137675038e-09),
-      m_dA3(1.7035993238596e-11),
-      m_dMinEasting(-20037508.4),
-      m_dMaxEasting(20037508.4),
-      m_dMinNorthing(-56575846.0),
-      m_dMaxNorthing(56575846.0) {
-    m_dA = 6378137.0;
-    m_dF = 1.0 / 298.257223563;
-    m_byKind = KIND_CASSINI;
-    vComputeEllipse();
-}
-
-CCassiniDatum& CCassiniDatum::operator=(const CCassiniDatum& src) {
-    vCopyBase(src);
-    m_dOriginLat = src.m_dOriginLat;
-    m_dCentralMeridian = src.m_dCentralMeridian;
-    m_dFalseNorthing = src.m_dFalseNorthing;
-    m_dFalseEasting = src.m_dFalseEasting;
-    vComputeEllipse();
-    vComputePar();
-    return *this;
-}
-
-LONG CCassiniDatum::Set_Cassini_Parameters(double originLat, double centralMeridian, double falseEasting,
-                                           double falseNorthing) {
-    LONG bits = lngValidEllipse();
-    if (originLat < -PI_OVER_2 || originLat > PI_OVER_2) bits |= CASS_ORIGIN_LAT_ERROR;
-    if (centralMeridian < -PI || centralMeridian > TWO_PI) bits |= CASS_CENT_MER_ERROR;
-    if (bits) return bits;
-    if (centralMeridian > PI) centralMeridian -= TWO_PI;
-    m_dOriginLat = originLat;
-    m_dCentralMeridian = centralMeridian;
-    m_dFalseEasting = falseEasting;
-    m_dFalseNorthing = falseNorthing;
-    vComputePar();
-    return DATUM_NO_ERROR;
-}
-
-void CCassiniDatum::Get_Cassini_Parameters(double* originLat, double* centralMeridian, double* falseEasting,
-                                           double* falseNorthing) const {
-    *originLat = m_dOriginLat;
-    *centralMeridian = m_dCentralMeridian;
-    *falseEasting = m_dFalseEasting;
-    *falseNorthing = m_dFalseNorthing;
-}
-
-double CCassiniDatum::dMeridianDist(double lat) const {
-    return m_dA * (m_dC0 * lat - m_dC1 * std::sin(2.0 * lat) + m_dC2 * std::sin(4.0 * lat) -
-                   m_dC3 * std::sin(6.0 * lat));
-}
+      m_dA3(1.7035993238596e-11) {}
 
 void CCassiniDatum::vComputePar() {
-    const double es2 = m_dE2;
-    m_dEs4 = es2 * es2;
-    m_dEs6 = m_dEs4 * es2;
-    const double j = 45.0 * m_dEs6 / 1024.0;
-    m_dC0 = 1.0 - es2 / 4.0 - 3.0 * m_dEs4 / 64.0 - 5.0 * m_dEs6 / 256.0;
-    m_dC1 = 3.0 * es2 / 8.0 + 3.0 * m_dEs4 / 32.0 + j;
-    m_dC2 = 15.0 * m_dEs4 / 256.0 + j;
-    m_dC3 = 35.0 * m_dEs6 / 3072.0;
-    m_dM0 = dMeridianDist(m_dOriginLat);
-
-    m_dOneMinusEs2 = 1.0 - es2;
-    const double x = std::sqrt(m_dOneMinusEs2);
-    const double e1 = (1.0 - x) / (1.0 + x);
-    const double e1_2 = e1 * e1, e1_3 = e1_2 * e1, e1_4 = e1_3 * e1;
-    m_dA0 = 3.0 * e1 / 2.0 - 27.0 * e1_3 / 32.0;
-    m_dA1 = 21.0 * e1_2 / 16.0 - 55.0 * e1_4 / 32.0;
-    m_dA2 = 151.0 * e1_3 / 96.0;
-    m_dA3 = 1097.0 * e1_4 / 512.0;
-
-    double farLon, temp;
-    if (m_dCentralMeridian > 0.0) {
-        farLon = m_dCentralMeridian - PI;
-        m_dMinEasting = -20037508.4;
-        m_dMaxEasting = 19926188.9;
-    } else if (m_dCentralMeridian < 0.0) {
-        farLon = m_dCentralMeridian + PI;
-        m_dMinEasting = -19926188.9;
-        m_dMaxEasting = 20037508.4;
-    } else {
-        farLon = PI;
-        m_dMinEasting = -20037508.4;
-        m_dMaxEasting = 20037508.4;
-    }
-    LocBL2XY(LIMIT_LAT, farLon, &temp, &m_dMaxNorthing);
-    LocBL2XY(-LIMIT_LAT, farLon, &temp, &m_dMinNorthing);
+    vComputeArc();
+    m_dOneMinusEs2 = 1.0 - m_dE2;
+    vFootPointSeries(m_dE2, &m_dA0, &m_dA1, &m_dA2, &m_dA3);
+    vWorldEastingLimits(20037508.4, 19926188.9, &m_dMaxEasting, &m_dMinEasting);
+    vAntiMeridianNorthings(LIMIT_LAT, &m_dMaxNorthing, &m_dMinNorthing);
 }
 
 LONG CCassiniDatum::LocBL2XY(double lat, double lon, double* easting, double* northing) {
-    LONG bits = DATUM_NO_ERROR;
-    if (lat < -PI_OVER_2 || lat > PI_OVER_2) bits |= DATUM_LAT_ERROR;
-    if (lon < -PI || lon > TWO_PI) bits |= DATUM_LON_ERROR;
-    if (bits) return bits;
-
-    double dlam = lon - m_dCentralMeridian;
-    if (std::fabs(dlam) > WARN_DELTA_LONG) bits = CASS_LON_WARNING;
-    if (dlam > PI) dlam -= TWO_PI;
-    if (dlam < -PI) dlam += TWO_PI;
+    if (const LONG bits = lngCheckGeodetic(lat, lon)) return bits;
+    const LONG bits = std::fabs(lon - m_dCentralMeridian) > WARN_DELTA_LONG ? CASS_LON_WARNING : DATUM_NO_ERROR;
+    const double dlam = dFromCentralMeridian(lon);
 
     double slat, clat;
     geodesy_math::SinCos(lat, &slat, &clat);
@@ -142,9 +48,8 @@ LONG CCassiniDatum::LocBL2XY(double lat, double lon, double* easting, double* no
 }
 
 LONG CCassiniDatum::LocXY2BL(double easting, double northing, double* lat, double* lon) {
-    LONG bits = DATUM_NO_ERROR;
-    if (easting < m_dFalseEasting + m_dMinEasting || easting > m_dFalseEasting + m_dMaxEasting)
-        bits |= CASS_EASTING_ERROR;
+    // A tenth of a metre of slack on the northing limits.
+    LONG bits = lngCheckEasting(easting, m_dMinEasting, m_dMaxEasting);
     if (northing < m_dFalseNorthing + m_dMinNorthing - 0.1 || northing > m_dFalseNorthing + m_dMaxNorthing + 0.1)
         bits |= CASS_NORTHING_ERROR;
     if (bits) return bits;
@@ -172,12 +77,7 @@ LONG CCassiniDatum::LocXY2BL(double easting, double northing, double* lat, doubl
         const double D2 = D * D, D3 = D2 * D, D4 = D2 * D2, D5 = D4 * D;
         outLat = phi1 - (N1 * tphi1 / R1) * (D2 / 2.0 - (1.0 + 3.0 * T1) * D4 / 24.0);
         outLon = m_dCentralMeridian + (D - T1 * D3 / 3.0 + (1.0 + 3.0 * T1) * T1 * D5 / 15.0) / std::cos(phi1);
-        if (outLat > PI_OVER_2) outLat = PI_OVER_2;
-        if (outLat < -PI_OVER_2) outLat = -PI_OVER_2;
-        if (outLon > PI) outLon -= TWO_PI;
-        if (outLon < -PI) outLon += TWO_PI;
-        if (outLon > PI) outLon = PI;
-        if (outLon < -PI) outLon = -PI;
+        vClampGeodetic(&outLat, &outLon);
     }
     *lat = outLat;
     *lon = outLon;

@@ -1,6 +1,7 @@
 #include "CoordTypes.h"
 
 #include "CurrentSystem.h"
+#include "DmsText.h"
 #include "GeoMath.h"
 
 #include <cmath>
@@ -270,20 +271,12 @@ XYHNC& XYHNC::operator=(const XYHPT& pt) {
 // ------------------------------------------------------------------------------------ DMS
 
 DMS& DMS::operator=(double radians) {
-    // The angle in units of 1e-5 arc-second; the seconds are cut, not rounded.
-    const double v = std::fabs(radians) * 20626480624.709637;
-    nDeg = static_cast<int>(v / 3.6e8);
-    const double rest = v - nDeg * 3.6e8;
-    nMin = static_cast<int>(rest / 6e6);
-    dSec = std::trunc(rest - nMin * 6e6) * 1e-5;
+    dms_text::Split(radians, &nDeg, &nMin, &dSec);
     bNeg = radians < 0.0 ? 1 : 0;
     return *this;
 }
 
-double DMS::dRadian() const {
-    const double value = (nDeg + nMin / 60.0 + dSec / 3600.0) * kPi / 180.0;
-    return bNeg ? -value : value;
-}
+double DMS::dRadian() const { return dms_text::Radians(nDeg, nMin, dSec, bNeg != 0); }
 
 int DMS::iGet(CString text) {
     nDeg = 0;
@@ -292,24 +285,12 @@ int DMS::iGet(CString text) {
     if (text.IsEmpty()) return 0;
     const char* s = text;
     int deg = 0;
-    if (std::sscanf(s, "%d", &deg) != 1) return 0;
+    if (!dms_text::ReadColonFields(s, &deg, &nMin, &dSec)) return 0;
     const char* p = s;
     while (*p == ' ' || *p == '\t') ++p;
     bool negative = *p == '-' || deg < 0;
     if (text.FindOneOf("WwSs") >= 0) negative = true;
     nDeg = deg < 0 ? -deg : deg;
-    const char* colon = std::strchr(s, ':');
-    if (colon) {
-        int minutes = 0;
-        if (std::sscanf(colon + 1, "%d", &minutes) == 1 && minutes >= 0 && minutes < 60) {
-            nMin = minutes;
-            const char* second = std::strchr(colon + 1, ':');
-            double seconds = 0.0;
-            if (second && std::sscanf(second + 1, "%lf", &seconds) == 1 && seconds > 0.0 &&
-                seconds < 60.0)
-                dSec = seconds;
-        }
-    }
     bNeg = negative ? 1 : 0;
     return 1;
 }
@@ -317,29 +298,12 @@ int DMS::iGet(CString text) {
 CString DMS::strOut(int mode) {
     if (mode == 1 && bNeg) nDeg += 360;
     if (mode == 2 && bNeg) nDeg += 180;
-    CString text;
-    text.Format("%d:%02d:%08.5lf", nDeg < 0 ? -nDeg : nDeg, nMin, dSec);
-    return text;
+    return dms_text::ColonText(nDeg < 0 ? -nDeg : nDeg, nMin, dSec, 5);
 }
 
 // ------------------------------------------------------------------------- angle values
 
-CString B_L::strOut(int n) const {
-    DMS d;
-    d = std::fabs(m_dValue);
-    CString text;
-    switch (n) {
-        case -2: text.Format("%d\xC2\xB0%d\xE2\x80\xB2", d.nDeg, d.nMin); break;
-        case -1: text.Format("%d\xC2\xB0", d.nDeg); break;
-        case 0: text.Format("%3d:%02d:%02.0lf", d.nDeg, d.nMin, d.dSec); break;
-        case 1: text.Format("%3d:%02d:%04.1lf", d.nDeg, d.nMin, d.dSec); break;
-        case 2: text.Format("%3d:%02d:%05.2lf", d.nDeg, d.nMin, d.dSec); break;
-        case 3: text.Format("%3d:%02d:%06.3lf", d.nDeg, d.nMin, d.dSec); break;
-        case 4: text.Format("%3d:%02d:%07.4lf", d.nDeg, d.nMin, d.dSec); break;
-        default: text.Format("%3d:%02d:%08.5lf", d.nDeg, d.nMin, d.dSec); break;
-    }
-    return text;
-}
+CString B_L::strOut(int n) const { return dms_text::MagnitudeText(m_dValue, n); }
 
 namespace {
 

@@ -1,32 +1,36 @@
 // Normal cylindrical equal-area on the ellipsoid, with a standard parallel.
 #pragma once
 
-#include "DatumBase.h"
+#include "MeridianDatum.h"
 
-constexpr LONG CYEQ_EASTING_ERROR = 0x10;
-constexpr LONG CYEQ_NORTHING_ERROR = 0x20;
+constexpr LONG CYEQ_EASTING_ERROR = DATUM_EASTING_ERROR;
+constexpr LONG CYEQ_NORTHING_ERROR = DATUM_NORTHING_ERROR;
 constexpr LONG CYEQ_ORIGIN_LAT_ERROR = 0x40;
 constexpr LONG CYEQ_CENT_MER_ERROR = 0x80;
 
-class CCyleqaDatum : public CDatumBase {
+class CCyleqaDatum : public COriginDatum {
 public:
     CCyleqaDatum();
     CCyleqaDatum(const CCyleqaDatum& src) = default;
-    CCyleqaDatum& operator=(const CCyleqaDatum& src);
+    CCyleqaDatum& operator=(const CCyleqaDatum& src) {
+        COriginDatum::operator=(src);
+        return *this;
+    }
 
     LONG Set_Cyl_Eq_Area_Parameters(double originLat, double centralMeridian, double falseEasting,
-                                    double falseNorthing);
+                                    double falseNorthing) {
+        return lngSetOrigin(originLat, centralMeridian, falseEasting, falseNorthing, CYEQ_ORIGIN_LAT_ERROR,
+                            CYEQ_CENT_MER_ERROR);
+    }
     void Get_Cyl_Eq_Area_Parameters(double* originLat, double* centralMeridian, double* falseEasting,
-                                    double* falseNorthing) const;
+                                    double* falseNorthing) const {
+        vGetOrigin(originLat, centralMeridian, falseEasting, falseNorthing);
+    }
 
     void vComputePar() override;
     LONG LocXY2BL(double easting, double northing, double* lat, double* lon) override;
     LONG LocBL2XY(double lat, double lon, double* easting, double* northing) override;
 
-    double m_dOriginLat;  // the standard parallel
-    double m_dCentralMeridian;  // kept in -pi..pi
-    double m_dFalseNorthing;
-    double m_dFalseEasting;
     double m_dEs;
     double m_dEs4, m_dEs6;
     double m_dK0;

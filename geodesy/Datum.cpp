@@ -1,6 +1,7 @@
 #include "Datum.h"
 
 #include "CurrentSystem.h"
+#include "DmsText.h"
 #include "GeoMath.h"
 #include "MyObArray.h"
 #include "RecordText.h"
@@ -154,17 +155,6 @@ void CDatum::WriteToFile(std::FILE* file) const {
 
 namespace {
 
-// The projection-plane latitude keeps only the characters of an angle text.
-CString FilterLatitudeText(const std::string& text) {
-    std::string s = text;
-    for (char& c : s) {
-        const bool keep = (c >= '0' && c <= '9') || c == '-' || c == ':' || c == '.' || c == 'N' || c == 'n' ||
-                          c == 'S' || c == 's';
-        if (!keep) c = '0';
-    }
-    return CString(s);
-}
-
 class RecordReader {
 public:
     explicit RecordReader(std::FILE* file) : m_file(file) {}
@@ -199,7 +189,8 @@ public:
         while (*end == ' ' || *end == '\t') ++end;
         const char* word = end;
         while (*end && *end != ' ' && *end != '\t') ++end;
-        latitude = FilterLatitudeText(std::string(word, static_cast<size_t>(end - word)));
+        // The projection-plane latitude keeps only the characters of an angle text.
+        latitude = dms_text::KeepLatitudeCharacters(std::string(word, static_cast<size_t>(end - word)));
         return true;
     }
     bool ok() const { return m_ok; }

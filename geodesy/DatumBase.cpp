@@ -130,10 +130,7 @@ void CDatumBase::XYZ2BLH(double X, double Y, double Z, double* lat, double* lon,
 }
 
 LONG CDatumBase::BLH2XYZ(double lat, double lon, double h, double* X, double* Y, double* Z) const {
-    LONG bits = DATUM_NO_ERROR;
-    if (lat < -PI_OVER_2 || lat > PI_OVER_2) bits |= DATUM_LAT_ERROR;
-    if (lon < -PI || lon > TWO_PI) bits |= DATUM_LON_ERROR;
-    if (bits) return bits;
+    if (const LONG bits = lngCheckGeodetic(lat, lon)) return bits;
     if (lon > PI) lon -= TWO_PI;
     const double s = std::sin(lat);
     const double Rn = m_dA / std::sqrt(1.0 - m_dE2 * s * s);

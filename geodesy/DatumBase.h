@@ -57,6 +57,9 @@ constexpr LONG DATUM_A_ERROR = 0x1;         // semi-major axis not greater than 
 constexpr LONG DATUM_INV_F_ERROR = 0x2;     // inverse flattening outside 250..350
 constexpr LONG DATUM_LAT_ERROR = 0x4;       // latitude outside -pi/2..pi/2
 constexpr LONG DATUM_LON_ERROR = 0x8;       // longitude outside -pi..2pi
+// Range bits of the inverse conversions, the same in every projection class.
+constexpr LONG DATUM_EASTING_ERROR = 0x10;
+constexpr LONG DATUM_NORTHING_ERROR = 0x20;
 
 class CDatumBase {
 public:
@@ -82,6 +85,16 @@ public:
     LONG SetEllipse(double a, double f);
     void GetEllipse(double* a, double* f) const;
     void vComputeEllipse();
+
+    // DATUM_LAT_ERROR for a latitude outside -pi/2..pi/2, DATUM_LON_ERROR for a longitude outside
+    // -pi..2pi: the checks a forward conversion starts with.
+    static LONG lngCheckLongitude(double lon) {
+        return lon < -projconst::PI || lon > projconst::TWO_PI ? DATUM_LON_ERROR : DATUM_NO_ERROR;
+    }
+    static LONG lngCheckGeodetic(double lat, double lon) {
+        const LONG bits = lat < -projconst::PI_OVER_2 || lat > projconst::PI_OVER_2 ? DATUM_LAT_ERROR : DATUM_NO_ERROR;
+        return bits | lngCheckLongitude(lon);
+    }
 
     void XYZ2BLH(double X, double Y, double Z, double* lat, double* lon, double* h) const;
     LONG BLH2XYZ(double lat, double lon, double h, double* X, double* Y, double* Z) const;

@@ -31,6 +31,8 @@
 #include "UtmDatum.h"
 
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <typeinfo>
 #include <utility>
@@ -53,6 +55,13 @@ constexpr double kWgs72F = 0.003352779454167505;
 constexpr double kMolodenskyLimit = 1.5664330036649106;  // 89.75 degrees
 
 constexpr BYTE kLastKind = KIND_GAUSS;
+
+// The projections of the selection codes, in code order; two codes select UPS, north and south.
+constexpr BYTE kSelectableKinds[] = {KIND_ORTHOGR, KIND_MERCATOR, KIND_TRANMERC, KIND_UTM,  KIND_LAMBERT1,
+                                     KIND_LAMBERT2, KIND_OMERC,  KIND_ALBERS,   KIND_CASSINI, KIND_NZMG,
+                                     KIND_BNG,     KIND_UPS,    KIND_UPS,      KIND_GAUSS};
+constexpr int kUpsNorth = 11;
+constexpr int kUpsSouth = 12;
 
 bool IsEllipsoid(const CDatumBase& d, double a, double f) {
     return std::fabs(d.m_dA - a) < 1e-10 && std::fabs(d.m_dF - f) < 1e-10;
@@ -79,198 +88,119 @@ private:
     bool m_store;
 };
 
-// The parameters that define each kind, in archive order (the derived constants are recomputed).
-void ExchangeKindParameters(Exchange& x, CDatumBase& d) {
-    switch (d.m_byKind) {
-        case KIND_ALBERS: {
-            auto& p = static_cast<CAlbersDatum&>(d);
-            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dOriginLat, p.m_dCentralMeridian, p.m_dFirstStdParallel,
-              p.m_dSecondStdParallel);
-            break;
-        }
-        case KIND_AZEQ: {
-            auto& p = static_cast<CAzeqDatum&>(d);
-            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dOriginLat, p.m_dCentralMeridian);
-            break;
-        }
-        case KIND_BONNE: {
-            auto& p = static_cast<CBonneDatum&>(d);
-            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dCentralMeridian, p.m_dOriginLat);
-            break;
-        }
-        case KIND_CASSINI: {
-            auto& p = static_cast<CCassiniDatum&>(d);
-            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dOriginLat, p.m_dCentralMeridian);
-            break;
-        }
-        case KIND_CYLEQA: {
-            auto& p = static_cast<CCyleqaDatum&>(d);
-            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dOriginLat, p.m_dCentralMeridian);
-            break;
-        }
-        case KIND_ECKERT4: {
-            auto& p = static_cast<CEckert4Datum&>(d);
-            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dCentralMeridian);
-            break;
-        }
-        case KIND_ECKERT6: {
-            auto& p = static_cast<CEckert6Datum&>(d);
-            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dCentralMeridian);
-            break;
-        }
-        case KIND_EQDCYL: {
-            auto& p = static_cast<CEqdcylDatum&>(d);
-            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dCentralMeridian, p.m_dStdParallel);
-            break;
-        }
-        case KIND_GNOMONIC: {
-            auto& p = static_cast<CGnomonicDatum&>(d);
-            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dCentralMeridian, p.m_dOriginLat);
-            break;
-        }
-        case KIND_GRINTEN: {
-            auto& p = static_cast<CGrintenDatum&>(d);
-            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dCentralMeridian);
-            break;
-        }
-        case KIND_LAMBERT1: {
-            auto& p = static_cast<CLambert1Datum&>(d);
-            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dCentralMeridian, p.m_dOriginLat, p.m_dScaleFactor);
-            break;
-        }
-        case KIND_LAMBERT2:
-        case KIND_NEYS: {  // the Neys class is a two-parallel Lambert with fixed parallels
-            auto& p = static_cast<CLambert2Datum&>(d);
-            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dCentralMeridian, p.m_dOriginLat, p.m_dScaleFactor,
-              p.m_dFirstStdParallel, p.m_dSecondStdParallel);
-            break;
-        }
-        case KIND_MERCATOR: {
-            auto& p = static_cast<CMercatorDatum&>(d);
-            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dCentralMeridian, p.m_dLatTrueScale, p.m_dScaleFactor);
-            break;
-        }
-        case KIND_MILLER: {
-            auto& p = static_cast<CMillerDatum&>(d);
-            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dCentralMeridian);
-            break;
-        }
-        case KIND_MOLLWEID: {
-            auto& p = static_cast<CMollweidDatum&>(d);
-            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dCentralMeridian);
-            break;
-        }
-        case KIND_NZMG: {
-            auto& p = static_cast<CNzmgDatum&>(d);
-            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dCentralMeridian, p.m_dOriginLat);
-            break;
-        }
-        case KIND_OMERC: {
-            auto& p = static_cast<COmercDatum&>(d);
-            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dLat1, p.m_dLon1, p.m_dLat2, p.m_dLon2, p.m_dOriginLat,
-              p.m_dScaleFactor);
-            break;
-        }
-        case KIND_ORTHOGR: {
-            auto& p = static_cast<COrthogrDatum&>(d);
-            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dHeightOffset, p.m_dOriginLat, p.m_dCentralMeridian);
-            break;
-        }
-        case KIND_POLARST: {
-            auto& p = static_cast<CPolarstDatum&>(d);
-            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dOriginLat, p.m_dOriginLon);
-            break;
-        }
-        case KIND_POLYCON: {
-            auto& p = static_cast<CPolyconDatum&>(d);
-            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dOriginLat, p.m_dCentralMeridian);
-            break;
-        }
-        case KIND_SINUSOID: {
-            auto& p = static_cast<CSinusoidDatum&>(d);
-            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dCentralMeridian);
-            break;
-        }
-        case KIND_STEREOGR: {
-            auto& p = static_cast<CStereogrDatum&>(d);
-            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dOriginLat, p.m_dCentralMeridian);
-            break;
-        }
-        case KIND_TRANMERC: {
-            auto& p = static_cast<CTranMercDatum&>(d);
-            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dOriginLat, p.m_dCentralMeridian, p.m_dScaleFactor);
-            break;
-        }
-        case KIND_TRCYLEQA: {
-            auto& p = static_cast<CTrcyleqaDatum&>(d);
-            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dOriginLat, p.m_dCentralMeridian, p.m_dScaleFactor);
-            break;
-        }
-        case KIND_UPS: {
-            auto& p = static_cast<CUpsDatum&>(d);
-            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dOriginLat, p.m_dOriginLon, p.m_chHemisphere);
-            break;
-        }
-        case KIND_UTM: {
-            auto& p = static_cast<CUtmDatum&>(d);
-            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dOriginLat, p.m_dCentralMeridian, p.m_dScaleFactor,
-              p.m_chHemisphere, p.m_lZoneOverride, p.m_lZone);
-            break;
-        }
-        case KIND_GAUSS: {
-            auto& p = static_cast<CGaussDatum&>(d);
-            x(p.m_dFalseEasting, p.m_dFalseNorthing, p.m_dOriginLat, p.m_dCentralMeridian, p.m_dScaleFactor);
-            break;
-        }
-        default:  // the plain base and the British grid carry only the common part
-            break;
-    }
+// What the system does with each kind code: make a fresh projection of it, clone one (copying the
+// parameters and recomputing the rest), and move the parameters that define it through an archive
+// in their stored order (loading recomputes the derived constants).
+struct KindEntry {
+    BYTE kind;
+    CDatumBase* (*make)();
+    CDatumBase* (*clone)(const CDatumBase& src);
+    void (*exchange)(Exchange& x, CDatumBase& d);
+};
+
+template <class T, auto... Parameters>
+constexpr KindEntry Kind(BYTE kind) {
+    return {kind, []() -> CDatumBase* { return new T; },
+            [](const CDatumBase& src) -> CDatumBase* {
+                auto* copy = new T;
+                if (const T* same = dynamic_cast<const T*>(&src))
+                    *copy = *same;
+                else
+                    copy->CDatumBase::operator=(src);  // a kind code that does not name the object's class
+                return copy;
+            },
+            [](Exchange& x, CDatumBase& d) { x((static_cast<T&>(d).*Parameters)...); }};
 }
 
-template <class T>
-CDatumBase* Clone(const CDatumBase& src) {
-    auto* copy = new T;
-    if (const T* same = dynamic_cast<const T*>(&src))
-        *copy = *same;
-    else
-        copy->CDatumBase::operator=(src);  // a kind code that does not name the object's class
-    return copy;
+// Indexed by kind code. The plain base and the British grid carry only the common part.
+constexpr KindEntry kKinds[] = {
+    Kind<CDatumBase>(KIND_BASE),
+    Kind<CAlbersDatum, &CAlbersDatum::m_dFalseEasting, &CAlbersDatum::m_dFalseNorthing, &CAlbersDatum::m_dOriginLat,
+         &CAlbersDatum::m_dCentralMeridian, &CAlbersDatum::m_dFirstStdParallel,
+         &CAlbersDatum::m_dSecondStdParallel>(KIND_ALBERS),
+    Kind<CAzeqDatum, &CAzeqDatum::m_dFalseEasting, &CAzeqDatum::m_dFalseNorthing, &CAzeqDatum::m_dOriginLat,
+         &CAzeqDatum::m_dCentralMeridian>(KIND_AZEQ),
+    Kind<CBngDatum>(KIND_BNG),
+    Kind<CBonneDatum, &CBonneDatum::m_dFalseEasting, &CBonneDatum::m_dFalseNorthing, &CBonneDatum::m_dCentralMeridian,
+         &CBonneDatum::m_dOriginLat>(KIND_BONNE),
+    Kind<CCassiniDatum, &CCassiniDatum::m_dFalseEasting, &CCassiniDatum::m_dFalseNorthing,
+         &CCassiniDatum::m_dOriginLat, &CCassiniDatum::m_dCentralMeridian>(KIND_CASSINI),
+    Kind<CCyleqaDatum, &CCyleqaDatum::m_dFalseEasting, &CCyleqaDatum::m_dFalseNorthing, &CCyleqaDatum::m_dOriginLat,
+         &CCyleqaDatum::m_dCentralMeridian>(KIND_CYLEQA),
+    Kind<CEckert4Datum, &CEckert4Datum::m_dFalseEasting, &CEckert4Datum::m_dFalseNorthing,
+         &CEckert4Datum::m_dCentralMeridian>(KIND_ECKERT4),
+    Kind<CEckert6Datum, &CEckert6Datum::m_dFalseEasting, &CEckert6Datum::m_dFalseNorthing,
+         &CEckert6Datum::m_dCentralMeridian>(KIND_ECKERT6),
+    Kind<CEqdcylDatum, &CEqdcylDatum::m_dFalseEasting, &CEqdcylDatum::m_dFalseNorthing,
+         &CEqdcylDatum::m_dCentralMeridian, &CEqdcylDatum::m_dStdParallel>(KIND_EQDCYL),
+    Kind<CGnomonicDatum, &CGnomonicDatum::m_dFalseEasting, &CGnomonicDatum::m_dFalseNorthing,
+         &CGnomonicDatum::m_dCentralMeridian, &CGnomonicDatum::m_dOriginLat>(KIND_GNOMONIC),
+    Kind<CGrintenDatum, &CGrintenDatum::m_dFalseEasting, &CGrintenDatum::m_dFalseNorthing,
+         &CGrintenDatum::m_dCentralMeridian>(KIND_GRINTEN),
+    Kind<CLambert1Datum, &CLambert1Datum::m_dFalseEasting, &CLambert1Datum::m_dFalseNorthing,
+         &CLambert1Datum::m_dCentralMeridian, &CLambert1Datum::m_dOriginLat, &CLambert1Datum::m_dScaleFactor>(
+        KIND_LAMBERT1),
+    Kind<CLambert2Datum, &CLambert2Datum::m_dFalseEasting, &CLambert2Datum::m_dFalseNorthing,
+         &CLambert2Datum::m_dCentralMeridian, &CLambert2Datum::m_dOriginLat, &CLambert2Datum::m_dScaleFactor,
+         &CLambert2Datum::m_dFirstStdParallel, &CLambert2Datum::m_dSecondStdParallel>(KIND_LAMBERT2),
+    Kind<CMercatorDatum, &CMercatorDatum::m_dFalseEasting, &CMercatorDatum::m_dFalseNorthing,
+         &CMercatorDatum::m_dCentralMeridian, &CMercatorDatum::m_dLatTrueScale, &CMercatorDatum::m_dScaleFactor>(
+        KIND_MERCATOR),
+    Kind<CMillerDatum, &CMillerDatum::m_dFalseEasting, &CMillerDatum::m_dFalseNorthing,
+         &CMillerDatum::m_dCentralMeridian>(KIND_MILLER),
+    Kind<CMollweidDatum, &CMollweidDatum::m_dFalseEasting, &CMollweidDatum::m_dFalseNorthing,
+         &CMollweidDatum::m_dCentralMeridian>(KIND_MOLLWEID),
+    // The Neys class is a two-parallel Lambert with fixed parallels.
+    Kind<CNeysDatum, &CNeysDatum::m_dFalseEasting, &CNeysDatum::m_dFalseNorthing, &CNeysDatum::m_dCentralMeridian,
+         &CNeysDatum::m_dOriginLat, &CNeysDatum::m_dScaleFactor, &CNeysDatum::m_dFirstStdParallel,
+         &CNeysDatum::m_dSecondStdParallel>(KIND_NEYS),
+    Kind<CNzmgDatum, &CNzmgDatum::m_dFalseEasting, &CNzmgDatum::m_dFalseNorthing, &CNzmgDatum::m_dCentralMeridian,
+         &CNzmgDatum::m_dOriginLat>(KIND_NZMG),
+    Kind<COmercDatum, &COmercDatum::m_dFalseEasting, &COmercDatum::m_dFalseNorthing, &COmercDatum::m_dLat1,
+         &COmercDatum::m_dLon1, &COmercDatum::m_dLat2, &COmercDatum::m_dLon2, &COmercDatum::m_dOriginLat,
+         &COmercDatum::m_dScaleFactor>(KIND_OMERC),
+    Kind<COrthogrDatum, &COrthogrDatum::m_dFalseEasting, &COrthogrDatum::m_dFalseNorthing,
+         &COrthogrDatum::m_dHeightOffset, &COrthogrDatum::m_dOriginLat, &COrthogrDatum::m_dCentralMeridian>(
+        KIND_ORTHOGR),
+    Kind<CPolarstDatum, &CPolarstDatum::m_dFalseEasting, &CPolarstDatum::m_dFalseNorthing,
+         &CPolarstDatum::m_dOriginLat, &CPolarstDatum::m_dOriginLon>(KIND_POLARST),
+    Kind<CPolyconDatum, &CPolyconDatum::m_dFalseEasting, &CPolyconDatum::m_dFalseNorthing,
+         &CPolyconDatum::m_dOriginLat, &CPolyconDatum::m_dCentralMeridian>(KIND_POLYCON),
+    Kind<CSinusoidDatum, &CSinusoidDatum::m_dFalseEasting, &CSinusoidDatum::m_dFalseNorthing,
+         &CSinusoidDatum::m_dCentralMeridian>(KIND_SINUSOID),
+    Kind<CStereogrDatum, &CStereogrDatum::m_dFalseEasting, &CStereogrDatum::m_dFalseNorthing,
+         &CStereogrDatum::m_dOriginLat, &CStereogrDatum::m_dCentralMeridian>(KIND_STEREOGR),
+    Kind<CTranMercDatum, &CTranMercDatum::m_dFalseEasting, &CTranMercDatum::m_dFalseNorthing,
+         &CTranMercDatum::m_dOriginLat, &CTranMercDatum::m_dCentralMeridian, &CTranMercDatum::m_dScaleFactor>(
+        KIND_TRANMERC),
+    Kind<CTrcyleqaDatum, &CTrcyleqaDatum::m_dFalseEasting, &CTrcyleqaDatum::m_dFalseNorthing,
+         &CTrcyleqaDatum::m_dOriginLat, &CTrcyleqaDatum::m_dCentralMeridian, &CTrcyleqaDatum::m_dScaleFactor>(
+        KIND_TRCYLEQA),
+    Kind<CUpsDatum, &CUpsDatum::m_dFalseEasting, &CUpsDatum::m_dFalseNorthing, &CUpsDatum::m_dOriginLat,
+         &CUpsDatum::m_dOriginLon, &CUpsDatum::m_chHemisphere>(KIND_UPS),
+    Kind<CUtmDatum, &CUtmDatum::m_dFalseEasting, &CUtmDatum::m_dFalseNorthing, &CUtmDatum::m_dOriginLat,
+         &CUtmDatum::m_dCentralMeridian, &CUtmDatum::m_dScaleFactor, &CUtmDatum::m_chHemisphere,
+         &CUtmDatum::m_lZoneOverride, &CUtmDatum::m_lZone>(KIND_UTM),
+    Kind<CGaussDatum, &CGaussDatum::m_dFalseEasting, &CGaussDatum::m_dFalseNorthing, &CGaussDatum::m_dOriginLat,
+         &CGaussDatum::m_dCentralMeridian, &CGaussDatum::m_dScaleFactor>(KIND_GAUSS),
+};
+
+constexpr bool IndexedByKind() {
+    for (std::size_t i = 0; i < std::size(kKinds); ++i)
+        if (kKinds[i].kind != i) return false;
+    return std::size(kKinds) == kLastKind + 1u;
+}
+static_assert(IndexedByKind(), "one entry per kind code, in code order");
+
+const KindEntry* EntryOfKind(BYTE kind) { return kind <= kLastKind ? &kKinds[kind] : nullptr; }
+
+void ExchangeKindParameters(Exchange& x, CDatumBase& d) {
+    if (const KindEntry* e = EntryOfKind(d.m_byKind)) e->exchange(x, d);
 }
 
 CDatumBase* CloneOfKind(const CDatumBase& src) {
-    switch (src.m_byKind) {
-        case KIND_BASE: return Clone<CDatumBase>(src);
-        case KIND_ALBERS: return Clone<CAlbersDatum>(src);
-        case KIND_AZEQ: return Clone<CAzeqDatum>(src);
-        case KIND_BNG: return Clone<CBngDatum>(src);
-        case KIND_BONNE: return Clone<CBonneDatum>(src);
-        case KIND_CASSINI: return Clone<CCassiniDatum>(src);
-        case KIND_CYLEQA: return Clone<CCyleqaDatum>(src);
-        case KIND_ECKERT4: return Clone<CEckert4Datum>(src);
-        case KIND_ECKERT6: return Clone<CEckert6Datum>(src);
-        case KIND_EQDCYL: return Clone<CEqdcylDatum>(src);
-        case KIND_GNOMONIC: return Clone<CGnomonicDatum>(src);
-        case KIND_GRINTEN: return Clone<CGrintenDatum>(src);
-        case KIND_LAMBERT1: return Clone<CLambert1Datum>(src);
-        case KIND_LAMBERT2: return Clone<CLambert2Datum>(src);
-        case KIND_MERCATOR: return Clone<CMercatorDatum>(src);
-        case KIND_MILLER: return Clone<CMillerDatum>(src);
-        case KIND_MOLLWEID: return Clone<CMollweidDatum>(src);
-        case KIND_NEYS: return Clone<CNeysDatum>(src);
-        case KIND_NZMG: return Clone<CNzmgDatum>(src);
-        case KIND_OMERC: return Clone<COmercDatum>(src);
-        case KIND_ORTHOGR: return Clone<COrthogrDatum>(src);
-        case KIND_POLARST: return Clone<CPolarstDatum>(src);
-        case KIND_POLYCON: return Clone<CPolyconDatum>(src);
-        case KIND_SINUSOID: return Clone<CSinusoidDatum>(src);
-        case KIND_STEREOGR: return Clone<CStereogrDatum>(src);
-        case KIND_TRANMERC: return Clone<CTranMercDatum>(src);
-        case KIND_TRCYLEQA: return Clone<CTrcyleqaDatum>(src);
-        case KIND_UPS: return Clone<CUpsDatum>(src);
-        case KIND_UTM: return Clone<CUtmDatum>(src);
-        case KIND_GAUSS: return Clone<CGaussDatum>(src);
-        default: return nullptr;
-    }
+    const KindEntry* e = EntryOfKind(src.m_byKind);
+    return e ? e->clone(src) : nullptr;
 }
 
 // The kind byte to store: the projection's own, or the no-projection marker when there is none or
@@ -340,66 +270,17 @@ CDatumNew& CDatumNew::operator=(const CDatumNew& other) {
 }
 
 CDatumBase* CDatumNew::pNewProjectionOfKind(BYTE kind) {
-    switch (kind) {
-        case KIND_BASE: return new CDatumBase;
-        case KIND_ALBERS: return new CAlbersDatum;
-        case KIND_AZEQ: return new CAzeqDatum;
-        case KIND_BNG: return new CBngDatum;
-        case KIND_BONNE: return new CBonneDatum;
-        case KIND_CASSINI: return new CCassiniDatum;
-        case KIND_CYLEQA: return new CCyleqaDatum;
-        case KIND_ECKERT4: return new CEckert4Datum;
-        case KIND_ECKERT6: return new CEckert6Datum;
-        case KIND_EQDCYL: return new CEqdcylDatum;
-        case KIND_GNOMONIC: return new CGnomonicDatum;
-        case KIND_GRINTEN: return new CGrintenDatum;
-        case KIND_LAMBERT1: return new CLambert1Datum;
-        case KIND_LAMBERT2: return new CLambert2Datum;
-        case KIND_MERCATOR: return new CMercatorDatum;
-        case KIND_MILLER: return new CMillerDatum;
-        case KIND_MOLLWEID: return new CMollweidDatum;
-        case KIND_NEYS: return new CNeysDatum;
-        case KIND_NZMG: return new CNzmgDatum;
-        case KIND_OMERC: return new COmercDatum;
-        case KIND_ORTHOGR: return new COrthogrDatum;
-        case KIND_POLARST: return new CPolarstDatum;
-        case KIND_POLYCON: return new CPolyconDatum;
-        case KIND_SINUSOID: return new CSinusoidDatum;
-        case KIND_STEREOGR: return new CStereogrDatum;
-        case KIND_TRANMERC: return new CTranMercDatum;
-        case KIND_TRCYLEQA: return new CTrcyleqaDatum;
-        case KIND_UPS: return new CUpsDatum;
-        case KIND_UTM: return new CUtmDatum;
-        case KIND_GAUSS: return new CGaussDatum;
-        default: return nullptr;
-    }
+    const KindEntry* e = EntryOfKind(kind);
+    return e ? e->make() : nullptr;
 }
 
 void CDatumNew::vSetNewDatum(int code) {
     delete m_pDatum;
     m_pDatum = nullptr;
-    switch (code) {
-        case 0: m_pDatum = new COrthogrDatum; break;
-        case 1: m_pDatum = new CMercatorDatum; break;
-        case 2: m_pDatum = new CTranMercDatum; break;
-        case 3: m_pDatum = new CUtmDatum; break;
-        case 4: m_pDatum = new CLambert1Datum; break;
-        case 5: m_pDatum = new CLambert2Datum; break;
-        case 6: m_pDatum = new COmercDatum; break;
-        case 7: m_pDatum = new CAlbersDatum; break;
-        case 8: m_pDatum = new CCassiniDatum; break;
-        case 9: m_pDatum = new CNzmgDatum; break;
-        case 10: m_pDatum = new CBngDatum; break;
-        case 11:
-        case 12: {
-            auto* ups = new CUpsDatum;
-            ups->vSetHemisphere(code == 11 ? 'N' : 'S');
-            m_pDatum = ups;
-            break;
-        }
-        case 13: m_pDatum = new CGaussDatum; break;
-        default: break;
-    }
+    if (code < 0 || code >= static_cast<int>(std::size(kSelectableKinds))) return;
+    m_pDatum = pNewProjectionOfKind(kSelectableKinds[code]);
+    if (code == kUpsNorth || code == kUpsSouth)
+        static_cast<CUpsDatum*>(m_pDatum)->vSetHemisphere(code == kUpsNorth ? 'N' : 'S');
 }
 
 void CDatumNew::vSetSevenPar(BYTE mode, double dX, double dY, double dZ, double rX, double rY, double rZ,
@@ -635,13 +516,6 @@ void CDatumNew::XYZ842XYZ(double X, double Y, double Z, double* X1, double* Y1, 
 
 namespace {
 
-LONG GeodeticBits(double B, double L) {
-    LONG bits = DATUM_NO_ERROR;
-    if (B < -kHalfPi || B > kHalfPi) bits |= DATUM_LAT_ERROR;
-    if (L < -kPi || L > kTwoPi) bits |= DATUM_LON_ERROR;
-    return bits;
-}
-
 void Same(double B, double L, double H, double* B1, double* L1, double* H1) {
     *B1 = B;
     *L1 = L;
@@ -651,7 +525,7 @@ void Same(double B, double L, double H, double* B1, double* L1, double* H1) {
 }  // namespace
 
 LONG CDatumNew::BLH284BLH(double B, double L, double H, double* B1, double* L1, double* H1) const {
-    if (const LONG bits = GeodeticBits(B, L)) return bits;
+    if (const LONG bits = CDatumBase::lngCheckGeodetic(B, L)) return bits;
     if (!m_pDatum) return DATUMNEW_NO_PROJECTION_ERROR;
     const CDatumBase& local = *m_pDatum;
     if (IsEllipsoid(local, kWgs84A, kWgs84F)) {
@@ -681,7 +555,7 @@ LONG CDatumNew::BLH284BLH(double B, double L, double H, double* B1, double* L1, 
 }
 
 LONG CDatumNew::BLH842BLH(double B, double L, double H, double* B1, double* L1, double* H1) const {
-    if (const LONG bits = GeodeticBits(B, L)) return bits;
+    if (const LONG bits = CDatumBase::lngCheckGeodetic(B, L)) return bits;
     if (!m_pDatum) return DATUMNEW_NO_PROJECTION_ERROR;
     const CDatumBase& local = *m_pDatum;
     if (IsEllipsoid(local, kWgs84A, kWgs84F)) {

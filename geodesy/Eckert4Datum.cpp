@@ -7,78 +7,18 @@
 using namespace projconst;
 
 CEckert4Datum::CEckert4Datum()
-    : m_dCentralMeridian(0.0),
-      m_dFalseNorthing(0.0),
-      m_dFalseEasting(0.0),
-      m_dEs4(4.4814723452405e-05),
-      m_dEs6(3.000067879435e-07),
-      m_dRa0(2690082.6043273),
-      m_dRa1(8451143.5741087),
-      m_dDeltaNorthing(8451144.0),
-      m_dMaxEasting(16902288.0),
-      m_dMinEasting(-16902288.0) {
-    m_dA = 6378137.0;
-    m_dF = 1.0 / 298.257223563;
-    m_byKind = KIND_ECKERT4;
-    vComputeEllipse();
-}
-
-CEckert4Datum& CEckert4Datum::operator=(const CEckert4Datum& src) {
-    vCopyBase(src);
-    m_dCentralMeridian = src.m_dCentralMeridian;
-    m_dFalseNorthing = src.m_dFalseNorthing;
-    m_dFalseEasting = src.m_dFalseEasting;
-    vComputeEllipse();
-    vComputePar();
-    return *this;
-}
-
-LONG CEckert4Datum::Set_Eckert4_Parameters(double centralMeridian, double falseEasting, double falseNorthing) {
-    LONG bits = lngValidEllipse();
-    if (centralMeridian < -PI || centralMeridian > TWO_PI) bits |= ECK4_CENT_MER_ERROR;
-    if (bits) return bits;
-    if (centralMeridian > PI) centralMeridian -= TWO_PI;
-    m_dCentralMeridian = centralMeridian;
-    m_dFalseEasting = falseEasting;
-    m_dFalseNorthing = falseNorthing;
-    vComputePar();
-    return DATUM_NO_ERROR;
-}
-
-void CEckert4Datum::Get_Eckert4_Parameters(double* centralMeridian, double* falseEasting,
-                                           double* falseNorthing) const {
-    *centralMeridian = m_dCentralMeridian;
-    *falseEasting = m_dFalseEasting;
-    *falseNorthing = m_dFalseNorthing;
-}
+    : CWorldDatum(KIND_ECKERT4, 16902288.0, 8451144.0), m_dRa0(2690082.6043273), m_dRa1(8451143.5741087) {}
 
 void CEckert4Datum::vComputePar() {
-    const double es2 = m_dE2;
-    m_dEs4 = es2 * es2;
-    m_dEs6 = m_dEs4 * es2;
-    const double ra = m_dA * (1.0 - es2 / 6.0 - 17.0 * m_dEs4 / 360.0 - 67.0 * m_dEs6 / 3024.0);
+    vComputeWorld(16902288.0, 16808386.0);
+    const double ra = dEqualAreaRadius();
     m_dRa0 = ra * 0.4222382;
     m_dRa1 = ra * 1.3265004;
-    if (m_dCentralMeridian > 0.0) {
-        m_dMaxEasting = 16808386.0;
-        m_dMinEasting = -16902288.0;
-    } else if (m_dCentralMeridian < 0.0) {
-        m_dMaxEasting = 16902288.0;
-        m_dMinEasting = -16808386.0;
-    } else {
-        m_dMaxEasting = 16902288.0;
-        m_dMinEasting = -16902288.0;
-    }
 }
 
 LONG CEckert4Datum::LocBL2XY(double lat, double lon, double* easting, double* northing) {
-    LONG bits = DATUM_NO_ERROR;
-    if (lat < -PI_OVER_2 || lat > PI_OVER_2) bits |= DATUM_LAT_ERROR;
-    if (lon < -PI || lon > TWO_PI) bits |= DATUM_LON_ERROR;
-    if (bits) return bits;
-    double dlam = lon - m_dCentralMeridian;
-    if (dlam > PI) dlam -= TWO_PI;
-    if (dlam < -PI) dlam += TWO_PI;
+    double dlam;
+    if (const LONG bits = lngStartForward(lat, lon, &dlam)) return bits;
     double sinLat, cosLat;
     geodesy_math::SinCos(lat, &sinLat, &cosLat);
     const double target = (2.0 + PI_OVER_2) * sinLat;
@@ -106,12 +46,7 @@ LONG CEckert4Datum::LocBL2XY(double lat, double lon, double* easting, double* no
 }
 
 LONG CEckert4Datum::LocXY2BL(double easting, double northing, double* lat, double* lon) {
-    LONG bits = DATUM_NO_ERROR;
-    if (easting < m_dFalseEasting + m_dMinEasting || easting > m_dFalseEasting + m_dMaxEasting)
-        bits |= ECK4_EASTING_ERROR;
-    if (northing < m_dFalseNorthing - m_dDeltaNorthing || northing > m_dFalseNorthing + m_dDeltaNorthing)
-        bits |= ECK4_NORTHING_ERROR;
-    if (bits) return bits;
+    if (const LONG bits = lngCheckWorldGrid(easting, northing)) return bits;
     const double dx = easting - m_dFalseEasting;
     const double dy = northing - m_dFalseNorthing;
     double i = dy / m_dRa1;
@@ -121,13 +56,5 @@ LONG CEckert4Datum::LocXY2BL(double easting, double northing, double* lat, doubl
     const double s = std::sin(theta), c = std::cos(theta);
     double outLat = std::asin((theta + s * c + 2.0 * s) / (2.0 + PI_OVER_2));
     double outLon = m_dCentralMeridian + dx / (m_dRa0 * (1.0 + c));
-    if (outLat > PI_OVER_2) outLat = PI_OVER_2;
-    if (outLat < -PI_OVER_2) outLat = -PI_OVER_2;
-    if (outLon > PI) outLon -= TWO_PI;
-    if (outLon < -PI) outLon += TWO_PI;
-    if (outLon > PI) outLon = PI;
-    if (outLon < -PI) outLon = -PI;
-    *lat = outLat;
-    *lon = outLon;
-    return DATUM_NO_ERROR;
+    return lngEndInverse(outLat, outLon, lat, lon);
 }

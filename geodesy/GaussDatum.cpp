@@ -7,10 +7,6 @@
 using namespace projconst;
 
 namespace {
-constexpr double MAX_LAT = 1.570621793869697;  // 89.99 degrees
-constexpr double MAX_DELTA_LONG = PI * 90.0 / 180.0;
-constexpr double WARN_DELTA_LONG = 0.15707963267948966;  // 9 degrees
-
 // The forward series from the latitude and the longitude from the central meridian, scaled and
 // moved to the false origin.
 GEODESY_FMA_CLONES void ForwardSeries(const geodesy_math::GaussForwardConstants& g, double k0, double falseEasting,
@@ -28,69 +24,13 @@ GEODESY_FMA_CLONES void ForwardSeries(const geodesy_math::GaussForwardConstants&
 
 }  // namespace
 
-CGaussDatum::CGaussDatum()
-    : m_dOriginLat(0.0), m_dCentralMeridian(0.0), m_dFalseEasting(0.0), m_dFalseNorthing(0.0), m_dScaleFactor(1.0) {
-    m_dA = 6378137.0;
-    m_dF = 1.0 / 298.257223563;
-    m_byKind = KIND_GAUSS;
-    vComputeEllipse();
-}
-
-CGaussDatum& CGaussDatum::operator=(const CGaussDatum& src) {
-    vCopyBase(src);
-    m_dOriginLat = src.m_dOriginLat;
-    m_dCentralMeridian = src.m_dCentralMeridian;
-    m_dFalseEasting = src.m_dFalseEasting;
-    m_dFalseNorthing = src.m_dFalseNorthing;
-    m_dScaleFactor = src.m_dScaleFactor;
-    vComputeEllipse();
-    vComputePar();
-    return *this;
-}
-
-LONG CGaussDatum::Set_Gauss_Parameters(double originLat, double centralMeridian, double falseEasting,
-                                       double falseNorthing, double scaleFactor) {
-    LONG bits = lngValidEllipse();
-    if (originLat < -MAX_LAT || originLat > MAX_LAT) bits |= GAUSS_ORIGIN_LAT_ERROR;
-    if (centralMeridian < -PI || centralMeridian > TWO_PI) bits |= GAUSS_CENT_MER_ERROR;
-    if (scaleFactor < 0.3 || scaleFactor > 3.0) bits |= GAUSS_SCALE_FACTOR_ERROR;
-    if (bits) return bits;
-    vComputePar();
-    if (centralMeridian > PI) centralMeridian -= TWO_PI;
-    m_dOriginLat = originLat;
-    m_dCentralMeridian = centralMeridian;
-    m_dFalseEasting = falseEasting;
-    m_dFalseNorthing = falseNorthing;
-    m_dScaleFactor = scaleFactor;
-    return DATUM_NO_ERROR;
-}
-
-void CGaussDatum::Get_Gauss_Parameters(double* originLat, double* centralMeridian, double* falseEasting,
-                                       double* falseNorthing, double* scaleFactor) const {
-    *originLat = m_dOriginLat;
-    *centralMeridian = m_dCentralMeridian;
-    *falseEasting = m_dFalseEasting;
-    *falseNorthing = m_dFalseNorthing;
-    *scaleFactor = m_dScaleFactor;
-}
+CGaussDatum::CGaussDatum() : CTransverseDatum(KIND_GAUSS) {}
 
 LONG CGaussDatum::LocBL2XY(double lat, double lon, double* easting, double* northing) {
-    LONG bits = DATUM_NO_ERROR;
-    if (lat < -MAX_LAT || lat > MAX_LAT) bits |= DATUM_LAT_ERROR;
-    if (lon > PI) lon -= TWO_PI;
-    if (lon < m_dCentralMeridian - MAX_DELTA_LONG || lon > m_dCentralMeridian + MAX_DELTA_LONG) {
-        const double tempLon = lon < 0.0 ? lon + TWO_PI : lon;
-        const double tempOrigin = m_dCentralMeridian < 0.0 ? m_dCentralMeridian + TWO_PI : m_dCentralMeridian;
-        if (tempLon < tempOrigin - MAX_DELTA_LONG || tempLon > tempOrigin + MAX_DELTA_LONG)
-            bits |= DATUM_LON_ERROR;
-    }
-    if (bits) return bits;
-
-    double dlam = lon - m_dCentralMeridian;
-    const LONG result = std::fabs(dlam) > WARN_DELTA_LONG ? GAUSS_LON_WARNING : DATUM_NO_ERROR;
-    if (dlam > PI) dlam -= TWO_PI;
-    if (dlam < -PI) dlam += TWO_PI;
-    if (std::fabs(dlam) < 2.0e-10) dlam = 0.0;
+    double dlam;
+    bool far;
+    if (const LONG bits = lngStartTransverse(lat, lon, &dlam, &far)) return bits;
+    const LONG result = far ? GAUSS_LON_WARNING : DATUM_NO_ERROR;
 
     const double oneMinusF = 1.0 - m_dF;
     m_dE2 = 1.0 - oneMinusF * oneMinusF;
@@ -137,20 +77,6 @@ LONG CGaussDatum::LocXY2BL(double easting, double northing, double* lat, double*
                         cosBf;
     double outLon = m_dCentralMeridian + dlam;
 
-    while (outLat > PI_OVER_2) {
-        outLat = PI - outLat;
-        outLon += PI;
-        if (outLon > PI) outLon -= TWO_PI;
-    }
-    while (outLat < -PI_OVER_2) {
-        outLat = -(outLat + PI);
-        outLon += PI;
-        if (outLon > PI) outLon -= TWO_PI;
-    }
-    if (outLon > TWO_PI) outLon -= TWO_PI;
-    if (outLon < -PI) outLon += TWO_PI;
-
-    *lat = outLat;
-    *lon = outLon;
-    return std::fabs(dlam) > WARN_DELTA_LONG ? GAUSS_LON_WARNING : DATUM_NO_ERROR;
+    vFoldOverPole(outLat, outLon, lat, lon);
+    return std::fabs(dlam) > WARN_TRANSVERSE_LON ? GAUSS_LON_WARNING : DATUM_NO_ERROR;
 }

@@ -2,33 +2,36 @@
 // transverse Mercator class. Northings count from the equator.
 #pragma once
 
-#include "DatumBase.h"
+#include "MeridianDatum.h"
 #include "GeoMath.h"
 
-constexpr LONG GAUSS_ORIGIN_LAT_ERROR = 0x40;
-constexpr LONG GAUSS_CENT_MER_ERROR = 0x80;
-constexpr LONG GAUSS_SCALE_FACTOR_ERROR = 0x100;
-constexpr LONG GAUSS_LON_WARNING = 0x200;  // more than 9 degrees from the central meridian
+constexpr LONG GAUSS_ORIGIN_LAT_ERROR = TRANSVERSE_ORIGIN_LAT_ERROR;
+constexpr LONG GAUSS_CENT_MER_ERROR = TRANSVERSE_CENT_MER_ERROR;
+constexpr LONG GAUSS_SCALE_FACTOR_ERROR = TRANSVERSE_SCALE_FACTOR_ERROR;
+constexpr LONG GAUSS_LON_WARNING = TRANSVERSE_LON_WARNING;
 
-class CGaussDatum : public CDatumBase {
+class CGaussDatum : public CTransverseDatum {
 public:
     CGaussDatum();
     CGaussDatum(const CGaussDatum& src) = default;
-    CGaussDatum& operator=(const CGaussDatum& src);
+    CGaussDatum& operator=(const CGaussDatum& src) {
+        CTransverseDatum::operator=(src);
+        return *this;
+    }
 
     LONG Set_Gauss_Parameters(double originLat, double centralMeridian, double falseEasting, double falseNorthing,
-                              double scaleFactor);
+                              double scaleFactor) {
+        return lngSetTransverse(originLat, centralMeridian, falseEasting, falseNorthing, scaleFactor);
+    }
     void Get_Gauss_Parameters(double* originLat, double* centralMeridian, double* falseEasting,
-                              double* falseNorthing, double* scaleFactor) const;
+                              double* falseNorthing, double* scaleFactor) const {
+        vGetScaled(originLat, centralMeridian, falseEasting, falseNorthing, scaleFactor);
+    }
 
     LONG LocXY2BL(double easting, double northing, double* lat, double* lon) override;
     LONG LocBL2XY(double lat, double lon, double* easting, double* northing) override;
 
-    double m_dOriginLat;        // validated and stored; the conversions do not use it
-    double m_dCentralMeridian;  // kept in -pi..pi
-    double m_dFalseEasting;
-    double m_dFalseNorthing;
-    double m_dScaleFactor;
+    // The origin latitude is validated and stored; the conversions do not use it.
 
 private:
     // The forward series' constants for the ellipsoid they were made for (a, e2), made on first use.

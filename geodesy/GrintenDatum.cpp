@@ -10,65 +10,23 @@ constexpr double EPSILON = 0.01;  // metres of slack around the circle of the ma
 }
 
 CGrintenDatum::CGrintenDatum()
-    : m_dCentralMeridian(0.0),
-      m_dFalseNorthing(0.0),
-      m_dFalseEasting(0.0),
+    : CMeridianDatum(KIND_GRINTEN),
       m_dEs4(4.4814723452405e-05),
       m_dEs6(3.000067879435e-07),
       m_dRa(6371007.1810824),
-      m_dPiRa(20015109.356056) {
-    m_dA = 6378137.0;
-    m_dF = 1.0 / 298.257223563;
-    m_byKind = KIND_GRINTEN;
-    vComputeEllipse();
-}
-
-CGrintenDatum& CGrintenDatum::operator=(const CGrintenDatum& src) {
-    vCopyBase(src);
-    m_dCentralMeridian = src.m_dCentralMeridian;
-    m_dFalseNorthing = src.m_dFalseNorthing;
-    m_dFalseEasting = src.m_dFalseEasting;
-    vComputeEllipse();
-    vComputePar();
-    return *this;
-}
-
-LONG CGrintenDatum::Set_Van_der_Grinten_Parameters(double centralMeridian, double falseEasting,
-                                                   double falseNorthing) {
-    LONG bits = lngValidEllipse();
-    if (centralMeridian < -PI || centralMeridian > TWO_PI) bits |= GRIN_CENT_MER_ERROR;
-    if (bits) return bits;
-    if (centralMeridian > PI) centralMeridian -= TWO_PI;
-    m_dCentralMeridian = centralMeridian;
-    m_dFalseEasting = falseEasting;
-    m_dFalseNorthing = falseNorthing;
-    vComputePar();
-    return DATUM_NO_ERROR;
-}
-
-void CGrintenDatum::Get_Van_der_Grinten_Parameters(double* centralMeridian, double* falseEasting,
-                                                   double* falseNorthing) const {
-    *centralMeridian = m_dCentralMeridian;
-    *falseEasting = m_dFalseEasting;
-    *falseNorthing = m_dFalseNorthing;
-}
+      m_dPiRa(20015109.356056) {}
 
 void CGrintenDatum::vComputePar() {
     const double es2 = m_dE2;
     m_dEs4 = es2 * es2;
     m_dEs6 = m_dEs4 * es2;
-    m_dRa = m_dA * (1.0 - es2 / 6.0 - 17.0 * m_dEs4 / 360.0 - 67.0 * m_dEs6 / 3024.0);
+    m_dRa = dEqualAreaRadius();
     m_dPiRa = PI * m_dRa;
 }
 
 LONG CGrintenDatum::LocBL2XY(double lat, double lon, double* easting, double* northing) {
-    LONG bits = DATUM_NO_ERROR;
-    if (lat < -PI_OVER_2 || lat > PI_OVER_2) bits |= DATUM_LAT_ERROR;
-    if (lon < -PI || lon > TWO_PI) bits |= DATUM_LON_ERROR;
-    if (bits) return bits;
-    double dlam = lon - m_dCentralMeridian;
-    if (dlam > PI) dlam -= TWO_PI;
-    if (dlam < -PI) dlam += TWO_PI;
+    double dlam;
+    if (const LONG bits = lngStartForward(lat, lon, &dlam)) return bits;
 
     const double theta = std::asin(std::min(1.0, std::fabs(2.0 * lat / PI)));
     double x, y;
@@ -133,13 +91,5 @@ LONG CGrintenDatum::LocXY2BL(double easting, double northing, double* lat, doubl
         outLon = m_dCentralMeridian;
     else
         outLon = m_dCentralMeridian + PI * (s - 1.0 + std::sqrt(1.0 + 2.0 * x2 - 2.0 * y2 + s * s)) / (2.0 * x);
-    if (outLat > PI_OVER_2) outLat = PI_OVER_2;
-    if (outLat < -PI_OVER_2) outLat = -PI_OVER_2;
-    if (outLon > PI) outLon -= TWO_PI;
-    if (outLon < -PI) outLon += TWO_PI;
-    if (outLon > PI) outLon = PI;
-    if (outLon < -PI) outLon = -PI;
-    *lat = outLat;
-    *lon = outLon;
-    return DATUM_NO_ERROR;
+    return lngEndInverse(outLat, outLon, lat, lon);
 }

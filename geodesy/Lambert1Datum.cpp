@@ -11,11 +11,7 @@ constexpr double MAX_LAT = 1.5707914786580854;  // 89 59 59 degrees
 }
 
 CLambert1Datum::CLambert1Datum()
-    : m_dOriginLat(0.7853981633974483),
-      m_dCentralMeridian(0.0),
-      m_dFalseNorthing(0.0),
-      m_dFalseEasting(0.0),
-      m_dScaleFactor(1.0),
+    : COriginDatum(KIND_LAMBERT1, 0.7853981633974483),
       m_dEs(0.08181919084262188),
       m_dEsOver2(0.040909595421311),
       m_dDeltaEasting(40000000.0),
@@ -23,53 +19,17 @@ CLambert1Datum::CLambert1Datum()
       m_dN(0.70710678118655),
       m_dRho0(6388838.2901212),
       m_dRhoOlat(6388838.2901211),
-      m_dT0(0.41618115138974) {
-    m_dA = 6378137.0;
-    m_dF = 1.0 / 298.257223563;
-    m_byKind = KIND_LAMBERT1;
-    vComputeEllipse();
-}
-
-void CLambert1Datum::vCopyLambert1Parameters(const CLambert1Datum& src) {
-    vCopyBase(src);
-    m_dOriginLat = src.m_dOriginLat;
-    m_dCentralMeridian = src.m_dCentralMeridian;
-    m_dFalseNorthing = src.m_dFalseNorthing;
-    m_dFalseEasting = src.m_dFalseEasting;
-    m_dScaleFactor = src.m_dScaleFactor;
-}
-
-CLambert1Datum& CLambert1Datum::operator=(const CLambert1Datum& src) {
-    vCopyLambert1Parameters(src);
-    vComputeEllipse();
-    vComputePar();
-    return *this;
-}
+      m_dT0(0.41618115138974) {}
 
 LONG CLambert1Datum::Set_Lambert_1_Parameters(double originLat, double centralMeridian, double falseEasting,
                                               double falseNorthing, double scaleFactor) {
-    LONG bits = lngValidEllipse();
-    if (originLat < -MAX_LAT || originLat > MAX_LAT || originLat == 0.0) bits |= LAMBERT_ORIGIN_LAT_ERROR;
-    if (centralMeridian < -PI || centralMeridian > TWO_PI) bits |= LAMBERT_CENT_MER_ERROR;
-    if (scaleFactor < 0.3 || scaleFactor > 3.0) bits |= LAMBERT_1_SCALE_FACTOR_ERROR;
+    LONG bits = lngCheckScaled(originLat, centralMeridian, scaleFactor, LAMBERT_ORIGIN_LAT_ERROR,
+                               LAMBERT_CENT_MER_ERROR, LAMBERT_1_SCALE_FACTOR_ERROR, MAX_LAT);
+    if (originLat == 0.0) bits |= LAMBERT_ORIGIN_LAT_ERROR;
     if (bits) return bits;
-    if (centralMeridian > PI) centralMeridian -= TWO_PI;
-    m_dOriginLat = originLat;
-    m_dCentralMeridian = centralMeridian;
-    m_dFalseEasting = falseEasting;
-    m_dFalseNorthing = falseNorthing;
-    m_dScaleFactor = scaleFactor;
-    CLambert1Datum::vComputePar();
+    vStoreScaled(originLat, centralMeridian, falseEasting, falseNorthing, scaleFactor);
+    CLambert1Datum::vComputePar();  // not the two-parallel class's, which calls this setter
     return DATUM_NO_ERROR;
-}
-
-void CLambert1Datum::Get_Lambert_1_Parameters(double* originLat, double* centralMeridian, double* falseEasting,
-                                              double* falseNorthing, double* scaleFactor) const {
-    *originLat = m_dOriginLat;
-    *centralMeridian = m_dCentralMeridian;
-    *falseEasting = m_dFalseEasting;
-    *falseNorthing = m_dFalseNorthing;
-    *scaleFactor = m_dScaleFactor;
 }
 
 double CLambert1Datum::dT(double lat) const {
@@ -103,73 +63,32 @@ void CLambert1Datum::vComputePar() {
 }
 
 LONG CLambert1Datum::LocBL2XY(double lat, double lon, double* easting, double* northing) {
-    LONG bits = DATUM_NO_ERROR;
-    if (lat < -PI_OVER_2 || lat > PI_OVER_2) bits |= DATUM_LAT_ERROR;
-    if (lon < -PI || lon > TWO_PI) bits |= DATUM_LON_ERROR;
-    if (bits) return bits;
-
+    double dlam;
+    if (const LONG bits = lngStartForward(lat, lon, &dlam)) return bits;
     double rho = 0.0;
     if (std::fabs(std::fabs(lat) - PI_OVER_2) > 1.0e-10) {
         rho = m_dRho0 * std::pow(PointT(lat, m_dEs, m_dEsOver2) / m_dT0, m_dN);
     } else if (lat * m_dN <= 0.0) {
         return DATUM_LAT_ERROR;  // the pole opposite the cone
     }
-    double dlam = lon - m_dCentralMeridian;
-    if (dlam > PI) dlam -= TWO_PI;
-    if (dlam < -PI) dlam += TWO_PI;
-    const double theta = m_dN * dlam;
-    *easting = rho * std::sin(theta) + m_dFalseEasting;
-    *northing = m_dRhoOlat - rho * std::cos(theta) + m_dFalseNorthing;
+    vConicGrid(rho, m_dN * dlam, m_dRhoOlat, easting, northing);
     return DATUM_NO_ERROR;
 }
 
 LONG CLambert1Datum::LocXY2BL(double easting, double northing, double* lat, double* lon) {
-    LONG bits = DATUM_NO_ERROR;
-    if (easting < m_dFalseEasting - m_dDeltaEasting || easting > m_dFalseEasting + m_dDeltaEasting)
-        bits |= LAMBERT_EASTING_ERROR;
-    if (northing < m_dFalseNorthing - m_dDeltaNorthing || northing > m_dFalseNorthing + m_dDeltaNorthing)
-        bits |= LAMBERT_NORTHING_ERROR;
-    if (bits) return bits;
+    if (const LONG bits = lngCheckGrid(easting, northing, m_dDeltaEasting, m_dDeltaNorthing)) return bits;
 
-    double dx = easting - m_dFalseEasting;
-    double d = m_dRhoOlat - (northing - m_dFalseNorthing);
-    double rho = std::sqrt(dx * dx + d * d);
-    if (m_dN < 0.0) {
-        rho = -rho;
-        dx = -dx;
-        d = -d;
-    }
+    double rho, angle;
+    vConicPolar(easting, northing, m_dRhoOlat, m_dN, &rho, &angle);
     if (rho == 0.0) {
         *lat = m_dN > 0.0 ? PI_OVER_2 : -PI_OVER_2;
         *lon = m_dCentralMeridian;
         return DATUM_NO_ERROR;
     }
-    const double theta = std::atan2(dx, d) / m_dN;
+    const double theta = angle / m_dN;
     const double t = m_dT0 * std::pow(rho / m_dRho0, 1.0 / m_dN);
     double phi;
     if (!geodesy_math::ConformalToGeodetic(t, m_dEs, m_dEsOver2, 4.85e-10, 30, &phi)) return LAMBERT_NORTHING_ERROR;
 
-    double outLat = phi;
-    double outLon = theta + m_dCentralMeridian;
-    if (std::fabs(outLat) < 2.0e-7) outLat = 0.0;
-    if (outLat > PI_OVER_2) outLat = PI_OVER_2;
-    if (outLat < -PI_OVER_2) outLat = -PI_OVER_2;
-    if (outLon > PI) {
-        if (outLon - PI < 3.5e-6)
-            outLon = PI;
-        else
-            outLon -= TWO_PI;
-    }
-    if (outLon < -PI) {
-        if (std::fabs(outLon + PI) < 3.5e-6)
-            outLon = -PI;
-        else
-            outLon += TWO_PI;
-    }
-    if (std::fabs(outLon) < 2.0e-7) outLon = 0.0;
-    if (outLon > PI) outLon = PI;
-    if (outLon < -PI) outLon = -PI;
-    *lat = outLat;
-    *lon = outLon;
-    return DATUM_NO_ERROR;
+    return lngEndInverseSnapped(phi, theta + m_dCentralMeridian, 2.0e-7, lat, lon);
 }

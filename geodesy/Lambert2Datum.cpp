@@ -23,50 +23,17 @@ CLambert2Datum::CLambert2Datum()
     m_dEsOver2 = 0.040909595421311;
 }
 
-void CLambert2Datum::vCopyLambert2Parameters(const CLambert2Datum& src) {
-    vCopyLambert1Parameters(src);
-    m_dFirstStdParallel = src.m_dFirstStdParallel;
-    m_dSecondStdParallel = src.m_dSecondStdParallel;
-}
-
-CLambert2Datum& CLambert2Datum::operator=(const CLambert2Datum& src) {
-    vCopyLambert2Parameters(src);
-    vComputeEllipse();
-    vComputePar();
-    return *this;
-}
-
 LONG CLambert2Datum::Set_Lambert_2_Parameters(double originLat, double centralMeridian, double firstStdParallel,
                                               double secondStdParallel, double falseEasting,
                                               double falseNorthing) {
-    LONG bits = lngValidEllipse();
-    if (originLat < -MAX_LAT || originLat > MAX_LAT) bits |= LAMBERT_ORIGIN_LAT_ERROR;
-    if (firstStdParallel < -MAX_LAT || firstStdParallel > MAX_LAT) bits |= LAMBERT_FIRST_STDP_ERROR;
-    if (secondStdParallel < -MAX_LAT || secondStdParallel > MAX_LAT) bits |= LAMBERT_SECOND_STDP_ERROR;
-    if (firstStdParallel == 0.0 && secondStdParallel == 0.0) bits |= LAMBERT_FIRST_SECOND_ERROR;
-    if (firstStdParallel == -secondStdParallel) bits |= LAMBERT_HEMISPHERE_ERROR;
-    if (centralMeridian < -PI || centralMeridian > TWO_PI) bits |= LAMBERT_CENT_MER_ERROR;
-    if (bits) return bits;
-    if (centralMeridian > PI) centralMeridian -= TWO_PI;
-    m_dOriginLat = originLat;
-    m_dCentralMeridian = centralMeridian;
-    m_dFirstStdParallel = firstStdParallel;
-    m_dSecondStdParallel = secondStdParallel;
-    m_dFalseEasting = falseEasting;
-    m_dFalseNorthing = falseNorthing;
-    vComputePar();
-    return DATUM_NO_ERROR;
-}
-
-void CLambert2Datum::Get_Lambert_2_Parameters(double* originLat, double* centralMeridian, double* firstStdParallel,
-                                              double* secondStdParallel, double* falseEasting,
-                                              double* falseNorthing) const {
-    *originLat = m_dOriginLat;
-    *centralMeridian = m_dCentralMeridian;
-    *firstStdParallel = m_dFirstStdParallel;
-    *secondStdParallel = m_dSecondStdParallel;
-    *falseEasting = m_dFalseEasting;
-    *falseNorthing = m_dFalseNorthing;
+    const LONG bits =
+        lngCheckOrigin(originLat, centralMeridian, LAMBERT_ORIGIN_LAT_ERROR, LAMBERT_CENT_MER_ERROR, MAX_LAT) |
+        lngCheckStdParallels(firstStdParallel, secondStdParallel, MAX_LAT, LAMBERT_FIRST_STDP_ERROR,
+                             LAMBERT_SECOND_STDP_ERROR, LAMBERT_FIRST_SECOND_ERROR, LAMBERT_HEMISPHERE_ERROR);
+    return lngSetOriginWith(bits, originLat, centralMeridian, falseEasting, falseNorthing, [&] {
+        m_dFirstStdParallel = firstStdParallel;
+        m_dSecondStdParallel = secondStdParallel;
+    });
 }
 
 void CLambert2Datum::vApplyEquivalent() {
@@ -119,18 +86,14 @@ void CLambert2Datum::vComputePar() {
 }
 
 LONG CLambert2Datum::LocBL2XY(double lat, double lon, double* easting, double* northing) {
-    LONG bits = DATUM_NO_ERROR;
-    if (lat < -PI_OVER_2 || lat > PI_OVER_2) bits |= DATUM_LAT_ERROR;
-    if (lon < -PI || lon > TWO_PI) bits |= DATUM_LON_ERROR;
-    if (bits) return bits;
+    if (const LONG bits = lngCheckGeodetic(lat, lon)) return bits;
     vApplyEquivalent();
     return CLambert1Datum::LocBL2XY(lat, lon, easting, northing);
 }
 
 LONG CLambert2Datum::LocXY2BL(double easting, double northing, double* lat, double* lon) {
-    LONG bits = DATUM_NO_ERROR;
-    if (easting < m_dFalseEasting - m_dDeltaEasting || easting > m_dFalseEasting + m_dDeltaEasting)
-        bits |= LAMBERT_EASTING_ERROR;
+    // The northings of the equivalent projection.
+    LONG bits = lngCheckEasting(easting, -m_dDeltaEasting, m_dDeltaEasting);
     if (northing < m_dEquivFalseNorthing - m_dDeltaNorthing || northing > m_dEquivFalseNorthing + m_dDeltaNorthing)
         bits |= LAMBERT_NORTHING_ERROR;
     if (bits) return bits;

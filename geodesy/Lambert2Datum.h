@@ -13,13 +13,22 @@ class CLambert2Datum : public CLambert1Datum {
 public:
     CLambert2Datum();
     CLambert2Datum(const CLambert2Datum& src) = default;
-    CLambert2Datum& operator=(const CLambert2Datum& src);
+    CLambert2Datum& operator=(const CLambert2Datum& src) {
+        m_dFirstStdParallel = src.m_dFirstStdParallel;
+        m_dSecondStdParallel = src.m_dSecondStdParallel;
+        CLambert1Datum::operator=(src);
+        return *this;
+    }
 
     LONG Set_Lambert_2_Parameters(double originLat, double centralMeridian, double firstStdParallel,
                                   double secondStdParallel, double falseEasting, double falseNorthing);
     // After a set, the origin latitude and false northing are those of the equivalent projection.
     void Get_Lambert_2_Parameters(double* originLat, double* centralMeridian, double* firstStdParallel,
-                                  double* secondStdParallel, double* falseEasting, double* falseNorthing) const;
+                                  double* secondStdParallel, double* falseEasting, double* falseNorthing) const {
+        vGetOrigin(originLat, centralMeridian, falseEasting, falseNorthing);
+        *firstStdParallel = m_dFirstStdParallel;
+        *secondStdParallel = m_dSecondStdParallel;
+    }
 
     void vComputePar() override;
     LONG LocXY2BL(double easting, double northing, double* lat, double* lon) override;
@@ -32,7 +41,6 @@ public:
     double m_dEquivFalseNorthing;
 
 protected:
-    void vCopyLambert2Parameters(const CLambert2Datum& src);
     void vApplyEquivalent();
 
 private:

@@ -9,10 +9,8 @@ constexpr double MAX_LAT = 1.562069680534925;  // 89.5 degrees
 }
 
 CMercatorDatum::CMercatorDatum()
-    : m_dLatTrueScale(0.0),
-      m_dCentralMeridian(0.0),
-      m_dFalseNorthing(0.0),
-      m_dFalseEasting(0.0),
+    : CMeridianDatum(KIND_MERCATOR),
+      m_dLatTrueScale(0.0),
       m_dScaleFactor(1.0),
       m_dEs(0.08181919084262188),
       m_dAb(0.003356551468879694),
@@ -20,48 +18,14 @@ CMercatorDatum::CMercatorDatum()
       m_dCb(1.764564338702e-08),
       m_dDb(5.328478445e-11),
       m_dDeltaEasting(20237883.0),
-      m_dDeltaNorthing(23421740.0) {
-    m_dA = 6378137.0;
-    m_dF = 1.0 / 298.257223563;
-    m_byKind = KIND_MERCATOR;
-    vComputeEllipse();
-}
-
-CMercatorDatum& CMercatorDatum::operator=(const CMercatorDatum& src) {
-    vCopyBase(src);
-    m_dLatTrueScale = src.m_dLatTrueScale;
-    m_dCentralMeridian = src.m_dCentralMeridian;
-    m_dFalseNorthing = src.m_dFalseNorthing;
-    m_dFalseEasting = src.m_dFalseEasting;
-    m_dScaleFactor = src.m_dScaleFactor;
-    vComputeEllipse();
-    vComputePar();
-    return *this;
-}
+      m_dDeltaNorthing(23421740.0) {}
 
 LONG CMercatorDatum::Set_Mercator_Parameters(double latTrueScale, double centralMeridian, double falseEasting,
                                              double falseNorthing, double* scaleFactor) {
-    LONG bits = lngValidEllipse();
-    if (latTrueScale < -MAX_LAT || latTrueScale > MAX_LAT) bits |= MERCATOR_ORIGIN_LAT_ERROR;
-    if (centralMeridian < -PI || centralMeridian > TWO_PI) bits |= MERCATOR_CENT_MER_ERROR;
-    if (bits) return bits;
-    if (centralMeridian > PI) centralMeridian -= TWO_PI;
-    m_dLatTrueScale = latTrueScale;
-    m_dFalseNorthing = falseNorthing;
-    m_dFalseEasting = falseEasting;
-    m_dCentralMeridian = centralMeridian;
-    vComputePar();
-    *scaleFactor = m_dScaleFactor;
-    return DATUM_NO_ERROR;
-}
-
-void CMercatorDatum::Get_Mercator_Parameters(double* latTrueScale, double* centralMeridian, double* falseEasting,
-                                             double* falseNorthing, double* scaleFactor) const {
-    *latTrueScale = m_dLatTrueScale;
-    *centralMeridian = m_dCentralMeridian;
-    *falseEasting = m_dFalseEasting;
-    *falseNorthing = m_dFalseNorthing;
-    *scaleFactor = m_dScaleFactor;
+    const LONG bits = lngSetWithLatitude(&m_dLatTrueScale, latTrueScale, centralMeridian, falseEasting, falseNorthing,
+                                         MERCATOR_ORIGIN_LAT_ERROR, MERCATOR_CENT_MER_ERROR, MAX_LAT);
+    if (!bits) *scaleFactor = m_dScaleFactor;
+    return bits;
 }
 
 void CMercatorDatum::vComputePar() {
@@ -81,29 +45,20 @@ void CMercatorDatum::vComputePar() {
 }
 
 LONG CMercatorDatum::LocBL2XY(double lat, double lon, double* easting, double* northing) {
-    LONG bits = DATUM_NO_ERROR;
-    if (lat < -MAX_LAT || lat > MAX_LAT) bits |= DATUM_LAT_ERROR;
-    if (lon < -PI || lon > TWO_PI) bits |= DATUM_LON_ERROR;
+    // Latitudes up to 89.5 degrees.
+    const LONG bits = lngCheckLatitude(lat, DATUM_LAT_ERROR, MAX_LAT) | lngCheckLongitude(lon);
     if (bits) return bits;
     if (lon > PI) lon -= TWO_PI;
     const double essin = m_dEs * std::sin(lat);
     const double ctanz2 = std::tan(PI_OVER_4 + lat / 2.0);
     const double e_x = std::pow((1.0 - essin) / (1.0 + essin), m_dEs / 2.0);
     *northing = m_dScaleFactor * m_dA * std::log(ctanz2 * e_x) + m_dFalseNorthing;
-    double dlam = lon - m_dCentralMeridian;
-    if (dlam > PI) dlam -= TWO_PI;
-    if (dlam < -PI) dlam += TWO_PI;
-    *easting = m_dScaleFactor * m_dA * dlam + m_dFalseEasting;
+    *easting = m_dScaleFactor * m_dA * dFromCentralMeridian(lon) + m_dFalseEasting;
     return DATUM_NO_ERROR;
 }
 
 LONG CMercatorDatum::LocXY2BL(double easting, double northing, double* lat, double* lon) {
-    LONG bits = DATUM_NO_ERROR;
-    if (easting < m_dFalseEasting - m_dDeltaEasting || easting > m_dFalseEasting + m_dDeltaEasting)
-        bits |= MERCATOR_EASTING_ERROR;
-    if (northing < m_dFalseNorthing - m_dDeltaNorthing || northing > m_dFalseNorthing + m_dDeltaNorthing)
-        bits |= MERCATOR_NORTHING_ERROR;
-    if (bits) return bits;
+    if (const LONG bits = lngCheckGrid(easting, northing, m_dDeltaEasting, m_dDeltaNorthing)) return bits;
     const double dx = easting - m_dFalseEasting;
     const double dy = northing - m_dFalseNorthing;
     const double ka = m_dScaleFactor * m_dA;

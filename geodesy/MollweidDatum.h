@@ -1,20 +1,27 @@
 // Mollweide on the sphere of equal area of the object's ellipsoid.
 #pragma once
 
-#include "DatumBase.h"
+#include "MeridianDatum.h"
 
-constexpr LONG MOLL_EASTING_ERROR = 0x10;
-constexpr LONG MOLL_NORTHING_ERROR = 0x20;
+constexpr LONG MOLL_EASTING_ERROR = DATUM_EASTING_ERROR;
+constexpr LONG MOLL_NORTHING_ERROR = DATUM_NORTHING_ERROR;
 constexpr LONG MOLL_CENT_MER_ERROR = 0x80;
 
-class CMollweidDatum : public CDatumBase {
+class CMollweidDatum : public CWorldDatum {
 public:
     CMollweidDatum();
     CMollweidDatum(const CMollweidDatum& src) = default;
-    CMollweidDatum& operator=(const CMollweidDatum& src);
+    CMollweidDatum& operator=(const CMollweidDatum& src) {
+        CWorldDatum::operator=(src);
+        return *this;
+    }
 
-    LONG Set_Mollweide_Parameters(double centralMeridian, double falseEasting, double falseNorthing);
-    void Get_Mollweide_Parameters(double* centralMeridian, double* falseEasting, double* falseNorthing) const;
+    LONG Set_Mollweide_Parameters(double centralMeridian, double falseEasting, double falseNorthing) {
+        return lngSetMeridian(centralMeridian, falseEasting, falseNorthing, MOLL_CENT_MER_ERROR);
+    }
+    void Get_Mollweide_Parameters(double* centralMeridian, double* falseEasting, double* falseNorthing) const {
+        vGetMeridian(centralMeridian, falseEasting, falseNorthing);
+    }
 
     LONG Convert_Geodetic_To_Mollweide(double lat, double lon, double* easting, double* northing);
     LONG Convert_Mollweide_To_Geodetic(double easting, double northing, double* lat, double* lon);
@@ -25,14 +32,6 @@ public:
     LONG LocXY2BL(double easting, double northing, double* lat, double* lon) override;
     LONG LocBL2XY(double lat, double lon, double* easting, double* northing) override;
 
-    double m_dCentralMeridian;  // kept in -pi..pi
-    double m_dFalseEasting;
-    double m_dFalseNorthing;
-    double m_dEs4;
-    double m_dEs6;
     double m_dSqrt2Ra;
     double m_dSqrt8Ra;
-    double m_dDeltaNorthing;  // set by the constructor only
-    double m_dMaxEasting;
-    double m_dMinEasting;
 };

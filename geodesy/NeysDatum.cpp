@@ -23,22 +23,13 @@ CNeysDatum::CNeysDatum() {
     CLambert2Datum::vComputePar();
 }
 
-CNeysDatum& CNeysDatum::operator=(const CNeysDatum& src) {
-    vCopyLambert2Parameters(src);
-    vComputeEllipse();
-    vComputePar();
-    return *this;
-}
-
 LONG CNeysDatum::Set_Neys_Parameters(double originLat, double centralMeridian, double firstStdParallel,
                                      double falseEasting, double falseNorthing) {
-    LONG bits = lngValidEllipse();
-    if (originLat < -MAX_LAT || originLat > MAX_LAT) bits |= LAMBERT_ORIGIN_LAT_ERROR;
+    LONG bits = lngCheckOrigin(originLat, centralMeridian, LAMBERT_ORIGIN_LAT_ERROR, LAMBERT_CENT_MER_ERROR, MAX_LAT);
     if (firstStdParallel != STDP_71 && firstStdParallel != STDP_74) bits |= NEYS_STDP_ERROR;
-    if (centralMeridian < -PI || centralMeridian > TWO_PI) bits |= LAMBERT_CENT_MER_ERROR;
     if (bits) return bits;
 
-    m_dOriginLat = originLat;
+    vStoreOrigin(originLat, centralMeridian, falseEasting, falseNorthing);
     if (originLat < 0.0) {
         m_dFirstStdParallel = -firstStdParallel;
         m_dSecondStdParallel = -MAX_LAT;
@@ -46,37 +37,17 @@ LONG CNeysDatum::Set_Neys_Parameters(double originLat, double centralMeridian, d
         m_dFirstStdParallel = firstStdParallel;
         m_dSecondStdParallel = MAX_LAT;
     }
-    m_dCentralMeridian = centralMeridian > PI ? centralMeridian - TWO_PI : centralMeridian;
-    m_dFalseEasting = falseEasting;
-    m_dFalseNorthing = falseNorthing;
     Set_Lambert_2_Parameters(originLat, centralMeridian, m_dFirstStdParallel, m_dSecondStdParallel, falseEasting,
                              falseNorthing);
     return DATUM_NO_ERROR;
 }
 
-void CNeysDatum::Get_Neys_Parameters(double* originLat, double* centralMeridian, double* firstStdParallel,
-                                     double* falseEasting, double* falseNorthing) const {
-    *originLat = m_dOriginLat;
-    *centralMeridian = m_dCentralMeridian;
-    *firstStdParallel = m_dFirstStdParallel;
-    *falseEasting = m_dFalseEasting;
-    *falseNorthing = m_dFalseNorthing;
-}
-
 LONG CNeysDatum::LocBL2XY(double lat, double lon, double* easting, double* northing) {
-    LONG bits = DATUM_NO_ERROR;
-    if (lat < -PI_OVER_2 || lat > PI_OVER_2) bits |= DATUM_LAT_ERROR;
-    if (lon < -PI || lon > TWO_PI) bits |= DATUM_LON_ERROR;
-    if (bits) return bits;
+    if (const LONG bits = lngCheckGeodetic(lat, lon)) return bits;
     return CLambert2Datum::LocBL2XY(lat, lon, easting, northing);
 }
 
 LONG CNeysDatum::LocXY2BL(double easting, double northing, double* lat, double* lon) {
-    LONG bits = DATUM_NO_ERROR;
-    if (easting < m_dFalseEasting - m_dDeltaEasting || easting > m_dFalseEasting + m_dDeltaEasting)
-        bits |= LAMBERT_EASTING_ERROR;
-    if (northing < m_dFalseNorthing - m_dDeltaNorthing || northing > m_dFalseNorthing + m_dDeltaNorthing)
-        bits |= LAMBERT_NORTHING_ERROR;
-    if (bits) return bits;
+    if (const LONG bits = lngCheckGrid(easting, northing, m_dDeltaEasting, m_dDeltaNorthing)) return bits;
     return CLambert2Datum::LocXY2BL(easting, northing, lat, lon);
 }

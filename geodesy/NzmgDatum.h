@@ -3,8 +3,8 @@
 
 #include "DatumBase.h"
 
-constexpr LONG NZMG_EASTING_ERROR = 0x10;
-constexpr LONG NZMG_NORTHING_ERROR = 0x20;
+constexpr LONG NZMG_EASTING_ERROR = DATUM_EASTING_ERROR;
+constexpr LONG NZMG_NORTHING_ERROR = DATUM_NORTHING_ERROR;
 
 struct ComplexNumber {
     double real;

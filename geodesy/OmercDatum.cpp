@@ -147,9 +147,7 @@ void COmercDatum::vComputePar() {
 }
 
 LONG COmercDatum::LocBL2XY(double lat, double lon, double* easting, double* northing) {
-    LONG bits = DATUM_NO_ERROR;
-    if (lat < -PI_OVER_2 || lat > PI_OVER_2) bits |= DATUM_LAT_ERROR;
-    if (lon < -PI || lon > TWO_PI) bits |= DATUM_LON_ERROR;
+    LONG bits = lngCheckGeodetic(lat, lon);
     if (bits) return bits;
 
     double dlam = lon - m_dOriginLon;

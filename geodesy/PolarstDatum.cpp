@@ -102,10 +102,8 @@ void CPolarstDatum::vComputePar() {
 }
 
 LONG CPolarstDatum::LocBL2XY(double lat, double lon, double* easting, double* northing) {
-    LONG bits = DATUM_NO_ERROR;
-    if (lat < -PI_OVER_2 || lat > PI_OVER_2) bits |= DATUM_LAT_ERROR;
+    LONG bits = lngCheckGeodetic(lat, lon);
     if ((lat < 0.0 && m_dSouthern == 0.0) || (lat > 0.0 && m_dSouthern == 1.0)) bits |= DATUM_LAT_ERROR;
-    if (lon < -PI || lon > TWO_PI) bits |= DATUM_LON_ERROR;
     if (bits) return bits;
 
     if (std::fabs(std::fabs(lat) - PI_OVER_2) < 1.0e-10) {

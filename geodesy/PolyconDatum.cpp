@@ -11,104 +11,19 @@ constexpr double LIMIT_LAT = 0.7155849933176751;  // 41 degrees
 }
 
 CPolyconDatum::CPolyconDatum()
-    : m_dOriginLat(0.0),
-      m_dCentralMeridian(0.0),
-      m_dFalseNorthing(0.0),
-      m_dFalseEasting(0.0),
-      m_dEs4(4.4814723452405e-05),
-      m_dEs6(3.000067879435e-07),
-      m_dM0(0.0),
-      m_dC0(0.9983242984528),
-      m_dC1(0.0025146070605187),
-      m_dC2(2.6390465943377e-06),
-      m_dC3(3.4180460865959e-09),
-      m_dMaxEasting(20037509.0),
-      m_dMaxNorthing(15348215.0),
-      m_dMinEasting(-20037509.0),
-      m_dMinNorthing(-15348215.0) {
-    m_dA = 6378137.0;
-    m_dF = 1.0 / 298.257223563;
-    m_byKind = KIND_POLYCON;
-    vComputeEllipse();
-}
-
-CPolyconDatum& CPolyconDatum::operator=(const CPolyconDatum& src) {
-    vCopyBase(src);
-    m_dOriginLat = src.m_dOriginLat;
-    m_dCentralMeridian = src.m_dCentralMeridian;
-    m_dFalseNorthing = src.m_dFalseNorthing;
-    m_dFalseEasting = src.m_dFalseEasting;
-    vComputeEllipse();
-    vComputePar();
-    return *this;
-}
-
-LONG CPolyconDatum::Set_Polyconic_Parameters(double originLat, double centralMeridian, double falseEasting,
-                                             double falseNorthing) {
-    LONG bits = lngValidEllipse();
-    if (originLat < -PI_OVER_2 || originLat > PI_OVER_2) bits |= POLY_ORIGIN_LAT_ERROR;
-    if (centralMeridian < -PI || centralMeridian > TWO_PI) bits |= POLY_CENT_MER_ERROR;
-    if (bits) return bits;
-    if (centralMeridian > PI) centralMeridian -= TWO_PI;
-    m_dOriginLat = originLat;
-    m_dCentralMeridian = centralMeridian;
-    m_dFalseEasting = falseEasting;
-    m_dFalseNorthing = falseNorthing;
-    vComputePar();
-    return DATUM_NO_ERROR;
-}
-
-void CPolyconDatum::Get_Polyconic_Parameters(double* originLat, double* centralMeridian, double* falseEasting,
-                                             double* falseNorthing) const {
-    *originLat = m_dOriginLat;
-    *centralMeridian = m_dCentralMeridian;
-    *falseEasting = m_dFalseEasting;
-    *falseNorthing = m_dFalseNorthing;
-}
-
-double CPolyconDatum::dM(double lat) const {
-    return m_dA * (m_dC0 * lat - m_dC1 * std::sin(2.0 * lat) + m_dC2 * std::sin(4.0 * lat) -
-                   m_dC3 * std::sin(6.0 * lat));
-}
+    : CArcDatum(KIND_POLYCON, 20037509.0, -15348215.0, 15348215.0) {}
 
 void CPolyconDatum::vComputePar() {
-    const double es2 = m_dE2;
-    m_dEs4 = es2 * es2;
-    m_dEs6 = m_dEs4 * es2;
-    const double j = 45.0 * m_dEs6 / 1024.0;
-    m_dC0 = 1.0 - es2 / 4.0 - 3.0 * m_dEs4 / 64.0 - 5.0 * m_dEs6 / 256.0;
-    m_dC1 = 3.0 * es2 / 8.0 + 3.0 * m_dEs4 / 32.0 + j;
-    m_dC2 = 15.0 * m_dEs4 / 256.0 + j;
-    m_dC3 = 35.0 * m_dEs6 / 3072.0;
-    m_dM0 = dM(m_dOriginLat);
-
-    double farLon, temp;
-    if (m_dCentralMeridian > 0.0) {
-        farLon = m_dCentralMeridian - PI;
-        m_dMaxEasting = 19926189.0;
-        m_dMinEasting = -20037509.0;
-    } else if (m_dCentralMeridian < 0.0) {
-        farLon = m_dCentralMeridian + PI;
-        m_dMaxEasting = 20037509.0;
-        m_dMinEasting = -19926189.0;
-    } else {
-        farLon = PI;
-        m_dMaxEasting = 20037509.0;
-        m_dMinEasting = -20037509.0;
-    }
-    LocBL2XY(LIMIT_LAT, farLon, &temp, &m_dMaxNorthing);
-    LocBL2XY(-LIMIT_LAT, farLon, &temp, &m_dMinNorthing);
+    vComputeArc();
+    vWorldEastingLimits(20037509.0, 19926189.0, &m_dMaxEasting, &m_dMinEasting);
+    vAntiMeridianNorthings(LIMIT_LAT, &m_dMaxNorthing, &m_dMinNorthing);
 }
 
 LONG CPolyconDatum::LocBL2XY(double lat, double lon, double* easting, double* northing) {
-    LONG bits = DATUM_NO_ERROR;
-    if (lat < -PI_OVER_2 || lat > PI_OVER_2) bits |= DATUM_LAT_ERROR;
-    if (lon < -PI || lon > TWO_PI) bits |= DATUM_LON_ERROR;
-    if (bits) return bits;
-    double dlam = lon - m_dCentralMeridian;
-    if (std::fabs(dlam) > PI_OVER_2) bits = POLY_LON_WARNING;
-    if (dlam > PI) dlam -= TWO_PI;
-    if (dlam < -PI) dlam += TWO_PI;
+    if (const LONG bits = lngCheckGeodetic(lat, lon)) return bits;
+    // Warned before the difference is brought into -pi..pi.
+    const LONG bits = std::fabs(lon - m_dCentralMeridian) > PI_OVER_2 ? POLY_LON_WARNING : DATUM_NO_ERROR;
+    const double dlam = dFromCentralMeridian(lon);
     if (lat == 0.0) {
         *easting = m_dA * dlam + m_dFalseEasting;
         *northing = m_dFalseNorthing - m_dM0;
@@ -126,12 +41,7 @@ LONG CPolyconDatum::LocBL2XY(double lat, double lon, double* easting, double* no
 }
 
 LONG CPolyconDatum::LocXY2BL(double easting, double northing, double* lat, double* lon) {
-    LONG bits = DATUM_NO_ERROR;
-    if (easting < m_dFalseEasting + m_dMinEasting || easting > m_dFalseEasting + m_dMaxEasting)
-        bits |= POLY_EASTING_ERROR;
-    if (northing < m_dFalseNorthing + m_dMinNorthing || northing > m_dFalseNorthing + m_dMaxNorthing)
-        bits |= POLY_NORTHING_ERROR;
-    if (bits) return bits;
+    if (const LONG bits = lngCheckArcGrid(easting, northing)) return bits;
     const double dx = easting - m_dFalseEasting;
     const double dy = northing - m_dFalseNorthing;
     double outLat, outLon;
@@ -194,13 +104,5 @@ LONG CPolyconDatum::LocXY2BL(double easting, double northing, double* lat, doubl
         else
             outLon = m_dCentralMeridian + std::asin(dx / m_dA * C) / std::sin(phi);
     }
-    if (outLat > PI_OVER_2) outLat = PI_OVER_2;
-    if (outLat < -PI_OVER_2) outLat = -PI_OVER_2;
-    if (outLon > PI) outLon -= TWO_PI;
-    if (outLon < -PI) outLon += TWO_PI;
-    if (outLon > PI) outLon = PI;
-    if (outLon < -PI) outLon = -PI;
-    *lat = outLat;
-    *lon = outLon;
-    return DATUM_NO_ERROR;
+    return lngEndInverse(outLat, outLon, lat, lon);
 }

@@ -6,12 +6,10 @@
 
 using namespace projconst;
 
-CSinusoidDatum::CSinusoidDatum()
-    : m_dCentralMeridian(0.0),
-      m_dFalseNorthing(0.0),
-      m_dFalseEasting(0.0),
-      m_dEs4(4.4814723452405e-05),
-      m_dEs6(3.000067879435e-07),
+CSinusoidDatum::CSinusoidDatum() : CSinusoidDatum(KIND_SINUSOID, 20037509.0, 10001966.0) {}
+
+CSinusoidDatum::CSinusoidDatum(BYTE kind, double maxEasting, double deltaNorthing)
+    : CWorldDatum(kind, maxEasting, deltaNorthing),
       m_dC0(0.9983242984528),
       m_dC1(0.0025146070605187),
       m_dC2(2.6390465943377e-06),
@@ -19,85 +17,17 @@ CSinusoidDatum::CSinusoidDatum()
       m_dA0(0.0025188265843907),
       m_dA1(3.7009490356205e-06),
       m_dA2(7.4478137675038e-09),
-      m_dA3(1.7035993238596e-11),
-      m_dMaxEasting(20037509.0),
-      m_dMinEasting(-20037509.0),
-      m_dDeltaNorthing(10001966.0) {
-    m_dA = 6378137.0;
-    m_dF = 1.0 / 298.257223563;
-    m_byKind = KIND_SINUSOID;
-    vComputeEllipse();
-}
-
-void CSinusoidDatum::vCopySinusoidalParameters(const CSinusoidDatum& src) {
-    vCopyBase(src);
-    m_dCentralMeridian = src.m_dCentralMeridian;
-    m_dFalseNorthing = src.m_dFalseNorthing;
-    m_dFalseEasting = src.m_dFalseEasting;
-}
-
-CSinusoidDatum& CSinusoidDatum::operator=(const CSinusoidDatum& src) {
-    vCopySinusoidalParameters(src);
-    vComputeEllipse();
-    vComputePar();
-    return *this;
-}
-
-LONG CSinusoidDatum::Set_Sinusoidal_Parameters(double centralMeridian, double falseEasting, double falseNorthing) {
-    LONG bits = lngValidEllipse();
-    if (centralMeridian < -PI || centralMeridian > TWO_PI) bits |= SINU_CENT_MER_ERROR;
-    if (bits) return bits;
-    if (centralMeridian > PI) centralMeridian -= TWO_PI;
-    m_dCentralMeridian = centralMeridian;
-    m_dFalseEasting = falseEasting;
-    m_dFalseNorthing = falseNorthing;
-    vComputePar();
-    return DATUM_NO_ERROR;
-}
-
-void CSinusoidDatum::Get_Sinusoidal_Parameters(double* centralMeridian, double* falseEasting,
-                                               double* falseNorthing) const {
-    *centralMeridian = m_dCentralMeridian;
-    *falseEasting = m_dFalseEasting;
-    *falseNorthing = m_dFalseNorthing;
-}
+      m_dA3(1.7035993238596e-11) {}
 
 void CSinusoidDatum::vComputePar() {
-    const double es2 = m_dE2;
-    m_dEs4 = es2 * es2;
-    m_dEs6 = m_dEs4 * es2;
-    const double j = 45.0 * m_dEs6 / 1024.0;
-    m_dC0 = 1.0 - es2 / 4.0 - 3.0 * m_dEs4 / 64.0 - 5.0 * m_dEs6 / 256.0;
-    m_dC1 = 3.0 * es2 / 8.0 + 3.0 * m_dEs4 / 32.0 + j;
-    m_dC2 = 15.0 * m_dEs4 / 256.0 + j;
-    m_dC3 = 35.0 * m_dEs6 / 3072.0;
-    const double x = std::sqrt(1.0 - es2);
-    const double e1 = (1.0 - x) / (1.0 + x);
-    const double e1_2 = e1 * e1, e1_3 = e1_2 * e1, e1_4 = e1_3 * e1;
-    m_dA0 = 3.0 * e1 / 2.0 - 27.0 * e1_3 / 32.0;
-    m_dA1 = 21.0 * e1_2 / 16.0 - 55.0 * e1_4 / 32.0;
-    m_dA2 = 151.0 * e1_3 / 96.0;
-    m_dA3 = 1097.0 * e1_4 / 512.0;
-    if (m_dCentralMeridian > 0.0) {
-        m_dMaxEasting = 19926189.0;
-        m_dMinEasting = -20037509.0;
-    } else if (m_dCentralMeridian < 0.0) {
-        m_dMaxEasting = 20037509.0;
-        m_dMinEasting = -19926189.0;
-    } else {
-        m_dMaxEasting = 20037509.0;
-        m_dMinEasting = -20037509.0;
-    }
+    vComputeWorld(20037509.0, 19926189.0);
+    vMeridianArcSeries(m_dE2, &m_dC0, &m_dC1, &m_dC2, &m_dC3);
+    vFootPointSeries(m_dE2, &m_dA0, &m_dA1, &m_dA2, &m_dA3);
 }
 
 LONG CSinusoidDatum::LocBL2XY(double lat, double lon, double* easting, double* northing) {
-    LONG bits = DATUM_NO_ERROR;
-    if (lat < -PI_OVER_2 || lat > PI_OVER_2) bits |= DATUM_LAT_ERROR;
-    if (lon < -PI || lon > TWO_PI) bits |= DATUM_LON_ERROR;
-    if (bits) return bits;
-    double dlam = lon - m_dCentralMeridian;
-    if (dlam > PI) dlam -= TWO_PI;
-    if (dlam < -PI) dlam += TWO_PI;
+    double dlam;
+    if (const LONG bits = lngStartForward(lat, lon, &dlam)) return bits;
     // Everything from one inlined sine and cosine of the latitude.
     double slat, clat;
     geodesy_math::SinCos(lat, &slat, &clat);
@@ -110,12 +40,7 @@ LONG CSinusoidDatum::LocBL2XY(double lat, double lon, double* easting, double* n
 }
 
 LONG CSinusoidDatum::LocXY2BL(double easting, double northing, double* lat, double* lon) {
-    LONG bits = DATUM_NO_ERROR;
-    if (easting < m_dFalseEasting + m_dMinEasting || easting > m_dFalseEasting + m_dMaxEasting)
-        bits |= SINU_EASTING_ERROR;
-    if (northing < m_dFalseNorthing - m_dDeltaNorthing || northing > m_dFalseNorthing + m_dDeltaNorthing)
-        bits |= SINU_NORTHING_ERROR;
-    if (bits) return bits;
+    if (const LONG bits = lngCheckWorldGrid(easting, northing)) return bits;
     const double dx = easting - m_dFalseEasting;
     const double dy = northing - m_dFalseNorthing;
     const double mu = dy / (m_dA * m_dC0);
@@ -130,11 +55,5 @@ LONG CSinusoidDatum::LocXY2BL(double easting, double northing, double* lat, doub
         const double slat = std::sin(outLat);
         outLon = m_dCentralMeridian + dx * std::sqrt(1.0 - m_dE2 * slat * slat) / (m_dA * std::cos(outLat));
     }
-    if (outLon > PI) outLon -= TWO_PI;
-    if (outLon < -PI) outLon += TWO_PI;
-    if (outLon > PI) outLon = PI;
-    if (outLon < -PI) outLon = -PI;
-    *lat = outLat;
-    *lon = outLon;
-    return DATUM_NO_ERROR;
+    return lngEndInverse(outLat, outLon, lat, lon);
 }

@@ -6,20 +6,8 @@
 
 using namespace projconst;
 
-namespace {
-constexpr double MAX_LAT = 1.570621793869697;          // 89.99 degrees
-constexpr double MAX_DELTA_LONG = PI * 90.0 / 180.0;   // accepted distance from the central meridian
-constexpr double WARN_DELTA_LONG = 0.15707963267948966;  // 9 degrees
-constexpr double MIN_SCALE_FACTOR = 0.3;
-constexpr double MAX_SCALE_FACTOR = 3.0;
-}  // namespace
-
 CTranMercDatum::CTranMercDatum()
-    : m_dOriginLat(0.0),
-      m_dCentralMeridian(0.0),
-      m_dFalseEasting(0.0),
-      m_dFalseNorthing(0.0),
-      m_dScaleFactor(1.0),
+    : CTransverseDatum(KIND_TRANMERC),
       m_dTmEs(0.00669437999014138),
       m_dTmEbs(0.0067394967565869),
       m_dAp(6367449.1458008),
@@ -29,57 +17,7 @@ CTranMercDatum::CTranMercDatum()
       m_dEp(3.1148371319283e-05),
       m_dDeltaEasting(40000000.0),
       m_dDeltaNorthing(40000000.0) {
-    m_dA = 6378137.0;
-    m_dF = 1.0 / 298.257223563;
-    m_dReserved = 0.0;
-    m_byKind = KIND_TRANMERC;
-    vComputeEllipse();
     // The preset constants above are the WGS-84 ones; vComputePar is not run here.
-}
-
-CTranMercDatum& CTranMercDatum::operator=(const CTranMercDatum& src) {
-    vCopyBase(src);
-    m_dOriginLat = src.m_dOriginLat;
-    m_dCentralMeridian = src.m_dCentralMeridian;
-    m_dFalseEasting = src.m_dFalseEasting;
-    m_dFalseNorthing = src.m_dFalseNorthing;
-    m_dScaleFactor = src.m_dScaleFactor;
-    vComputeEllipse();
-    vComputePar();
-    return *this;
-}
-
-LONG CTranMercDatum::lngCheckTmParameters(double originLat, double centralMeridian, double scaleFactor) const {
-    LONG bits = lngValidEllipse();
-    if (originLat < -MAX_LAT || originLat > MAX_LAT) bits |= TRANMERC_ORIGIN_LAT_ERROR;
-    if (centralMeridian < -PI || centralMeridian > TWO_PI) bits |= TRANMERC_CENT_MER_ERROR;
-    if (scaleFactor < MIN_SCALE_FACTOR || scaleFactor > MAX_SCALE_FACTOR) bits |= TRANMERC_SCALE_FACTOR_ERROR;
-    return bits;
-}
-
-LONG CTranMercDatum::Set_Transverse_Mercator_Parameters(double originLat, double centralMeridian,
-                                                        double falseEasting, double falseNorthing,
-                                                        double scaleFactor) {
-    LONG bits = lngCheckTmParameters(originLat, centralMeridian, scaleFactor);
-    if (bits) return bits;
-    vComputePar();
-    if (centralMeridian > PI) centralMeridian -= TWO_PI;
-    m_dOriginLat = originLat;
-    m_dCentralMeridian = centralMeridian;
-    m_dFalseEasting = falseEasting;
-    m_dFalseNorthing = falseNorthing;
-    m_dScaleFactor = scaleFactor;
-    return DATUM_NO_ERROR;
-}
-
-void CTranMercDatum::Get_Transverse_Mercator_Parameters(double* originLat, double* centralMeridian,
-                                                        double* falseEasting, double* falseNorthing,
-                                                        double* scaleFactor) const {
-    *originLat = m_dOriginLat;
-    *centralMeridian = m_dCentralMeridian;
-    *falseEasting = m_dFalseEasting;
-    *falseNorthing = m_dFalseNorthing;
-    *scaleFactor = m_dScaleFactor;
 }
 
 double CTranMercDatum::dMeridianDist(double lat) const { return dMeridianDist(lat, std::sin(lat), std::cos(lat)); }
@@ -143,7 +81,7 @@ void CTranMercDatum::vComputePar() {
     m_dFalseNorthing = 0.0;
     m_dScaleFactor = 1.0;
     double dummyNorthing = 0.0;
-    CTranMercDatum::LocBL2XY(MAX_LAT, PI_OVER_2, &m_dDeltaEasting, &m_dDeltaNorthing);
+    CTranMercDatum::LocBL2XY(MAX_TRANSVERSE_LAT, PI_OVER_2, &m_dDeltaEasting, &m_dDeltaNorthing);
     CTranMercDatum::LocBL2XY(0.0, PI_OVER_2, &m_dDeltaEasting, &dummyNorthing);
     m_dOriginLat = keepLat;
     m_dCentralMeridian = keepMer;
@@ -153,23 +91,10 @@ void CTranMercDatum::vComputePar() {
 }
 
 LONG CTranMercDatum::LocBL2XY(double lat, double lon, double* easting, double* northing) {
-    LONG bits = DATUM_NO_ERROR;
-    if (lat < -MAX_LAT || lat > MAX_LAT) bits |= DATUM_LAT_ERROR;
-    if (lon > PI) lon -= TWO_PI;
-    if (lon < m_dCentralMeridian - MAX_DELTA_LONG || lon > m_dCentralMeridian + MAX_DELTA_LONG) {
-        const double tempLon = lon < 0.0 ? lon + TWO_PI : lon;
-        const double tempOrigin = m_dCentralMeridian < 0.0 ? m_dCentralMeridian + TWO_PI : m_dCentralMeridian;
-        if (tempLon < tempOrigin - MAX_DELTA_LONG || tempLon > tempOrigin + MAX_DELTA_LONG)
-            bits |= DATUM_LON_ERROR;
-    }
-    if (bits) return bits;
-
-    double dlam = lon - m_dCentralMeridian;
-    LONG result = DATUM_NO_ERROR;
-    if (std::fabs(dlam) > WARN_DELTA_LONG) result = TRANMERC_LON_WARNING;
-    if (dlam > PI) dlam -= TWO_PI;
-    if (dlam < -PI) dlam += TWO_PI;
-    if (std::fabs(dlam) < 2.0e-10) dlam = 0.0;
+    double dlam;
+    bool far;
+    if (const LONG bits = lngStartTransverse(lat, lon, &dlam, &far)) return bits;
+    const LONG result = far ? TRANMERC_LON_WARNING : DATUM_NO_ERROR;
 
     const double s = std::sin(lat), c = std::cos(lat), t = s / c;
     const double c2 = c * c, c3 = c2 * c, c5 = c3 * c2, c7 = c5 * c2;
@@ -206,12 +131,7 @@ LONG CTranMercDatum::LocBL2XY(double lat, double lon, double* easting, double* n
 }
 
 LONG CTranMercDatum::LocXY2BL(double easting, double northing, double* lat, double* lon) {
-    LONG bits = DATUM_NO_ERROR;
-    if (easting < m_dFalseEasting - m_dDeltaEasting || easting > m_dFalseEasting + m_dDeltaEasting)
-        bits |= TRANMERC_EASTING_ERROR;
-    if (northing < m_dFalseNorthing - m_dDeltaNorthing || northing > m_dFalseNorthing + m_dDeltaNorthing)
-        bits |= TRANMERC_NORTHING_ERROR;
-    if (bits) return bits;
+    if (const LONG bits = lngCheckGrid(easting, northing, m_dDeltaEasting, m_dDeltaNorthing)) return bits;
 
     const double k0 = m_dScaleFactor;
     const double a = m_dA;
@@ -275,20 +195,6 @@ LONG CTranMercDatum::LocXY2BL(double easting, double northing, double* lat, doub
         (q - p15 * q3 * (1.0 / 6.0) + p16 * q5 * (1.0 / 120.0) - p17 * q7 * (1.0 / 5040.0)) / c;
     double outLon = m_dCentralMeridian + dlam;
 
-    while (outLat > PI_OVER_2) {
-        outLat = PI - outLat;
-        outLon += PI;
-        if (outLon > PI) outLon -= TWO_PI;
-    }
-    while (outLat < -PI_OVER_2) {
-        outLat = -(outLat + PI);
-        outLon += PI;
-        if (outLon > PI) outLon -= TWO_PI;
-    }
-    if (outLon > TWO_PI) outLon -= TWO_PI;
-    if (outLon < -PI) outLon += TWO_PI;
-
-    *lat = outLat;
-    *lon = outLon;
-    return std::fabs(dlam) > WARN_DELTA_LONG ? TRANMERC_LON_WARNING : DATUM_NO_ERROR;
+    vFoldOverPole(outLat, outLon, lat, lon);
+    return std::fabs(dlam) > WARN_TRANSVERSE_LON ? TRANMERC_LON_WARNING : DATUM_NO_ERROR;
 }

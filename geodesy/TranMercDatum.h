@@ -3,36 +3,37 @@
 // inverse from an iterated foot-point latitude.
 #pragma once
 
-#include "DatumBase.h"
+#include "MeridianDatum.h"
 
-constexpr LONG TRANMERC_EASTING_ERROR = 0x10;
-constexpr LONG TRANMERC_NORTHING_ERROR = 0x20;
-constexpr LONG TRANMERC_ORIGIN_LAT_ERROR = 0x40;
-constexpr LONG TRANMERC_CENT_MER_ERROR = 0x80;
-constexpr LONG TRANMERC_SCALE_FACTOR_ERROR = 0x100;
-constexpr LONG TRANMERC_LON_WARNING = 0x200;  // more than 9 degrees from the central meridian
+constexpr LONG TRANMERC_EASTING_ERROR = DATUM_EASTING_ERROR;
+constexpr LONG TRANMERC_NORTHING_ERROR = DATUM_NORTHING_ERROR;
+constexpr LONG TRANMERC_ORIGIN_LAT_ERROR = TRANSVERSE_ORIGIN_LAT_ERROR;
+constexpr LONG TRANMERC_CENT_MER_ERROR = TRANSVERSE_CENT_MER_ERROR;
+constexpr LONG TRANMERC_SCALE_FACTOR_ERROR = TRANSVERSE_SCALE_FACTOR_ERROR;
+constexpr LONG TRANMERC_LON_WARNING = TRANSVERSE_LON_WARNING;
 
-class CTranMercDatum : public CDatumBase {
+class CTranMercDatum : public CTransverseDatum {
 public:
     CTranMercDatum();
     CTranMercDatum(const CTranMercDatum& src) = default;
-    CTranMercDatum& operator=(const CTranMercDatum& src);
+    CTranMercDatum& operator=(const CTranMercDatum& src) {
+        CTransverseDatum::operator=(src);
+        return *this;
+    }
 
     LONG Set_Transverse_Mercator_Parameters(double originLat, double centralMeridian, double falseEasting,
-                                            double falseNorthing, double scaleFactor);
+                                            double falseNorthing, double scaleFactor) {
+        return lngSetTransverse(originLat, centralMeridian, falseEasting, falseNorthing, scaleFactor);
+    }
     void Get_Transverse_Mercator_Parameters(double* originLat, double* centralMeridian, double* falseEasting,
-                                            double* falseNorthing, double* scaleFactor) const;
+                                            double* falseNorthing, double* scaleFactor) const {
+        vGetScaled(originLat, centralMeridian, falseEasting, falseNorthing, scaleFactor);
+    }
 
     void vComputePar() override;
     LONG LocXY2BL(double easting, double northing, double* lat, double* lon) override;
     LONG LocBL2XY(double lat, double lon, double* easting, double* northing) override;
 
-    // Parameters
-    double m_dOriginLat;
-    double m_dCentralMeridian;  // kept at or below pi
-    double m_dFalseEasting;
-    double m_dFalseNorthing;
-    double m_dScaleFactor;
     // Derived
     double m_dTmEs;   // e^2 used by the conversions
     double m_dTmEbs;  // e'^2
@@ -41,8 +42,6 @@ public:
     double m_dDeltaNorthing;  // and northings within FN +- this
 
 protected:
-    // Shared by the Gauss-Krueger setter of the same checks.
-    LONG lngCheckTmParameters(double originLat, double centralMeridian, double scaleFactor) const;
     double dMeridianDist(double lat) const;
     // The same from the latitude's sine and cosine.
     double dMeridianDist(double lat, double sinLat, double cosLat) const;

@@ -14,15 +14,8 @@ constexpr double MERIDIAN_HALF = 20003931.458986;  // pole to pole along a merid
 }
 
 CTrcyleqaDatum::CTrcyleqaDatum()
-    : m_dOriginLat(0.0),
-      m_dCentralMeridian(0.0),
-      m_dFalseNorthing(0.0),
-      m_dFalseEasting(0.0),
-      m_dScaleFactor(1.0),
-      m_dEs4(4.4814723452405e-05),
-      m_dEs6(3.000067879435e-07),
+    : CArcDatum(KIND_TRCYLEQA, 6398628.0, -20003931.0, 20003931.0),
       m_dEs(0.081819190842622),
-      m_dM0(0.0),
       m_dQp(1.9955310875028),
       m_dOneMinusEs2(0.99330562000986),
       m_dOneOverTwoEs(6.1110357466348),
@@ -32,70 +25,12 @@ CTrcyleqaDatum::CTrcyleqaDatum()
       m_dA0(0.0025188265843907),
       m_dA1(3.7009490356205e-06),
       m_dA2(7.4478137675038e-09),
-      m_dA3(1.7035993238596e-11),
-      m_dC0(0.9983242984528),
-      m_dC1(0.0025146070605187),
-      m_dC2(2.6390465943377e-06),
-      m_dC3(3.4180460865959e-09),
-      m_dMinEasting(-6398628.0),
-      m_dMaxEasting(6398628.0),
-      m_dMinNorthing(-20003931.0),
-      m_dMaxNorthing(20003931.0) {
-    m_dA = 6378137.0;
-    m_dF = 1.0 / 298.257223563;
-    m_byKind = KIND_TRCYLEQA;
-    vComputeEllipse();
-}
-
-CTrcyleqaDatum& CTrcyleqaDatum::operator=(const CTrcyleqaDatum& src) {
-    vCopyBase(src);
-    m_dOriginLat = src.m_dOriginLat;
-    m_dCentralMeridian = src.m_dCentralMeridian;
-    m_dFalseNorthing = src.m_dFalseNorthing;
-    m_dFalseEasting = src.m_dFalseEasting;
-    m_dScaleFactor = src.m_dScaleFactor;
-    vComputeEllipse();
-    vComputePar();
-    return *this;
-}
-
-LONG CTrcyleqaDatum::Set_Trans_Cyl_Eq_Area_Parameters(double originLat, double centralMeridian,
-                                                      double falseEasting, double falseNorthing,
-                                                      double scaleFactor) {
-    LONG bits = lngValidEllipse();
-    if (originLat < -PI_OVER_2 || originLat > PI_OVER_2) bits |= TCEA_ORIGIN_LAT_ERROR;
-    if (centralMeridian < -PI || centralMeridian > TWO_PI) bits |= TCEA_CENT_MER_ERROR;
-    if (scaleFactor < 0.3 || scaleFactor > 3.0) bits |= TCEA_SCALE_FACTOR_ERROR;
-    if (bits) return bits;
-    if (centralMeridian > PI) centralMeridian -= TWO_PI;
-    m_dOriginLat = originLat;
-    m_dCentralMeridian = centralMeridian;
-    m_dFalseEasting = falseEasting;
-    m_dFalseNorthing = falseNorthing;
-    m_dScaleFactor = scaleFactor;
-    vComputePar();
-    return DATUM_NO_ERROR;
-}
-
-void CTrcyleqaDatum::Get_Trans_Cyl_Eq_Area_Parameters(double* originLat, double* centralMeridian,
-                                                      double* falseEasting, double* falseNorthing,
-                                                      double* scaleFactor) const {
-    *originLat = m_dOriginLat;
-    *centralMeridian = m_dCentralMeridian;
-    *falseEasting = m_dFalseEasting;
-    *falseNorthing = m_dFalseNorthing;
-    *scaleFactor = m_dScaleFactor;
-}
+      m_dA3(1.7035993238596e-11) {}
 
 double CTrcyleqaDatum::dQ(double lat) const {
     const double s = std::sin(lat);
     const double es = m_dEs * s;
     return m_dOneMinusEs2 * (s / (1.0 - es * es) - m_dOneOverTwoEs * std::log((1.0 - es) / (1.0 + es)));
-}
-
-double CTrcyleqaDatum::dM(double lat) const {
-    return m_dA * (m_dC0 * lat - m_dC1 * std::sin(2.0 * lat) + m_dC2 * std::sin(4.0 * lat) -
-                   m_dC3 * std::sin(6.0 * lat));
 }
 
 void CTrcyleqaDatum::vComputePar() {
@@ -104,24 +39,9 @@ void CTrcyleqaDatum::vComputePar() {
     m_dOneMinusEs2 = 1.0 - es2;
     m_dOneOverTwoEs = 1.0 / (2.0 * m_dEs);
     m_dQp = dQ(PI_OVER_2);
-    m_dEs4 = es2 * es2;
-    m_dEs6 = m_dEs4 * es2;
-    m_dB0 = es2 / 3.0 + 31.0 * m_dEs4 / 180.0 + 517.0 * m_dEs6 / 5040.0;
-    m_dB1 = 23.0 * m_dEs4 / 360.0 + 251.0 * m_dEs6 / 3780.0;
-    m_dB2 = 761.0 * m_dEs6 / 45360.0;
-    const double x = std::sqrt(m_dOneMinusEs2);
-    const double e1 = (1.0 - x) / (1.0 + x);
-    const double e1_2 = e1 * e1, e1_3 = e1_2 * e1, e1_4 = e1_3 * e1;
-    m_dA0 = 3.0 * e1 / 2.0 - 27.0 * e1_3 / 32.0;
-    m_dA1 = 21.0 * e1_2 / 16.0 - 55.0 * e1_4 / 32.0;
-    m_dA2 = 151.0 * e1_3 / 96.0;
-    m_dA3 = 1097.0 * e1_4 / 512.0;
-    const double j = 45.0 * m_dEs6 / 1024.0;
-    m_dC0 = 1.0 - es2 / 4.0 - 3.0 * m_dEs4 / 64.0 - 5.0 * m_dEs6 / 256.0;
-    m_dC1 = 3.0 * es2 / 8.0 + 3.0 * m_dEs4 / 32.0 + j;
-    m_dC2 = 15.0 * m_dEs4 / 256.0 + j;
-    m_dC3 = 35.0 * m_dEs6 / 3072.0;
-    m_dM0 = dM(m_dOriginLat);
+    vAuthalicSeries(es2, &m_dB0, &m_dB1, &m_dB2);
+    vFootPointSeries(es2, &m_dA0, &m_dA1, &m_dA2, &m_dA3);
+    vComputeArc();
 
     double e = 0.0, n = 0.0;
     LocBL2XY(PI_OVER_2, PI, &e, &n);
@@ -135,28 +55,16 @@ void CTrcyleqaDatum::vComputePar() {
 }
 
 LONG CTrcyleqaDatum::LocBL2XY(double lat, double lon, double* easting, double* northing) {
-    LONG bits = DATUM_NO_ERROR;
-    if (lat < -PI_OVER_2 || lat > PI_OVER_2) bits |= DATUM_LAT_ERROR;
-    if (lon < -PI || lon > TWO_PI) bits |= DATUM_LON_ERROR;
-    if (bits) return bits;
-    double dlam = lon - m_dCentralMeridian;
-    if (std::fabs(dlam) >= PI_OVER_2) bits = TCEA_LON_WARNING;
-    if (dlam > PI) dlam -= TWO_PI;
-    if (dlam < -PI) dlam += TWO_PI;
-
-    vForward(lat, dlam, easting, northing);
+    if (const LONG bits = lngCheckGeodetic(lat, lon)) return bits;
+    const LONG bits = std::fabs(lon - m_dCentralMeridian) >= PI_OVER_2 ? TCEA_LON_WARNING : DATUM_NO_ERROR;
+    vForward(lat, dFromCentralMeridian(lon), easting, northing);
     *easting += m_dFalseEasting;
     *northing += m_dFalseNorthing;
     return bits;
 }
 
 LONG CTrcyleqaDatum::LocXY2BL(double easting, double northing, double* lat, double* lon) {
-    LONG bits = DATUM_NO_ERROR;
-    if (easting < m_dFalseEasting + m_dMinEasting || easting > m_dFalseEasting + m_dMaxEasting)
-        bits |= TCEA_EASTING_ERROR;
-    if (northing < m_dFalseNorthing + m_dMinNorthing || northing > m_dFalseNorthing + m_dMaxNorthing)
-        bits |= TCEA_NORTHING_ERROR;
-    if (bits) return bits;
+    if (const LONG bits = lngCheckArcGrid(easting, northing)) return bits;
     const double dx = easting - m_dFalseEasting;
     const double dy = northing - m_dFalseNorthing;
     if (!(m_dInvKey[0] == m_dScaleFactor && m_dInvKey[1] == m_dA && m_dInvKey[2] == m_dC0 && m_dInvKey[3] == m_dQp &&
@@ -174,15 +82,7 @@ LONG CTrcyleqaDatum::LocXY2BL(double easting, double northing, double* lat, doub
         *lon = outLon;
         return DATUM_NO_ERROR;
     }
-    if (outLat > PI_OVER_2) outLat = PI_OVER_2;
-    if (outLat < -PI_OVER_2) outLat = -PI_OVER_2;
-    if (outLon > PI) outLon -= TWO_PI;
-    if (outLon < -PI) outLon += TWO_PI;
-    if (outLon > PI) outLon = PI;
-    if (outLon < -PI) outLon = -PI;
-    *lat = outLat;
-    *lon = outLon;
-    return DATUM_NO_ERROR;
+    return lngEndInverse(outLat, outLon, lat, lon);
 }
 
 namespace {

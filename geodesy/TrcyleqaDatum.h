@@ -1,52 +1,48 @@
 // Transverse cylindrical equal-area on the ellipsoid, with a scale factor.
 #pragma once
 
-#include "DatumBase.h"
+#include "MeridianDatum.h"
 
-constexpr LONG TCEA_EASTING_ERROR = 0x10;
-constexpr LONG TCEA_NORTHING_ERROR = 0x20;
+constexpr LONG TCEA_EASTING_ERROR = DATUM_EASTING_ERROR;
+constexpr LONG TCEA_NORTHING_ERROR = DATUM_NORTHING_ERROR;
 constexpr LONG TCEA_ORIGIN_LAT_ERROR = 0x40;
 constexpr LONG TCEA_CENT_MER_ERROR = 0x80;
 constexpr LONG TCEA_SCALE_FACTOR_ERROR = 0x100;
 constexpr LONG TCEA_LON_WARNING = 0x200;  // 90 degrees or more from the central meridian
 
-class CTrcyleqaDatum : public CDatumBase {
+class CTrcyleqaDatum : public CArcDatum {
 public:
     CTrcyleqaDatum();
     CTrcyleqaDatum(const CTrcyleqaDatum& src) = default;
-    CTrcyleqaDatum& operator=(const CTrcyleqaDatum& src);
+    CTrcyleqaDatum& operator=(const CTrcyleqaDatum& src) {
+        CArcDatum::operator=(src);
+        return *this;
+    }
 
     LONG Set_Trans_Cyl_Eq_Area_Parameters(double originLat, double centralMeridian, double falseEasting,
-                                          double falseNorthing, double scaleFactor);
+                                          double falseNorthing, double scaleFactor) {
+        return lngSetScaled(originLat, centralMeridian, falseEasting, falseNorthing, scaleFactor,
+                            TCEA_ORIGIN_LAT_ERROR, TCEA_CENT_MER_ERROR, TCEA_SCALE_FACTOR_ERROR);
+    }
     void Get_Trans_Cyl_Eq_Area_Parameters(double* originLat, double* centralMeridian, double* falseEasting,
-                                          double* falseNorthing, double* scaleFactor) const;
+                                          double* falseNorthing, double* scaleFactor) const {
+        vGetScaled(originLat, centralMeridian, falseEasting, falseNorthing, scaleFactor);
+    }
 
     void vComputePar() override;
     LONG LocXY2BL(double easting, double northing, double* lat, double* lon) override;
     LONG LocBL2XY(double lat, double lon, double* easting, double* northing) override;
 
-    double m_dOriginLat;
-    double m_dCentralMeridian;  // kept in -pi..pi
-    double m_dFalseNorthing;
-    double m_dFalseEasting;
-    double m_dScaleFactor;
-    double m_dEs4, m_dEs6;
     double m_dEs;
-    double m_dM0;  // meridian distance of the origin latitude
     double m_dQp;
     double m_dOneMinusEs2;
     double m_dOneOverTwoEs;
     double m_dB0, m_dB1, m_dB2;          // authalic to geodetic latitude
     double m_dA0, m_dA1, m_dA2, m_dA3;   // foot-point latitude
-    double m_dC0, m_dC1, m_dC2, m_dC3;   // meridian arc
-    double m_dMinEasting;   // never recomputed
-    double m_dMaxEasting;
-    double m_dMinNorthing;
-    double m_dMaxNorthing;
+    // The easting limits are never recomputed.
 
 private:
     double dQ(double lat) const;
-    double dM(double lat) const;
     // The conversions past their range checks and longitude reduction, without the false origin.
     // vInverse is true when the series form answered, whose latitude needs no clamp.
     void vForward(double lat, double dlam, double* easting, double* northing) const;

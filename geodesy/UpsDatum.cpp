@@ -37,11 +37,9 @@ void CUpsDatum::vSetHemisphere(char hemisphere) { m_chHemisphere = hemisphere; }
 void CUpsDatum::vGetHemisphere(char* hemisphere) const { *hemisphere = m_chHemisphere; }
 
 LONG CUpsDatum::LocBL2XY(double lat, double lon, double* easting, double* northing) {
-    LONG bits = DATUM_NO_ERROR;
-    if (lat < -PI_OVER_2 || lat > PI_OVER_2) bits |= DATUM_LAT_ERROR;
+    LONG bits = lngCheckGeodetic(lat, lon);
     if (lat < 0.0 && lat > MAX_SOUTH_LAT) bits |= DATUM_LAT_ERROR;
     if (lat >= 0.0 && lat < MIN_NORTH_LAT) bits |= DATUM_LAT_ERROR;
-    if (lon < -PI || lon > TWO_PI) bits |= DATUM_LON_ERROR;
     if (bits) return bits;
 
     double originLat;

@@ -3,8 +3,8 @@
 
 #include "PolarstDatum.h"
 
-constexpr LONG UPS_EASTING_ERROR = 0x10;
-constexpr LONG UPS_NORTHING_ERROR = 0x20;
+constexpr LONG UPS_EASTING_ERROR = DATUM_EASTING_ERROR;
+constexpr LONG UPS_NORTHING_ERROR = DATUM_NORTHING_ERROR;
 constexpr LONG UPS_HEMISPHERE_ERROR = 0x100;
 
 class CUpsDatum : public CPolarstDatum {

@@ -21,25 +21,13 @@ double ZoneCentralMeridian(LONG zone) {
 }
 }  // namespace
 
-CUtmDatum::CUtmDatum() : m_lZoneOverride(0), m_lZone(0), m_chHemisphere('N') {
-    m_dA = 6378137.0;
-    m_dF = 1.0 / 298.257223563;
-    m_byKind = KIND_UTM;
-    vComputeEllipse();
-}
+CUtmDatum::CUtmDatum() : m_lZoneOverride(0), m_lZone(0), m_chHemisphere('N') { m_byKind = KIND_UTM; }
 
 CUtmDatum& CUtmDatum::operator=(const CUtmDatum& src) {
-    vCopyBase(src);
-    m_dOriginLat = src.m_dOriginLat;
-    m_dCentralMeridian = src.m_dCentralMeridian;
-    m_dFalseEasting = src.m_dFalseEasting;
-    m_dFalseNorthing = src.m_dFalseNorthing;
-    m_dScaleFactor = src.m_dScaleFactor;
     m_lZoneOverride = src.m_lZoneOverride;
     m_lZone = src.m_lZone;
     m_chHemisphere = src.m_chHemisphere;
-    vComputeEllipse();
-    vComputePar();
+    CTranMercDatum::operator=(src);
     return *this;
 }
 

@@ -1,6 +1,7 @@
 #include "Datum.h"
 
 #include "DatumText.h"
+#include "geodesy/DmsText.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -11,16 +12,6 @@ using namespace datum_text;
 namespace {
 
 constexpr double kArcSecond = 4.848136811095274e-6;  // radians
-
-// Every character of the mean-latitude text other than these becomes '0'.
-CString FilterMeanLatitude(const std::string& text) {
-    std::string out = text;
-    for (char& c : out) {
-        const bool keep = (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':' || c == 'N' || c == 'n' || c == 'S' || c == 's';
-        if (!keep) c = '0';
-    }
-    return CString(out);
-}
 
 }  // namespace
 
@@ -61,7 +52,7 @@ int CDatum::bGetFromFile(FILE* file, int* index) {
         if (end != start) {
             m_dMapHigh = height;
             const std::string text = FirstWord(end);
-            if (!text.empty()) m_strBm = FilterMeanLatitude(text);
+            if (!text.empty()) m_strBm = dms_text::KeepLatitudeCharacters(text);
         }
     }
     m_strB0 = FirstWord(next()).c_str();

@@ -1,5 +1,6 @@
 #include "MainGeodesy.h"
 
+#include "geodesy/DmsText.h"
 #include "geodesy/GeoMath.h"
 
 #include <cctype>
@@ -133,19 +134,12 @@ BOOL XYZ::operator!=(const XYZ& o) const { return !(*this == o); }
 // ------------------------------------------------------------------------------ angles
 
 DMS& DMS::operator=(double radians) {
-    const double v = std::fabs(radians) * 20626480624.709637;  // units of 1e-5 arc-second
-    nDeg = static_cast<int>(v / 3.6e8);
-    const double rest = v - nDeg * 3.6e8;
-    nMin = static_cast<int>(rest / 6e6);
-    dSec = std::trunc(rest - nMin * 6e6) * 1e-5;
+    dms_text::Split(radians, &nDeg, &nMin, &dSec);
     bNeg = radians < 0.0 ? 1 : 0;
     return *this;
 }
 
-double DMS::dRadian() const {
-    const double value = (nDeg + nMin / 60.0 + dSec / 3600.0) * kPi / 180.0;
-    return bNeg ? -value : value;
-}
+double DMS::dRadian() const { return dms_text::Radians(nDeg, nMin, dSec, bNeg != 0); }
 
 namespace {
 
@@ -194,20 +188,8 @@ int DMS::iGet(const char* text) {
     dSec = 0.0;
     bNeg = 0;
     int degrees = 0;
-    if (s.empty() || std::sscanf(s.c_str(), "%d", &degrees) != 1) return 0;
+    if (!dms_text::ReadColonFields(s.c_str(), &degrees, &nMin, &dSec)) return 0;
     nDeg = std::abs(degrees);
-    const size_t colon = s.find(':');
-    if (colon != std::string::npos) {
-        int minutes = 0;
-        if (std::sscanf(s.c_str() + colon + 1, "%d", &minutes) == 1 && minutes >= 0 && minutes < 60) {
-            nMin = minutes;
-            const size_t second = s.find(':', colon + 1);
-            double seconds = 0.0;
-            if (second != std::string::npos && std::sscanf(s.c_str() + second + 1, "%lf", &seconds) == 1 &&
-                seconds > 0.0 && seconds < 60.0)
-                dSec = seconds;
-        }
-    }
     bNeg = degrees < 0 || s.find_first_of("WS-") != std::string::npos ? 1 : 0;
     return 1;
 }
@@ -216,37 +198,15 @@ CString DMS::strOut(int mode, int decimals) {
     if (mode == 0) nDeg = std::abs(nDeg);
     if (mode == 1) nDeg += 360;
     if (mode == 2 && nDeg < 0) nDeg += 180;
-    if (decimals < 0) decimals = 0;
-    const int width = decimals == 0 ? 2 : decimals + 3;
-    CString format;
-    format.Format(bNeg ? "-%%d:%%02d:%%0%d.%dlf" : "%%d:%%02d:%%0%d.%dlf", width, decimals);
-    CString text;
-    text.Format(format, nDeg, nMin, dSec);
-    return text;
+    return dms_text::ColonText(nDeg, nMin, dSec, decimals, bNeg != 0);
 }
 
 B_L& B_L::operator=(const DMS& dms) {
-    const double value = (std::abs(dms.nDeg) + dms.nMin / 60.0 + dms.dSec / 3600.0) * kPi / 180.0;
-    m_dValue = dms.nDeg < 0 ? -value : value;
+    m_dValue = dms_text::Radians(std::abs(dms.nDeg), dms.nMin, dms.dSec, dms.nDeg < 0);
     return *this;
 }
 
-CString B_L::strOut(int n) const {
-    DMS d;
-    d = std::fabs(m_dValue);
-    CString text;
-    switch (n) {
-        case -2: text.Format("%d\xC2\xB0%d\xE2\x80\xB2", d.nDeg, d.nMin); break;
-        case -1: text.Format("%d\xC2\xB0", d.nDeg); break;
-        case 0: text.Format("%3d:%02d:%02.0lf", d.nDeg, d.nMin, d.dSec); break;
-        case 1: text.Format("%3d:%02d:%04.1lf", d.nDeg, d.nMin, d.dSec); break;
-        case 2: text.Format("%3d:%02d:%05.2lf", d.nDeg, d.nMin, d.dSec); break;
-        case 3: text.Format("%3d:%02d:%06.3lf", d.nDeg, d.nMin, d.dSec); break;
-        case 4: text.Format("%3d:%02d:%07.4lf", d.nDeg, d.nMin, d.dSec); break;
-        default: text.Format("%3d:%02d:%08.5lf", d.nDeg, d.nMin, d.dSec); break;
-    }
-    return text;
-}
+CString B_L::strOut(int n) const { return dms_text::MagnitudeText(m_dValue, n); }
 
 namespace {
 
