@@ -14,7 +14,10 @@
 
 // Per-point entry points built twice, for the base instruction set and for processors with fused
 // multiply-add (chosen once at load time); the fused build rounds once per multiply-add.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+// Sanitizer builds take the base build only: the clones' resolver runs while a library is being
+// relocated, before the sanitizer's runtime is ready, and its instrumented code crashes there.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__) && \
+    !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
 #define GEODESY_FMA_CLONES __attribute__((target_clones("default", "arch=x86-64-v3")))
 #else
 #define GEODESY_FMA_CLONES

@@ -5,7 +5,10 @@
 #                       drawings of the test data (../shared/testdata/ when present)
 #   FUZZ_EXECS=N        each target until it has run N inputs, on the same seed corpus (a campaign:
 #                       FUZZ_EXECS=10000000); with FUZZ_SECONDS too, whichever comes first
-# Every mode prints the executions and executions per second of each target.
+# Every mode prints the executions and executions per second of each target. A campaign (FUZZ_SECONDS
+# or FUZZ_EXECS) also appends one line per target to fuzz/campaigns.md (FUZZ_RECORD names another
+# file): date, commit, target, executions, seconds, corpus inputs at the end, result. The bounded
+# run writes nothing there.
 # Further settings: FUZZ_TARGETS (names to run, blank-separated; default all), FUZZ_JOBS (targets
 # run at once, default 1), FUZZ_MAX_LEN (longest input; default the target's own, else 4096),
 # FUZZ_KEEP (a folder that keeps each target's grown corpus between runs), FUZZ_BUILD_DIR (default
@@ -24,6 +27,8 @@ EXECS="${FUZZ_EXECS:-}"
 JOBS="${FUZZ_JOBS:-1}"
 FORK="${FUZZ_FORK:-}"
 TESTDATA="$ROOT/../shared/testdata"
+RECORD=
+if [ -n "$SECONDS_EACH" ] || [ -n "$EXECS" ]; then RECORD="${FUZZ_RECORD:-$ROOT/fuzz/campaigns.md}"; fi
 if [ ! -f "$BUILD/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DSUITE_BUILD_FUZZ=ON -DSUITE_BUILD_TESTS=OFF -DSUITE_BUILD_BENCH=OFF >/dev/null
@@ -78,10 +83,10 @@ run_target() {  # name, seed corpus folder, longest input; writes <scratch>/<nam
   # shellcheck disable=SC2086
   "$BUILD/fuzz/$name" $limit -max_len="$max_len" -print_final_stats=1 \
     -artifact_prefix="$ARTIFACTS/$name-" "$work_corpus" >"$work/log" 2>&1 || status=$?
+  took=$(($(date +%s) - started))
   if [ -n "$FORK" ]; then
     # Workers report no final figures: the parent's last count and the time it took.
     execs=$(sed -n 's/^#\([0-9]*\): cov:.*/\1/p' "$work/log" | tail -1)
-    took=$(($(date +%s) - started))
     [ -z "$execs" ] || rate=$((execs / (took > 0 ? took : 1)))
   else
     execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log" | tail -1)
@@ -91,11 +96,17 @@ run_target() {  # name, seed corpus folder, longest input; writes <scratch>/<nam
     tail -40 "$work/log"
     echo "fuzz: $name failed (input kept in $ARTIFACTS)" >&2
     echo "fail" >"$SCRATCH/$name.result"
+    result="failed (exit $status)"
   else
     echo "fuzz: $name ${execs:-?} executions, ${rate:-?} exec/s" | tee "$SCRATCH/$name.result"
+    result=clean
   fi
+  inputs=$(find "$work_corpus" -type f | wc -l)
+  echo "| $(date -u +%Y-%m-%d) | $COMMIT | $name | ${execs:-?} | $took | $inputs | $result |" >"$SCRATCH/$name.record"
 }
 
+COMMIT=$(git -C "$ROOT" rev-parse --short HEAD 2>/dev/null || echo "?")
+[ -z "$(git -C "$ROOT" status --porcelain --untracked-files=no 2>/dev/null)" ] || COMMIT="$COMMIT+"
 mode="$RUNS runs"
 [ -n "$EXECS" ] && mode="$EXECS executions"
 [ -n "$SECONDS_EACH" ] && mode="${EXECS:+$EXECS executions or }$SECONDS_EACH s"
@@ -115,5 +126,24 @@ while read -r name corpus target_len; do
   fi
 done < "$BUILD/fuzz/targets.txt"
 wait
+# The campaign's figures, one line per target, in the order the targets were listed.
+if [ -n "$RECORD" ] && ls "$SCRATCH"/*.record >/dev/null 2>&1; then
+  if [ ! -s "$RECORD" ]; then
+    {
+      echo "# Fuzz campaigns"
+      echo
+      echo "Written by scripts/fuzz.sh for every campaign (FUZZ_SECONDS or FUZZ_EXECS), one line per target;"
+      echo "commit ends in + when the working tree had changes. Executions count every worker of a forked"
+      echo "campaign, seconds are the time it took, inputs the corpus at its end."
+      echo
+      echo "| date | commit | target | executions | seconds | inputs | result |"
+      echo "|---|---|---|---|---|---|---|"
+    } >"$RECORD"
+  fi
+  while read -r name _; do
+    [ ! -f "$SCRATCH/$name.record" ] || cat "$SCRATCH/$name.record" >>"$RECORD"
+  done < "$BUILD/fuzz/targets.txt"
+  echo "fuzz: figures added to $RECORD"
+fi
 if grep -qx fail "$SCRATCH"/*.result 2>/dev/null; then exit 1; fi
 exit 0

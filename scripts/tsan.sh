@@ -28,7 +28,6 @@ for line in $SUITES; do targets="$targets ${line%%:*}"; done
 # shellcheck disable=SC2086
 cmake --build "$BUILD" -j"$JOBS" --target $targets
 
-export QT_QPA_PLATFORM=offscreen
 export TSAN_OPTIONS="halt_on_error=0 second_deadlock_stack=1 exitcode=66 suppressions=$ROOT/scripts/tsan.supp $TSAN_OPTIONS"
 failed=""
 for line in $SUITES; do
@@ -37,7 +36,10 @@ for line in $SUITES; do
   [ -x "$BUILD/tests/$program" ] || { echo "tsan: $program not built, skipped"; continue; }
   echo "tsan: $program ($filter)"
   log="$BUILD/tsan-$program.log"
-  if "$BUILD/tests/$program" --gtest_filter="$filter" --gtest_repeat="${TSAN_REPEAT:-1}" >"$log" 2>&1; then
+  # The platform CTest gives the program (some need a screen of a given size).
+  qpa=$(find "$BUILD" -name "$program*_tests.cmake" -exec grep -o 'QT_QPA_PLATFORM=[^]]*' {} + 2>/dev/null | head -1)
+  [ -n "$qpa" ] || qpa=QT_QPA_PLATFORM=offscreen
+  if QT_QPA_PLATFORM="${qpa#*QT_QPA_PLATFORM=}" "$BUILD/tests/$program" --gtest_filter="$filter" --gtest_repeat="${TSAN_REPEAT:-1}" >"$log" 2>&1; then
     grep -E '^\[  PASSED  \]' "$log" | tail -1
   else
     grep -E 'WARNING: ThreadSanitizer|^\[  FAILED  \]|SUMMARY' "$log" | sort | uniq -c | head -20

@@ -534,6 +534,9 @@ void CKestromOcxCtrl::OnOem4Log(CNOutUnknown* pOut) {
                 m_pPort->vSendTarvelString(GPS_NONE, "ST,B0");
         }
         m_bVersionSeen = 1;
+        // The receiver logs only once the set-up has been sent: the wait for its logs starts there,
+        // however late a busy host lets the set-up run.
+        if (m_nGPSType == 1) KillTimer(TIMER_DATA);
         PostMessage(WM_OEM4_SETUP, 0, 0);
         break;
     case 42:
@@ -582,6 +585,7 @@ LRESULT CKestromOcxCtrl::OnOem4Setup(WPARAM, LPARAM) {
                              "log rangecmpb ontime 1\r\n", "log refstationb onchanged\r\n",
                              "log refstationb ontime 10 3\r\n", "POSTIMEOUT 10\r\n"})
         m_pPort->vWriteToPort(line);
+    vRestartDataTimer();
     return 0;
 }
 

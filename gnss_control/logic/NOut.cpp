@@ -136,13 +136,23 @@ struct FrameStarts {
 };
 constexpr FrameStarts kStartsNoFrame;
 
-enum LineVerdict { NO_GOOD_LINE, GOOD_LINE, UNDECIDED };
+enum FrameVerdict { NO_GOOD_FRAME, GOOD_FRAME, UNDECIDED };
+
+// Where the text line starting at start of the n held bytes p stops: at its LF, at the first byte
+// that no line holds, at n, or at the longest line a frame takes.
+int LineStop(const BYTE* p, int n, int start) {
+    int j = start + 1;
+    while (j < n && j - start < CNOutUnknown::FRAME_SIZE - 2 && p[j] != '\n' &&
+           ((p[j] >= 0x1F && p[j] <= 0x7E) || p[j] == '\r'))
+        ++j;
+    return j;
+}
 
 // Whether a '$' at one of the offsets [from, to) of the n held bytes p starts a complete line
 // "$...*hh" CR LF (or LF alone) with a right XOR; UNDECIDED while such a line may still be
 // arriving. A frame without a check of its own that holds one was begun by line noise. resume
 // receives where a later look at the same bytes with more after them may start.
-LineVerdict GoodLineFrom(const BYTE* p, int n, int from, int to, int* resume) {
+FrameVerdict GoodLineFrom(const BYTE* p, int n, int from, int to, int* resume) {
     const int last = to < n ? to : n;
     int i = from;
     *resume = from;
@@ -153,10 +163,7 @@ LineVerdict GoodLineFrom(const BYTE* p, int n, int from, int to, int* resume) {
             break;
         }
         const int start = static_cast<int>(d - p);
-        int j = start + 1;
-        while (j < n && j - start < CNOutUnknown::FRAME_SIZE - 2 && p[j] != '\n' &&
-               ((p[j] >= 0x1F && p[j] <= 0x7E) || p[j] == '\r'))
-            ++j;
+        const int j = LineStop(p, n, start);
         if (j >= n) {  // every later '$' of this run reaches the end as well
             *resume = start;
             return UNDECIDED;
@@ -168,7 +175,7 @@ LineVerdict GoodLineFrom(const BYTE* p, int n, int from, int to, int* resume) {
                 // Every '$' of the line, walking back from the star with the XOR of what follows it.
                 BYTE x = 0;
                 for (int k = star - 1; k >= start; --k) {
-                    if (p[k] == '$' && k < last && x == hi * 16 + lo) return GOOD_LINE;
+                    if (p[k] == '$' && k < last && x == hi * 16 + lo) return GOOD_FRAME;
                     x ^= p[k];
                 }
             }
@@ -176,7 +183,138 @@ LineVerdict GoodLineFrom(const BYTE* p, int n, int from, int to, int* resume) {
         i = j + 1;
     }
     *resume = i > from ? i : from;
-    return NO_GOOD_LINE;
+    return NO_GOOD_FRAME;
+}
+
+// The checks of the binary frames, on a frame whose bytes are all in f (len: its length field).
+bool CmcSumOk(const BYTE* f, int len) {
+    unsigned sum = 0;
+    for (int i = 0; i < len + 4; ++i) sum += f[i];
+    return static_cast<WORD>(sum) == static_cast<WORD>(f[len + 4] | (f[len + 5] << 8));
+}
+
+bool TrimbleOk(const BYTE* f, int len) { return CNOut::uCheckSum(f + 1, len + 3) == f[len + 4] && f[len + 5] == ETX; }
+
+bool Short40Ok(const BYTE* f, int len) {
+    const BYTE x = CnTestXor::Checksum(f, len + 8);
+    return x == 0 || x == 0x40;
+}
+
+bool Long40Ok(const BYTE* f, int len) {
+    return CnTestXor::Checksum(f, len + 6) == 0 && CalcCRC8(f, len + 6) == f[len + 6];
+}
+
+// Which frames a look for a good frame inside an unchecked one counts.
+enum NoiseKinds {
+    SENTENCES,  // '$' lines
+    TEXT,       // '$' lines and OEM4 ASCII logs: all that a text line can hold
+    ALL,        // also every binary frame with a strong check, and TSIP packets
+};
+
+// Whether the n held bytes p begin with a whole frame of a kind other than a '$' line that passes
+// a strong check of its own: an OEM4 ASCII or binary log (CRC-32), a CMC packet (complement and
+// 16-bit sum), a Trimble packet (sum and ETX), the maker's 0x40 frames (complement with XOR, or
+// XOR and CRC-8), a TSIP packet (DLE, id, data with every DLE doubled, DLE ETX), or a reply line
+// ('<', text, CR LF: counted only inside binary frames, where such a run of text is no chance).
+// UNDECIDED while such a frame may still be arriving; what the held bytes already rule out is
+// NO_GOOD_FRAME.
+FrameVerdict CheckedFrameAt(const BYTE* p, int n) {
+    constexpr int kMax = CNOutUnknown::FRAME_SIZE;
+    switch (p[0]) {
+    case '#':
+    case '<': {
+        const int j = LineStop(p, n, 0);
+        if (j >= n) return UNDECIDED;
+        if (p[j] != '\n') return NO_GOOD_FRAME;
+        if (p[0] == '<') return j >= 3 && p[j - 1] == '\r' ? GOOD_FRAME : NO_GOOD_FRAME;
+        const std::string line(reinterpret_cast<const char*>(p), static_cast<size_t>(j + 1));
+        return CCrc32::Test(line.c_str()) ? GOOD_FRAME : NO_GOOD_FRAME;
+    }
+    case 0xAA: {
+        if ((n > 1 && p[1] != 0x44) || (n > 2 && p[2] != 0x12) || (n > 3 && p[3] != 28)) return NO_GOOD_FRAME;
+        if (n < 10) return UNDECIDED;
+        const int len = p[8] | (p[9] << 8);
+        if (len > kMax - 32) return NO_GOOD_FRAME;
+        if (n < len + 32) return UNDECIDED;
+        return CCrc32::Test(p, len + 32) ? GOOD_FRAME : NO_GOOD_FRAME;
+    }
+    case 0x01: {
+        if (n > 2 && p[2] != static_cast<BYTE>(255 - p[1])) return NO_GOOD_FRAME;
+        if (n < 4 || n < p[3] + 6) return UNDECIDED;
+        return CmcSumOk(p, p[3]) ? GOOD_FRAME : NO_GOOD_FRAME;
+    }
+    case 0x02:
+        if (n < 4 || n < p[3] + 6) return UNDECIDED;
+        return TrimbleOk(p, p[3]) ? GOOD_FRAME : NO_GOOD_FRAME;
+    case 0x40: {
+        if (n > 2 && p[2] != static_cast<BYTE>(~p[1])) return NO_GOOD_FRAME;
+        if (n < 3) return UNDECIDED;
+        if (p[1] < 100) {
+            if (n < 7) return UNDECIDED;
+            const DWORD len = static_cast<DWORD>(p[3]) | (static_cast<DWORD>(p[4]) << 8) |
+                              (static_cast<DWORD>(p[5]) << 16) | (static_cast<DWORD>(p[6]) << 24);
+            if (len > 1000) return NO_GOOD_FRAME;
+            if (n < static_cast<int>(len) + 10) return UNDECIDED;
+            return Short40Ok(p, static_cast<int>(len)) ? GOOD_FRAME : NO_GOOD_FRAME;
+        }
+        if (n < 5) return UNDECIDED;
+        const int len = p[3] | (p[4] << 8);
+        if (len > 100) return NO_GOOD_FRAME;
+        if (n < len + 9) return UNDECIDED;
+        return Long40Ok(p, len) ? GOOD_FRAME : NO_GOOD_FRAME;
+    }
+    case DLE: {
+        if (n < 2) return UNDECIDED;
+        if (p[1] == DLE || p[1] == ETX) return NO_GOOD_FRAME;
+        // As the packet reader: its end within the raw bytes a frame takes.
+        const int limit = std::min(n, kMax - 1);
+        for (int i = 2;;) {
+            if (i >= kMax - 1) return NO_GOOD_FRAME;
+            if (i >= n) return UNDECIDED;
+            const BYTE* d = static_cast<const BYTE*>(std::memchr(p + i, DLE, static_cast<size_t>(limit - i)));
+            if (!d) {
+                i = limit;
+                continue;
+            }
+            i = static_cast<int>(d - p);
+            if (i + 1 >= n) return UNDECIDED;
+            if (p[i + 1] == ETX) return GOOD_FRAME;
+            if (p[i + 1] != DLE) return NO_GOOD_FRAME;  // a DLE of the data that is not doubled
+            i += 2;
+        }
+    }
+    default: return NO_GOOD_FRAME;
+    }
+}
+
+// The first bytes CheckedFrameAt looks at, by the kinds counted.
+struct CheckedStarts {
+    bool text[256];
+    bool all[256];
+    constexpr CheckedStarts() : text(), all() {
+        text['#'] = true;
+        for (int c : {0x23, 0x3C, 0xAA, 0x01, 0x02, 0x40, 0x10}) all[c] = true;
+    }
+};
+constexpr CheckedStarts kCheckedStarts;
+
+// Whether a frame of the kinds counted (see CheckedFrameAt; '$' lines aside) starts at one of the
+// offsets [from, to) of the n held bytes p; resume as for GoodLineFrom.
+FrameVerdict CheckedFrameFrom(const BYTE* p, int n, int from, int to, NoiseKinds kinds, int* resume) {
+    const int last = to < n ? to : n;
+    *resume = from > last ? from : last;
+    if (kinds == SENTENCES) return NO_GOOD_FRAME;
+    const bool* starts = kinds == TEXT ? kCheckedStarts.text : kCheckedStarts.all;
+    int undecided = -1;
+    for (int k = from; k < last; ++k) {
+        if (!starts[p[k]]) continue;
+        const FrameVerdict v = CheckedFrameAt(p + k, n - k);
+        if (v == GOOD_FRAME) return GOOD_FRAME;
+        if (v == UNDECIDED && undecided < 0) undecided = k;
+    }
+    if (undecided < 0) return NO_GOOD_FRAME;
+    *resume = undecided;
+    return UNDECIDED;
 }
 
 bool IsLetter(BYTE c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -343,8 +481,13 @@ BOOL CNOut::TextPrefixes(const char* const* prefixes, const DWORD* ids, int coun
     if (r == NEED_MORE) return TRUE;
     if (r == BAD_LINE) return FALSE;
     for (int i = 0; i < count; ++i)
-        if (StartsWith(m_Frame, prefixes[i])) return Deliver(type, ids[i], m_dwSize);
+        if (StartsWith(m_Frame, prefixes[i])) return DeliverLine(type, ids[i]);
     return Reject();
+}
+
+BOOL CNOut::DeliverLine(LOG_TYPE type, DWORD id) {
+    if (NoiseBefore(1, static_cast<int>(m_dwSize), TEXT) == GOOD_FRAME) return Reject();
+    return Deliver(type, id, m_dwSize);
 }
 
 // 0x01: a CMC frame.
@@ -354,10 +497,7 @@ BOOL CNOut::bProcress01() {
     if (m_Frame[2] != static_cast<BYTE>(255 - m_Frame[1])) return Reject();
     int len = m_Frame[3];
     if (!More(4, len + 2)) return m_eState == NEED_MORE ? TRUE : Reject();
-    unsigned sum = 0;
-    for (int i = 0; i < len + 4; ++i) sum += m_Frame[i];
-    WORD sent = static_cast<WORD>(m_Frame[len + 4] | (m_Frame[len + 5] << 8));
-    if (static_cast<WORD>(sum) != sent) return Reject();
+    if (!CmcSumOk(m_Frame, len)) return Reject();
     return Deliver(LOG_CMC, m_Frame[1], static_cast<DWORD>(len + 6));
 }
 
@@ -367,7 +507,7 @@ BOOL CNOut::bProcress02() {
     if (!More(1, 3)) return m_eState == NEED_MORE ? TRUE : Reject();
     int len = m_Frame[3];
     if (!More(4, len + 2)) return m_eState == NEED_MORE ? TRUE : Reject();
-    if (uCheckSum(m_Frame + 1, len + 3) != m_Frame[len + 4] || m_Frame[len + 5] != ETX) return Reject();
+    if (!TrimbleOk(m_Frame, len)) return Reject();
     return Deliver(LOG_TRIMBLE, m_Frame[2], static_cast<DWORD>(len + 6));
 }
 
@@ -404,7 +544,7 @@ BOOL CNOut::bProcress10() {
         return Deliver(LOG_TSIP, id, static_cast<DWORD>(len + 1));
     if (len < 0) return Reject();  // broken, or no end within the frame buffer
     // A stray DLE on a sentence port would hold back every sentence until its frame fails.
-    if (NoiseBefore(1, FRAME_SIZE) == GOOD_LINE) return Reject();
+    if (NoiseBefore(1, FRAME_SIZE, SENTENCES) == GOOD_FRAME) return Reject();
     return NeedMore();
 }
 
@@ -457,7 +597,7 @@ BOOL CNOut::bProcress24() {
             size_t comma = std::strlen(text) > 2 + first.size() && text[2 + first.size()] == ',' ? 3 + first.size() : 0;
             if (comma && Word(text, comma, ",\r\n") == "MASK") id = 142;
         }
-        return Deliver(LOG_DOLLAR_GT, id, m_dwSize);
+        return DeliverLine(LOG_DOLLAR_GT, id);
     }
     if (!Enabled(0x20)) return Deliver(LOG_NONE, 0, 1);
     RETURN r = Line();
@@ -485,9 +625,9 @@ BOOL CNOut::bProcress25() {
     BYTE letter = m_Frame[1];
     if (!IsLetter(letter)) return Reject();
     if (letter == 'G') {
-        // 154 bytes without a check: a sentence inside them means the "%G" was noise.
-        LineVerdict noise = static_cast<LineVerdict>(NoiseBefore(2, 156));
-        if (noise == GOOD_LINE) return Reject();
+        // 154 bytes without a check: a good frame inside them means the "%G" was noise.
+        const auto noise = static_cast<FrameVerdict>(NoiseBefore(2, 156, ALL));
+        if (noise == GOOD_FRAME) return Reject();
         if (!More(2, 154) || noise == UNDECIDED) return NeedMore();
         return Deliver(LOG_PERCENT, letter, 156);
     }
@@ -495,7 +635,7 @@ BOOL CNOut::bProcress25() {
     RETURN r = Line();
     if (r == NEED_MORE) return TRUE;
     if (r == BAD_LINE) return FALSE;
-    return Deliver(LOG_PERCENT, letter, m_dwSize);
+    return DeliverLine(LOG_PERCENT, letter);
 }
 
 // '<': replies to commands.
@@ -504,9 +644,9 @@ BOOL CNOut::bProcress3C() {
     RETURN r = Line();
     if (r == NEED_MORE) return TRUE;
     if (r == BAD_LINE) return FALSE;
-    if (StartsWith(m_Frame, "<ERROR:")) return Deliver(LOG_ERROR_REPLY, 19, m_dwSize);
-    if (StartsWith(m_Frame, "<OK")) return Deliver(LOG_OK_REPLY, 21, m_dwSize);
-    return Deliver(LOG_REPLY, 0, m_dwSize);
+    if (StartsWith(m_Frame, "<ERROR:")) return DeliverLine(LOG_ERROR_REPLY, 19);
+    if (StartsWith(m_Frame, "<OK")) return DeliverLine(LOG_OK_REPLY, 21);
+    return DeliverLine(LOG_REPLY, 0);
 }
 
 // 0x40: the maker's short and long frames.
@@ -514,7 +654,7 @@ BOOL CNOut::bProcress40() {
     if (!Enabled(0x2000)) return Reject();
     if (!More(1, 2)) return NeedMore();
     BYTE cmd = m_Frame[1];
-    if (m_Frame[2] != static_cast<BYTE>(~cmd)) return Deliver(LOG_NONE, 0, 3);
+    if (m_Frame[2] != static_cast<BYTE>(~cmd)) return Reject();
     if (cmd < 100) {
         if (!More(3, 4)) return NeedMore();
         DWORD len = static_cast<DWORD>(m_Frame[3]) | (static_cast<DWORD>(m_Frame[4]) << 8) |
@@ -523,15 +663,14 @@ BOOL CNOut::bProcress40() {
         int n = static_cast<int>(len);
         // Data, the XOR byte and two closing bytes; the size counts through the XOR byte.
         if (!More(7, n + 3)) return NeedMore();
-        BYTE x = CnTestXor::Checksum(m_Frame, n + 8);
-        if (x != 0 && x != 0x40) return Reject();
+        if (!Short40Ok(m_Frame, n)) return Reject();
         return Deliver(LOG_SHORT_40, cmd, static_cast<DWORD>(n + 8));
     }
     if (!More(3, 2)) return NeedMore();
     int n = m_Frame[3] | (m_Frame[4] << 8);
     if (n > 100) return Reject();
     if (!More(5, n + 4)) return NeedMore();
-    if (CnTestXor::Checksum(m_Frame, n + 6) != 0 || CalcCRC8(m_Frame, n + 6) != m_Frame[n + 6]) return Reject();
+    if (!Long40Ok(m_Frame, n)) return Reject();
     return Deliver(LOG_LONG_40, cmd, static_cast<DWORD>(n + 9));
 }
 
@@ -564,7 +703,7 @@ BOOL CNOut::bProcress43() {
         m_Buffer.ReSync(5);
         return Deliver(LOG_PORT_PROMPT, id, 5);
     }
-    if (StartsWith(m_Frame, "CONNECT")) return Deliver(LOG_CONNECT, 2, m_dwSize);
+    if (StartsWith(m_Frame, "CONNECT")) return DeliverLine(LOG_CONNECT, 2);
     return Reject();
 }
 
@@ -655,8 +794,7 @@ BOOL CNOut::bProcressF1() {
 BOOL CNOut::bProcressF2() {
     if (!Enabled(0x4000)) return Reject();
     if (!More(1, 3)) return NeedMore();
-    if (uCheckSum(m_Frame, 4) != 0xFF) return Reject();
-    if (m_Frame[1] != '#') return Deliver(LOG_NONE, 0, 4);
+    if (uCheckSum(m_Frame, 4) != 0xFF || m_Frame[1] != '#') return Reject();
     int more;
     DWORD id;
     switch (m_Frame[2]) {
@@ -664,17 +802,15 @@ BOOL CNOut::bProcressF2() {
         case 4: more = 9; id = 112; break;
         case 1: more = 15; id = 113; break;
         case 0: more = 23; id = 114; break;
-        default: return Deliver(LOG_NONE, 0, 4);
+        default: return Reject();
     }
-    if (!More(4, more)) return NeedMore();
-    return Deliver(LOG_FIXED_REPLY, id, static_cast<DWORD>(4 + more));
+    return DeliverUnchecked(4, more, id);
 }
 
 BOOL CNOut::bProcressF5() {
     if (!Enabled(0x4000)) return Reject();
     if (!More(1, 6)) return NeedMore();
-    if (uCheckSum(m_Frame, 7) != 0xFF) return Reject();
-    if (m_Frame[1] != 0x11) return Deliver(LOG_NONE, 0, 7);
+    if (uCheckSum(m_Frame, 7) != 0xFF || m_Frame[1] != 0x11) return Reject();
     const BYTE* b = m_Frame + 2;
     int more;
     DWORD id;
@@ -691,32 +827,44 @@ BOOL CNOut::bProcressF5() {
         more = 22;
         id = 133;
     } else {
-        return Deliver(LOG_NONE, 0, 7);
+        return Reject();
     }
-    if (!More(7, more)) return NeedMore();
-    return Deliver(LOG_FIXED_REPLY, id, static_cast<DWORD>(7 + more));
+    return DeliverUnchecked(7, more, id);
 }
 
 BOOL CNOut::bProcressFF() {
     if (!Enabled(0x4000)) return Reject();
-    // The reply has no check: a sentence inside it means the 0xFF was noise.
+    // The reply has no check: a good frame inside it means the 0xFF was noise.
     const BYTE* held = m_Buffer.PeekFromSync();
     int end = m_Buffer.iHeldFromSync() > 3 ? 7 + (held[3] == 0x11 ? 21 : 40) : 47;
-    LineVerdict noise = static_cast<LineVerdict>(NoiseBefore(1, end));
-    if (noise == GOOD_LINE) return Reject();
+    const auto noise = static_cast<FrameVerdict>(NoiseBefore(1, end, ALL));
+    if (noise == GOOD_FRAME) return Reject();
     if (!More(1, 6)) return NeedMore();
     int more = m_Frame[3] == 0x11 ? 21 : 40;
     if (!More(7, more) || noise == UNDECIDED) return NeedMore();
     return Deliver(LOG_FIXED_REPLY, 0, static_cast<DWORD>(7 + more));
 }
 
-int CNOut::NoiseBefore(int from, int to) {
+BOOL CNOut::DeliverUnchecked(int at, int more, DWORD id) {
+    // The body has no check: a good frame inside it means the head passed its check by chance.
+    const auto noise = static_cast<FrameVerdict>(NoiseBefore(at, at + more, ALL));
+    if (noise == GOOD_FRAME) return Reject();
+    if (!More(at, more) || noise == UNDECIDED) return NeedMore();
+    return Deliver(LOG_FIXED_REPLY, id, static_cast<DWORD>(at + more));
+}
+
+int CNOut::NoiseBefore(int from, int to, int kinds) {
     // What an earlier look at this frame found nothing in is not looked at again.
-    int resume = from;
-    LineVerdict v = GoodLineFrom(m_Buffer.PeekFromSync(), m_Buffer.iHeldFromSync(), std::max(from, m_iNoiseFrom),
-                                 to, &resume);
-    m_iNoiseFrom = resume;
-    return v;
+    const BYTE* p = m_Buffer.PeekFromSync();
+    const int n = m_Buffer.iHeldFromSync();
+    const int start = std::max(from, m_iNoiseFrom);
+    int lineResume = start, frameResume = start;
+    const FrameVerdict lines = GoodLineFrom(p, n, start, to, &lineResume);
+    if (lines == GOOD_FRAME) return GOOD_FRAME;
+    const FrameVerdict others = CheckedFrameFrom(p, n, start, to, static_cast<NoiseKinds>(kinds), &frameResume);
+    if (others == GOOD_FRAME) return GOOD_FRAME;
+    m_iNoiseFrom = std::min(lineResume, frameResume);
+    return lines == UNDECIDED || others == UNDECIDED ? UNDECIDED : NO_GOOD_FRAME;
 }
 
 void CNOut::DecodeAscii() {

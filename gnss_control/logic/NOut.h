@@ -117,14 +117,22 @@ private:
     BOOL Reject();
     BOOL NeedMore();
     BOOL Deliver(LOG_TYPE type, DWORD id, DWORD size);
+    // A text line without a check of its own (m_Frame, m_dwSize): delivered unless a good frame
+    // starts after its first byte, which shows that the line was begun by noise.
+    BOOL DeliverLine(LOG_TYPE type, DWORD id);
+    // A fixed reply whose head (at bytes) passed its check: its body of more bytes follows, and is
+    // delivered unless a good frame starts inside it.
+    BOOL DeliverUnchecked(int at, int more, DWORD id);
     BOOL Enabled(DWORD bits) const { return (m_dwLogMask & bits) != 0; }
     // Reads the rest of a text line; FRAME_READY, NEED_MORE (state set) or BAD_LINE (resynced).
     RETURN Line();
     // Reads n more frame bytes at frame offset at; FALSE (state set to NEED_MORE) when short.
     bool More(int at, int n);
-    // Whether a good "$" sentence starts at a frame offset in [from, to) of the held bytes (see
-    // GoodLineFrom in the source): 0 none, 1 one, 2 not known yet.
-    int NoiseBefore(int from, int to);
+    // Whether a good frame of the kinds given (NoiseKinds in the source: sentences, text frames or
+    // all frames with a strong check) starts at a frame offset in [from, to) of the held bytes: 0
+    // none, 1 one, 2 not known yet. A frame without a check of its own that holds one was begun by
+    // line noise; the look resumes where an earlier one stopped.
+    int NoiseBefore(int from, int to, int kinds);
     BOOL TextPrefixes(const char* const* prefixes, const DWORD* ids, int count, LOG_TYPE type);
 
     int m_iNoiseFrom = 0;  // where NoiseBefore resumes in the frame being read

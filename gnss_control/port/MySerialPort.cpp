@@ -1,7 +1,7 @@
 #include "MySerialPort.h"
 
 DWORD CMySerialPort::Append(const BYTE* data, DWORD len, int pauseMs, DWORD group, bool signal) {
-    if (!data && len > 0) return 0;
+    if ((!data && len > 0) || m_bDeviceLost) return 0;  // a device that went away takes nothing
     auto* packet = new CSerialWrite;
     packet->bSetData(data, len, pauseMs, group);
     EnterCriticalSection(&m_csCommunicationSync);
@@ -48,11 +48,11 @@ void CMySerialPort::vWriteThalesCmd(const CString& text, int pauseMs, DWORD grou
 BOOL CMySerialPort::bChangeBaudrate(UINT baud) {
     DCB dcb {};
     if (!GetCommState(m_hComm, &dcb)) return FALSE;
+    m_dcb = dcb;
+    if (dcb.BaudRate == baud) return FALSE;  // what arrived at this rate is good: it stays
     vLock();
     m_NOut.Clear();
     vUnlock();
-    m_dcb = dcb;
-    if (dcb.BaudRate == baud) return FALSE;
     m_dcb.BaudRate = baud;
     return SetCommState(m_hComm, &m_dcb);
 }

@@ -8,7 +8,8 @@ class CMySerialPort : public CSerialPort {
 public:
     CMySerialPort() = default;
 
-    // Appends a copy of the bytes as one packet and signals the monitor thread; returns len.
+    // Appends a copy of the bytes as one packet and signals the monitor thread; returns len (0 once
+    // the device went away).
     DWORD WriteToPort(const BYTE* data, DWORD len, int pauseMs = 0, DWORD group = 0);
     // The same with a packet's four fields (the caller keeps the packet); a null packet is ignored.
     DWORD WriteToPort(const CSerialWrite* packet);
@@ -22,8 +23,9 @@ public:
     // Appends "*%02X\r\n" with the XOR of the characters after the leading '$'.
     void vWriteThalesCmd(const CString& text, int pauseMs = 0, DWORD group = 0);
 
-    // Clears the recogniser; FALSE when the device's state cannot be read, when it already has
-    // this baud, or when the new state cannot be written.
+    // Sets the device's baud and clears the recogniser (what arrived at the old rate is no frame);
+    // FALSE when the device's state cannot be read, when it already has this baud (the recogniser
+    // keeps what it holds), or when the new state cannot be written.
     BOOL bChangeBaudrate(UINT baud);
     CString strGetBaud() const;
     BOOL bIsValid() const { return m_hComm != INVALID_HANDLE_VALUE; }

@@ -81,6 +81,7 @@ BOOL CSerialPort::InitPort(CWnd* owner, UINT port, UINT baud, char parity, UINT 
                            DWORD eventMask, UINT /*writeBufferSize*/) {
     // A port opened again first lets its thread end and its device go.
     if (m_hThread || m_hComm != INVALID_HANDLE_VALUE) vClosePort();
+    m_bDeviceLost = false;
 
     if (!m_hShutdownEvent) {
         m_ov.hEvent = NewManualEvent();
@@ -234,6 +235,7 @@ DWORD CSerialPort::CommThread(LPVOID param) {
     port->m_bCommWaitPending = false;
     port->m_bRxWaiting = false;
     PurgeComm(port->m_hComm, PURGE_RXABORT | PURGE_RXCLEAR | PURGE_TXABORT | PURGE_TXCLEAR);
+    bool reported = false;  // a failing wait shows its box once
 
     static const std::pair<DWORD, UINT> kNotices[] = {
         {EV_CTS, WM_PORT_CTS}, {EV_RXFLAG, WM_PORT_RXFLAG}, {EV_BREAK, WM_PORT_BREAK},
@@ -244,6 +246,7 @@ DWORD CSerialPort::CommThread(LPVOID param) {
         // would clear the event of the pending one.
         if (!port->m_bCommWaitPending) {
             if (WaitCommEvent(port->m_hComm, &port->m_dwEventResult, &port->m_ov)) {
+                reported = false;
                 COMSTAT status {};
                 DWORD errors = 0;
                 ClearCommError(port->m_hComm, &errors, &status);
@@ -253,9 +256,24 @@ DWORD CSerialPort::CommThread(LPVOID param) {
                 }
             } else {
                 const DWORD error = GetLastError();
-                if (error == ERROR_INVALID_HANDLE) break;
-                if (error == ERROR_IO_PENDING) port->m_bCommWaitPending = true;
-                else if (error != ERROR_INVALID_PARAMETER) port->ProcessErrorMessage("WaitCommEvent()");
+                if (error == ERROR_IO_PENDING) {
+                    port->m_bCommWaitPending = true;
+                    reported = false;
+                } else if (error != ERROR_INVALID_PARAMETER) {
+                    // A closed handle ends the thread quietly; any other failure shows its box once,
+                    // not on every retry.
+                    if (error != ERROR_INVALID_HANDLE && !reported) port->ProcessErrorMessage("WaitCommEvent()");
+                    reported = true;
+                    // A device that went away (unplugged) never comes back on this handle: the
+                    // thread ends, writes fail quietly, and opening the port again starts afresh.
+                    if (error == ERROR_GEN_FAILURE || error == ERROR_INVALID_HANDLE) {
+                        port->m_bDeviceLost = error == ERROR_GEN_FAILURE;
+                        break;
+                    }
+                    // A port that refuses to wait would spin: pause, and leave on a stop request.
+                    if (!port->Pause(100) || port->m_bStop) break;
+                    continue;
+                }
             }
         }
 

@@ -5,6 +5,9 @@
 // also drains the write queue, keeping each packet's pause after sending it. The owner reads frames with eReadFrame (or
 // m_NOut.Read under the same lock).
 //
+// A device that goes away shows one error box; the thread then ends, and writes fail quietly until
+// the port is opened again.
+//
 // Closing stops the thread cooperatively and never lets the object go while the thread runs:
 // every wait of the thread (a comm event, a pending write, a packet's pause) also watches the
 // shutdown event.
@@ -61,6 +64,9 @@ public:
     void vUnlock() { LeaveCriticalSection(&m_csCommunicationSync); }
 
     BOOL bThreadAlive() const { return m_bThreadAlive.load(); }
+    // The device went away (unplugged): the thread has ended and writes are refused until the
+    // port is opened again.
+    bool bDeviceLost() const { return m_bDeviceLost.load(); }
     UINT nGetPortNr() const { return m_nPortNr; }
     INT_PTR nQueuedPackets();
 
@@ -79,6 +85,7 @@ public:
     CRITICAL_SECTION m_csCommunicationSync {};  // zeroed: initialising reads its state
     std::atomic<BOOL> m_bStop {FALSE};
     std::atomic<BOOL> m_bThreadAlive {FALSE};
+    std::atomic<bool> m_bDeviceLost {false};
     HANDLE m_hShutdownEvent = nullptr;
     HANDLE m_hComm = INVALID_HANDLE_VALUE;
     HANDLE m_hWriteEvent = nullptr;

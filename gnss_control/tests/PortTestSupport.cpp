@@ -59,19 +59,35 @@ std::string Joined(const std::vector<Packet>& packets) {
     return all;
 }
 
-FakeReceiver::FakeReceiver(int comNumber) {
-    m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-    if (m_master < 0) return;
-    if (::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0) {
-        ::close(m_master);
-        m_master = -1;
-        return;
-    }
-    const std::string slave = ::ptsname(m_master);
+FakeReceiver::FakeReceiver(int comNumber) : m_com(comNumber) {
     platform::SetProgramDir(m_dir.dir().c_str());
+    if (OpenTerminal()) m_thread = std::thread([this] { ReadLoop(); });
+}
+
+bool FakeReceiver::OpenTerminal() {
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (master < 0) return false;
+    if (::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+        ::close(master);
+        return false;
+    }
+    const std::string slave = ::ptsname(master);
     testing_support::WriteBytes(m_dir.file("Platform.ini"),
-                                "[Serial Devices]\r\nCOM" + std::to_string(comNumber) + "=" + slave + "\r\n");
+                                "[Serial Devices]\r\nCOM" + std::to_string(m_com) + "=" + slave + "\r\n");
+    m_master = master;
+    return true;
+}
+
+bool FakeReceiver::Replug() {
+    StopFlood();
+    m_run = false;
+    if (m_thread.joinable()) m_thread.join();
+    CloseMaster();
+    Clear();
+    m_run = true;
+    if (!OpenTerminal()) return false;
     m_thread = std::thread([this] { ReadLoop(); });
+    return true;
 }
 
 FakeReceiver::~FakeReceiver() {
@@ -101,9 +117,8 @@ void FakeReceiver::StopFlood() {
 }
 
 void FakeReceiver::CloseMaster() {
-    std::lock_guard<std::mutex> lock(m_lock);
-    if (m_master >= 0) ::close(m_master);
-    m_master = -1;
+    const int master = m_master.exchange(-1);
+    if (master >= 0) ::close(master);
 }
 
 void FakeReceiver::ReadLoop() {

@@ -75,17 +75,22 @@ public:
     void AnswerLinesWithOk() { m_answerLines = true; }
     // Stops reading: what the port sends stays in the terminal's buffer.
     void StopReading() { m_reading = false; }
+    // The far end goes away, as a receiver that is unplugged.
     void CloseMaster();
+    // Plugged in again: a new pseudo-terminal behind the same COM port number.
+    bool Replug();
     // Keeps writing chunk to the port from a thread of its own, never blocking on a full line.
     void StartFlood(const std::string& chunk);
     void StopFlood();
     size_t Flooded() const { return m_flooded; }
 
 private:
+    bool OpenTerminal();
     void ReadLoop();
 
     testing_support::TempDir m_dir;
-    int m_master = -1;
+    int m_com;
+    std::atomic<int> m_master {-1};  // read by the reader and flood threads while a test unplugs
     std::thread m_thread;
     std::atomic<bool> m_run {true};
     std::atomic<bool> m_reading {true};

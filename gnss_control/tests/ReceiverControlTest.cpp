@@ -14,12 +14,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -87,11 +89,22 @@ public:
         return ok;
     }
     void Call(DISPID id) { m_ocx.InvokeHelper(id, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr); }
+    // Keeps the user-interface thread busy for ms milliseconds once the messages before it are done,
+    // as a host that has other work.
+    static constexpr UINT kBusy = WM_USER + 77;
+    void BusyAfterQueued(int ms) { PostMessage(kBusy, 0, ms); }
 
     CWnd m_ocx;
     std::vector<Fix> fixes;
     std::vector<std::vector<Sat>> tables;
     DECLARE_EVENTSINK_MAP()
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message != kBusy) return CWnd::WindowProc(message, wParam, lParam);
+        Sleep(static_cast<DWORD>(lParam));
+        return 0;
+    }
 };
 
 BEGIN_EVENTSINK_MAP(CReceiverHost, CWnd)
@@ -185,6 +198,19 @@ std::vector<BestPos> BestPositions(const std::string& capture) {
     return out;
 }
 
+// The first logs of the capture up to the end of its sixth BESTPOS: three without a solution,
+// then three with one.
+std::string UpToTheSixthBestPos(std::string capture) {
+    size_t end = 0;
+    for (size_t n = 0, at = 0; n < 6; ++n) {
+        at = capture.find(std::string("\xAA\x44\x12\x1C\x2A\x00", 6), at + 1);
+        if (at == std::string::npos) return std::string();
+        end = at + 28 + 72 + 4;
+    }
+    capture.resize(end);
+    return capture;
+}
+
 Bytes VersionLog() {
     Bytes body(4 + 108, 0);
     body[0] = 1;
@@ -194,16 +220,7 @@ Bytes VersionLog() {
 
 TEST_F(ReceiverControlTest, Oem4ReceiverReportsItsBestPositionsOnceIdentified) {
     REQUIRE_TESTDATA("gnss/oemv_200911218.gps");
-    std::string capture = testing_support::ReadBytes(testdata_path);
-    // The first logs up to the end of the sixth BESTPOS: three without a solution, then three
-    // with one.
-    size_t end = 0;
-    for (int n = 0, at = 0; n < 6; ++n) {
-        at = static_cast<int>(capture.find(std::string("\xAA\x44\x12\x1C\x2A\x00", 6), at + 1));
-        ASSERT_NE(at, -1);
-        end = static_cast<size_t>(at) + 28 + 72 + 4;
-    }
-    capture.resize(end);
+    const std::string capture = UpToTheSixthBestPos(testing_support::ReadBytes(testdata_path));
     const std::vector<BestPos> expected = BestPositions(capture);
     ASSERT_EQ(expected.size(), 6u);
 
@@ -257,6 +274,48 @@ TEST_F(ReceiverControlTest, Oem4ReceiverReportsItsBestPositionsOnceIdentified) {
     host.Call(dispidvWakePort);
     Feed(Str(frames::Oem4(42, single)));
     EXPECT_TRUE(platform::test::PumpUntil([&] { return host.fixes.size() == expected.size() + 1; }, 2000));
+}
+
+// A receiver that says what it is again while it logs (the control's answer was slow, or it
+// restarted) gets its set-up again; the set-up keeps the port's rate, and so the bytes already
+// received: a log that was arriving meanwhile is not lost.
+TEST_F(ReceiverControlTest, AReceiverThatSaysWhatItIsAgainLosesNoLog) {
+    REQUIRE_TESTDATA("gnss/oemv_200911218.gps");
+    const std::string capture = UpToTheSixthBestPos(testing_support::ReadBytes(testdata_path));
+    ASSERT_EQ(BestPositions(capture).size(), 6u);
+    ASSERT_TRUE(host.Select(kCom, 0, 2));
+    ASSERT_TRUE(Identify(VersionLog(), "POSTIMEOUT 10\r\n"));
+    receiver.Clear();
+    // The version again, then the capture up to the middle of its first BESTPOS, held by the
+    // recogniser while the set-up runs again.
+    const size_t middle = capture.find(std::string("\xAA\x44\x12\x1C\x2A\x00", 6)) + 50;
+    receiver.Write(Str(VersionLog()) + capture.substr(0, middle));
+    ASSERT_TRUE(platform::test::PumpUntil(
+        [&] { return receiver.Received().find("POSTIMEOUT 10\r\n") != std::string::npos; }, 5000));
+    Feed(capture.substr(middle));
+    EXPECT_TRUE(platform::test::PumpUntil([&] { return host.fixes.size() >= 6; }, 5000));
+    EXPECT_EQ(host.fixes.size(), 6u);
+}
+
+// A host busy for longer than the wait for data between the receiver's identification and the
+// set-up it answers with: the receiver's silence until the set-up is sent does not count, and
+// the logs that follow the set-up are taken.
+TEST_F(ReceiverControlTest, AHostBusyBeforeTheSetUpLosesNoPosition) {
+    REQUIRE_TESTDATA("gnss/oemv_200911218.gps");
+    const std::string capture = UpToTheSixthBestPos(testing_support::ReadBytes(testdata_path));
+    ASSERT_TRUE(host.Select(kCom, 0, 2));
+    ASSERT_TRUE(Identify(VersionLog(), "POSTIMEOUT 10\r\n"));
+    receiver.Clear();
+    // The receiver says what it is again; the port reads it and posts it, and the host is busy
+    // after the control has taken it and before the control's set-up runs.
+    receiver.Write(Str(VersionLog()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    host.BusyAfterQueued(2700);
+    ASSERT_TRUE(platform::test::PumpUntil(
+        [&] { return receiver.Received().find("POSTIMEOUT 10\r\n") != std::string::npos; }, 8000));
+    Feed(capture);
+    EXPECT_TRUE(platform::test::PumpUntil([&] { return host.fixes.size() >= 6; }, 5000));
+    EXPECT_EQ(host.fixes.size(), 6u);
 }
 
 // A complete GSV group publishes the satellites the reference decoder reports for it.
@@ -504,13 +563,21 @@ TEST_F(ReceiverControlTest, TrimbleReceiverIsIdentifiedByItsOptionsAndPolled) {
     Feed(position);  // the station is gone: a position again
     ASSERT_TRUE(platform::test::PumpUntil([&] { return host.fixes.size() == 2; }, 2000));
 
-    // Polled every third tick: the status, then the satellite data.
+    // Polled every third tick: the status and the satellite data by turns (which comes first
+    // depends on when the look starts).
     const std::string stat1 = Str(frames::Trimble(0x08, {}));
     const std::string svData = Str(frames::Trimble(0x54, {0, 0, 0}));
     receiver.Clear();
-    ASSERT_TRUE(platform::test::PumpUntil([&] { return receiver.Received().find(svData) != std::string::npos; },
-                                          2000));
-    EXPECT_LT(receiver.Received().find(stat1), receiver.Received().find(svData));
+    ASSERT_TRUE(platform::test::PumpUntil(
+        [&] {
+            const std::string r = receiver.Received();
+            return r.find(svData) != std::string::npos && r.find(stat1) != std::string::npos;
+        },
+        4000));
+    const std::string polled = receiver.Received();
+    const size_t atStatus = polled.find(stat1), atData = polled.find(svData);
+    const std::string& first = atStatus < atData ? stat1 : svData;
+    EXPECT_GT(polled.find(first, std::min(atStatus, atData) + 1), std::max(atStatus, atData)) << "asked twice running";
 
     // The break reply names the model: a 5700 is type 7; the serial number is asked for next.
     receiver.Clear();

@@ -127,11 +127,13 @@ TEST_F(ReceiverPort, QueuedPacketsArriveInOrderWithTheirPauses) {
     m_port.AddToPort(reinterpret_cast<const BYTE*>(c.data()), 10, 150);
     m_port.AddToPort(reinterpret_cast<const BYTE*>(d.data()), 10, 0);
     EXPECT_FALSE(m_receiver.WaitFor(1, 200)) << "nothing leaves before the write event";
+    const auto start = Clock::now();
     m_port.vSetWriteEvent();
     ASSERT_TRUE(m_receiver.WaitFor(40));
     EXPECT_EQ(m_receiver.Received(), a + b + c + d);
-    EXPECT_GE(m_receiver.TimeOf(10) - m_receiver.TimeOf(0), std::chrono::milliseconds(280));
-    EXPECT_GE(m_receiver.TimeOf(30) - m_receiver.TimeOf(20), std::chrono::milliseconds(130));
+    // A busy machine only makes bytes seem to arrive later: the pauses are bounds from the start.
+    EXPECT_GE(m_receiver.TimeOf(10) - start, std::chrono::milliseconds(290));
+    EXPECT_GE(m_receiver.TimeOf(30) - start, std::chrono::milliseconds(440));
     EXPECT_TRUE(m_port.bWaitWriteBufferEmpty());
 }
 
@@ -214,15 +216,63 @@ TEST_F(ReceiverPort, DeletingAnOpenPortWhileItWrites) {
     EXPECT_EQ(m_receiver.Received().size(), seen);
 }
 
+TEST_F(ReceiverPort, AReceiverThatGoesAwayIsReportedOnceAndThePortOpensAgain) {
+    std::vector<std::string> sentences;
+    m_owner.onMessage = [&](const CRecorderWnd::Msg& m) {
+        if (m.message != WM_PORT_DATA_ARRIVED) return;
+        while (m_port.eReadFrame() == CNOutUnknown::FRAME_READY)
+            if (m_port.m_NOut.Type() == LOG_NMEA)
+                sentences.emplace_back(reinterpret_cast<const char*>(m_port.m_NOut.Get()), m_port.m_NOut.Size());
+    };
+    OpenAndWaitForTheThread(9600);
+    const std::string first = frames::Nmea("GPZDA,201530.00,04,07,2002,00,00");
+    m_receiver.Write(first);
+    ASSERT_TRUE(platform::test::PumpUntil([&] { return sentences.size() == 1; }, 5000));
+
+    m_receiver.CloseMaster();  // unplugged while the control polls and sends its requests
+    ASSERT_TRUE(platform::test::PumpUntil([&] { return !platform::test::MessageBoxes().empty(); }, 5000));
+    for (int poll = 0; poll < 8; ++poll) {
+        m_port.vWriteToPort("poll\r\n", 0, 0);
+        m_port.WriteToPort(reinterpret_cast<const BYTE*>("\x10\x24\x10\x03"), 4, 50);
+        platform::test::Pump(100);
+    }
+    ASSERT_EQ(platform::test::MessageBoxes().size(), 1u);
+    EXPECT_NE(platform::test::MessageBoxes()[0].text.Find("WaitCommEvent()"), -1);
+    EXPECT_NE(platform::test::MessageBoxes()[0].text.Find("Port: 7\n"), -1);
+    EXPECT_FALSE(m_port.bThreadAlive());
+    EXPECT_TRUE(m_port.bDeviceLost());
+    EXPECT_EQ(m_port.nQueuedPackets(), 0) << "writes to the lost device are refused, not piled up";
+
+    // Plugged in again: the same object opens the same port number without a restart.
+    ASSERT_TRUE(m_receiver.Replug());
+    OpenAndWaitForTheThread(9600);
+    EXPECT_FALSE(m_port.bDeviceLost());
+    const std::string second = frames::Nmea("GPZDA,201531.00,04,07,2002,00,00");
+    m_receiver.Write(second);
+    ASSERT_TRUE(platform::test::PumpUntil([&] { return sentences.size() == 2; }, 5000));
+    EXPECT_EQ(sentences, (std::vector<std::string> {first, second}));
+    EXPECT_EQ(platform::test::MessageBoxes().size(), 1u);
+}
+
 TEST_F(ReceiverPort, BaudChangeClearsTheRecogniser) {
     EXPECT_FALSE(m_port.InitPort(nullptr, 99, 9600)) << "no device behind COM99";
     EXPECT_FALSE(m_port.bWaitWriteBufferEmpty()) << "no monitor thread";
     OpenAndWaitForTheThread(9600);
     EXPECT_EQ(CString(m_port.strGetBaud()), CString("9600"));
+    // The recogniser is the monitor thread's too: the test takes the port's lock to use it.
+    auto held = [&] {
+        m_port.vLock();
+        const int n = m_port.m_NOut.iBytesInRxBuf();
+        m_port.vUnlock();
+        return n;
+    };
+    m_port.vLock();
     m_port.m_NOut.Set(reinterpret_cast<const BYTE*>("$GPGGA,12"), 9);
+    m_port.vUnlock();
     EXPECT_FALSE(m_port.bChangeBaudrate(9600)) << "already at this rate";
-    EXPECT_EQ(m_port.m_NOut.iBytesInRxBuf(), 0);
+    EXPECT_EQ(held(), 9) << "what arrived at the same rate is kept";
     EXPECT_TRUE(m_port.bChangeBaudrate(19200));
+    EXPECT_EQ(held(), 0);
     EXPECT_EQ(CString(m_port.strGetBaud()), CString("19200"));
     EXPECT_EQ(m_port.GetDCB().BaudRate, 19200u);
     // The port still receives after the change.

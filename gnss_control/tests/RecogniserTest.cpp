@@ -5,8 +5,12 @@
 
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <iterator>
 #include <random>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -261,6 +265,24 @@ TEST(Recogniser, TildeFramesAndTheMask) {
     EXPECT_EQ(got[0].type, LOG_NONE);
 }
 
+// A fixed reply has no check: it is refused only for a good sentence that starts inside it. One
+// that ends in "$AB" right before a good sentence holds no sentence: the line from its '$' runs on
+// into the sentence, but the sentence's own '$' lies after the reply, and from the reply's '$'
+// the check does not hold. Both come out.
+TEST(Recogniser, AFixedReplyEndingInADollarBeforeASentenceIsNoNoise) {
+    Bytes reply = Cat({{0xFF, 1, 2, 0x12, 4, 5, 6}, Bytes(37, 'x'), FromText("$AB")});
+    ASSERT_EQ(reply.size(), 47u);
+    const Bytes sentence = FromText(frames::Nmea("GPGGA,120000.00,3030.50,N,12015.00,E,1,08,0.9,10.5,M,-3.2,M,,"));
+    for (size_t chunk : {size_t(4096), size_t(5)}) {
+        CNOut out;
+        std::vector<frames::Frame> got = frames::ReadAll(out, Cat({reply, sentence}), chunk);
+        ASSERT_EQ(got.size(), 2u) << chunk;
+        EXPECT_EQ(got[0].type, LOG_FIXED_REPLY);
+        EXPECT_EQ(got[0].bytes, reply);
+        EXPECT_EQ(got[1].bytes, sentence);
+    }
+}
+
 TEST(Recogniser, PausesAfterTheF1Reply) {
     CNOut out;
     out.m_dwF1PauseMs = 100;
@@ -379,6 +401,35 @@ TEST(Recogniser, LineNoiseCostsNoSentence) {
     }
 }
 
+// The line-byte scan on known answers: printable bytes with one byte that no line holds (or the
+// LF) at every place of the first 40, so that it falls in each part of the scan (sixteen bytes at
+// a time, eight at a time, one by one): the run stops right there, and the bytes before it are
+// copied with their XOR. 0x1F and CR are line bytes.
+TEST(Recogniser, TheLineScanStopsAtEveryByteThatNoLineHolds) {
+    Bytes line(48);
+    for (size_t i = 0; i < line.size(); ++i) line[i] = static_cast<BYTE>(0x20 + (i * 7) % 95);
+    line[5] = 0x1F;
+    line[29] = '\r';
+    for (BYTE stop : {BYTE(0xFF), BYTE(0xFE), BYTE(0x81), BYTE(0x80), BYTE(0x7F), BYTE(0x1E), BYTE(0x00), BYTE('\n')}) {
+        for (int at = 0; at < 40; ++at) {
+            Bytes run = line;
+            run[static_cast<size_t>(at)] = stop;
+            BYTE copy[64] = {};
+            BYTE x = 0, expectedXor = 0;
+            for (int i = 0; i < at; ++i) expectedXor ^= run[static_cast<size_t>(i)];
+            EXPECT_EQ(CnBuffer::CopyLineRun(copy, run.data(), 48, x), at) << int(stop) << " at " << at;
+            EXPECT_EQ(x, expectedXor) << int(stop) << " at " << at;
+            EXPECT_TRUE(std::equal(copy, copy + at, run.begin())) << int(stop) << " at " << at;
+            CnBuffer buffer;
+            buffer.Set(run.data(), 48);
+            EXPECT_EQ(buffer.iLineRun(48), at) << int(stop) << " at " << at;
+        }
+    }
+    CnBuffer whole;
+    whole.Set(line.data(), 48);
+    EXPECT_EQ(whole.iLineRun(48), 48);
+}
+
 // Sentences of every length from a few bytes to several words: a good one comes out whole, one
 // with a byte that is no line byte anywhere in it or with a wrong check does not, and the next
 // good one still does.
@@ -412,7 +463,7 @@ TEST(Recogniser, SentencesOfEveryLengthAndEveryBadByte) {
                 }
                 // A byte that no text line holds, at every place after the '$'.
                 for (size_t at = 1; at + 1 < line.size(); ++at) {
-                    for (BYTE stray : {BYTE(0x7F), BYTE(0x80), BYTE(0x1E)}) {
+                    for (BYTE stray : {BYTE(0x7F), BYTE(0x80), BYTE(0xFF), BYTE(0x1E)}) {
                         Bytes bad = line;
                         bad[at] = stray;
                         frames::Append(bad, next);
@@ -448,6 +499,122 @@ TEST(Recogniser, LineNoiseInARealCapture) {
         if (f.type == LOG_NMEA) got.push_back(f.bytes);
     ASSERT_EQ(got.size(), expected.size());
     EXPECT_TRUE(got == expected);
+}
+
+// Stray bytes at every frame boundary of every real capture, binary and text. For each insertion
+// the frames read from a window of the capture around it (from the frame before the stray byte to
+// at least 9000 bytes after it, ending at a frame's end) are compared with the frames of the same
+// window without it. No frame with a check of its own is lost or made up. Nor is any other frame,
+// with two exceptions: a stray '<' before a text reply (which has no check) makes the two one
+// reply, and the bytes of binary messages that the recogniser does not know (in the capture of
+// Ashtech messages) give frames without a check that a stray byte changes. The captures' comment
+// lines (a recorder's, not the receiver's) are left out; bytes that start no frame follow a window
+// at the end of a capture, as a receiver goes on sending.
+TEST(Recogniser, StrayBytesAtEveryFrameBoundaryOfTheRealCaptures) {
+    const struct {
+        const char* name;
+        bool unknownMessages;
+    } captures[] = {{"bu353s4.log", false},     {"hemi.log", false},          {"trimble-lassen_iq-3dfix.log", false},
+                    {"ac12_binary.log", true}, {"oemv_200911218.gps", false}};
+    struct Noise {
+        const char* what;
+        Bytes bytes;
+    };
+    const Noise noises[] = {{"0xFF", {0xFF}}, {"%G", {'%', 'G'}}, {"<", {'<'}},     {"@", {'@'}},
+                            {"DLE", {0x10}},  {"0xAA", {0xAA}},   {"#", {'#'}},     {"$", {'$'}},
+                            {"SOH", {0x01}},  {"STX", {0x02}},    {"0xF2", {0xF2}}, {"0xF5", {0xF5}}};
+    auto checked = [](LOG_TYPE t) {
+        switch (t) {
+            case LOG_NMEA: case LOG_OEM3_ASCII: case LOG_OEM4_ASCII: case LOG_OEM4_BINARY: case LOG_XRECORD:
+            case LOG_TRIMBLE: case LOG_CMC: case LOG_SHORT_40: case LOG_LONG_40: case LOG_ZV_FRAME: case LOG_TSIP:
+                return true;
+            default: return false;
+        }
+    };
+    // The frames of a list as sorted keys (a hash of kind, id and bytes), those with a check or all.
+    auto keys = [&](const std::vector<frames::Frame>& list, size_t from, size_t to, bool checkedOnly) {
+        std::vector<size_t> out;
+        for (size_t i = from; i < to; ++i)
+            if (!checkedOnly || checked(list[i].type))
+                out.push_back(std::hash<std::string_view> {}(std::string_view(
+                                  reinterpret_cast<const char*>(list[i].bytes.data()), list[i].bytes.size())) ^
+                              (static_cast<size_t>(list[i].type) << 40) ^ (static_cast<size_t>(list[i].id) << 48));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    auto missingFrom = [](const std::vector<size_t>& a, const std::vector<size_t>& b) {
+        std::vector<size_t> rest;
+        std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(rest));
+        return rest.size();
+    };
+    std::string table;
+    int tried = 0;
+    for (const auto& capture : captures) {
+        const std::string dir = testing_support::TestDataDir();
+        const std::string path = dir + "/gnss/" + capture.name;
+        if (dir.empty() || !std::filesystem::exists(path)) continue;
+        ++tried;
+        const std::string raw = testing_support::ReadBytes(path);
+        size_t header = 0;  // the comment lines at the start
+        while (header < raw.size() && raw[header] == '#' && raw.find('\n', header) != std::string::npos)
+            header = raw.find('\n', header) + 1;
+        const Bytes clean(raw.begin() + static_cast<long>(header), raw.end());
+        // Every frame of the clean capture and the offset where it ends.
+        std::vector<frames::Frame> reference;
+        std::vector<size_t> ends;
+        {
+            CNOut out;
+            for (size_t fed = 0; fed < clean.size();) {
+                const size_t n = std::min<size_t>(4096, clean.size() - fed);
+                out.Set(clean.data() + fed, static_cast<int>(n));
+                fed += n;
+                while (out.Read() == CNOutUnknown::FRAME_READY) {
+                    if (out.Type() == LOG_NONE) continue;
+                    reference.emplace_back(out.Type(), out.Id(), out.Size(), out.Get());
+                    ends.push_back(fed - static_cast<size_t>(out.iBytesInRxBuf()));
+                }
+            }
+        }
+        ASSERT_GT(reference.size(), 50u) << capture.name;
+        for (const Noise& noise : noises) {
+            size_t lost = 0, made = 0, worst = 0, checkedLost = 0, checkedMade = 0;
+            for (size_t k = 0; k + 1 < ends.size(); ++k) {
+                const size_t from = k ? ends[k - 1] : 0, at = ends[k];
+                size_t last = k + 1;
+                while (last + 1 < ends.size() && ends[last] < at + 9000) ++last;
+                Bytes stream(clean.begin() + static_cast<long>(from), clean.begin() + static_cast<long>(at));
+                frames::Append(stream, noise.bytes);
+                stream.insert(stream.end(), clean.begin() + static_cast<long>(at),
+                              clean.begin() + static_cast<long>(ends[last]));
+                if (last + 1 == ends.size()) stream.resize(stream.size() + 9000, 0);
+                CNOut out;
+                out.m_dwF1PauseMs = 0;
+                const std::vector<frames::Frame> got = frames::ReadAll(out, stream, 1024);
+                size_t counts[2][2];  // [checked only][lost, made up]
+                for (bool checkedOnly : {false, true}) {
+                    const auto expected = keys(reference, k, last + 1, checkedOnly), seen = keys(got, 0, got.size(), checkedOnly);
+                    counts[checkedOnly][0] = missingFrom(expected, seen);
+                    counts[checkedOnly][1] = missingFrom(seen, expected);
+                }
+                lost += counts[0][0];
+                made += counts[0][1];
+                worst = std::max(worst, counts[0][0]);
+                checkedLost += counts[1][0];
+                checkedMade += counts[1][1];
+                const size_t allowed = capture.unknownMessages ? SIZE_MAX : noise.bytes == Bytes {'<'} ? 1 : 0;
+                ASSERT_TRUE(counts[1][0] == 0 && counts[1][1] == 0 && counts[0][0] <= allowed && counts[0][1] <= allowed)
+                    << capture.name << ": " << noise.what << " after frame " << k << " (byte " << at << "): "
+                    << counts[0][0] << " frames lost (" << counts[1][0] << " with a check), " << counts[0][1]
+                    << " made up (" << counts[1][1] << " with a check)";
+            }
+            char line[200];
+            std::snprintf(line, sizeof line, "%-28s %-5s %4zu boundaries: %4zu frames lost (at most %zu), %4zu made up; with a check %zu lost, %zu made up\n",
+                          capture.name, noise.what, ends.size() - 1, lost, worst, made, checkedLost, checkedMade);
+            table += line;
+        }
+    }
+    if (tried == 0) GTEST_SKIP() << "no receiver captures beside the project";
+    std::printf("%s", table.c_str());
 }
 
 TEST(Sentence, Fields) {
