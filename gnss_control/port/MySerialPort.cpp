@@ -1,12 +1,15 @@
 #include "MySerialPort.h"
 
+#include "SectionLock.h"
+
 DWORD CMySerialPort::Append(const BYTE* data, DWORD len, int pauseMs, DWORD group, bool signal) {
     if ((!data && len > 0) || m_bDeviceLost) return 0;  // a device that went away takes nothing
     auto* packet = new CSerialWrite;
     packet->bSetData(data, len, pauseMs, group);
-    EnterCriticalSection(&m_csCommunicationSync);
-    m_WriteQueue.Add(packet);
-    LeaveCriticalSection(&m_csCommunicationSync);
+    {
+        CSectionLock lock(m_csCommunicationSync);
+        m_WriteQueue.Add(packet);
+    }
     if (signal) vSetWriteEvent();
     return len;
 }
@@ -50,9 +53,10 @@ BOOL CMySerialPort::bChangeBaudrate(UINT baud) {
     if (!GetCommState(m_hComm, &dcb)) return FALSE;
     m_dcb = dcb;
     if (dcb.BaudRate == baud) return FALSE;  // what arrived at this rate is good: it stays
-    vLock();
-    m_NOut.Clear();
-    vUnlock();
+    {
+        CSectionLock lock(m_csCommunicationSync);
+        m_NOut.Clear();
+    }
     m_dcb.BaudRate = baud;
     return SetCommState(m_hComm, &m_dcb);
 }

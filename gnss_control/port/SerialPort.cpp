@@ -1,26 +1,12 @@
 #include "SerialPort.h"
 
+#include "ErrorBoxQueue.h"
+#include "SectionLock.h"
+
 #include <algorithm>
 #include <cstdio>
-#include <deque>
-#include <mutex>
 
 namespace {
-
-class PortLock {
-public:
-    explicit PortLock(CRITICAL_SECTION& section) : m_section(section) { EnterCriticalSection(&m_section); }
-    ~PortLock() { LeaveCriticalSection(&m_section); }
-    PortLock(const PortLock&) = delete;
-    PortLock& operator=(const PortLock&) = delete;
-
-private:
-    CRITICAL_SECTION& m_section;
-};
-
-constexpr UINT kShowPortError = WM_USER + 200;
-
-void ShowErrorBox(const CString& text) { ::MessageBox(nullptr, text, "Application Error", MB_ICONSTOP); }
 
 // How often a monitor thread with a full accumulator looks whether the owner has made room.
 constexpr int kFullWaitMs = 5;
@@ -28,44 +14,6 @@ constexpr int kFullWaitMs = 5;
 HANDLE NewManualEvent() { return CreateEvent(nullptr, TRUE, FALSE, nullptr); }
 
 }  // namespace
-
-// Message boxes belong to the user-interface thread: an error met by the monitor thread is
-// queued here and shown there. A text already waiting is not queued again, so a port that keeps
-// failing does not pile up boxes.
-class CSerialErrorWnd : public CWnd {
-public:
-    void Queue(const CString& text) {
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            if (std::find(m_pending.begin(), m_pending.end(), text) != m_pending.end()) return;
-            m_pending.push_back(text);
-        }
-        PostMessage(kShowPortError);
-    }
-
-protected:
-    LRESULT OnShowError(WPARAM, LPARAM) {
-        CString text;
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            if (m_pending.empty()) return 0;
-            text = m_pending.front();
-        }
-        ShowErrorBox(text);
-        std::lock_guard<std::mutex> lock(m_lock);
-        if (!m_pending.empty()) m_pending.pop_front();
-        return 0;
-    }
-    DECLARE_MESSAGE_MAP()
-
-private:
-    std::mutex m_lock;
-    std::deque<CString> m_pending;
-};
-
-BEGIN_MESSAGE_MAP(CSerialErrorWnd, CWnd)
-ON_MESSAGE(kShowPortError, &CSerialErrorWnd::OnShowError)
-END_MESSAGE_MAP()
 
 CSerialPort::CSerialPort() { InitializeCriticalSection(&m_csCommunicationSync); }
 
@@ -100,14 +48,14 @@ BOOL CSerialPort::InitPort(CWnd* owner, UINT port, UINT baud, char parity, UINT 
     m_nPortNr = port;
     m_dwCommEvents = eventMask;
     if (!m_pErrorWnd && AfxIsUiThread()) {
-        m_pErrorWnd = std::make_unique<CSerialErrorWnd>();
-        m_pErrorWnd->CreateEx(0, nullptr, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+        m_pErrorWnd = std::make_unique<CErrorBoxQueue>();
+        m_pErrorWnd->CreateHidden();
     }
 
     const char* failed = nullptr;
     DWORD failedCode = 0;
     {
-        PortLock lock(m_csCommunicationSync);
+        CSectionLock lock(m_csCommunicationSync);
         char name[32];
         std::snprintf(name, sizeof name, "COM%u", port);
         HANDLE h = CreateFile(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED,
@@ -165,7 +113,7 @@ void CSerialPort::vClosePort() {
     }
     bool closed = false;
     {
-        PortLock lock(m_csCommunicationSync);
+        CSectionLock lock(m_csCommunicationSync);
         if (m_hComm != INVALID_HANDLE_VALUE) {
             CloseHandle(m_hComm);  // also ends whatever a slow thread still has pending
             m_hComm = INVALID_HANDLE_VALUE;
@@ -196,12 +144,12 @@ BOOL CSerialPort::bWaitWriteBufferEmpty() {
 }
 
 INT_PTR CSerialPort::nQueuedPackets() {
-    PortLock lock(m_csCommunicationSync);
+    CSectionLock lock(m_csCommunicationSync);
     return m_WriteQueue.GetSize();
 }
 
 CNOutUnknown::RETURN CSerialPort::eReadFrame() {
-    PortLock lock(m_csCommunicationSync);
+    CSectionLock lock(m_csCommunicationSync);
     return m_NOut.Read();
 }
 
@@ -210,7 +158,7 @@ void CSerialPort::ProcessErrorMessage(const char* call) {
     char text[200];
     std::snprintf(text, sizeof text, "WARNING:  %s Failed with the following error: \n%s\nPort: %d\n", call,
                   platform::SystemErrorText(code), static_cast<int>(m_nPortNr));
-    if (AfxIsUiThread()) ShowErrorBox(text);
+    if (AfxIsUiThread()) CErrorBoxQueue::ShowNow(text);
     else if (m_pErrorWnd && m_pErrorWnd->m_hWnd) m_pErrorWnd->Queue(text);
 }
 
@@ -224,7 +172,7 @@ bool CSerialPort::Pause(int ms) {
 }
 
 void CSerialPort::EmptyQueue() {
-    PortLock lock(m_csCommunicationSync);
+    CSectionLock lock(m_csCommunicationSync);
     m_WriteQueue.vRemoveAll();
 }
 
@@ -310,7 +258,7 @@ void CSerialPort::ReceiveChar() {
         DWORD got = 0;
         bool full = false;
         {
-            PortLock lock(m_csCommunicationSync);
+            CSectionLock lock(m_csCommunicationSync);
             COMSTAT status {};
             DWORD errors = 0;
             m_bRxWaiting = false;
@@ -355,7 +303,7 @@ void CSerialPort::WriteChar() {
     for (;;) {
         CSerialWrite* packet = nullptr;
         {
-            PortLock lock(m_csCommunicationSync);
+            CSectionLock lock(m_csCommunicationSync);
             while (m_WriteQueue.GetSize() > 0) {
                 auto* head = static_cast<CSerialWrite*>(m_WriteQueue[0]);
                 const DWORD group = head->m_dwGroup;
@@ -403,7 +351,7 @@ void CSerialPort::WriteChar() {
         const DWORD group = packet->m_dwGroup;
         if (!ok) {
             {
-                PortLock lock(m_csCommunicationSync);
+                CSectionLock lock(m_csCommunicationSync);
                 m_WriteQueue.vRemoveAll();
                 m_dwDroppedGroup = 0;
                 m_dwLastGroup = group;
@@ -412,7 +360,7 @@ void CSerialPort::WriteChar() {
             return;
         }
         if (!Pause(pause)) return;
-        PortLock lock(m_csCommunicationSync);
+        CSectionLock lock(m_csCommunicationSync);
         m_dwLastGroup = group;
         if (m_WriteQueue.GetSize() > 0 && m_WriteQueue[0] == packet) {
             delete packet;

@@ -31,7 +31,7 @@ constexpr UINT WM_PORT_DATA_ARRIVED = 3041;  // wParam: bytes read, lParam: port
 constexpr UINT WM_PORT_RXFLAG = 3042;
 constexpr UINT WM_PORT_WRITE_FAILED = 3046;  // wParam: port number, lParam: the port object
 
-class CSerialErrorWnd;
+class CErrorBoxQueue;
 
 class CSerialPort {
 public:
@@ -108,5 +108,5 @@ protected:
     DWORD m_dwEventResult = 0;      // what WaitCommEvent reports; written by the layer while pending
     bool m_bCommWaitPending = false;  // monitor thread only
     bool m_bRxWaiting = false;        // bytes left in the device for want of room (monitor thread)
-    std::unique_ptr<CSerialErrorWnd> m_pErrorWnd;  // shows the monitor thread's error boxes
+    std::unique_ptr<CErrorBoxQueue> m_pErrorWnd;  // shows the monitor thread's error boxes
 };
