@@ -61,6 +61,18 @@ protected:
 
     virtual const char* Language() const { return "0"; }
 
+    // Demo mode, line R1 recorded from the menu until its file holds two records.
+    void StartDemoRecording(CString& path) {
+        ASSERT_TRUE(platform::test::ChooseMenuItem(m_frame, kIdModeDemo));
+        QueueDialogScript([](DialogDriver& d) {
+            d.SetText(IDC_SURY_NAME, "R1");
+            d.Ok();
+        });
+        ASSERT_TRUE(platform::test::ChooseMenuItem(m_frame, kIdStartRecord));
+        path = m_view->GetDocument()->m_strRecFileHigh;
+        ASSERT_TRUE(platform::test::PumpUntil([&] { return Lines(path).size() >= 2; }, 10000));
+    }
+
     std::vector<std::string> Lines(const CString& path) const {
         std::vector<std::string> out;
         std::istringstream in(testing_support::ReadBytes(platform::NativePath(path)));
@@ -235,14 +247,8 @@ TEST_F(LiveViewTest, NavigationCommandsOpenTheirDialogsAndDataOutputSwitches) {
 // The depth-file shift from the menu while the line is recorded: the file the recorder writes is
 // refused with a message and keeps growing untouched; once recording stopped it can be shifted.
 TEST_F(LiveViewTest, TheDepthFileShiftRefusesTheRecordFileWhileItIsRecorded) {
-    ASSERT_TRUE(platform::test::ChooseMenuItem(m_frame, kIdModeDemo));
-    QueueDialogScript([](DialogDriver& d) {
-        d.SetText(IDC_SURY_NAME, "R1");
-        d.Ok();
-    });
-    ASSERT_TRUE(platform::test::ChooseMenuItem(m_frame, kIdStartRecord));
-    const CString path = m_view->GetDocument()->m_strRecFileHigh;
-    ASSERT_TRUE(platform::test::PumpUntil([&] { return Lines(path).size() >= 2; }, 10000));
+    CString path;
+    ASSERT_NO_FATAL_FAILURE(StartDemoRecording(path));
 
     auto shift = [&](bool refused) {
         QueueDialogScript([&](DialogDriver& d) {
@@ -278,14 +284,8 @@ TEST_F(LiveViewTest, TheDepthFileShiftRefusesTheRecordFileWhileItIsRecorded) {
 // shift's message in the program's language, the file keeps its records and the table its edit;
 // saving at Exit is refused the same way and the editor stays open with the table.
 TEST_P(LiveViewLanguageTest, TheDepthFileEditorDoesNotSaveOverTheFileBeingRecorded) {
-    ASSERT_TRUE(platform::test::ChooseMenuItem(m_frame, kIdModeDemo));
-    QueueDialogScript([](DialogDriver& d) {
-        d.SetText(IDC_SURY_NAME, "R1");
-        d.Ok();
-    });
-    ASSERT_TRUE(platform::test::ChooseMenuItem(m_frame, kIdStartRecord));
-    const CString path = m_view->GetDocument()->m_strRecFileHigh;
-    ASSERT_TRUE(platform::test::PumpUntil([&] { return Lines(path).size() >= 2; }, 10000));
+    CString path;
+    ASSERT_NO_FATAL_FAILURE(StartDemoRecording(path));
     // The editor names the file as its file dialog gave it.
     const CString opened = platform::NativePath(path).c_str();
     const CString refused = GetParam() ? opened + " is being recorded. Stop recording before saving over it: the file "
