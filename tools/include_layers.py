@@ -7,11 +7,12 @@ Reads every .cpp and .h below the main program's folders (a file under tests/ or
 with the folder that owns it), resolves each #include "..." to a file of those folders (the
 including file's own folder first, then the name anywhere among them) and prints one line per
 folder-to-folder arrow with the number of includes behind it. An arrow is wrong when it runs up
-the stack (model -> model/ui -> a subsystem's logic -> a subsystem -> shell) or across it (from one
-subsystem or its logic into another subsystem or its logic, from model/ui into logic or back).
+the stack (app/model -> app/model/ui -> a subsystem's logic -> a subsystem -> app/shell) or across
+it (from one subsystem or its logic into another subsystem or its logic, from app/model/ui into
+logic or back).
 The wrong arrows are marked and listed with the includes behind them. Then the same graph by
-top-level folder, as the tree shows it, with every cycle among those folders (a folder that holds
-two levels of the stack draws one). The exit code is 1 when there is a wrong arrow or a cycle.
+top-level folder, as the tree shows it (app/ by its folders), with every cycle among those folders
+(a folder that holds two levels of the stack draws one). The exit code is 1 when there is a wrong arrow or a cycle.
 With --dot the folder graph is printed in Graphviz form instead.
 """
 import os
@@ -20,15 +21,16 @@ import sys
 
 # The main program's folders as the stack, bottom up. A subsystem may use its own logic/ folder
 # and the floor; a logic folder only the windowless floor.
-SUBSYSTEMS = ("chart", "coordsys", "navigation", "postproc")
-LEVEL = {"model": 0, "model/ui": 1, "shell": 4}
+SUBSYSTEMS = ("app/chart", "coordsys", "navigation", "postproc")
+LEVEL = {"app/model": 0, "app/model/ui": 1, "app/shell": 4}
 for _s in SUBSYSTEMS:
     LEVEL[_s] = 3
     LEVEL[_s + "/logic"] = 2
 # The same stack as it stood before the folders were split (app/ held shell, chart and floor, and
 # the logic files lay beside the windows), so that an older checkout can be drawn the same way.
-OLD_NAMES = {"app/main": "shell", "app/model/ui": "model/ui", "app/model": "model", "app": "chart"}
-ROOTS = ("shell", "chart", "model", "coordsys", "navigation", "postproc", "app")
+OLD_NAMES = {"app/main": "app/shell", "app": "app/chart"}
+ROOTS = ("app", "coordsys", "navigation", "postproc")
+APP_LEVELS = ("shell", "chart", "model")
 OWN_TEST_FOLDERS = ("tests", "testing")
 
 
@@ -53,17 +55,26 @@ def folder_of(rel):
     return None
 
 
+def top_of(rel, split_app):
+    """The folder a file shows under in the tree: its top folder, or app/'s folder when app/ holds
+    only the folders of its levels (an older app/ held files of its own beside them)."""
+    parts = rel.split("/")
+    if split_app and parts[0] == "app" and len(parts) > 2 and parts[1] in APP_LEVELS:
+        return "app/" + parts[1]
+    return parts[0]
+
+
 def allowed(src, dst):
     if src == dst:
         return True
-    if src == "shell":
+    if src == "app/shell":
         return True
     if src in SUBSYSTEMS:
-        return dst in ("model", "model/ui", src + "/logic")
+        return dst in ("app/model", "app/model/ui", src + "/logic")
     if src.endswith("/logic"):
-        return dst == "model"
-    if src == "model/ui":
-        return dst == "model"
+        return dst == "app/model"
+    if src == "app/model/ui":
+        return dst == "app/model"
     return False
 
 
@@ -78,6 +89,7 @@ def main():
             for f in sorted(fn):
                 if f.endswith((".cpp", ".h")):
                     files.append(os.path.relpath(os.path.join(dp, f), root))
+    split_app = not any(rel.startswith("app/") and rel.count("/") == 1 for rel in files)
     by_name = {}
     for rel in files:
         by_name.setdefault(os.path.basename(rel), []).append(rel)
@@ -99,7 +111,7 @@ def main():
                 if not found:
                     continue  # the platform layer, the geodesy library, resources
                 target = found[0]
-            top_src, top_dst = rel.split("/")[0], target.split("/")[0]
+            top_src, top_dst = top_of(rel, split_app), top_of(target, split_app)
             if top_src != top_dst:
                 tops.setdefault(top_src, set()).add(top_dst)
             dst = folder_of(target)
