@@ -6,6 +6,7 @@
 #include "NavInfoSetDlg.h"
 #include "NavSettingDlg.h"
 #include "ReviseAnteDlg.h"
+#include "ResourceLibrary.h"
 #include "TestHarness.h"
 #include "TestSupport.h"
 #include "resource.h"
@@ -27,18 +28,11 @@ protected:
         m_savedLanguage = theApp.m_nLanguage;
         theApp.m_strIniFile = m_dir.file("Quorvane.ini").c_str();
         theApp.m_nLanguage = GetParam();
-        if (GetParam() == 1) {
-            platform::SetModuleDir(SUITE_BIN_DIR);
-            m_library = LoadLibrary("Ostrelle.dll");
-            platform::SetModuleDir(nullptr);
-            ASSERT_NE(m_library, nullptr);
-            AfxSetResourceHandle(m_library);
-        }
+        if (GetParam() == 1) ASSERT_TRUE(m_english.Use());
     }
     void TearDown() override {
         platform::test::Pump();
-        AfxSetResourceHandle(AfxGetInstanceHandle());
-        if (m_library) FreeLibrary(m_library);
+        m_english.Release();
         theApp.m_strIniFile = m_savedIni;
         theApp.m_nLanguage = m_savedLanguage;
     }
@@ -46,7 +40,7 @@ protected:
     // Opens the dialog as its command does and checks its labels against its template.
     void Check(const char* name, UINT templateId, const std::function<INT_PTR()>& open) {
         SCOPED_TRACE(name);
-        const auto* t = platform::res::FindDialog(m_library, MAKEINTRESOURCE(templateId));
+        const auto* t = platform::res::FindDialog(m_english.Handle(), MAKEINTRESOURCE(templateId));
         ASSERT_NE(t, nullptr);
         bool shown = false;
         platform::test::QueueDialogScript([&](DialogDriver& d) {
@@ -59,7 +53,7 @@ protected:
     }
 
     testing_support::TempDir m_dir;
-    HINSTANCE m_library = nullptr;
+    testing_support::ResourceLibrary m_english;
     CString m_savedIni;
     int m_savedLanguage = 0;
 };

@@ -6,6 +6,7 @@
 #include "LeewayScale.h"
 #include "LeewaySettings.h"
 #include "Pline.h"
+#include "ResourceLibrary.h"
 #include "RealTimeState.h"
 #include "TestHarness.h"
 #include "TestSupport.h"
@@ -317,15 +318,12 @@ TEST_F(LeeWayTest, SettingsDialogWithoutAFileWritesNothingAndStillCloses) {
 // The two coloured values start after their labels in both languages (the English labels are
 // wider than the room the Chinese ones leave).
 TEST_F(LeeWayTest, DeviationValuesStartAfterTheirLabelsInBothLanguages) {
-    platform::SetModuleDir(SUITE_BIN_DIR);
-    HINSTANCE library = LoadLibrary("Ostrelle.dll");
-    platform::SetModuleDir(nullptr);
-    ASSERT_NE(library, nullptr);
     const int savedLanguage = theApp.m_nLanguage;
     for (int language : {0, 1}) {
         SCOPED_TRACE(language);
         theApp.m_nLanguage = language;
-        AfxSetResourceHandle(language == 1 ? library : AfxGetInstanceHandle());
+        testing_support::ResourceLibrary english;
+        if (language == 1) ASSERT_TRUE(english.Use());
         CLeeWayInfoDlg panel;
         panel.m_nMax = 2000;
         g_dLineAzimuth = 100.0;
@@ -351,6 +349,4 @@ TEST_F(LeeWayTest, DeviationValuesStartAfterTheirLabelsInBothLanguages) {
         }
     }
     theApp.m_nLanguage = savedLanguage;
-    AfxSetResourceHandle(AfxGetInstanceHandle());
-    FreeLibrary(library);
 }

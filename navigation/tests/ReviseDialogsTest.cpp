@@ -8,6 +8,7 @@
 #include "ReviseParams.h"
 
 #include "PlatformUi.h"
+#include "ResourceLibrary.h"
 #include "TestHarness.h"
 
 #include <gtest/gtest.h>
@@ -87,14 +88,8 @@ TEST_F(ReviseDialogsTest, AntennaOkDropsOutOfRangeOffsetsAndKeepsTheRest) {
 TEST_F(ReviseDialogsTest, AntennaSketchShowsBothPointsClearOfTheFields) {
     for (const int language : {0, 1}) {
         SCOPED_TRACE(language ? "English" : "Chinese");
-        HINSTANCE library = nullptr;
-        if (language == 1) {
-            platform::SetModuleDir(SUITE_BIN_DIR);
-            library = LoadLibrary("Ostrelle.dll");
-            platform::SetModuleDir(nullptr);
-            ASSERT_NE(library, nullptr);
-            AfxSetResourceHandle(library);
-        }
+        testing_support::ResourceLibrary english;
+        if (language == 1) ASSERT_TRUE(english.Use());
         theApp.m_nLanguage = language;
         int above = 0, below = 0;
         CReviseAnteDlg dlg;
@@ -113,8 +108,6 @@ TEST_F(ReviseDialogsTest, AntennaSketchShowsBothPointsClearOfTheFields) {
             d.Cancel();
         });
         dlg.DoModal();
-        AfxSetResourceHandle(AfxGetInstanceHandle());
-        if (library) FreeLibrary(library);
         EXPECT_GT(below, 20);
         EXPECT_GE(above, below * 9 / 10);
     }

@@ -4,6 +4,7 @@
 
 #include "BrelmontAppBase.h"
 #include "PlatformUi.h"
+#include "ResourceLibrary.h"
 #include "TestHarness.h"
 #include "TestSupport.h"
 
@@ -39,27 +40,19 @@ public:
     ~EnglishResources() { Release(); }
     // Loads it from the build's program folder; false when it is not there.
     bool Use() {
-        platform::SetModuleDir(SUITE_BIN_DIR);
-        m_library = LoadLibrary("Ostrelle.dll");
-        platform::SetModuleDir(nullptr);
-        if (!m_library) return false;
-        m_previous = AfxGetResourceHandle();
-        AfxSetResourceHandle(m_library);
-        theApp.m_hResDll = m_library;
+        if (!m_library.Use()) return false;
+        theApp.m_hResDll = m_library.Handle();
         theApp.m_nLanguage = 1;
         return true;
     }
     void Release() {
-        if (!m_library) return;
-        AfxSetResourceHandle(m_previous);
+        if (!m_library.Handle()) return;
         theApp.m_hResDll = nullptr;
-        FreeLibrary(m_library);
-        m_library = nullptr;
+        m_library.Release();
     }
 
 private:
-    HINSTANCE m_library = nullptr;
-    HINSTANCE m_previous = nullptr;
+    testing_support::ResourceLibrary m_library;
 };
 
 // Texts of the message boxes shown so far.
