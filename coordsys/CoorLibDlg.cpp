@@ -25,6 +25,16 @@ public:
     std::string bytes;
 };
 
+// What the cells hold in each mode: grid metres, or latitude and longitude; a height. A blank
+// cell is a value not given yet, except where the table is converted: there it would become 0.
+std::vector<CellRule> ColumnRules(int mode, bool converting = false) {
+    const auto given = [converting](CellRule rule) { return converting ? rule : OptionalCell(rule); };
+    if (mode == 1)
+        return {CellRule(), given(AngleCell(AngleKind::Latitude)), given(AngleCell(AngleKind::Longitude)),
+                OptionalCell(NumberCell()), AnyTextCell()};
+    return {CellRule(), given(NumberCell()), given(NumberCell()), OptionalCell(NumberCell()), AnyTextCell()};
+}
+
 CString RowNumber(int row) {
     CString text;
     text.Format("%d", row);
@@ -142,14 +152,20 @@ int CCoorLibDlg::CurrentRow() const {
     return cell.IsValid() && cell.row >= kLibFixedRows && cell.row < m_Grid.GetRowCount() ? cell.row : 0;
 }
 
-void CCoorLibDlg::ConvertTableMode(int mode) {
-    if (mode == m_nMode) return;
+BOOL CCoorLibDlg::ConvertTableMode(int mode) {
+    if (mode == m_nMode) return TRUE;
+    // A cell that is no coordinate would be converted as 0: it is refused, the mode kept.
+    if (!CheckGridCells(m_Grid, ColumnRules(m_nMode, true))) {
+        UpdateData(FALSE);
+        return FALSE;
+    }
     m_nMode = mode;
     CoordLibTable table = GetTable();
     if (mode == 1) table.ToLatLon();
     else table.ToGrid();
     SetTable(table);
     SetHeaders();
+    return TRUE;
 }
 
 BOOL CCoorLibDlg::LoadLibrary(const CString& path) {
@@ -183,8 +199,10 @@ BOOL CCoorLibDlg::LoadLibrary(const CString& path) {
 
 BOOL CCoorLibDlg::SaveLibrary() {
     if (m_nMode == 1) {
-        ConvertTableMode(0);
+        if (!ConvertTableMode(0)) return FALSE;
         UpdateData(FALSE);
+    } else if (!CheckGridCells(m_Grid, ColumnRules(0))) {
+        return FALSE;
     }
     MemorySink sink;
     {
@@ -382,7 +400,6 @@ void CCoorLibDlg::OnClearAll() {
 void CCoorLibDlg::OnModeGrid() { ConvertTableMode(0); }
 void CCoorLibDlg::OnModeLatLon() { ConvertTableMode(1); }
 
-void CCoorLibDlg::OnGridEndEdit(NMHDR*, LRESULT* pResult) {
-    m_bModified = 1;
-    *pResult = 0;
+void CCoorLibDlg::OnGridEndEdit(NMHDR* pNotify, LRESULT* pResult) {
+    if (CheckEditedCell(m_Grid, pNotify, pResult, ColumnRules(m_nMode))) m_bModified = 1;
 }

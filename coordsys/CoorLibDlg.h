@@ -42,7 +42,8 @@ public:
     // The data row of the grid's focus cell; 0 without one.
     int CurrentRow() const;
     // Switches the table to the mode, converting every row; nothing when it is the mode already.
-    void ConvertTableMode(int mode);
+    // FALSE, after the refusal, when a cell holds no coordinate of the present mode.
+    BOOL ConvertTableMode(int mode);
     // Writes the library to its path (a table in latitude/longitude mode is made grid first);
     // FALSE after the file error was shown.
     BOOL SaveLibrary();

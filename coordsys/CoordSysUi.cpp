@@ -66,19 +66,6 @@ void DeleteSelectedEllipse(CListBox& box, CEllipseList& list) {
     FillEllipseList(box, list);
 }
 
-BOOL CheckNumberFields(CWnd* dialog, std::initializer_list<int> ids) {
-    CDataExchange dx(dialog, TRUE);
-    try {
-        for (int id : ids) {
-            double value = 0.0;
-            DDX_Text(&dx, id, value);
-        }
-    } catch (const CUserException&) {
-        return FALSE;
-    }
-    return TRUE;
-}
-
 void DDV_EllipseAxis(CDataExchange* pDX, double a) { DDV_MinMaxDouble(pDX, a, 6.0e6, 7.0e6); }
 void DDV_EllipseFlattening(CDataExchange* pDX, double f) { DDV_MinMaxDouble(pDX, f, 250.0, 350.0); }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "EllipseList.h"
+#include "FieldChecks.h"
 #include "PlatformUi.h"
 
 #include <initializer_list>
@@ -28,9 +29,6 @@ void DeleteSelectedEllipse(CListBox& box, CEllipseList& list);
 // Refusals of a typed ellipsoid: a semi-major axis (m) and an inverse flattening outside what
 // any earth ellipsoid has, such as a lost or doubled digit.
 void DDV_EllipseAxis(CDataExchange* pDX, double a);
-// The calculators' start fields that hold plain numbers (not angles): FALSE, after the class
-// library's "Please enter a number." with the focus on the first that holds none, else TRUE.
-BOOL CheckNumberFields(CWnd* dialog, std::initializer_list<int> ids);
 void DDV_EllipseFlattening(CDataExchange* pDX, double f);
 
 // The class library's standard error box for a file or archive error.

@@ -4,9 +4,11 @@
 #include "BrelmontAppBase.h"
 #include "CoordSysUi.h"
 #include "DKestromOcx.h"
+#include "DialogCheckIds.h"
 #include "MainFrameLink.h"
 #include "ProjectCoordinates.h"
 
+#include <cmath>
 #include <vector>
 
 BEGIN_MESSAGE_MAP(CPointCheckDlg, CDialog)
@@ -25,6 +27,43 @@ namespace {
 // The heights and grid coordinates of a control point; latitude and longitude are angle fields.
 const std::initializer_list<int> kNumberFields = {CPointCheckDlg::IDC_WGS_H, CPointCheckDlg::IDC_REF_N,
                                                   CPointCheckDlg::IDC_REF_E, CPointCheckDlg::IDC_REF_H};
+
+// What each column of a control point must hold (the name is free).
+CellRule ColumnRule(int column) {
+    switch (column) {
+    case 1: return AngleCell(AngleKind::Latitude);
+    case 2: return AngleCell(AngleKind::Longitude);
+    case 0: return AnyTextCell();
+    default: return NumberCell();
+    }
+}
+
+// The spread of points about their centroid (m²) and, for a plane fit, how far they are from
+// lying on one line: the smaller moment of inertia (m²). Both are 0 for coincident points.
+void Spread(const std::vector<double>& x, const std::vector<double>& y, double* total, double* least) {
+    const size_t n = x.size();
+    double mx = 0, my = 0;
+    for (size_t i = 0; i < n; ++i) mx += x[i], my += y[i];
+    mx /= static_cast<double>(n);
+    my /= static_cast<double>(n);
+    double sxx = 0, syy = 0, sxy = 0;
+    for (size_t i = 0; i < n; ++i) {
+        sxx += (x[i] - mx) * (x[i] - mx);
+        syy += (y[i] - my) * (y[i] - my);
+        sxy += (x[i] - mx) * (y[i] - my);
+    }
+    *total = sxx + syy;
+    *least = (sxx + syy) / 2 - std::sqrt((sxx - syy) * (sxx - syy) / 4 + sxy * sxy);
+}
+
+bool AllFinite(const double* values, int count) {
+    for (int i = 0; i < count; ++i)
+        if (!std::isfinite(values[i])) return false;
+    return true;
+}
+
+// Points closer than this (m², summed about the centroid) give no direction or slope.
+constexpr double kSingularSpread = 1e-6;
 
 CDKestromOcx* MainControl() {
     IMainFrameLink* frame = GetMainFrameLink();
@@ -116,14 +155,38 @@ void CPointCheckDlg::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult) {
     if (pResult) *pResult = 0;
 }
 
+BOOL CPointCheckDlg::CheckFields() {
+    return CheckAngleFields(this, {{IDC_WGS_B, AngleKind::Latitude}, {IDC_WGS_L, AngleKind::Longitude}}) &&
+           CheckNumberFields(this, kNumberFields);
+}
+
+BOOL CPointCheckDlg::CheckRows() {
+    for (int i = 0; i < m_list.GetItemCount(); ++i)
+        for (int c = 0; c < 7; ++c) {
+            const CString refusal = ColumnRule(c)(m_list.GetItemText(i, c));
+            if (refusal.IsEmpty()) continue;
+            m_list.SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            m_list.EnsureVisible(i, FALSE);
+            LVCOLUMN column{};
+            char header[32] = {};
+            column.mask = LVCF_TEXT;
+            column.pszText = header;
+            column.cchTextMax = sizeof header;
+            m_list.GetColumn(c, &column);
+            AfxMessageBox(CellRefusalText(i + 1, header, refusal), MB_ICONEXCLAMATION);
+            return FALSE;
+        }
+    return TRUE;
+}
+
 void CPointCheckDlg::OnAdd() {
-    if (!CheckNumberFields(this, kNumberFields)) return;
+    if (!CheckFields()) return;
     UpdateData(TRUE);
     AppendRow(FieldRow());
 }
 
 void CPointCheckDlg::OnModify() {
-    if (!CheckNumberFields(this, kNumberFields)) return;
+    if (!CheckFields()) return;
     UpdateData(TRUE);
     const int row = SelectedRow();
     if (row >= 0) SetRow(row, FieldRow());
@@ -151,6 +214,9 @@ void CPointCheckDlg::OnVCheck() {
 void CPointCheckDlg::OnSolve() {
     const int n = m_list.GetItemCount();
     if (n < 1) return;
+    // A point no datum can place (a latitude beyond 90 degrees, a text for a number) would be
+    // solved as some other point: nothing is solved until it is put right.
+    if ((m_bHCheck || m_bVCheck) && !CheckRows()) return;
     std::vector<double> srcX(n, 0.0), srcY(n, 0.0), srcH(n, 0.0), dstN(n, 0.0), dstE(n, 0.0), dstH(n, 0.0);
     for (int i = 0; i < n; ++i) {
         const BLH wgs84(FieldTextToLatitude(FieldTextToColonForm(m_list.GetItemText(i, 1))),
@@ -174,16 +240,54 @@ void CPointCheckDlg::OnSolve() {
     m_bHSolved = m_bHCheck;
     m_bVSolved = m_bVCheck;
     if (!m_bHCheck && !m_bVCheck) return;
+    // A fit from too few points, or from points that coincide or (for the height plane) lie on
+    // one line, has no trustworthy answer: it is said why, and Use installs nothing for it.
+    UINT hDoubt = 0, vDoubt = 0;
+    double spread = 0, least = 0, targetSpread = 0, targetLeast = 0;
+    Spread(srcX, srcY, &spread, &least);
+    Spread(dstN, dstE, &targetSpread, &targetLeast);
     if (m_bHCheck) {
-        if (m_solvers.hCheck) m_solvers.hCheck(n, dstN.data(), dstE.data(), srcX.data(), srcY.data(), m_pHRecord->data());
-        for (int i = 0; i < n; ++i) PlaneFourParams(srcX[i], srcY[i], &srcX[i], &srcY[i], *m_pHRecord);
+        if (n < 2) hDoubt = IDS_CALIB_TOO_FEW_H;
+        else if (spread < kSingularSpread || targetSpread < kSingularSpread) hDoubt = IDS_CALIB_SINGULAR_H;
     }
-    if (m_bVCheck && m_solvers.vCheck)
+    if (m_bHCheck && !hDoubt) {
+        if (m_solvers.hCheck) m_solvers.hCheck(n, dstN.data(), dstE.data(), srcX.data(), srcY.data(), m_pHRecord->data());
+        if (!AllFinite(m_pHRecord->data(), 6)) hDoubt = IDS_CALIB_SINGULAR_H;
+    }
+    if (m_bHCheck && !hDoubt) {
+        for (int i = 0; i < n; ++i) PlaneFourParams(srcX[i], srcY[i], &srcX[i], &srcY[i], *m_pHRecord);
+        Spread(srcX, srcY, &spread, &least);
+    }
+    if (m_bVCheck) {
+        if (n < 3) vDoubt = IDS_CALIB_TOO_FEW_V;
+        else if (least < kSingularSpread) vDoubt = IDS_CALIB_SINGULAR_V;
+    }
+    if (m_bVCheck && !vDoubt && m_solvers.vCheck) {
         m_solvers.vCheck(n, srcX.data(), srcY.data(), srcH.data(), dstH.data(), m_pVRecord->data());
+        if (!AllFinite(m_pVRecord->data(), 5)) vDoubt = IDS_CALIB_SINGULAR_V;
+    }
+    if (hDoubt) {
+        m_bHSolved = 0;
+        m_pHRecord->fill(0.0);
+    }
+    if (vDoubt) {
+        m_bVSolved = 0;
+        m_pVRecord->fill(0.0);
+    }
+    CString doubts;
+    for (UINT id : {hDoubt, vDoubt}) {
+        if (!id) continue;
+        CString text, count;
+        text.LoadString(id);
+        count.Format("%d", n);
+        text.Replace("%1", count);
+        doubts += (doubts.IsEmpty() ? "" : "\n") + text;
+    }
     const BOOL english = theApp.m_nLanguage == 1;
     m_strHResult = HorizontalResultText(*m_pHRecord, english);
     m_strVResult = VerticalResultText(*m_pVRecord, english);
     UpdateData(FALSE);
+    if (!doubts.IsEmpty()) AfxMessageBox(doubts, MB_ICONEXCLAMATION);
 }
 
 void CPointCheckDlg::OnOK() { OnUse(); }

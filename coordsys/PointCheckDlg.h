@@ -58,6 +58,9 @@ protected:
     void OnCancel() override;
 
     void InitPointList();
+    // The fields of a point (Add, Modify) and every row (Solve): FALSE after a refusal.
+    BOOL CheckFields();
+    BOOL CheckRows();
     ControlPointRow FieldRow() const;
     void AppendRow(const ControlPointRow& row);
     void SetRow(int index, const ControlPointRow& row);

@@ -2,6 +2,7 @@
 
 #include "AngleFields.h"
 #include "CoordSysUi.h"
+#include "FieldChecks.h"
 
 #include <cstdlib>
 
@@ -21,8 +22,11 @@ void CTaskConvPage::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_CONV_DZ, m_strDz);
     DDV_Number(pDX, m_strDz);
     DDX_Text(pDX, IDC_CONV_EX, m_strEx);
+    DDV_Angle(pDX, m_strEx, AngleKind::Turn);
     DDX_Text(pDX, IDC_CONV_EY, m_strEy);
+    DDV_Angle(pDX, m_strEy, AngleKind::Turn);
     DDX_Text(pDX, IDC_CONV_EZ, m_strEz);
+    DDV_Angle(pDX, m_strEz, AngleKind::Turn);
     DDX_Text(pDX, IDC_CONV_K, m_strK);
     DDV_Number(pDX, m_strK);
 }

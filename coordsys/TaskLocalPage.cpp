@@ -2,6 +2,7 @@
 
 #include "AngleFields.h"
 #include "CoordSysUi.h"
+#include "FieldChecks.h"
 
 #include <cstdlib>
 
@@ -18,6 +19,7 @@ void CTaskLocalPage::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_LOCAL_TRANSY, m_strTransY);
     DDV_Number(pDX, m_strTransY);
     DDX_Text(pDX, IDC_LOCAL_ROTATION, m_strRotation);
+    DDV_Angle(pDX, m_strRotation, AngleKind::Turn);
     DDX_Text(pDX, IDC_LOCAL_SCALE, m_strScale);
     DDV_Number(pDX, m_strScale);
     DDX_Text(pDX, IDC_LOCAL_ORGX, m_strOrgX);

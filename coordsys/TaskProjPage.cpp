@@ -4,6 +4,7 @@
 #include "AppUtilities.h"
 #include "BrelmontAppBase.h"
 #include "CoordSysUi.h"
+#include "FieldChecks.h"
 
 #include <cstdlib>
 
@@ -33,7 +34,9 @@ void CTaskProjPage::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_PROJ_LIST, m_ProjList);
     DDX_Control(pDX, IDC_PROJ_STANDARD, m_stcStandard);
     DDX_Text(pDX, IDC_PROJ_B0, m_strB0);
+    DDV_Angle(pDX, m_strB0, AngleKind::Latitude);
     DDX_Text(pDX, IDC_PROJ_L0, m_strL0);
+    DDV_Angle(pDX, m_strL0, AngleKind::Longitude);
     DDX_Text(pDX, IDC_PROJ_SCALE, m_strScale);
     // A scale factor far from 1 is a typing slip; 0 would collapse every coordinate.
     DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strScale), 0.5, 1.5);

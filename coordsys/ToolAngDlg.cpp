@@ -15,6 +15,10 @@ void CToolAngDlg::OnCalculate() {
     if (m_SystemCombo.GetCurSel() != 1 &&
         !CheckNumberFields(this, {IDC_START_X, IDC_START_Y, IDC_END_X, IDC_END_Y}))
         return;
+    if (m_SystemCombo.GetCurSel() == 1 &&
+        !CheckAngleFields(this, {{IDC_START_X, AngleKind::Latitude}, {IDC_START_Y, AngleKind::Longitude},
+                                 {IDC_END_X, AngleKind::Latitude}, {IDC_END_Y, AngleKind::Longitude}}))
+        return;
     UpdateData(TRUE);
     double x1, y1, x2, y2;
     if (m_SystemCombo.GetCurSel() == 1) {

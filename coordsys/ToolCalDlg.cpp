@@ -13,7 +13,10 @@ CToolCalDlg::CToolCalDlg(CWnd* pParent) : CToolPointDlgBase(IDD, pParent) {}
 
 void CToolCalDlg::OnCalculate() {
     if (m_SystemCombo.GetCurSel() != 1 && !CheckNumberFields(this, {IDC_START_X, IDC_START_Y})) return;
-    if (!CheckNumberFields(this, {IDC_DISTANCE})) return;
+    if (m_SystemCombo.GetCurSel() == 1 &&
+        !CheckAngleFields(this, {{IDC_START_X, AngleKind::Latitude}, {IDC_START_Y, AngleKind::Longitude}}))
+        return;
+    if (!CheckAngleFields(this, {{IDC_AZIMUTH, AngleKind::Turn}}) || !CheckNumberFields(this, {IDC_DISTANCE})) return;
     UpdateData(TRUE);
     const double azimuth = FieldTextToRadians(m_strAzimuth);
     const double distance = TextToDouble(m_strDistance);

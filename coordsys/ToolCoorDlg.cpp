@@ -35,7 +35,9 @@ BOOL CToolCoorDlg::OnInitDialog() {
 }
 
 void CToolCoorDlg::OnFromWgs84() {
-    if (!CheckNumberFields(this, {IDC_WGS_H})) return;
+    if (!CheckAngleFields(this, {{IDC_WGS_B, AngleKind::Latitude}, {IDC_WGS_L, AngleKind::Longitude}}) ||
+        !CheckNumberFields(this, {IDC_WGS_H}))
+        return;
     UpdateData(TRUE);
     const BLH wgs84(FieldTextToLatitude(m_strWgsB), FieldTextToLongitude(m_strWgsL), TextToDouble(m_strWgsH));
     BLH local;
@@ -52,7 +54,9 @@ void CToolCoorDlg::OnFromWgs84() {
 }
 
 void CToolCoorDlg::OnFromLocal() {
-    if (!CheckNumberFields(this, {IDC_LOCAL_H})) return;
+    if (!CheckAngleFields(this, {{IDC_LOCAL_B, AngleKind::Latitude}, {IDC_LOCAL_L, AngleKind::Longitude}}) ||
+        !CheckNumberFields(this, {IDC_LOCAL_H}))
+        return;
     UpdateData(TRUE);
     const BLH local(FieldTextToLatitude(m_strLocalB), FieldTextToLongitude(m_strLocalL), TextToDouble(m_strLocalH));
     XYH grid;

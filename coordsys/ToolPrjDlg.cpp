@@ -55,6 +55,9 @@ void CToolPrjDlg::OnSelChangeDirection() { SetProjectionMode(m_DirectionCombo.Ge
 void CToolPrjDlg::OnCalculate() {
     // Grid coordinates are plain numbers; geodetic ones are angles, read by their fields.
     if (m_DirectionCombo.GetCurSel() != 1 && !CheckNumberFields(this, {IDC_FROM_1, IDC_FROM_2})) return;
+    if (m_DirectionCombo.GetCurSel() == 1 &&
+        !CheckAngleFields(this, {{IDC_FROM_1, AngleKind::Latitude}, {IDC_FROM_2, AngleKind::Longitude}}))
+        return;
     UpdateData(TRUE);
     if (m_DirectionCombo.GetCurSel() == 1) {
         XYH grid;

@@ -3,6 +3,8 @@
 #include "BrelmontAppBase.h"
 #include "CommaField.h"
 #include "EditorBars.h"
+#include "FieldChecks.h"
+#include "NumberFields.h"
 #include "PostMessages.h"
 
 namespace {
@@ -10,6 +12,13 @@ namespace {
 const char kPaneFile[] = "定位文件";
 const char kPaneCount[] = "记录总数";
 const DWORD kFileFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+
+// A northing or easting of a point line: metres, or a latitude / longitude text with colons.
+CellRule CoordinateCell(AngleKind kind) {
+    return [kind](const CString& text) {
+        return text.Find(':') >= 0 ? AngleRefusal(text, kind) : NumberRefusal(text);
+    };
+}
 
 }  // namespace
 
@@ -91,14 +100,45 @@ void CDealEditDatDlg::ClearAll() {
 
 void CDealEditDatDlg::LoadLines(const CString& path) { m_bLoadFailed = !m_Lines.Load(path); }
 
-BOOL CDealEditDatDlg::SaveLines(const CString& path) {
+BOOL CDealEditDatDlg::CheckLines() {
+    // Field, rule and the edit that shows the field (its label names it).
+    struct Check {
+        int field;
+        CellRule rule;
+        int edit;
+    };
+    const Check checks[] = {{1, TimeOfDayCell(), IDC_EDITDAT_TIME},
+                            {2, CoordinateCell(AngleKind::Latitude), IDC_EDITDAT_NORTH},
+                            {3, CoordinateCell(AngleKind::Longitude), IDC_EDITDAT_EAST}};
+    const std::vector<CString> lines = m_Lines.ListedLines();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        // Point lines have nine fields; the time is the field the editor writes into any line.
+        const int fields = CountCommaFields(lines[i]);
+        for (const Check& check : checks) {
+            if (fields < 2 || (check.field > 1 && fields != 9)) continue;
+            const CString refusal = check.rule(GetCommaField(lines[i], check.field));
+            if (refusal.IsEmpty()) continue;
+            m_list.SetCurSel(static_cast<int>(i));
+            OnSelchangeList();
+            CString label;
+            if (CWnd* edit = GetDlgItem(check.edit))
+                if (CWnd* name = edit->GetWindow(GW_HWNDPREV)) name->GetWindowText(label);
+            AfxMessageBox(CellRefusalText(static_cast<int>(i) + 1, label, refusal), MB_ICONEXCLAMATION);
+            if (CWnd* edit = GetDlgItem(check.edit)) edit->SetFocus();
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+BOOL CDealEditDatDlg::SaveLines(const CString& path, bool ask) {
     if (path.IsEmpty()) {
         ShowPostMessage(m_hWnd, PostText(IDS_REPORT_NO_FILE_OPEN), MB_OK | MB_ICONWARNING);
         return FALSE;
     }
-    const BOOL written = m_Lines.Save(path);
-    ReportSaved(m_hWnd, path, written, m_nCount);
-    return written;
+    // Times and coordinates that no office tool can read are not written into the file.
+    if (!CheckLines()) return FALSE;
+    return SaveOverEditedFile(m_hWnd, path, m_Lines.Text(), m_nCount, ask);
 }
 
 void CDealEditDatDlg::FillList() {
@@ -136,13 +176,13 @@ void CDealEditDatDlg::OnFileOpen() {
     if (!m_bLoadFailed) FillList();
 }
 
-void CDealEditDatDlg::OnFileSave() { SaveLines(m_strPath); }
+void CDealEditDatDlg::OnFileSave() { SaveLines(m_strPath, true); }
 
 void CDealEditDatDlg::OnFileSaveAs() {
     CFileDialog dlg(FALSE, "pos", nullptr, kFileFlags, theApp.GetFileFilter(1), this);
     if (dlg.DoModal() != IDOK) return;
     m_strPath = dlg.GetPathName();
-    SaveLines(m_strPath);
+    SaveLines(m_strPath, false);  // the file dialog asked before replacing a file
     ShowPathPane();
 }
 

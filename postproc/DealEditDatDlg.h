@@ -30,8 +30,12 @@ public:
 
     void ClearAll();
     void LoadLines(const CString& path);
-    // Writes every line and says what was saved, or why not; FALSE when nothing was written.
-    BOOL SaveLines(const CString& path);
+    // Writes every line over the file, keeping the original under a numbered backup name, and
+    // says what was saved, or why not; FALSE when nothing was written. A time that is no time of
+    // day, or a coordinate that is no number, is refused (the line selected). Asks first when
+    // told to.
+    BOOL SaveLines(const CString& path, bool ask);
+    BOOL CheckLines();
     void FillList();
     // The texts of the two status-bar panes.
     CString GetPaneText(int pane) const { return m_strPane[pane & 1]; }

@@ -4,6 +4,8 @@
 #include "BrelmontAppBase.h"
 #include "DepthRecordText.h"
 #include "EditorBars.h"
+#include "FieldChecks.h"
+#include "NumberFields.h"
 #include "PostFileLines.h"
 #include "PostMessages.h"
 
@@ -15,6 +17,16 @@ const char* const kTitlesZh[kDepthFieldCount] = {"点号(N)",        "  日期 (
 const char* const kTitlesEn[kDepthFieldCount] = {"Index(N)",           "  Date (D)  ",       "  Time (T)  ",
                                                  "   Latitude(B)   ", "   Longitude(L)   ", " Depth (S) ",
                                                  "Error (E)",          "Height (H)"};
+// What each field of a fix line holds: the fix number, the date and time, latitude and
+// longitude in hundredths of an arc-second, the depth, the error field and the height (m).
+std::vector<CellRule> ColumnRules() {
+    const long long quarter = 90LL * 3600 * 100;
+    return {IntegerCell(0, 2147483647),         MonthDayYearCell(), TimeOfDayCell(),
+            IntegerCell(-quarter, quarter),     IntegerCell(-2 * quarter, 2 * quarter),
+            NumberCell(-12000, 12000),          IntegerCell(-2147483648LL, 2147483647),
+            NumberCell(-12000, 12000)};
+}
+
 const char kPaneFile[] = "水深文件";
 const char kPaneCount[] = "记录数：";
 
@@ -88,15 +100,6 @@ BOOL CDealEditSSDlg::ReadDepthFile(const CString& path) {
     return TRUE;
 }
 
-BOOL CDealEditSSDlg::WriteDepthFile(const CString& path) {
-    postfile::TextWriter out;
-    for (int r = m_Grid.GetFixedRowCount(); r < m_Grid.GetRowCount(); ++r) {
-        CString fields[kDepthFieldCount];
-        for (int c = 0; c < kDepthFieldCount; ++c) fields[c] = m_Grid.GetItemText(r, c);
-        out.WriteLine(JoinDepthFileFields(fields));
-    }
-    return out.Commit(path);
-}
 
 void CDealEditSSDlg::OnFileOpen() {
     CFileDialog dlg(TRUE, "dep", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(2), this);
@@ -117,14 +120,21 @@ void CDealEditSSDlg::OnFileSave() {
         ShowPostMessage(m_hWnd, PostText(IDS_REPORT_NO_FILE_OPEN), MB_OK | MB_ICONWARNING);
         return;
     }
-    if (SaveAndReport()) m_bModified = FALSE;
+    if (SaveAndReport(true)) m_bModified = FALSE;
 }
 
-BOOL CDealEditSSDlg::SaveAndReport() {
+BOOL CDealEditSSDlg::SaveAndReport(bool ask) {
     if (RefuseRecordedFile(m_hWnd, m_strPath, m_arrRecording, IDS_SAVE_RECORDING)) return FALSE;
-    const BOOL written = WriteDepthFile(m_strPath);
-    ReportSaved(m_hWnd, m_strPath, written != FALSE, m_Grid.GetRowCount() - m_Grid.GetFixedRowCount());
-    return written;
+    // Every office tool reads these fields as numbers, dates and times: a cell that is none is
+    // refused rather than written into the record file.
+    if (!CheckGridCells(m_Grid, ColumnRules())) return FALSE;
+    postfile::TextWriter out;
+    for (int r = m_Grid.GetFixedRowCount(); r < m_Grid.GetRowCount(); ++r) {
+        CString fields[kDepthFieldCount];
+        for (int c = 0; c < kDepthFieldCount; ++c) fields[c] = m_Grid.GetItemText(r, c);
+        out.WriteLine(JoinDepthFileFields(fields));
+    }
+    return SaveOverEditedFile(m_hWnd, m_strPath, out, m_Grid.GetRowCount() - m_Grid.GetFixedRowCount(), ask);
 }
 
 int CDealEditSSDlg::DataRowOfFocus() const {
@@ -163,9 +173,8 @@ void CDealEditSSDlg::OnClearRows() {
 
 // A cell typed into changes the file as much as a row added: Exit must offer to save it.
 void CDealEditSSDlg::OnEndEditCell(NMHDR* pNotify, LRESULT* pResult) {
-    (void)pNotify;  // sent only when the text changed
-    m_bModified = TRUE;
-    *pResult = 0;
+    // Sent only when the text changed; a text the field cannot hold is refused at once.
+    if (CheckEditedCell(m_Grid, pNotify, pResult, ColumnRules())) m_bModified = TRUE;
 }
 
 void CDealEditSSDlg::OnCancel() {
@@ -175,7 +184,7 @@ void CDealEditSSDlg::OnCancel() {
             ShowPostMessage(m_hWnd, PostText(IDS_REPORT_NO_FILE_OPEN), MB_OK | MB_ICONWARNING);
             return;
         }
-        if (!SaveAndReport()) return;
+        if (!SaveAndReport(false)) return;  // the question above asked
         m_bModified = FALSE;
     }
     CDialog::OnCancel();

@@ -24,11 +24,11 @@ public:
 
     // Every line beginning with "N" becomes a row; FALSE (rows kept) when the file cannot be read.
     BOOL ReadDepthFile(const CString& path);
-    // One fix line per data row; FALSE when the file cannot be written.
-    BOOL WriteDepthFile(const CString& path);
-    // Rewrites the current file and says what was saved, or why not (a file being recorded is
-    // refused and the table kept).
-    BOOL SaveAndReport();
+    // Rewrites the current file with one fix line per data row, keeping the original under a
+    // numbered backup name, and says what was saved, or why not: a file being recorded is
+    // refused, and so is a cell that does not hold what its field holds (the focus goes to it);
+    // the table is kept. Asks first when told to.
+    BOOL SaveAndReport(bool ask);
     CString GetPaneText(int pane) const { return m_strPane[pane & 1]; }
 
 protected:

@@ -1,5 +1,6 @@
 #include "NumberFields.h"
 
+#include "DepthRecordText.h"
 #include "PostMessages.h"
 #include "TideStationFile.h"
 #include "resource.h"
@@ -50,6 +51,14 @@ void DDX_TimeOfDayText(CDataExchange* pDX, int nIDC, CString& text) {
     int minutes = 0;
     if (!ReadTimeOfDay(typed, minutes)) RefuseField(pDX, PostText(IDS_FIELD_TIME_HHMM));
     text = typed;
+}
+
+CellRule TimeOfDayCell() {
+    return [](const CString& text) { return IsTimeOfDayText(text) ? CString() : PostText(IDS_FIELD_TIME_HHMMSS); };
+}
+
+CellRule MonthDayYearCell() {
+    return [](const CString& text) { return IsMonthDayYearText(text) ? CString() : PostText(IDS_FIELD_DATE_MDY); };
 }
 
 void RefuseField(CDataExchange* pDX, const CString& message) {

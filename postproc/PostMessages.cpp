@@ -1,5 +1,6 @@
 #include "PostMessages.h"
 
+#include "SystemShift.h"
 #include "resource.h"
 
 namespace {
@@ -56,6 +57,32 @@ void ReportSaved(HWND owner, const CString& path, bool written, int records) {
         ShowPostMessage(owner, PostText(IDS_REPORT_SAVED, path, PostNumber(records)));
     else
         ShowPostMessage(owner, FaultText(postfile::FileFault::CannotWrite, path), MB_OK | MB_ICONWARNING);
+}
+
+BOOL SaveOverEditedFile(HWND owner, const CString& path, const postfile::TextWriter& text, int records, bool ask) {
+    if (!PathFileExists(path)) {  // no original to keep
+        const bool written = text.Commit(path);
+        ReportSaved(owner, path, written, records);
+        return written;
+    }
+    const CString backup = NextBackupPath(path);
+    if (backup.IsEmpty()) {
+        ShowPostMessage(owner, PostText(IDS_REPORT_NO_BACKUP_NAME, path), MB_OK | MB_ICONWARNING);
+        return FALSE;
+    }
+    if (ask && ShowPostMessage(owner, PostText(IDS_EDIT_SAVE_CONFIRM, path, PostText(IDS_SHIFT_BACKUP_TO, backup)),
+                               MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return FALSE;
+    const ShiftOutcome done = ReplaceKeepingBackup(path, text, TRUE);
+    if (!done) {
+        const CString why = done.fault == postfile::FileFault::CannotBackup ? PostText(IDS_SHIFT_CANNOT_BACKUP, backup)
+                                                                           : PostText(IDS_SHIFT_CANNOT_WRITE, path);
+        ShowPostMessage(owner, why, MB_OK | MB_ICONWARNING);
+        return FALSE;
+    }
+    ShowPostMessage(owner, PostText(IDS_REPORT_SAVED, path, PostNumber(records)) + "\n" +
+                               PostText(IDS_SHIFT_BACKUP_KEPT, done.backup));
+    return TRUE;
 }
 
 bool RefuseRecordedFile(HWND owner, const CString& path, const std::vector<CString>& recording, UINT message) {

@@ -17,6 +17,12 @@ CString FaultText(postfile::FileFault fault, const CString& path);
 // After an editor's save: "path saved (n records)", or why it was not written.
 void ReportSaved(HWND owner, const CString& path, bool written, int records);
 
+// An editor's save over the file it opened: unless told not to ask, asks first (naming the backup
+// it will keep); keeps the original under the next free backup name, writes the text in one step
+// and says what was saved and where the original is, or why nothing was written. FALSE when the
+// file was not written (No, or a fault). A file that does not exist yet is only written.
+BOOL SaveOverEditedFile(HWND owner, const CString& path, const postfile::TextWriter& text, int records, bool ask);
+
 // TRUE, after saying so, when path is one of the record files a live survey is writing: such a
 // file is not rewritten. message names what was refused (a string with the path as %1).
 bool RefuseRecordedFile(HWND owner, const CString& path, const std::vector<CString>& recording, UINT message);

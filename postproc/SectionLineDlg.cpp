@@ -1,6 +1,7 @@
 #include "SectionLineDlg.h"
 
 #include "BrelmontAppBase.h"
+#include "FieldChecks.h"
 #include "PostMessages.h"
 #include "SectionLineFile.h"
 #include "resource.h"
@@ -18,6 +19,13 @@ constexpr int kColumns = 10;  // the serial and the nine fields
 const UINT kHeaderIds[kColumns] = {IDS_SECTION_SERIAL,  IDS_SECTION_NAME,    IDS_SECTION_START_X, IDS_SECTION_START_Y,
                                    IDS_SECTION_START_H, IDS_SECTION_END_X,   IDS_SECTION_END_Y,   IDS_SECTION_END_H,
                                    IDS_SECTION_INTERVAL, IDS_SECTION_NEXT};
+
+// What the cells hold: the serial (the grid's own), names, grid coordinates and heights (m), and
+// the distance to the adjacent section (m; none for the last section).
+std::vector<CellRule> ColumnRules() {
+    return {CellRule(), AnyTextCell(), NumberCell(), NumberCell(), NumberCell(), NumberCell(),
+            NumberCell(), NumberCell(), OptionalCell(NumberCell(0, 1e6)), AnyTextCell()};
+}
 
 }  // namespace
 
@@ -117,6 +125,8 @@ void CSectionLineDlg::ReadFile(const CString& path) {
 }
 
 BOOL CSectionLineDlg::WriteFile(const CString& path) {
+    // The cross-sections and volumes read these cells as numbers: a text is refused, not saved.
+    if (!CheckGridCells(m_grid, ColumnRules())) return FALSE;
     std::vector<SectionLineRow> rows;
     if (m_grid.GetRowCount() > m_grid.GetFixedRowCount() && m_grid.GetColumnCount() > m_grid.GetFixedColumnCount()) {
         for (int row = m_grid.GetFixedRowCount(); row < m_grid.GetRowCount(); ++row) {
@@ -130,10 +140,10 @@ BOOL CSectionLineDlg::WriteFile(const CString& path) {
     return written;
 }
 
-void CSectionLineDlg::OnGridEndEdit(NMHDR* /*pNotify*/, LRESULT* pResult) {
-    // A typed text is a change too, so leaving asks to save it.
-    m_bModified = TRUE;
-    *pResult = 0;
+void CSectionLineDlg::OnGridEndEdit(NMHDR* pNotify, LRESULT* pResult) {
+    // A typed text is a change too, so leaving asks to save it; one its column cannot hold is
+    // refused at once.
+    if (CheckEditedCell(m_grid, pNotify, pResult, ColumnRules())) m_bModified = TRUE;
 }
 
 void CSectionLineDlg::OnFileSave() {

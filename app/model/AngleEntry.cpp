@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 const char* const kDegreeSign = "°";
 const char* const kMinuteSign = "′";
@@ -106,4 +107,103 @@ CString TypedAngleText(const CString& typed) {
     CString out;
     out.Format("%s%lld%s%.2lld%s%08.5lf%s", negative ? "-" : "", d, kDegreeSign, m, kMinuteSign, s, kSecondSign);
     return out;
+}
+
+namespace {
+
+const char* SkipBlanks(const char* p) {
+    while (*p == ' ' || *p == '\t') ++p;
+    return p;
+}
+
+// Digits with at most one point (when allowed) and at least one digit; the value is read.
+bool ReadDecimal(const char*& p, bool allowPoint, double& value) {
+    const char* start = p;
+    int digits = 0;
+    bool point = false;
+    for (;; ++p) {
+        if (std::isdigit(static_cast<unsigned char>(*p))) {
+            ++digits;
+        } else if (*p == '.' && allowPoint && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0) return false;
+    value = std::atof(std::string(start, p).c_str());
+    return true;
+}
+
+bool SkipSign(const char*& p, const char* sign) {
+    const size_t n = std::strlen(sign);
+    if (std::strncmp(p, sign, n) != 0) return false;
+    p += n;
+    return true;
+}
+
+// "D°M′S″" without sign or letter: whole degrees, whole minutes (may be left out), seconds.
+bool ReadSignForm(const char* p, double& degrees) {
+    double d = 0.0, m = 0.0, s = 0.0;
+    if (!ReadDecimal(p, false, d) || !SkipSign(p, kDegreeSign)) return false;
+    if (std::isdigit(static_cast<unsigned char>(*p)) && !ReadDecimal(p, false, m)) return false;
+    if (!SkipSign(p, kMinuteSign)) return false;
+    if ((std::isdigit(static_cast<unsigned char>(*p)) || *p == '.') && !ReadDecimal(p, true, s)) return false;
+    if (!SkipSign(p, kSecondSign) || *SkipBlanks(p)) return false;
+    degrees = d + m / 60.0 + s / 3600.0;
+    return true;
+}
+
+}  // namespace
+
+double AngleLimit(AngleKind kind) {
+    switch (kind) {
+    case AngleKind::Latitude: return 90.0;
+    case AngleKind::Longitude: return 180.0;
+    default: return 360.0;
+    }
+}
+
+bool ReadAngleDegrees(const CString& text, AngleKind kind, double& degrees) {
+    CString t = text;
+    t.Trim();
+    if (t.IsEmpty()) return false;
+    bool negative = false;
+    const unsigned char last = static_cast<unsigned char>(t[t.GetLength() - 1]);
+    if (IsHemisphereLetter(last)) {
+        const int letter = std::toupper(last);
+        const bool fits = kind == AngleKind::Latitude    ? (letter == 'N' || letter == 'S')
+                          : kind == AngleKind::Longitude ? (letter == 'E' || letter == 'W')
+                                                         : false;
+        if (!fits) return false;
+        negative = letter == 'S' || letter == 'W';
+        t = t.Left(t.GetLength() - 1);
+        t.TrimRight();
+    }
+    const char* p = t.GetString();
+    if (*p == '-') {
+        negative = true;
+        p = SkipBlanks(p + 1);
+    }
+    double magnitude = 0.0;
+    if (HasAngleSigns(t)) {
+        if (!ReadSignForm(p, magnitude)) return false;
+    } else {
+        // Colon form or digits as typed: the form is checked here, the value is the one the
+        // angle entry shows for the text.
+        const char* q = p;
+        double part = 0.0;
+        if (!ReadDecimal(q, true, part)) return false;
+        for (int colons = 0; *q == ':' && colons < 2; ++colons) {
+            ++q;
+            if (!ReadDecimal(q, true, part)) return false;
+        }
+        if (*SkipBlanks(q)) return false;
+        CString shown = TypedAngleText(p);
+        const char* s = shown.GetString();
+        if (*s == '-') ++s;
+        if (!ReadSignForm(s, magnitude)) return false;
+    }
+    degrees = negative ? -magnitude : magnitude;
+    return true;
 }

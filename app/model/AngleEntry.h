@@ -22,3 +22,14 @@ CString ConvertAngleText(const CString& text, int mode);
 // or with colons ("D:M:S"), with a leading minus or a trailing hemisphere letter (S and W
 // negative); seconds to five decimals, minutes and seconds above 59 carried over.
 CString TypedAngleText(const CString& typed);
+
+// What an angle field holds: a latitude (a hemisphere letter N or S), a longitude (E or W), or a
+// rotation or azimuth (no letter).
+enum class AngleKind { Latitude, Longitude, Turn };
+// The largest angle of a kind either way, in degrees: 90, 180 and 360.
+double AngleLimit(AngleKind kind);
+// The degrees of an angle text in any form the angle fields show or take: the sign form
+// "D°M′S″", the colon form "D:M:S" or "D:M", or "DDD.MMSSSSSS" as typed; a leading minus or a
+// trailing hemisphere letter of the kind (S and W) makes it negative; blanks around are allowed.
+// False for any other text, an empty one included; the range is not checked.
+bool ReadAngleDegrees(const CString& text, AngleKind kind, double& degrees);

@@ -5,6 +5,40 @@
 
 const char kDepthFieldLetters[kDepthFieldCount + 1] = "NDTBLSEH";
 
+namespace {
+
+// Two-digit (or four-digit) numbers joined by the separator, nothing else.
+bool ReadParts(const CString& text, char separator, const int widths[3], int parts[3]) {
+    int at = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0 && (at >= text.GetLength() || text[at++] != separator)) return false;
+        int value = 0;
+        for (int k = 0; k < widths[i]; ++k, ++at) {
+            if (at >= text.GetLength() || text[at] < '0' || text[at] > '9') return false;
+            value = value * 10 + (text[at] - '0');
+        }
+        parts[i] = value;
+    }
+    return at == text.GetLength();
+}
+
+}  // namespace
+
+bool IsTimeOfDayText(const CString& text) {
+    static const int widths[3] = {2, 2, 2};
+    int p[3];
+    return ReadParts(text, ':', widths, p) && p[0] < 24 && p[1] < 60 && p[2] < 60;
+}
+
+bool IsMonthDayYearText(const CString& text) {
+    static const int widths[3] = {2, 2, 4};
+    int p[3];
+    if (!ReadParts(text, '-', widths, p) || p[0] < 1 || p[0] > 12 || p[1] < 1 || p[2] < 1) return false;
+    static const int days[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (p[2] % 4 == 0 && p[2] % 100 != 0) || p[2] % 400 == 0;
+    return p[1] <= (p[0] == 2 && !leap ? 28 : days[p[0] - 1]);
+}
+
 BOOL SplitDepthFileLine(const CString& line, CString fields[kDepthFieldCount]) {
     if (line.IsEmpty() || line[0] != 'N') return FALSE;
     int pos = 1;

@@ -16,6 +16,12 @@ BOOL SplitDepthFileLine(const CString& line, CString fields[kDepthFieldCount]);
 // "N" + field 0 + "D" + field 1 + ... + "H" + field 7.
 CString JoinDepthFileFields(const CString fields[kDepthFieldCount]);
 
+// A time of day as the fix lines and positioning files hold it: "hh:mm:ss", two digits each,
+// from 00:00:00 to 23:59:59.
+bool IsTimeOfDayText(const CString& text);
+// A date as the fix lines hold it: "mm-dd-yyyy", a day that exists.
+bool IsMonthDayYearText(const CString& text);
+
 // The printout's reading: the trimmed line cut at the first occurrence of each letter, each part
 // trimmed; a part whose letters are missing is empty, except that a line without "H" gives itself
 // whole as the last part.

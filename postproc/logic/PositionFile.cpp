@@ -61,10 +61,10 @@ BOOL PositionFileLines::Load(const char* path) {
     return TRUE;
 }
 
-BOOL PositionFileLines::Save(const char* path) const {
+postfile::TextWriter PositionFileLines::Text() const {
     postfile::TextWriter out;
     for (const CString& l : m_lines) out.WriteLine(l);
-    return out.Commit(path);
+    return out;
 }
 
 std::vector<CString> PositionFileLines::ListedLines() const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "PlatformCore.h"
+#include "PostFileLines.h"
 
 #include <vector>
 
@@ -44,8 +45,8 @@ class PositionFileLines {
 public:
     // FALSE when the file cannot be opened or is empty; the lines are then left empty.
     BOOL Load(const char* path);
-    // Writes every line followed by CR LF; FALSE when the file cannot be written.
-    BOOL Save(const char* path) const;
+    // Every line followed by CR LF.
+    postfile::TextWriter Text() const;
     void RemoveAll() { m_lines.clear(); }
 
     const std::vector<CString>& Lines() const { return m_lines; }

@@ -28,22 +28,10 @@ ShiftOutcome RewriteWithBackup(const CString& path, BOOL keepBackup, Rewrite rew
         r.fault = postfile::FileFault::NoRecords;
         return r;
     }
-    if (keepBackup) {
-        CString backup = NextBackupPath(path);
-        if (backup.IsEmpty() || !CopyFile(path, backup, TRUE)) {
-            r.fault = postfile::FileFault::CannotBackup;
-            r.backup = backup;
-            return r;
-        }
-        r.backup = backup;
-    }
-    if (!out.Commit(path)) {
-        if (!r.backup.IsEmpty()) DeleteFile(r.backup);  // the original is still in place
-        r.backup.Empty();
-        r.fault = postfile::FileFault::CannotWrite;
-        return r;
-    }
-    r.lines = out.LineCount();
+    const ShiftOutcome replaced = ReplaceKeepingBackup(path, out, keepBackup);
+    r.fault = replaced.fault;
+    r.backup = replaced.backup;
+    r.lines = replaced.lines;
     return r;
 }
 
@@ -56,6 +44,25 @@ CString NextBackupPath(const CString& path) {
         candidate.Format("%s.bak%d", path.GetString(), n);
     }
     return candidate;
+}
+
+ShiftOutcome ReplaceKeepingBackup(const CString& path, const postfile::TextWriter& text, BOOL keepBackup) {
+    ShiftOutcome r;
+    if (keepBackup) {
+        r.backup = NextBackupPath(path);
+        if (r.backup.IsEmpty() || !CopyFile(path, r.backup, TRUE)) {
+            r.fault = postfile::FileFault::CannotBackup;
+            return r;
+        }
+    }
+    if (!text.Commit(path)) {
+        if (!r.backup.IsEmpty()) DeleteFile(r.backup);  // the original is still in place
+        r.backup.Empty();
+        r.fault = postfile::FileFault::CannotWrite;
+        return r;
+    }
+    r.lines = text.LineCount();
+    return r;
 }
 
 ShiftOutcome ShiftPositionFileInPlace(const CString& path, double dN, double dE, double dH, BOOL keepBackup) {

@@ -15,6 +15,9 @@ struct ShiftOutcome : postfile::FileOutcome {
 // The name of the next backup of a file: path + ".bak" while that is free, then ".bak2", ".bak3"
 // and so on; empty when every name up to ".bak999" is taken.
 CString NextBackupPath(const CString& path);
+// Replaces the file with the new text in one step, first copying the original to NextBackupPath
+// when asked (the outcome names the copy); nothing changes when the copy cannot be made.
+ShiftOutcome ReplaceKeepingBackup(const CString& path, const postfile::TextWriter& text, BOOL keepBackup);
 
 // Header copied; point lines of nine fields shifted (northing by dN, easting by dE, height by dH)
 // unless both coordinates are angle texts; other lines dropped. A file without point lines is

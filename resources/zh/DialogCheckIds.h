@@ -8,4 +8,8 @@
 #define IDS_NO_TEXT_EDITOR              62104
 #define IDS_NO_CALCULATOR               62105
 #define IDS_NO_BROWSER                  62106
+#define IDS_CALIB_TOO_FEW_H             62110
+#define IDS_CALIB_TOO_FEW_V             62111
+#define IDS_CALIB_SINGULAR_H            62112
+#define IDS_CALIB_SINGULAR_V            62113
 #define IDS_RECORDS_LIMITATION          43302   // the caption of the records limitation sheet

@@ -315,6 +315,9 @@
 #define IDS_FIELD_DIVISOR_ZERO          46152
 #define IDS_FIELD_FILTER                46153
 #define IDS_FIELD_POSITIONS             46154
+#define IDS_EDIT_SAVE_CONFIRM           46155
+#define IDS_FIELD_TIME_HHMMSS           46156
+#define IDS_FIELD_DATE_MDY              46157
 #define ID_DEALEDIT_NEW                 33062
 #define ID_DEALEDIT_OPEN                33063
 #define ID_DEALEDIT_SAVE                33064

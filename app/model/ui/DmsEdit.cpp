@@ -25,6 +25,8 @@ void CDmsEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
     // A converted angle is replaced, never edited inside: typing, pasting, cutting or erasing
     // starts a new entry.
     const bool changes = nChar == VK_BACK || nChar == 22 || nChar == 24 || (nChar >= 0x20 && nChar != 0x7F);
+    // Erasing, pasting, cutting, undoing and every character taken below change the entry.
+    if (changes && IsWindowEnabled()) m_bKeyed = m_bKeyed || nChar == VK_BACK || nChar == 22 || nChar == 24;
     if (changes && HasAngleSigns(text) && IsWindowEnabled()) {
         if (nChar == VK_BACK || nChar == 24) {
             SetWindowText("");
@@ -71,6 +73,7 @@ void CDmsEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
         accept = !hasLetter && hasDigit && after.IsEmpty();
     }
     if (!accept) return;
+    m_bKeyed = true;
     CEdit::OnChar(nChar, nRepCnt, nFlags);
     GetWindowText(text);
     m_bDot = text.Find('.') >= 0 ? 1 : 0;
@@ -78,6 +81,7 @@ void CDmsEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
 
 void CDmsEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     if (nChar == VK_DELETE && IsWindowEnabled()) {
+        m_bKeyed = true;
         CString text;
         GetWindowText(text);
         if (HasAngleSigns(text)) {
@@ -92,15 +96,25 @@ void CDmsEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 void CDmsEdit::OnSetfocus() {
     if (!IsWindowEnabled()) return;
     m_bDot = 0;
+    m_bKeyed = false;
     CString text;
     GetWindowText(text);
-    if (!HasAngleSigns(text)) SetWindowText("");
+    m_strEntered.Empty();
+    if (!HasAngleSigns(text)) {
+        m_strEntered = text;
+        SetWindowText("");
+    }
 }
 
 void CDmsEdit::OnKillfocus() {
     CString text;
     GetWindowText(text);
     if (HasAngleSigns(text)) return;
+    if (text.IsEmpty()) {
+        // Emptied by the user: no angle, which the owner refuses rather than taking 0.
+        if (m_bKeyed || m_strEntered.IsEmpty()) return;
+        text = m_strEntered;
+    }
     SetWindowText(ConvertTypedAngle(text));
 }
 

@@ -27,7 +27,7 @@ TEST(PositionLines, OpenEditSaveReopenKeepsHeaderOrderAndHiddenDuplicates) {
 
     CString old = lines.ListedLines()[0];
     ASSERT_TRUE(lines.ReplaceLast(old, ReplacePointNumber(old, "12")));
-    ASSERT_TRUE(lines.Save(path.c_str()));
+    ASSERT_TRUE(lines.Text().Commit(path.c_str()));
     EXPECT_EQ(ReadBytes(path), std::string(kHeader) + "\r\n12,08:30:00,3456789.1234,512345.6789,a,b,sand,d,12.30\r\n" +
                                    kHeader + "\r\n8,08:30:10,3456790.0000,512346.0000,a,b,mud,d,12.40\r\n");
 
@@ -46,7 +46,7 @@ TEST(PositionLines, HeaderOnlyGivesNoListedLineAndEmptyOrMissingFileLoadsNothing
     EXPECT_FALSE(lines.Load(dir.file("empty.pos").c_str()));
     EXPECT_EQ(lines.GetCount(), 0);
     EXPECT_FALSE(lines.Load(dir.file("missing.pos").c_str()));
-    EXPECT_FALSE(lines.Save(""));
+    EXPECT_FALSE(lines.Text().Commit(""));
 }
 
 TEST(PositionLines, FieldReplacementsTouchOnlyTheirField) {
