@@ -206,6 +206,68 @@ TEST_F(CoorLibTest, LatitudeLongitudeModeIsSavedAsGridCoordinates) {
     g_nDatumTransType = savedType;
 }
 
+// Typed cells are coordinates of the table's mode: a text, a number with letters behind it or a
+// latitude beyond 90 degrees is refused at once and the cell keeps what it held; a blank cell is
+// refused only where the table would convert it as 0.
+TEST_F(CoorLibTest, CellsRefuseWhatIsNoCoordinateAndTheTableIsNotConvertedOverThem) {
+    const auto type = [](CGridCtrl& grid, int row, int col, const char* text) {
+        grid.SetFocus();
+        grid.SetFocusCell(row, col);
+        grid.EditCell(row, col);
+        platform::test::TypeText(text);
+        platform::test::KeyPress(VK_RETURN);
+    };
+    const CDatum savedDatum = g_ProjectDatum;
+    g_ProjectDatum = CDatum();
+    g_ProjectDatum.m_strL0 = "-117";
+    g_ProjectDatum.m_dE0 = 500000.0;
+    g_ProjectDatum.m_dN0 = 10000000.0;
+    const SYSTEM_PARAMETERS savedSystem = SetSystem(g_ProjectDatum.GetSystemParameters());
+    CoordLibTable table;
+    table.AppendRow(R("6340000.125", "487654.5", "-3.5", "south-west"));
+    UseLibrary(table);
+    CCoorLibDlg dlg;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        type(dlg.m_Grid, 1, 1, "abc");
+        type(dlg.m_Grid, 1, 2, "12x");
+        type(dlg.m_Grid, 1, 3, "1,5");
+        EXPECT_EQ(Column(dlg.m_Grid, 1), std::vector<std::string>{"6340000.125"});
+        EXPECT_EQ(Column(dlg.m_Grid, 2), std::vector<std::string>{"487654.5"});
+        EXPECT_EQ(Column(dlg.m_Grid, 3), std::vector<std::string>{"-3.5"});
+        EXPECT_EQ(dlg.m_bModified, 0);
+        type(dlg.m_Grid, 1, 2, "-512.25");  // a local grid west of its origin
+        type(dlg.m_Grid, 1, 3, "");         // a height not given
+        EXPECT_EQ(dlg.m_bModified, 1);
+        // A row added and left blank would be converted as the point 0, 0.
+        d.Click(CCoorLibDlg::IDC_LIB_ADD);
+        d.Click(CCoorLibDlg::IDC_MODE_LATLON);
+        EXPECT_EQ(dlg.m_nMode, 0);
+        EXPECT_TRUE(d.IsChecked(CCoorLibDlg::IDC_MODE_GRID));
+        EXPECT_EQ(dlg.m_Grid.GetFocusCell().row, 2);
+        dlg.m_Grid.SetFocusCell(2, 1);
+        d.Click(CCoorLibDlg::IDC_LIB_DELETE);
+        type(dlg.m_Grid, 1, 2, "487654.5");
+        d.Click(CCoorLibDlg::IDC_MODE_LATLON);
+        ASSERT_EQ(dlg.m_nMode, 1);
+        const CString latitude = dlg.m_Grid.GetItemText(1, 1);
+        EXPECT_NE(latitude.Find("S"), -1);
+        type(dlg.m_Grid, 1, 1, "95");
+        type(dlg.m_Grid, 1, 2, "30N");
+        EXPECT_EQ(dlg.m_Grid.GetItemText(1, 1), latitude);
+        type(dlg.m_Grid, 1, 1, "-33:30:00");  // south in the colon form
+        type(dlg.m_Grid, 1, 2, "-117.3015");   // west, as typed
+        d.Cancel();
+    });
+    platform::test::QueueMessageBoxAnswer(IDNO);  // Exit asks to save
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"第 1 行“坐标 (X)”：请输入一个数。", "第 1 行“坐标 (Y)”：请输入一个数。",
+                                                    "第 1 行“高程  H”：请输入一个数。", "第 2 行“坐标 (X)”：请输入一个数。",
+                                                    "第 1 行“坐标 (B)”：请输入一个介于 -90 和 90 之间的数。",
+                                                    "第 1 行“坐标 (L)”：请输入一个数。", "文件已经被更改，您要保存吗？"}));
+    SetSystem(savedSystem);
+    g_ProjectDatum = savedDatum;
+}
+
 TEST_F(CoorLibTest, AShortLibraryFileShowsTheArchiveErrorAndKeepsTheRowsRead) {
     std::string bytes;
     for (int v : {5, 3, 1, 1}) bytes += std::string{static_cast<char>(v), '\0'};

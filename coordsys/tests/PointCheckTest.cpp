@@ -5,6 +5,7 @@
 #include "CoordSysUiTest.h"
 #include "PointCheckDlg.h"
 #include "ProjectCoordinates.h"
+#include "ResourceLibrary.h"
 #include "ReviseResetDlg.h"
 
 #include <cmath>
@@ -327,6 +328,110 @@ TEST_F(PointCheckDlgTest, EnglishResultTextsAndTheResetDialogReadsItsValues) {
     EXPECT_EQ(reset.DoModal(), IDOK);
     EXPECT_EQ(reset.m_strName, "R1");
     EXPECT_DOUBLE_EQ(reset.m_dDh, 0.25);
+}
+
+// Points no datum can place are refused where they are typed and where they are solved from;
+// a fit from too few points or from points that coincide or lie on one line says why it cannot
+// be trusted and leaves nothing for Use to install.
+TEST_F(PointCheckDlgTest, ImpossiblePointsAreRefusedAndAnUntrustworthyFitSaysWhy) {
+    g_bFourParam = 0;
+    g_bElevFit = 0;
+    SolverCalls calls;
+    {
+        CPointCheckDlg dlg;
+        Attach(dlg, calls);
+        platform::test::QueueDialogScript([&](DialogDriver& d) {
+            d.SetText(D::IDC_WGS_B, "95");
+            d.SetText(D::IDC_WGS_L, "-177");
+            d.Click(D::IDC_ADD);
+            EXPECT_EQ(CWnd::GetFocus(), d.Item(D::IDC_WGS_B));
+            d.SetText(D::IDC_WGS_B, "-37.3");
+            d.SetText(D::IDC_WGS_L, "400");
+            d.Click(D::IDC_ADD);
+            d.SetText(D::IDC_WGS_L, "");
+            d.Click(D::IDC_MODIFY);
+            EXPECT_TRUE(d.ListItems(D::IDC_POINT_LIST).empty());
+            // South and west, below the ellipsoid, a southern grid: taken.
+            d.SetText(D::IDC_WGS_L, "-177.3015");
+            d.SetText(D::IDC_WGS_H, "-12.5");
+            d.SetText(D::IDC_REF_N, "5868000.125");
+            d.SetText(D::IDC_REF_E, "-512.5");
+            d.Click(D::IDC_ADD);
+            EXPECT_EQ(d.ListItems(D::IDC_POINT_LIST).size(), 1u);
+            d.Cancel();
+        });
+        dlg.DoModal();
+    }
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"请输入一个介于 -90 和 90 之间的数。",
+                                                    "请输入一个介于 -180 和 180 之间的数。", "请输入一个数。"}));
+    const auto saved = LoadControlPointFile("chkpt.dat");
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0][1], "-37°30′00.00000″");
+    EXPECT_EQ(saved[0][2], "-177°30′15.00000″");
+
+    const ControlPointRow good = {"A", "30°00′00.00000″", "114°00′00.00000″", "10.0", "3320000.0", "500100.0", "5.0"};
+    struct Case {
+        const char* name;
+        std::vector<ControlPointRow> rows;
+        int tick;  // the boxes ticked before Solve
+        const char* message;
+    } cases[] = {
+        {"impossible point in the file",
+         {good, {"B", "95°00′00.00000″", "114°00′00.00000″", "10.0", "3321850.0", "501700.0", "15.0"}},
+         D::IDC_H_CHECK,
+         "第 2 行“W.B”：请输入一个介于 -90 和 90 之间的数。"},
+        {"text for a number in the file",
+         {good, {"B", "30°01′00.00000″", "114°01′00.00000″", "abc", "3321850.0", "501700.0", "15.0"}},
+         D::IDC_V_CHECK,
+         "第 2 行“W.H”：请输入一个数。"},
+        {"one point", {good}, D::IDC_H_CHECK,
+         "水平平差需要至少 2 个控制点（现有 1 个）：一个点只能求出平移，求不出旋转和尺度。水平平差没有结果可用。"},
+        {"two points for the height plane", {good, good}, D::IDC_V_CHECK,
+         "垂直平差需要至少 3 个不在一条直线上的控制点（现有 2 个）。垂直平差没有结果可用。"},
+        {"coincident points", {good, good, good}, D::IDC_H_CHECK,
+         "水平平差无法求解：控制点的位置重合，方程组奇异。水平平差没有结果可用。"},
+        {"points on one line",
+         {good,
+          {"B", "30°01′00.00000″", "114°00′00.00000″", "20.0", "3321850.0", "500100.0", "15.0"},
+          {"C", "30°02′00.00000″", "114°00′00.00000″", "30.0", "3323700.0", "500100.0", "25.0"}},
+         D::IDC_V_CHECK,
+         "垂直平差无法求解：控制点重合或在一条直线上，方程组奇异。垂直平差没有结果可用。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::test::Reset();
+        SaveControlPointFile("chkpt.dat", c.rows);
+        calls = SolverCalls();
+        CPointCheckDlg dlg;
+        Attach(dlg, calls);
+        platform::test::QueueDialogScript([&](DialogDriver& d) {
+            d.Click(c.tick);
+            d.Click(D::IDC_SOLVE);
+            d.Ok();  // Use
+        });
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+        EXPECT_EQ(calls.hCalls + calls.vCalls, 0);
+        EXPECT_EQ(g_bFourParam, 0);
+        EXPECT_EQ(g_bElevFit, 0);
+    }
+    // In English.
+    testing_support::ResourceLibrary english;
+    ASSERT_TRUE(english.Use());
+    theApp.m_nLanguage = 1;
+    platform::test::Reset();
+    SaveControlPointFile("chkpt.dat", {good});
+    CPointCheckDlg dlg;
+    Attach(dlg, calls);
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        d.Click(D::IDC_H_CHECK);
+        d.Click(D::IDC_SOLVE);
+        d.Cancel();
+    });
+    dlg.DoModal();
+    theApp.m_nLanguage = 0;
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].substr(0, 64), "The horizontal adjustment needs at least 2 control points (1 giv");
 }
 
 }  // namespace
