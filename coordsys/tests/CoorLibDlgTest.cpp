@@ -214,7 +214,8 @@ TEST_F(CoorLibTest, CellsRefuseWhatIsNoCoordinateAndTheTableIsNotConvertedOverTh
         grid.SetFocus();
         grid.SetFocusCell(row, col);
         grid.EditCell(row, col);
-        platform::test::TypeText(text);
+        if (*text) platform::test::TypeText(text);
+        else platform::test::KeyPress(VK_BACK);
         platform::test::KeyPress(VK_RETURN);
     };
     const CDatum savedDatum = g_ProjectDatum;

@@ -5,6 +5,7 @@
 #include "DealEditSSDlg.h"
 #include "DealOptPage.h"
 #include "DealTideDlg.h"
+#include "DepthRecordText.h"
 #include "DealWaterPage.h"
 
 namespace {
@@ -16,12 +17,14 @@ class GridDialogs : public DealDialogTest {};
 const char kFix1[] = "N1D03-15-2021T08:30:00B11111111L43200000S12.340E0H1.200";
 const char kFix2[] = "N2D03-15-2021T08:30:01B11111112L43200001S12.350E0H1.200";
 
-// Types a text into a cell as the user would and ends the edit with Enter.
+// Types a text into a cell as the user would (an empty one: Backspace over the text) and ends
+// the edit with Enter.
 void TypeIntoCell(CGridCtrl& grid, int row, int col, const char* text) {
     grid.SetFocus();
     grid.SetFocusCell(row, col);
     grid.EditCell(row, col);
-    platform::test::TypeText(text);
+    if (*text) platform::test::TypeText(text);
+    else platform::test::KeyPress(VK_BACK);
     platform::test::KeyPress(VK_RETURN);
 }
 
@@ -38,12 +41,14 @@ TEST_F(GridDialogs, DepthEditorReadsFixLinesAndWritesThemBackByteForByte) {
         EXPECT_EQ(dlg.m_Grid.GetItemText(1, 1), "03-15-2021");
         EXPECT_EQ(dlg.m_Grid.GetItemText(2, 7), "1.200");
         EXPECT_FALSE(dlg.m_bModified);
+        platform::test::QueueMessageBoxAnswer(IDYES);
         d.Dialog()->SendMessage(WM_COMMAND, ID_DEALEDIT_SAVE);
         d.Cancel();  // nothing changed: no question
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    ASSERT_EQ(platform::test::MessageBoxes().size(), 1u);  // only what Save did
-    EXPECT_EQ(platform::test::MessageBoxes()[0].text, ("已保存 " + path + "（2 条记录）。").c_str());
+    ASSERT_EQ(platform::test::MessageBoxes().size(), 2u);  // only what Save did
+    EXPECT_EQ(platform::test::MessageBoxes()[1].text,
+              ("已保存 " + path + "（2 条记录）。\n原文件已备份为 " + path + ".bak。").c_str());
     EXPECT_EQ(Read("line.dep"), std::string(kFix1) + "\r\n" + kFix2 + "\r\n");  // the title line is gone
 }
 
@@ -66,16 +71,27 @@ TEST_F(GridDialogs, DepthEditorRowsAndTheQuestionsOnClearAndExit) {
         ASSERT_EQ(dlg.m_Grid.GetRowCount(), 5);
         TypeIntoCell(dlg.m_Grid, 1, 5, "9.99");
         EXPECT_EQ(dlg.m_Grid.GetItemText(1, 5), "9.99");
+        // The new rows hold no fix: Save says so at the first cell and writes nothing.
+        d.Dialog()->SendMessage(WM_COMMAND, ID_DEALEDIT_SAVE);
+        EXPECT_TRUE(dlg.m_bModified);
+        EXPECT_EQ(dlg.m_Grid.GetFocusCell().row, 2);
+        EXPECT_EQ(Read("line.dep"), std::string(kFix1) + "\r\n" + kFix2 + "\r\n");
+        const char* typed[] = {"3", "03-15-2021", "08:30:02", "-11111113", "-43200002", "-0.35", "0", "-2.105"};
+        for (int c = 0; c < kDepthFieldCount; ++c) TypeIntoCell(dlg.m_Grid, 2, c, typed[c]);
+        dlg.m_Grid.SetFocusCell(4, 0);
+        d.Click(IDC_EDITSS_DELETE);
+        platform::test::QueueMessageBoxAnswer(IDYES);
         d.Dialog()->SendMessage(WM_COMMAND, ID_DEALEDIT_SAVE);
         EXPECT_FALSE(dlg.m_bModified);
-        EXPECT_EQ(Read("line.dep"), "N1D03-15-2021T08:30:00B11111111L43200000S9.99E0H1.200\r\nN DTBLSEH\r\n" +
-                                        std::string(kFix2) + "\r\nN DTBLSEH\r\n");
+        EXPECT_EQ(Read("line.dep"), "N1D03-15-2021T08:30:00B11111111L43200000S9.99E0H1.200\r\n"
+                                    "N3D03-15-2021T08:30:02B-11111113L-43200002S-0.35E0H-2.105\r\n" +
+                                        std::string(kFix2) + "\r\n");
         TypeIntoCell(dlg.m_Grid, 1, 6, "7");  // a typed cell alone makes Exit ask
         EXPECT_TRUE(dlg.m_bModified);
         dlg.m_bModified = FALSE;
         platform::test::QueueMessageBoxAnswer(IDNO);
         d.Click(IDC_EDITSS_CLEAR);
-        EXPECT_EQ(dlg.m_Grid.GetRowCount(), 5);
+        EXPECT_EQ(dlg.m_Grid.GetRowCount(), 4);
         EXPECT_TRUE(dlg.m_bModified);  // marked even when the answer was No
         platform::test::QueueMessageBoxAnswer(IDYES);
         d.Click(IDC_EDITSS_CLEAR);
@@ -85,12 +101,81 @@ TEST_F(GridDialogs, DepthEditorRowsAndTheQuestionsOnClearAndExit) {
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     const auto& boxes = platform::test::MessageBoxes();
-    ASSERT_EQ(boxes.size(), 4u);
-    EXPECT_EQ(boxes[0].text, ("已保存 " + path + "（4 条记录）。").c_str());
-    EXPECT_EQ(boxes[1].text, "是否清空");
-    EXPECT_EQ(boxes[3].text, "文件已经被更改，您要保存吗？");
-    EXPECT_EQ(boxes[3].caption, "Altmere");
+    ASSERT_EQ(boxes.size(), 6u);
+    EXPECT_EQ(boxes[0].text, "第 2 行“点号(N)”：请输入一个整数。");
+    EXPECT_EQ(boxes[2].text, ("已保存 " + path + "（3 条记录）。\n原文件已备份为 " + path + ".bak。").c_str());
+    EXPECT_EQ(boxes[3].text, "是否清空");
+    EXPECT_EQ(boxes[5].text, "文件已经被更改，您要保存吗？");
+    EXPECT_EQ(boxes[5].caption, "Altmere");
     EXPECT_EQ(Read("line.dep").substr(0, 10), "N1D03-15-2");  // No: nothing written
+}
+
+// Every cell is checked as it is typed: a depth "abc" would be read as 0 by every office tool.
+// The record file is rewritten only after a Yes, and every save keeps the file as it was under the
+// next free backup name.
+TEST_F(GridDialogs, DepthEditorRefusesCellsAFixLineCannotHoldAndKeepsEveryOriginal) {
+    const std::string original = std::string(kFix1) + "\r\n" + kFix2 + "\r\n";
+    std::string path = File("line.dep", original);
+    struct Refused {
+        int col;
+        const char* typed;
+        const char* message;
+    } refused[] = {
+        {5, "abc", "第 1 行“水深 (S)”：请输入一个数。"},
+        {5, "", "第 1 行“水深 (S)”：请输入一个数。"},
+        {5, "12000.001", "第 1 行“水深 (S)”：请输入一个介于 -12000 和 12000 之间的数。"},
+        {0, "1a", "第 1 行“点号(N)”：请输入一个整数。"},
+        {1, "13-01-2021", "第 1 行“日期 (D)”：请输入“月-日-年”形式的日期（如 03-15-2021）。"},
+        {1, "02-29-2021", "第 1 行“日期 (D)”：请输入“月-日-年”形式的日期（如 03-15-2021）。"},
+        {2, "24:00:00", "第 1 行“时间 (T)”：请输入 00:00:00 到 23:59:59 之间的时间（时:分:秒，如 08:30:00）。"},
+        {2, "8:30", "第 1 行“时间 (T)”：请输入 00:00:00 到 23:59:59 之间的时间（时:分:秒，如 08:30:00）。"},
+        {3, "32400001", "第 1 行“纬度 (B)”：请输入一个介于 -32400000 和 32400000 之间的整数。"},
+        {4, "-64800001", "第 1 行“经度 (L)”：请输入一个介于 -64800000 和 64800000 之间的整数。"},
+        {4, "43200000.5", "第 1 行“经度 (L)”：请输入一个整数。"},
+        {7, "1.2.3", "第 1 行“水面高程 (H)”：请输入一个数。"},
+    };
+    CDealEditSSDlg dlg;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        platform::test::QueueFileDialogAnswer(path);
+        d.Dialog()->SendMessage(WM_COMMAND, ID_DEALEDIT_OPEN);
+        const auto& boxes = platform::test::MessageBoxes();
+        for (const Refused& r : refused) {
+            SCOPED_TRACE(r.typed);
+            const size_t shown = boxes.size();
+            const CString before = dlg.m_Grid.GetItemText(1, r.col);
+            TypeIntoCell(dlg.m_Grid, 1, r.col, r.typed);
+            ASSERT_EQ(boxes.size(), shown + 1);
+            EXPECT_EQ(boxes.back().text, r.message);
+            EXPECT_EQ(dlg.m_Grid.GetItemText(1, r.col), before);
+        }
+        EXPECT_FALSE(dlg.m_bModified);
+        // What a survey south and west of Greenwich, below the datum, writes is taken.
+        const char* taken[] = {"1", "02-29-2024", "23:59:59", "-32400000", "-64800000", "-0.125", "0", "-2.5"};
+        for (int c = 0; c < kDepthFieldCount; ++c) TypeIntoCell(dlg.m_Grid, 1, c, taken[c]);
+        EXPECT_EQ(boxes.size(), std::size(refused));
+        // No to the question: nothing written, no backup.
+        platform::test::QueueMessageBoxAnswer(IDNO);
+        d.Dialog()->SendMessage(WM_COMMAND, ID_DEALEDIT_SAVE);
+        EXPECT_EQ(Read("line.dep"), original);
+        EXPECT_FALSE(PathFileExists((path + ".bak").c_str()));
+        for (int run = 0; run < 3; ++run) {
+            platform::test::QueueMessageBoxAnswer(IDYES);
+            d.Dialog()->SendMessage(WM_COMMAND, ID_DEALEDIT_SAVE);
+        }
+        d.Cancel();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    const std::string saved = "N1D02-29-2024T23:59:59B-32400000L-64800000S-0.125E0H-2.5\r\n" + std::string(kFix2) + "\r\n";
+    EXPECT_EQ(Read("line.dep"), saved);
+    EXPECT_EQ(Read("line.dep.bak"), original);
+    EXPECT_EQ(Read("line.dep.bak2"), saved);
+    EXPECT_EQ(Read("line.dep.bak3"), saved);
+    const auto& boxes = platform::test::MessageBoxes();
+    const size_t first = std::size(refused);  // the question answered No
+    ASSERT_EQ(boxes.size(), first + 7);
+    EXPECT_EQ(boxes[first].text,
+              ("本操作将直接改写文件：\n" + path + "\n原文件将备份为：" + path + ".bak\n\n是否继续？").c_str());
+    EXPECT_EQ(boxes[first + 4].text, ("已保存 " + path + "（2 条记录）。\n原文件已备份为 " + path + ".bak2。").c_str());
 }
 
 TEST_F(GridDialogs, TablePagesLoadEditSortAndSaveTheirSection) {

@@ -204,12 +204,21 @@ TEST_F(PostProcessCommands, ProjectRecordIsRewrittenOnlyAfterAYesAndEveryRunKeep
     EXPECT_EQ(platform::test::MessageBoxes()[1].text,
               ("已改写 " + rec + "：3 条记录已改正。\n原文件已备份为 " + rec + ".bak。").c_str());
 
-    // Run again: the first backup, the only copy of the original, stays; this run keeps its own.
-    run(IDYES);
-    EXPECT_EQ(Read("L07-0315.dep.bak"), kRecord);
-    EXPECT_EQ(Read("L07-0315.dep.bak2"), once);
-    const std::string twice = "N1D03-15-2021T08:30:00B10892070L43260480S12.54E0H1.20\r\n";
-    EXPECT_EQ(Read("L07-0315.dep").substr(0, twice.size()), twice);
+    // Run again and again: the first backup, the only copy of the original, stays; every run keeps
+    // the file as it found it under the next number.
+    std::vector<std::string> states = {kRecord, once};
+    for (int n = 2; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        run(IDYES);
+        ASSERT_EQ(platform::test::MessageBoxes().size(), 2u);
+        EXPECT_EQ(platform::test::MessageBoxes()[1].text,
+                  ("已改写 " + rec + "：3 条记录已改正。\n原文件已备份为 " + rec + ".bak" + std::to_string(n) + "。").c_str());
+        states.push_back(Read("L07-0315.dep"));
+        EXPECT_EQ(Read("L07-0315.dep.bak"), kRecord);
+        for (int k = 2; k <= n; ++k) EXPECT_EQ(Read("L07-0315.dep.bak" + std::to_string(k)), states[k - 1]);
+    }
+    const std::string fourTimes = "N1D03-15-2021T08:30:00B10892090L43260440S12.74E0H1.20\r\n";
+    EXPECT_EQ(Read("L07-0315.dep").substr(0, fourTimes.size()), fourTimes);
 }
 
 TEST_F(PostProcessCommands, EnglishTabTitleOfTheShiftPage) {

@@ -36,8 +36,10 @@ TEST_F(SectionLineDlgTest, RowsTypedInSaveAsLinesAndReadBackAfterTheRowsShown) {
         EXPECT_EQ(Serials(grid), (std::vector<CString>{"1", "2", "3"}));
         for (int r = 1; r <= 3; ++r)
             for (int c = 1; c <= 9; ++c) {
+                // Names in the first and last field, numbers between.
                 CString text;
-                text.Format("r%dc%d", r, c);
+                if (c == 1 || c == 9) text.Format("r%dc%d", r, c);
+                else text.Format(c == 8 ? "%d%d.5" : "-%d%d.5", r, c);  // the interval is no negative
                 grid.SetItemText(r, c, text);
             }
         platform::test::QueueFileDialogAnswer(File("a.sdb"));
@@ -55,9 +57,9 @@ TEST_F(SectionLineDlgTest, RowsTypedInSaveAsLinesAndReadBackAfterTheRowsShown) {
     });
     dlg.DoModal();
     EXPECT_EQ(ReadBytes(File("a.sdb")),
-              "r1c1,r1c2,r1c3,r1c4,r1c5,r1c6,r1c7,r1c8,r1c9\r\n"
-              "r2c1,r2c2,r2c3,r2c4,r2c5,r2c6,r2c7,r2c8,r2c9\r\n"
-              "r3c1,r3c2,r3c3,r3c4,r3c5,r3c6,r3c7,r3c8,r3c9\r\n");
+              "r1c1,-12.5,-13.5,-14.5,-15.5,-16.5,-17.5,18.5,r1c9\r\n"
+              "r2c1,-22.5,-23.5,-24.5,-25.5,-26.5,-27.5,28.5,r2c9\r\n"
+              "r3c1,-32.5,-33.5,-34.5,-35.5,-36.5,-37.5,38.5,r3c9\r\n");
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"已保存 " + File("a.sdb") + "（3 条记录）。"});
     const auto& dialogs = platform::test::CommonDialogs();
     ASSERT_EQ(dialogs.size(), 2u);
@@ -132,6 +134,50 @@ TEST_F(SectionLineDlgTest, NewEmptiesTheTableAndAnEmptyTableSavesAnEmptyFile) {
     EXPECT_EQ(MessageTexts().back(), "已保存 " + File("new.sdb") + "（0 条记录）。");
     EXPECT_EQ(ReadBytes(File("new.sdb")), "");
     EXPECT_EQ(ReadBytes(File("old.sdb")), "A,1,2,3,4,5,6,7,B\r\n");
+}
+
+// The cross-sections and volumes read the coordinates, heights and the interval as numbers: a
+// cell typed with a text is refused at once and keeps its number; a row left blank is refused by
+// Save, which then writes nothing.
+TEST_F(SectionLineDlgTest, CellsTheSectionsReadAsNumbersRefuseText) {
+    const std::string original = "S1,6340000.5,487000.25,-12.5,6340100.5,487100.25,-11.5,50,S2\r\n";
+    WriteBytes(File("a.sdb"), original);
+    const auto type = [](CGridCtrl& grid, int row, int col, const char* text) {
+        grid.SetFocus();
+        grid.SetFocusCell(row, col);
+        grid.EditCell(row, col);
+        if (*text) platform::test::TypeText(text);
+        else platform::test::KeyPress(VK_BACK);
+        platform::test::KeyPress(VK_RETURN);
+    };
+    CSectionLineDlg dlg;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        CGridCtrl& grid = dlg.Grid();
+        platform::test::QueueFileDialogAnswer(File("a.sdb"));
+        Command(d, ID_SDB_OPEN);
+        type(grid, 1, 2, "abc");
+        type(grid, 1, 7, "-1O.5");
+        type(grid, 1, 8, "-5");
+        EXPECT_EQ(grid.GetItemText(1, 2), CString("6340000.5"));
+        EXPECT_EQ(grid.GetItemText(1, 7), CString("-11.5"));
+        EXPECT_EQ(grid.GetItemText(1, 8), CString("50"));
+        EXPECT_FALSE(dlg.m_bModified);
+        type(grid, 1, 8, "");  // the last section has no neighbour
+        d.Click(IDC_SDB_ADD);
+        d.Click(IDC_SDB_SAVE);
+        EXPECT_EQ(grid.GetFocusCell().row, 2);
+        EXPECT_EQ(ReadBytes(File("a.sdb")), original);
+        grid.SetFocusCell(2, 1);
+        d.Click(IDC_SDB_DELETE);
+        d.Click(IDC_SDB_SAVE);
+        d.Cancel();
+    });
+    dlg.DoModal();
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{
+                                  "第 1 行“起点X”：请输入一个数。", "第 1 行“终点H”：请输入一个数。",
+                                  "第 1 行“邻断面间距”：请输入一个介于 0 和 1000000 之间的数。",
+                                  "第 2 行“起点X”：请输入一个数。", "已保存 " + File("a.sdb") + "（1 条记录）。"}));
+    EXPECT_EQ(ReadBytes(File("a.sdb")), "S1,6340000.5,487000.25,-12.5,6340100.5,487100.25,-11.5,,S2\r\n");
 }
 
 }  // namespace

@@ -376,6 +376,64 @@ TEST_F(SounderDialogTest, DraftAndSoundSpeedDialogsSetWhatIsTypedAndRefuseWhatCa
     EXPECT_TRUE(MessageBoxes().empty());
 }
 
+// Each limit that protects a recording holds at its edge: the limit itself and a value just
+// inside are taken, a value just beyond is refused (a recording made at 1700.5 m/s could not be
+// replayed), in the parameter dialog and in the draft and sound-speed dialogs.
+TEST_F(SounderDialogTest, EveryLimitTakesItsEdgeAndRefusesJustBeyondIt) {
+    XSound& s = TheSound();
+    const struct {
+        int field;  // of the parameter dialog
+        UINT command;  // the modal dialog of the same setting, 0 for none
+        const char* typed;
+        bool taken;
+        double value;  // the engine's value once taken
+    } cases[] = {
+        {1045, ID_SET_SPEED, "1700.5", false, 0},   {1045, ID_SET_SPEED, "1700.01", false, 0},
+        {1045, ID_SET_SPEED, "1700", true, 1700},   {1045, ID_SET_SPEED, "1699.99", true, 1699.99},
+        {1045, ID_SET_SPEED, "1299.99", false, 0},  {1045, ID_SET_SPEED, "1300", true, 1300},
+        {1045, ID_SET_SPEED, "1300.01", true, 1300.01},
+        {1040, ID_SET_EATWATER, "100.01", false, 0}, {1040, ID_SET_EATWATER, "100", true, 100},
+        {1040, ID_SET_EATWATER, "99.99", true, 99.99}, {1040, ID_SET_EATWATER, "-0.01", false, 0},
+        {1040, ID_SET_EATWATER, "0", true, 0},      {1040, ID_SET_EATWATER, "0.01", true, 0.01},
+        {1064, 0, "41", false, 0},                  {1064, 0, "40", true, 40},
+        {1064, 0, "-41", false, 0},                 {1064, 0, "-40", true, -40},
+        {1003, 0, "500.01", false, 0},              {1003, 0, "500", true, 500},
+        {1003, 0, "499.99", true, 499.99},          {1003, 0, "0", true, 0},
+    };
+    const auto engine = [&](int field) {
+        return field == 1045 ? s.m_dSoundSpeed : field == 1040 ? s.m_dDraft : field == 1064 ? s.m_nGain : s.m_dFixDepth;
+    };
+    Command(ID_SET_PARAM);
+    ASSERT_NE(g_pSetDlg, nullptr);
+    DialogDriver d(g_pSetDlg);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        platform::test::Reset();
+        const double before = engine(c.field);
+        d.SetText(c.field, c.typed);
+        d.Focus(c.field == 1040 ? 1045 : 1040);
+        platform::test::Pump();
+        EXPECT_EQ(MessageBoxes().size(), c.taken ? 0u : 1u);
+        EXPECT_NEAR(engine(c.field), c.taken ? c.value : before, 1e-9);
+    }
+    d.Ok();
+    platform::test::Pump();
+    for (const auto& c : cases) {
+        if (!c.command) continue;
+        SCOPED_TRACE(c.typed);
+        platform::test::Reset();
+        const double before = engine(c.field);
+        QueueDialogScript([&](DialogDriver& modal) {
+            modal.SetText(1002, c.typed);
+            modal.Ok();
+            if (!c.taken) modal.Cancel();
+        });
+        Command(c.command);
+        EXPECT_EQ(MessageBoxes().size(), c.taken ? 0u : 1u);
+        EXPECT_NEAR(engine(c.field), c.taken ? c.value : before, 1e-9);
+    }
+}
+
 TEST_F(SounderDialogTest, DepthOutputDialogOpensTheChosenPortAtTheChosenBaud) {
     OutputLine line;
     ASSERT_TRUE(line.Open());

@@ -379,6 +379,9 @@ const SettingsFileCase kSettingsFiles[] = {
      false, 0.5, 1500, -15, 1, 1, 0, 0xBD6800, 0x0000FF, 0,
      {{"EatWater", "0.50"}, {"Speed", "1500.000000"}, {"PlusMod", "1"}, {"Back", "12412928"}, {"WaveL1", "255"},
       {"DepType", "0"}}},
+    // Just beyond the limits that protect a recording: the defaults.
+    {"JustBeyondTheLimits", "[SET_A]\nSpeed=1700.5\nEatWater=100.01\n[Other]\nLanguage=0\n", false, 0.5, 1500, -15, 1, 1,
+     0, 0xBD6800, 0x0000FF, 0, {{"EatWater", "0.50"}, {"Speed", "1500.000000"}}},
     {"NoFile", nullptr, false, 0.5, 1500, -15, 1, 1, 0, 0xBD6800, 0x0000FF, 0,
      {{"EatWater", "0.50"}, {"Speed", "1500.000000"}, {"Back", "12412928"}, {"Language", "0"}}},
 };
