@@ -266,6 +266,65 @@ TEST_F(ShipDialogTest, EditorOpensAFileEditsItsListsAndSavesSegmentsAndCirclesRe
               "circle:1.000,2.000,3.000\r\ncircle:0.000,10.000,2.000\r\ncircle:0.000,0.000,5.000\r\n");
 }
 
+// A point, circle or segment is added only from numbers (a text is no point at 0), a circle only
+// with a radius; negative coordinates (port side, astern) are taken.
+TEST_F(ShipDialogTest, EditorRefusesPointsThatAreNoNumbersAndCirclesWithoutARadius) {
+    const std::string path = dir.file("Boat/hull.shp");
+    WriteBytes(path, kHullFile);
+    CDiyShipDlg dlg;
+    dlg.m_strPath = path.c_str();
+    const char* number = "请输入一个数。";
+    const char* radius = "请输入一个介于 0.01 和 1000 之间的数。";
+    struct Case {
+        int field;
+        const char* typed;
+        int button;
+        const char* message;
+    } cases[] = {
+        {IDC_DIY_PX, "abc", IDC_DIY_PADD, number},  {IDC_DIY_PY, "", IDC_DIY_PADD, number},
+        {IDC_DIY_PX, "12x", IDC_DIY_PINSERT, number}, {IDC_DIY_CR, "-3", IDC_DIY_CADD, radius},
+        {IDC_DIY_CR, "0", IDC_DIY_CADD, radius},     {IDC_DIY_CR, "", IDC_DIY_CADD, number},
+        {IDC_DIY_CX, "1,5", IDC_DIY_CADD, number},   {IDC_DIY_TY, "abc", IDC_DIY_SADD, number},
+    };
+    QueueDialogScript([&](DialogDriver& d) {
+        platform::test::Pump();
+        d.SelectListIndex(IDC_DIY_POINTS, 0);
+        const auto lists = [&] {
+            return std::vector<size_t>{d.ListItems(IDC_DIY_POINTS).size(), d.ListItems(IDC_DIY_CIRCLES).size(),
+                                       d.ListItems(IDC_DIY_SEGMENTS).size()};
+        };
+        const auto before = lists();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.typed);
+            for (int id : {IDC_DIY_PX, IDC_DIY_PY, IDC_DIY_CX, IDC_DIY_CY, IDC_DIY_CR, IDC_DIY_FX, IDC_DIY_FY, IDC_DIY_TX,
+                           IDC_DIY_TY})
+                d.SetText(id, "2");
+            const size_t shown = MessageBoxes().size();
+            d.SetText(c.field, c.typed);
+            d.Click(c.button);
+            ASSERT_EQ(MessageBoxes().size(), shown + 1);
+            EXPECT_EQ(MessageBoxes().back().text, c.message);
+            EXPECT_EQ(CWnd::GetFocus(), d.Item(c.field));
+            EXPECT_EQ(lists(), before);
+        }
+        EXPECT_FALSE(dlg.m_bModified);
+        d.SetText(IDC_DIY_PX, "-4.5");
+        d.SetText(IDC_DIY_PY, "-30");
+        d.Click(IDC_DIY_PADD);
+        d.SetText(IDC_DIY_CX, "-1");
+        d.SetText(IDC_DIY_CR, "0.5");
+        d.Click(IDC_DIY_CADD);
+        EXPECT_EQ(MessageBoxes().size(), std::size(cases));
+        d.Click(IDC_DIY_SAVE);
+        d.Cancel();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    const std::string saved = ReadBytes(path);
+    EXPECT_NE(saved.find("-4.500,-30.000\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("circle:-1.000,2.000,0.500\r\n"), std::string::npos);
+    EXPECT_EQ(saved.find("circle:2.000,2.000,-3.000"), std::string::npos);
+}
+
 TEST_F(ShipDialogTest, EditorExitAsksToSaveChangesAndCancelLeavesTheFileAlone) {
     const std::string path = dir.file("Boat/hull.shp");
     WriteBytes(path, kHullFile);

@@ -70,15 +70,27 @@ TEST_F(DmsEditTest, LeavingConvertsAndEnteringKeepsAConvertedTextButEmptiesAPlai
         EXPECT_EQ(d.Text(1501), "12°30′00.00000″");
         d.Focus(1502);
         EXPECT_EQ(d.Text(1501), "12°30′00.00000″");  // stays through later focus changes
+        // A plain text is emptied for a new entry; left without a key, it comes back converted.
         d.Item(1501)->SetWindowText("45");
         d.Focus(1501);
         EXPECT_EQ(d.Text(1501), "");
         d.Focus(1502);
-        EXPECT_EQ(d.Text(1501), "0°00′00.00000″");
+        EXPECT_EQ(d.Text(1501), "45°00′00.00000″");
+        // Erased by the user, it stays empty for its owner to refuse: no angle is not 0°.
+        d.Click(1501);
+        platform::test::KeyPress(VK_BACK);
+        d.Focus(1502);
+        EXPECT_EQ(d.Text(1501), "");
+        d.Item(1501)->SetWindowText("45");
+        d.Click(1501);
+        platform::test::TypeText("1");
+        platform::test::KeyPress(VK_BACK);
+        d.Focus(1502);
+        EXPECT_EQ(d.Text(1501), "");
         d.Ok();
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_EQ(dlg.m_text, "0°00′00.00000″");
+    EXPECT_EQ(dlg.m_text, "");
 }
 
 // Keys as a user presses them into a field: a click into a shown angle, Ctrl+A, typing, Tab.

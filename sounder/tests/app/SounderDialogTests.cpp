@@ -381,32 +381,41 @@ TEST_F(SounderDialogTest, DraftAndSoundSpeedDialogsSetWhatIsTypedAndRefuseWhatCa
 // replayed), in the parameter dialog and in the draft and sound-speed dialogs.
 TEST_F(SounderDialogTest, EveryLimitTakesItsEdgeAndRefusesJustBeyondIt) {
     XSound& s = TheSound();
-    const struct {
-        int field;  // of the parameter dialog
-        UINT command;  // the modal dialog of the same setting, 0 for none
+    struct Case {
+        int field;     // of the parameter dialog
+        UINT command;  // the modal dialog of the same setting
         const char* typed;
         bool taken;
         double value;  // the engine's value once taken
-    } cases[] = {
-        {1045, ID_SET_SPEED, "1700.5", false, 0},   {1045, ID_SET_SPEED, "1700.01", false, 0},
-        {1045, ID_SET_SPEED, "1700", true, 1700},   {1045, ID_SET_SPEED, "1699.99", true, 1699.99},
-        {1045, ID_SET_SPEED, "1299.99", false, 0},  {1045, ID_SET_SPEED, "1300", true, 1300},
-        {1045, ID_SET_SPEED, "1300.01", true, 1300.01},
-        {1040, ID_SET_EATWATER, "100.01", false, 0}, {1040, ID_SET_EATWATER, "100", true, 100},
-        {1040, ID_SET_EATWATER, "99.99", true, 99.99}, {1040, ID_SET_EATWATER, "-0.01", false, 0},
-        {1040, ID_SET_EATWATER, "0", true, 0},      {1040, ID_SET_EATWATER, "0.01", true, 0.01},
-        {1064, 0, "41", false, 0},                  {1064, 0, "40", true, 40},
-        {1064, 0, "-41", false, 0},                 {1064, 0, "-40", true, -40},
-        {1003, 0, "500.01", false, 0},              {1003, 0, "500", true, 500},
-        {1003, 0, "499.99", true, 499.99},          {1003, 0, "0", true, 0},
     };
-    const auto engine = [&](int field) {
-        return field == 1045 ? s.m_dSoundSpeed : field == 1040 ? s.m_dDraft : field == 1064 ? s.m_nGain : s.m_dFixDepth;
+    // The parameter dialog's sound speed takes whole metres per second (digits only).
+    const Case parameter[] = {
+        {1045, 0, "1701", false, 0},    {1045, 0, "1700", true, 1700},  {1045, 0, "1699", true, 1699},
+        {1045, 0, "1299", false, 0},    {1045, 0, "1300", true, 1300},  {1045, 0, "1301", true, 1301},
+        {1040, 0, "100.01", false, 0},  {1040, 0, "100", true, 100},    {1040, 0, "99.99", true, 99.99},
+        {1040, 0, "-0.01", false, 0},   {1040, 0, "0", true, 0},        {1040, 0, "0.01", true, 0.01},
+        {1064, 0, "41", false, 0},      {1064, 0, "40", true, 40},      {1064, 0, "-41", false, 0},
+        {1064, 0, "-40", true, -40},    {1003, 0, "500.01", false, 0},  {1003, 0, "500", true, 500},
+        {1003, 0, "499.99", true, 499.99}, {1003, 0, "0", true, 0},
+    };
+    const Case modal[] = {
+        {1045, ID_SET_SPEED, "1700.5", false, 0},     {1045, ID_SET_SPEED, "1700.01", false, 0},
+        {1045, ID_SET_SPEED, "1700", true, 1700},     {1045, ID_SET_SPEED, "1699.99", true, 1699.99},
+        {1045, ID_SET_SPEED, "1299.99", false, 0},    {1045, ID_SET_SPEED, "1300", true, 1300},
+        {1045, ID_SET_SPEED, "1300.01", true, 1300.01}, {1040, ID_SET_EATWATER, "100.01", false, 0},
+        {1040, ID_SET_EATWATER, "100", true, 100},    {1040, ID_SET_EATWATER, "99.99", true, 99.99},
+        {1040, ID_SET_EATWATER, "-0.01", false, 0},   {1040, ID_SET_EATWATER, "0", true, 0},
+    };
+    const auto engine = [&](int field) -> double {
+        if (field == 1045) return s.m_dSoundSpeed;
+        if (field == 1040) return s.m_dDraft;
+        if (field == 1064) return s.m_nGain;
+        return s.m_dFixDepth;
     };
     Command(ID_SET_PARAM);
     ASSERT_NE(g_pSetDlg, nullptr);
     DialogDriver d(g_pSetDlg);
-    for (const auto& c : cases) {
+    for (const Case& c : parameter) {
         SCOPED_TRACE(c.typed);
         platform::test::Reset();
         const double before = engine(c.field);
@@ -418,8 +427,7 @@ TEST_F(SounderDialogTest, EveryLimitTakesItsEdgeAndRefusesJustBeyondIt) {
     }
     d.Ok();
     platform::test::Pump();
-    for (const auto& c : cases) {
-        if (!c.command) continue;
+    for (const Case& c : modal) {
         SCOPED_TRACE(c.typed);
         platform::test::Reset();
         const double before = engine(c.field);
