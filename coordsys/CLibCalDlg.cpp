@@ -1,5 +1,7 @@
 #include "CLibCalDlg.h"
 
+#include "AngleEntry.h"
+
 #include <climits>
 
 CCLibCalDlg::CCLibCalDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
@@ -10,6 +12,7 @@ void CCLibCalDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_START_ROW, m_nStartRow);
     DDV_MinMaxShort(pDX, m_nStartRow, 1, SHRT_MAX);
     DDX_Text(pDX, IDC_AZIMUTH, m_dAzimuth);
+    DDV_MinMaxDouble(pDX, m_dAzimuth, -AngleLimit(AngleKind::Turn), AngleLimit(AngleKind::Turn));
     DDX_Text(pDX, IDC_DISTANCE, m_dDistance);
     DDX_Text(pDX, IDC_RESULT_ROW, m_nResultRow);
     DDV_MinMaxShort(pDX, m_nResultRow, 1, SHRT_MAX);
