@@ -158,7 +158,7 @@ inline void ReportSweep(const std::vector<FieldSweep>& rows) {
     std::ofstream out(path, std::ios::app);
     const auto word = [](const Probe& p) -> std::string {
         if (p.typed.empty() && p.refusal.empty() && !p.taken) return "-";
-        if (!p.refusal.empty()) return p.focusBack ? "refused" : "taken (another field refused)";
+        if (!p.refusal.empty()) return p.focusBack ? std::string("refused") : "taken, then \"" + p.refusal + "\"";
         if (p.shown != p.typed) return p.taken ? "swallowed" : "kept";
         return p.taken ? "taken" : "open";
     };
