@@ -158,7 +158,11 @@ inline void ReportSweep(const std::vector<FieldSweep>& rows) {
     std::ofstream out(path, std::ios::app);
     const auto word = [](const Probe& p) -> std::string {
         if (p.typed.empty() && p.refusal.empty() && !p.taken) return "-";
-        if (!p.refusal.empty()) return p.focusBack ? std::string("refused") : "taken, then \"" + p.refusal + "\"";
+        if (!p.refusal.empty() && p.focusBack) return "refused";
+        if (!p.refusal.empty()) {
+            // Another field or a question spoke after this field took the value: its first line.
+            return "taken, then \"" + p.refusal.substr(0, p.refusal.find('\n')) + "\"";
+        }
         if (p.shown != p.typed) return p.taken ? "swallowed" : "kept";
         return p.taken ? "taken" : "open";
     };
