@@ -2,6 +2,7 @@
 
 #include "AppUtilities.h"
 #include "BrelmontAppBase.h"
+#include "FieldChecks.h"
 #include "PostMessages.h"
 
 namespace {
@@ -89,25 +90,7 @@ void CDealTablePage::SaveTable(const CString& parFile) {
 BOOL CDealTablePage::CheckTableRows() {
     // Keys are depths (m) or speeds, never negative; a correction of more than 100 m is no
     // deviation. A blank cell would be saved as 0 and change the table's meaning.
-    const double keyMax = m_bWaterline ? 100.0 : 11000.0;
-    const double limits[2][2] = {{0.0, keyMax}, {-100.0, 100.0}};
-    for (int r = m_Grid.GetFixedRowCount(); r < m_Grid.GetRowCount(); ++r)
-        for (int c = 0; c < 2; ++c) {
-            double v = 0.0;
-            if (postfile::ReadNumber(m_Grid.GetItemText(r, c), v) && v >= limits[c][0] && v <= limits[c][1]) continue;
-            CString lo, hi, range;
-            lo.Format("%g", limits[c][0]);
-            hi.Format("%g", limits[c][1]);
-            AfxFormatString2(range, AFX_IDP_PARSE_REAL_RANGE, lo, hi);
-            CString title = m_Grid.GetItemText(0, c);
-            title.Trim();
-            m_Grid.SetFocusCell(r, c);
-            m_Grid.EnsureVisible(r, c);
-            AfxMessageBox(PostText(IDS_FIELD_TABLE_CELL, PostNumber(r - m_Grid.GetFixedRowCount() + 1), title, range),
-                          MB_ICONEXCLAMATION);
-            return FALSE;
-        }
-    return TRUE;
+    return CheckGridCells(m_Grid, {NumberCell(0.0, m_bWaterline ? 100.0 : 11000.0), NumberCell(-100.0, 100.0)});
 }
 
 BOOL CDealTablePage::OnApply() {

@@ -235,9 +235,9 @@ TEST_F(GridDialogs, TablePageRefusesCellsTheCorrectionsCannotUse) {
         const char* text;
         const char* message;
     } cases[] = {
-        {2, 1, "O.2", "第 2 行“改正数(米)”：请输入一个介于 -100 和 100 之间的数。"},
+        {2, 1, "O.2", "第 2 行“改正数(米)”：请输入一个数。"},
         {1, 0, "-5", "第 1 行“水深(米)”：请输入一个介于 0 和 11000 之间的数。"},
-        {3, 1, "", "第 3 行“改正数(米)”：请输入一个介于 -100 和 100 之间的数。"},  // added, never filled
+        {3, 1, "", "第 3 行“改正数(米)”：请输入一个数。"},  // added, never filled
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
