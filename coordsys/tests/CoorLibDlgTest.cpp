@@ -5,11 +5,14 @@
 #include "CoorDrawDlg.h"
 #include "CoorLibDlg.h"
 #include "CoordSysUiTest.h"
+#include "FieldRefusals.h"
 #include "ProjectCoordinates.h"
 
 #include <cstdlib>
 
 namespace {
+
+using testing_support::TypeIntoCell;
 
 using platform::test::DialogDriver;
 
@@ -210,14 +213,6 @@ TEST_F(CoorLibTest, LatitudeLongitudeModeIsSavedAsGridCoordinates) {
 // latitude beyond 90 degrees is refused at once and the cell keeps what it held; a blank cell is
 // refused only where the table would convert it as 0.
 TEST_F(CoorLibTest, CellsRefuseWhatIsNoCoordinateAndTheTableIsNotConvertedOverThem) {
-    const auto type = [](CGridCtrl& grid, int row, int col, const char* text) {
-        grid.SetFocus();
-        grid.SetFocusCell(row, col);
-        grid.EditCell(row, col);
-        if (*text) platform::test::TypeText(text);
-        else platform::test::KeyPress(VK_BACK);
-        platform::test::KeyPress(VK_RETURN);
-    };
     const CDatum savedDatum = g_ProjectDatum;
     g_ProjectDatum = CDatum();
     g_ProjectDatum.m_strL0 = "-117";
@@ -229,15 +224,15 @@ TEST_F(CoorLibTest, CellsRefuseWhatIsNoCoordinateAndTheTableIsNotConvertedOverTh
     UseLibrary(table);
     CCoorLibDlg dlg;
     platform::test::QueueDialogScript([&](DialogDriver& d) {
-        type(dlg.m_Grid, 1, 1, "abc");
-        type(dlg.m_Grid, 1, 2, "12x");
-        type(dlg.m_Grid, 1, 3, "1,5");
+        TypeIntoCell(dlg.m_Grid, 1, 1, "abc");
+        TypeIntoCell(dlg.m_Grid, 1, 2, "12x");
+        TypeIntoCell(dlg.m_Grid, 1, 3, "1,5");
         EXPECT_EQ(Column(dlg.m_Grid, 1), std::vector<std::string>{"6340000.125"});
         EXPECT_EQ(Column(dlg.m_Grid, 2), std::vector<std::string>{"487654.5"});
         EXPECT_EQ(Column(dlg.m_Grid, 3), std::vector<std::string>{"-3.5"});
         EXPECT_EQ(dlg.m_bModified, 0);
-        type(dlg.m_Grid, 1, 2, "-512.25");  // a local grid west of its origin
-        type(dlg.m_Grid, 1, 3, "");         // a height not given
+        TypeIntoCell(dlg.m_Grid, 1, 2, "-512.25");  // a local grid west of its origin
+        TypeIntoCell(dlg.m_Grid, 1, 3, "");         // a height not given
         EXPECT_EQ(dlg.m_bModified, 1);
         // A row added and left blank would be converted as the point 0, 0.
         d.Click(CCoorLibDlg::IDC_LIB_ADD);
@@ -247,16 +242,16 @@ TEST_F(CoorLibTest, CellsRefuseWhatIsNoCoordinateAndTheTableIsNotConvertedOverTh
         EXPECT_EQ(dlg.m_Grid.GetFocusCell().row, 2);
         dlg.m_Grid.SetFocusCell(2, 1);
         d.Click(CCoorLibDlg::IDC_LIB_DELETE);
-        type(dlg.m_Grid, 1, 2, "487654.5");
+        TypeIntoCell(dlg.m_Grid, 1, 2, "487654.5");
         d.Click(CCoorLibDlg::IDC_MODE_LATLON);
         ASSERT_EQ(dlg.m_nMode, 1);
         const CString latitude = dlg.m_Grid.GetItemText(1, 1);
         EXPECT_NE(latitude.Find("S"), -1);
-        type(dlg.m_Grid, 1, 1, "95");
-        type(dlg.m_Grid, 1, 2, "30N");
+        TypeIntoCell(dlg.m_Grid, 1, 1, "95");
+        TypeIntoCell(dlg.m_Grid, 1, 2, "30N");
         EXPECT_EQ(dlg.m_Grid.GetItemText(1, 1), latitude);
-        type(dlg.m_Grid, 1, 1, "-33:30:00");  // south in the colon form
-        type(dlg.m_Grid, 1, 2, "-117.3015");   // west, as typed
+        TypeIntoCell(dlg.m_Grid, 1, 1, "-33:30:00");  // south in the colon form
+        TypeIntoCell(dlg.m_Grid, 1, 2, "-117.3015");   // west, as typed
         d.Cancel();
     });
     platform::test::QueueMessageBoxAnswer(IDNO);  // Exit asks to save

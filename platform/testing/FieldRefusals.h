@@ -3,6 +3,7 @@
 // must show once (besides any the dialog showed as it opened), the dialog stay open with the focus back on the field, and Cancel then ends it.
 #pragma once
 
+#include "GridCtrl.h"
 #include "PlatformUi.h"
 #include "TestHarness.h"
 
@@ -18,6 +19,17 @@ struct Refusal {
     const char* typed;
     const char* message;
 };
+
+// Types a text into a table cell as a user does (an empty one: Backspace over the cell's text)
+// and ends the edit with Enter.
+inline void TypeIntoCell(CGridCtrl& grid, int row, int col, const char* text) {
+    grid.SetFocus();
+    grid.SetFocusCell(row, col);
+    grid.EditCell(row, col);
+    if (*text) platform::test::TypeText(text);
+    else platform::test::KeyPress(VK_BACK);
+    platform::test::KeyPress(VK_RETURN);
+}
 
 // `open` presets and runs the dialog (its DoModal result is returned).
 inline void ExpectRefusals(const char* dialog, const std::function<INT_PTR()>& open,

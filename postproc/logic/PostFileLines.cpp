@@ -1,6 +1,7 @@
 #include "PostFileLines.h"
 
-#include <cerrno>
+#include "NumberText.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -52,17 +53,7 @@ FileFault ReadJobInput(const char* input, const char* output, std::vector<TextLi
     return ReadTextLines(input, lines, length) ? FileFault::None : FileFault::CannotRead;
 }
 
-bool ReadNumber(const CString& text, double& value) {
-    CString t = text;
-    t.Trim();
-    if (t.IsEmpty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    double v = std::strtod(t.GetString(), &end);
-    if (!end || *end != 0 || errno == ERANGE || !std::isfinite(v)) return false;
-    value = v;
-    return true;
-}
+bool ReadNumber(const CString& text, double& value) { return ReadWholeNumber(text, value); }
 
 bool IsSameFile(const char* a, const char* b) {
     std::error_code ec;

@@ -6,6 +6,7 @@
 #include "DealOptPage.h"
 #include "DealTideDlg.h"
 #include "DepthRecordText.h"
+#include "FieldRefusals.h"
 #include "DealWaterPage.h"
 
 namespace {
@@ -17,16 +18,7 @@ class GridDialogs : public DealDialogTest {};
 const char kFix1[] = "N1D03-15-2021T08:30:00B11111111L43200000S12.340E0H1.200";
 const char kFix2[] = "N2D03-15-2021T08:30:01B11111112L43200001S12.350E0H1.200";
 
-// Types a text into a cell as the user would (an empty one: Backspace over the text) and ends
-// the edit with Enter.
-void TypeIntoCell(CGridCtrl& grid, int row, int col, const char* text) {
-    grid.SetFocus();
-    grid.SetFocusCell(row, col);
-    grid.EditCell(row, col);
-    if (*text) platform::test::TypeText(text);
-    else platform::test::KeyPress(VK_BACK);
-    platform::test::KeyPress(VK_RETURN);
-}
+using testing_support::TypeIntoCell;
 
 TEST_F(GridDialogs, DepthEditorReadsFixLinesAndWritesThemBackByteForByte) {
     std::string path = File("line.dep", std::string("Title line\r\n") + kFix1 + "\r\n" + kFix2 + "\n");

@@ -2,9 +2,12 @@
 #include "SectionLineDlg.h"
 
 #include "DialogTestSupport.h"
+#include "FieldRefusals.h"
 #include "resource.h"
 
 namespace {
+
+using testing_support::TypeIntoCell;
 
 using platform::test::DialogDriver;
 using postproc_test::DialogTest;
@@ -142,27 +145,19 @@ TEST_F(SectionLineDlgTest, NewEmptiesTheTableAndAnEmptyTableSavesAnEmptyFile) {
 TEST_F(SectionLineDlgTest, CellsTheSectionsReadAsNumbersRefuseText) {
     const std::string original = "S1,6340000.5,487000.25,-12.5,6340100.5,487100.25,-11.5,50,S2\r\n";
     WriteBytes(File("a.sdb"), original);
-    const auto type = [](CGridCtrl& grid, int row, int col, const char* text) {
-        grid.SetFocus();
-        grid.SetFocusCell(row, col);
-        grid.EditCell(row, col);
-        if (*text) platform::test::TypeText(text);
-        else platform::test::KeyPress(VK_BACK);
-        platform::test::KeyPress(VK_RETURN);
-    };
     CSectionLineDlg dlg;
     platform::test::QueueDialogScript([&](DialogDriver& d) {
         CGridCtrl& grid = dlg.Grid();
         platform::test::QueueFileDialogAnswer(File("a.sdb"));
         Command(d, ID_SDB_OPEN);
-        type(grid, 1, 2, "abc");
-        type(grid, 1, 7, "-1O.5");
-        type(grid, 1, 8, "-5");
+        TypeIntoCell(grid, 1, 2, "abc");
+        TypeIntoCell(grid, 1, 7, "-1O.5");
+        TypeIntoCell(grid, 1, 8, "-5");
         EXPECT_EQ(grid.GetItemText(1, 2), CString("6340000.5"));
         EXPECT_EQ(grid.GetItemText(1, 7), CString("-11.5"));
         EXPECT_EQ(grid.GetItemText(1, 8), CString("50"));
         EXPECT_FALSE(dlg.m_bModified);
-        type(grid, 1, 8, "");  // the last section has no neighbour
+        TypeIntoCell(grid, 1, 8, "");  // the last section has no neighbour
         d.Click(IDC_SDB_ADD);
         d.Click(IDC_SDB_SAVE);
         EXPECT_EQ(grid.GetFocusCell().row, 2);

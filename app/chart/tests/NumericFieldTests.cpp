@@ -4,7 +4,9 @@
 #include "AxesDlg.h"
 #include "BrelmontAppBase.h"
 #include "testing/AppIniTest.h"
+#include "EditPointDlg.h"
 #include "FieldRefusals.h"
+#include "FieldSweep.h"
 #include "GlobalBackupPage.h"
 #include "GlobalDisplayPage.h"
 #include "GlobalOtherPage.h"
@@ -24,6 +26,8 @@
 namespace {
 
 using testing_support::ExpectRefusals;
+using testing_support::ExpectSweepRefusals;
+using testing_support::SweepNumberFields;
 
 constexpr const char* kNumber = "请输入一个数。";
 constexpr const char* kInteger = "请输入一个整数。";
@@ -41,41 +45,77 @@ protected:
         sheet.AddPage(&page);
         return sheet.DoModal();
     }
+    static INT_PTR OpenOtherSettings() {
+        CGlobalOtherPage page;
+        page.m_strVFreq = "5";
+        page.m_strCFreq = "3.000";
+        return RunPage(page);
+    }
+    static INT_PTR OpenDisplaySettings() {
+        CGlobalDisplayPage page;
+        return RunPage(page);
+    }
+    static INT_PTR OpenBackupSettings() {
+        CGlobalBackupPage page;
+        page.m_bBackupAuto = 1;
+        page.m_nBackupTime = 5;
+        return RunPage(page);
+    }
 };
 
+// The dialogs as their commands open them, preset as a user finds them.
+INT_PTR OpenMove() {
+    CMoveDlg dlg;
+    return dlg.DoModal();
+}
+INT_PTR OpenShiftView() {
+    CPosXyDlg dlg;
+    dlg.m_strDX = dlg.m_strDY = "0";
+    return dlg.DoModal();
+}
+INT_PTR OpenLabel() {
+    CTextParaDlg dlg;
+    dlg.m_strHeight = "14";
+    dlg.m_strWidth = "5";
+    dlg.m_strColor = "255";
+    dlg.m_strText = "A";
+    return dlg.DoModal();
+}
+INT_PTR OpenBatchLabels() {
+    CTextBatDlg dlg;
+    dlg.m_strHeight = "14";
+    return dlg.DoModal();
+}
+INT_PTR OpenLineDeployment() {
+    CLineParaDlg dlg;
+    dlg.m_bAutoName = 1;
+    dlg.m_strStartNum = "1";
+    dlg.m_strStep = "1";
+    return dlg.DoModal();
+}
+INT_PTR OpenAxis() {
+    CAxesDlg dlg;
+    dlg.m_bMore = 1;
+    dlg.m_strName = "A";
+    dlg.m_dSpace = 10;
+    return dlg.DoModal();
+}
+INT_PTR OpenRecordRule() {
+    CRecordSet dlg;
+    return dlg.DoModal();
+}
+
 TEST_F(NumericFieldTest, ChartDialogsRefuseWhatIsNoNumberOrOutOfRange) {
-    ExpectRefusals("move", [] { CMoveDlg dlg; return dlg.DoModal(); },
+    ExpectRefusals("move", OpenMove,
                    {{IDC_SHIFT_X, "12a", kNumber}, {IDC_SHIFT_Y, "", kNumber}});
-    ExpectRefusals("shift view", [] {
-        CPosXyDlg dlg;
-        dlg.m_strDX = dlg.m_strDY = "0";
-        return dlg.DoModal();
-    }, {{IDC_SHIFT_X, "1,5", kNumber}});
-    const auto label = [] {
-        CTextParaDlg dlg;
-        dlg.m_strHeight = "14";
-        dlg.m_strWidth = "5";
-        dlg.m_strColor = "255";
-        dlg.m_strText = "A";
-        return dlg.DoModal();
-    };
-    ExpectRefusals("label", label,
+    ExpectRefusals("shift view", OpenShiftView, {{IDC_SHIFT_X, "1,5", kNumber}});
+    ExpectRefusals("label", OpenLabel,
                    {{IDC_CHART_TEXT_X, "north", kNumber},
                     {IDC_LABEL_HEIGHT, "0", "请输入一个介于 0.01 和 10000 之间的数。"},
                     {IDC_LABEL_ANGLE, "30度", kNumber},
                     {IDC_LABEL_COLOR, "16777216", "请输入一个介于 0 和 16777215 之间的整数。"}});
-    ExpectRefusals("batch labels", [] {
-        CTextBatDlg dlg;
-        dlg.m_strHeight = "14";
-        return dlg.DoModal();
-    }, {{IDC_LABEL_SPACE, "abc", kNumber}, {IDC_LABEL_COLOR, "red", kInteger}});
-    ExpectRefusals("line deployment", [] {
-        CLineParaDlg dlg;
-        dlg.m_bAutoName = 1;
-        dlg.m_strStartNum = "1";
-        dlg.m_strStep = "1";
-        return dlg.DoModal();
-    }, {{IDC_CHART_SPACE, "0", "请输入一个介于 0.1 和 1000000 之间的数。"},
+    ExpectRefusals("batch labels", OpenBatchLabels, {{IDC_LABEL_SPACE, "abc", kNumber}, {IDC_LABEL_COLOR, "red", kInteger}});
+    ExpectRefusals("line deployment", OpenLineDeployment, {{IDC_CHART_SPACE, "0", "请输入一个介于 0.1 和 1000000 之间的数。"},
         {IDC_CHART_ANGLE, "N30E", kNumber},
         {IDC_NAME_STEP, "1.5", kInteger}});
     ExpectRefusals("point properties", [] {
@@ -89,7 +129,7 @@ TEST_F(NumericFieldTest, ChartDialogsRefuseWhatIsNoNumberOrOutOfRange) {
 }
 
 TEST_F(NumericFieldTest, RecordRulesNeedAtLeastOneSecondOrMetre) {
-    ExpectRefusals("record", [] { CRecordSet dlg; return dlg.DoModal(); },
+    ExpectRefusals("record", OpenRecordRule,
                    {{IDC_REC_TIME, "0", "请输入一个介于 1 和 86400 之间的整数。"},
                     {IDC_REC_DIS, "2.5", "请输入一个正整数。"}});
 }
@@ -105,33 +145,14 @@ TEST_F(NumericFieldTest, LayingOutSurveyLinesAlongAnAxisNeedsAStep) {
         });
         EXPECT_EQ(dlg.DoModal(), IDOK);
     }
-    ExpectRefusals("axis", [] {
-        CAxesDlg dlg;
-        dlg.m_bMore = 1;
-        dlg.m_strName = "A";
-        dlg.m_dSpace = 10;
-        return dlg.DoModal();
-    }, {{IDC_CHART_SPACE, "0", "请输入一个介于 0.01 和 1000000 之间的数。"}, {IDC_AXIS_TOX, "x", kNumber}});
+    ExpectRefusals("axis", OpenAxis, {{IDC_CHART_SPACE, "0", "请输入一个介于 0.01 和 1000000 之间的数。"}, {IDC_AXIS_TOX, "x", kNumber}});
 }
 
 TEST_F(NumericFieldTest, SettingsPagesRefuseValuesTheViewCannotUse) {
-    ExpectRefusals("other", [] {
-        CGlobalOtherPage page;
-        page.m_strVFreq = "5";
-        page.m_strCFreq = "3.000";
-        return RunPage(page);
-    }, {{IDC_GLOBAL_VFREQ, "0", "请输入一个介于 1 和 3600 之间的整数。"},
+    ExpectRefusals("other", OpenOtherSettings, {{IDC_GLOBAL_VFREQ, "0", "请输入一个介于 1 和 3600 之间的整数。"},
         {IDC_GLOBAL_CFREQ, "3m", kNumber}});
-    ExpectRefusals("display", [] {
-        CGlobalDisplayPage page;
-        return RunPage(page);
-    }, {{IDC_GLOBAL_SPACE, "0", "请输入一个介于 1 和 1000000 之间的数。"}});
-    ExpectRefusals("backup", [] {
-        CGlobalBackupPage page;
-        page.m_bBackupAuto = 1;
-        page.m_nBackupTime = 5;
-        return RunPage(page);
-    }, {{IDC_GLOBAL_BACKUPTIME, "0", "请输入一个介于 1 和 360 之间的整数。"}});
+    ExpectRefusals("display", OpenDisplaySettings, {{IDC_GLOBAL_SPACE, "0", "请输入一个介于 1 和 1000000 之间的数。"}});
+    ExpectRefusals("backup", OpenBackupSettings, {{IDC_GLOBAL_BACKUPTIME, "0", "请输入一个介于 1 和 360 之间的整数。"}});
 }
 
 TEST_F(NumericFieldTest, ARefusedValueChangesNothingTheOpenerReads) {
@@ -167,6 +188,37 @@ TEST_F(NumericFieldTest, InEnglishTheRefusalsAreEnglish) {
     theApp.m_nLanguage = 0;
     AfxSetResourceHandle(AfxGetInstanceHandle());
     FreeLibrary(library);
+}
+
+// Every number field swept as a user tries it: an empty field, a text and a value just beyond the
+// field's range are refused, the range's ends are taken (FieldSweep.h; FIELD_SWEEP_REPORT=file
+// writes the table).
+TEST_F(NumericFieldTest, ChartDialogsRefuseEmptyTextAndJustBeyondTheirRanges) {
+    ExpectSweepRefusals(SweepNumberFields("Move", IDD_MOVE, OpenMove));
+    // A view shift left empty is no shift.
+    ExpectSweepRefusals(SweepNumberFields("Shift view", IDD_POS_XY, OpenShiftView), {IDC_SHIFT_X, IDC_SHIFT_Y});
+    ExpectSweepRefusals(SweepNumberFields("Label", IDD_TEXT_PARA, OpenLabel));
+    ExpectSweepRefusals(SweepNumberFields("Batch labels", IDD_TEXT_BAT, OpenBatchLabels));
+    ExpectSweepRefusals(SweepNumberFields("Line deployment", IDD_LINE_PARA, OpenLineDeployment));
+    ExpectSweepRefusals(SweepNumberFields("Point properties", IDD_GRAPH_PROP, [] {
+        CGraphPropDlg dlg;
+        CString point;
+        point.LoadString(IDS_GRAPH_POINT);
+        dlg.m_strType = point;
+        dlg.m_strValue1 = "-4660900.5";
+        dlg.m_strValue2 = "414480.25";
+        dlg.m_strColor = "255";
+        return dlg.DoModal();
+    }));
+    ExpectSweepRefusals(SweepNumberFields("Axis", IDD_AXES, OpenAxis));
+    ExpectSweepRefusals(SweepNumberFields("Edit point", IDD_EDIT_POINT, [] { CEditPointDlg dlg; return dlg.DoModal(); }));
+    ExpectSweepRefusals(SweepNumberFields("Record rule", IDD_RECORD_SET, OpenRecordRule));
+}
+
+TEST_F(NumericFieldTest, SettingsPagesRefuseEmptyTextAndJustBeyondTheirRanges) {
+    ExpectSweepRefusals(SweepNumberFields("Other settings", IDD_GLOBAL_OTHER, OpenOtherSettings));
+    ExpectSweepRefusals(SweepNumberFields("Display settings", IDD_GLOBAL_DISPLAY, OpenDisplaySettings));
+    ExpectSweepRefusals(SweepNumberFields("Backup settings", IDD_GLOBAL_BACKUP, OpenBackupSettings));
 }
 
 }  // namespace

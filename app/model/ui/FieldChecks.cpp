@@ -1,8 +1,8 @@
 #include "FieldChecks.h"
 
+#include "NumberText.h"
 #include "resource.h"
 
-#include <cerrno>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -25,31 +25,6 @@ CString RealText(double v) {
     CString text;
     text.Format("%.*g", DBL_DIG, v);
     return text;
-}
-
-// The whole text, blanks around aside, as the class library's exchange reads a number.
-bool ReadReal(const CString& text, double& value) {
-    CString t = text;
-    t.Trim();
-    if (t.IsEmpty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(t.GetString(), &end);
-    if (end == t.GetString() || *end || errno == ERANGE || !std::isfinite(v)) return false;
-    value = v;
-    return true;
-}
-
-bool ReadInteger(const CString& text, long long& value) {
-    CString t = text;
-    t.Trim();
-    if (t.IsEmpty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(t.GetString(), &end, 10);
-    if (end == t.GetString() || *end || errno == ERANGE) return false;
-    value = v;
-    return true;
 }
 
 }  // namespace
@@ -110,14 +85,14 @@ BOOL CheckAngleFields(CWnd* dialog, std::initializer_list<AngleField> fields) {
 
 CString NumberRefusal(const CString& text, double lo, double hi) {
     double v = 0.0;
-    if (!ReadReal(text, v)) return Prompt(AFX_IDP_PARSE_REAL);
+    if (!ReadWholeNumber(text, v)) return Prompt(AFX_IDP_PARSE_REAL);
     if (v < lo || v > hi) return RangePrompt(AFX_IDP_PARSE_REAL_RANGE, RealText(lo), RealText(hi));
     return CString();
 }
 
 CString IntegerRefusal(const CString& text, long long lo, long long hi) {
     long long v = 0;
-    if (!ReadInteger(text, v)) return Prompt(AFX_IDP_PARSE_INT);
+    if (!ReadWholeInteger(text, v)) return Prompt(AFX_IDP_PARSE_INT);
     if (v < lo || v > hi) {
         CString a, b;
         a.Format("%lld", lo);
