@@ -11,9 +11,9 @@ namespace {
 using testing_support::ExpectSweepRefusals;
 using testing_support::SweepNumberFields;
 
-class PostFieldSweep : public DealDialogTest {};
+class NumericFieldTest : public DealDialogTest {};
 
-TEST_F(PostFieldSweep, ShiftPagesAndSectionSettingsRefuseEmptyTextAndJustBeyondTheirRanges) {
+TEST_F(NumericFieldTest, ShiftPagesAndSectionSettingsRefuseEmptyTextAndJustBeyondTheirRanges) {
     const std::string pos = File("line.pos", "H,2021-03-15,L1,0,0\r\n12,08:30:00,-10.0000,20.0000,a,b,c,d,-1.00\r\n");
     const std::string dep = File("line.dep", "N1D03-15-2021T08:30:00B-10892050L-43260520S12.340E0H1.200\r\n");
     const char* names[] = {"Shift of a positioning file", "Shift of a depth file", "Shift of a sample file"};
