@@ -97,11 +97,10 @@ run_target() {  # name, seed corpus folder, longest input; writes <scratch>/<nam
     execs=$(sed -n 's/^#\([0-9]*\): cov:.*/\1/p' "$work/log" | tail -1)
   else
     execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log" | tail -1)
-    rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work/log" | tail -1)
   fi
-  # The fuzzer counts whole seconds: a run shorter than one reports 0 per second. The time this
-  # run took (start-up included) on the millisecond clock gives the figure instead.
-  if [ -n "$execs" ] && { [ -z "$rate" ] || [ "$rate" -eq 0 ]; }; then rate=$((execs * 1000 / took_ms)); fi
+  # From the time the run took on the millisecond clock (start-up included): the fuzzer's own
+  # figure counts whole seconds, and gives 0 for a run shorter than one.
+  [ -z "$execs" ] || rate=$((execs * 1000 / took_ms))
   elapsed=$(printf '%d.%d s' $((took_ms / 1000)) $((took_ms % 1000 / 100)))
   if [ "$status" -ne 0 ]; then
     tail -40 "$work/log"
