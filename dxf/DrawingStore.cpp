@@ -250,7 +250,7 @@ void DrawingStore::ReserveEntityBytes(DWORD blockId, size_t bytes) {
 }
 
 DWORD DrawingStore::AddEntity(DWORD blockId, const EntityHeader& header, const EntityData& data,
-                              DecimalNumbers numbers) {
+                              DecimalNumbers numbers, bool buildDimensionBlock) {
     EntityList* list = ListOf(blockId);
     if (header.kind == ENT_NONE || KindOfData(data) != header.kind || !list) {
         m_lastRefusal = StoreRefusal::BadData;
@@ -258,7 +258,8 @@ DWORD DrawingStore::AddEntity(DWORD blockId, const EntityHeader& header, const E
     }
     EntityHeader h = header;
     h.id = NextId();
-    if (auto* dim = std::get_if<DimensionData>(&data); dim && dim->blockId == 0 && DimStyleById(dim->dimStyleId)) {
+    if (auto* dim = std::get_if<DimensionData>(&data);
+        buildDimensionBlock && dim && dim->blockId == 0 && DimStyleById(dim->dimStyleId)) {
         DimensionData withBlock = *dim;
         const StoreRefusal blockRefusal = BuildDimensionBlock(*this, h, withBlock) ? StoreRefusal::None : m_lastRefusal;
         // Building a dimension block adds a block, so the target list is looked up afterwards.

@@ -338,8 +338,10 @@ struct DrawingStore {
     // Entities: block id 0 is the top level. Returns the new id or 0.
     // A hint that about that many bytes of records are coming for the list of blockId.
     void ReserveEntityBytes(DWORD blockId, size_t bytes);
-    // numbers may tell the decimals that the data's numbers were read from.
-    DWORD AddEntity(DWORD blockId, const EntityHeader& header, const EntityData& data, DecimalNumbers numbers = {});
+    // numbers may tell the decimals that the data's numbers were read from. A DIMENSION without a
+    // block gets one built from its points and style unless buildDimensionBlock is false.
+    DWORD AddEntity(DWORD blockId, const EntityHeader& header, const EntityData& data, DecimalNumbers numbers = {},
+                    bool buildDimensionBlock = true);
     // Block name or null for the top level; modes FIND_FIRST, FIND_LAST, FIND_NEXT, FIND_BY_ID
     // (the id in the header). Returns the entity's id or 0 at the end.
     DWORD EnumEntities(const char* blockName, int mode, EntityHeader& header, EntityData& data);

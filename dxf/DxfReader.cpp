@@ -21,10 +21,13 @@ bool DxfLineReader::OpenFile(const char* path) {
         return false;
     }
     const long end = std::ftell(m_file);
+    int last = '\n';
+    if (end > 0 && std::fseek(m_file, end - 1, SEEK_SET) == 0) last = std::fgetc(m_file);
     if (end < 0 || std::fseek(m_file, 0, SEEK_SET) != 0) {
         Close();
         return false;
     }
+    m_cutAtEnd = last != '\n' && last != '\r' && last != EOF;
     m_length = static_cast<std::uint64_t>(end);
     m_buffer.resize(kBlock);
     m_window = m_buffer.data();
@@ -44,6 +47,7 @@ void DxfLineReader::OpenBytes(std::string_view bytes) {
     m_length = bytes.size();
     m_pos = 0;
     m_overlong = false;
+    m_cutAtEnd = !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
 }
 
 void DxfLineReader::Close() {
@@ -197,9 +201,27 @@ struct EntityRead {
     std::string style;      // TEXT
     std::string blockName;  // INSERT, DIMENSION
     std::string dimStyle;   // DIMENSION
+    int dimKind = 0;        // DIMENSION: its type (group 70 without its flag bits)
+    unsigned dimPoints = 0; // DIMENSION: the groups of its points read, by kDim* bits
     EntityData data;
     std::vector<DecimalNumber> numbers;  // the decimals of the data's numbers, in the order read
 };
+
+// The groups that place a linear dimension: the dimension line point and both definition points.
+constexpr unsigned kDimLineX = 1, kDimLineY = 2, kDimFirstX = 4, kDimFirstY = 8, kDimSecondX = 16, kDimSecondY = 32;
+constexpr unsigned kDimAllPoints = 63;
+
+unsigned DimensionPointBit(int code) {
+    switch (code) {
+    case 10: return kDimLineX;
+    case 20: return kDimLineY;
+    case 13: return kDimFirstX;
+    case 23: return kDimFirstY;
+    case 14: return kDimSecondX;
+    case 24: return kDimSecondY;
+    default: return 0;
+    }
+}
 
 // Notes the decimal a data field's number was read from, when it came with one.
 void NoteDecimal(EntityRead& e, const Pair& p, double v) {
@@ -773,6 +795,7 @@ private:
             e.header = EntityHeader{};
             e.header.kind = kind;
             e.layer.clear(), e.lineType.clear(), e.style.clear(), e.blockName.clear(), e.dimStyle.clear();
+            e.dimKind = 0, e.dimPoints = 0;
             FreshDataOf(kind, e.data);
             e.numbers.clear();
             ReadGroups([&](const Pair& p) { ApplyGroup(e, p); });
@@ -790,6 +813,9 @@ private:
             const std::uint64_t mark = lines.Mark();
             if (!ReadPair(p)) return Fail(DxfReadResult::Truncated);
             if (p.code != 0 || !Is(p.value, "VERTEX")) {
+                // The input ends inside the word that ends the list ("VER"): the list may go on
+                // beyond the cut, and the polyline is dropped like any cut entity.
+                if (lines.AtCutEnd()) return Fail(DxfReadResult::Truncated);
                 lines.Rewind(mark);
                 break;
             }
@@ -903,7 +929,9 @@ private:
             case 2: e.blockName = p.value; break;
             case 3: e.dimStyle = p.value; break;
             case 53: d.rotation = v; break;
+            case 70: e.dimKind = DxfToInt(p.value) & 0x0F; break;  // 32, 64 and 128 are flags
             default:
+                e.dimPoints |= DimensionPointBit(p.code);
                 SetCoordinate(d.dimLine, p.code, 10, v) || SetCoordinate(d.def1, p.code, 13, v) ||
                     SetCoordinate(d.def2, p.code, 14, v);
                 break;
@@ -917,6 +945,7 @@ private:
 
     void Store(EntityRead& e, DWORD target) {
         EntityHeader& h = e.header;
+        bool buildDimensionBlock = true;
         Decode(e.layer), Decode(e.lineType), Decode(e.style), Decode(e.blockName), Decode(e.dimStyle);
         h.layerId = LayerId(e.layer);
         h.lineTypeId = e.lineType.empty() ? 0 : m_store.LineTypeIdByName(e.lineType);
@@ -931,8 +960,18 @@ private:
             dim->blockId = m_store.BlockIdByName(e.blockName);
             dim->dimStyleId = m_store.DimStyleIdByName(e.dimStyle);
             if (e.blockName.size() > 2) m_store.RaiseHighestDimensionBlock(DxfToInt(e.blockName.substr(2)));
+            // Without its block the store draws a dimension again from its points, as a linear
+            // one: only a rotated or aligned dimension whose points were all read fits that. Any
+            // other keeps no picture, and a block it named but that is gone (dropped for damage)
+            // makes the drawing damaged.
+            const bool linear = (e.dimKind == 0 || e.dimKind == 1) && e.dimPoints == kDimAllPoints;
+            if (!dim->blockId && !linear) {
+                buildDimensionBlock = false;
+                if (!e.blockName.empty()) ++m_damaged;
+            }
         }
-        Stored(m_store.AddEntity(target, h, e.data, DecimalNumbers{e.numbers.data(), e.numbers.size()}));
+        Stored(m_store.AddEntity(target, h, e.data, DecimalNumbers{e.numbers.data(), e.numbers.size()},
+                                 buildDimensionBlock));
     }
 
     // Entities mostly name a few layers: the first ones found are kept with their ids, looked at

@@ -128,6 +128,9 @@ public:
     std::uint64_t Mark() const { return m_pos; }
     void Rewind(std::uint64_t mark) { m_pos = mark; }
     std::uint64_t Length() const { return m_length; }
+    // At the end of an input whose last line has no line end: the value just read may have been
+    // cut short.
+    bool AtCutEnd() const { return m_pos >= m_length && m_cutAtEnd; }
     bool Overlong() const { return m_overlong; }
     // After an overlong line that is not kept (a value read where its code should be).
     void ForgetOverlong() { m_overlong = false; }
@@ -151,6 +154,7 @@ private:
     std::uint64_t m_pos = 0;
     std::uint64_t m_length = 0;
     bool m_overlong = false;
+    bool m_cutAtEnd = false;  // the last byte of the input is no line end
 };
 
 // The first CR or LF in [p, end), or end. Eight bytes at a time: a byte equal to CR or LF turns

@@ -5,10 +5,10 @@
 #                       drawings of the test data (../shared/testdata/ when present)
 #   FUZZ_EXECS=N        each target until it has run N inputs, on the same seed corpus (a campaign:
 #                       FUZZ_EXECS=10000000); with FUZZ_SECONDS too, whichever comes first
-# Every mode prints the executions and executions per second of each target. A campaign (FUZZ_SECONDS
-# or FUZZ_EXECS) also appends one line per target to fuzz/campaigns.md (FUZZ_RECORD names another
-# file): date, commit, target, executions, seconds, corpus inputs at the end, result. The bounded
-# run writes nothing there.
+# Every mode prints the executions, the time and the executions per second of each target. A
+# campaign (FUZZ_SECONDS or FUZZ_EXECS) also appends one line per target to fuzz/campaigns.md
+# (FUZZ_RECORD names another file): date, commit, target, executions, seconds, corpus inputs at
+# the end, result. The bounded run writes nothing there.
 # Further settings: FUZZ_TARGETS (names to run, blank-separated; default all), FUZZ_JOBS (targets
 # run at once, default 1), FUZZ_MAX_LEN (longest input; default the target's own, else 4096),
 # FUZZ_KEEP (a folder that keeps each target's grown corpus between runs), FUZZ_BUILD_DIR (default
@@ -56,6 +56,12 @@ add_testdata_seeds() {  # target, corpus folder, longest input
   done
 }
 
+# Milliseconds on the wall clock.
+millis() {
+  ns=$(date +%s%N)
+  case "$ns" in *N) echo $(($(date +%s) * 1000)) ;; *) echo $((ns / 1000000)) ;; esac
+}
+
 run_target() {  # name, seed corpus folder, longest input; writes <scratch>/<name>.result
   name=$1
   corpus=$2
@@ -79,26 +85,30 @@ run_target() {  # name, seed corpus folder, longest input; writes <scratch>/<nam
   [ -z "$FORK" ] || limit="$limit -fork=$FORK"
   rate=
   status=0
-  started=$(date +%s)
+  started=$(millis)
   # shellcheck disable=SC2086
   "$BUILD/fuzz/$name" $limit -max_len="$max_len" -print_final_stats=1 \
     -artifact_prefix="$ARTIFACTS/$name-" "$work_corpus" >"$work/log" 2>&1 || status=$?
-  took=$(($(date +%s) - started))
+  took_ms=$(($(millis) - started))
+  [ "$took_ms" -gt 0 ] || took_ms=1
+  took=$((took_ms / 1000))
   if [ -n "$FORK" ]; then
-    # Workers report no final figures: the parent's last count and the time it took.
+    # Workers report no final figures: the parent's last count.
     execs=$(sed -n 's/^#\([0-9]*\): cov:.*/\1/p' "$work/log" | tail -1)
-    [ -z "$execs" ] || rate=$((execs / (took > 0 ? took : 1)))
   else
     execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log" | tail -1)
-    rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work/log" | tail -1)
   fi
+  # From the time the run took on the millisecond clock (start-up included): the fuzzer's own
+  # figure counts whole seconds, and gives 0 for a run shorter than one.
+  [ -z "$execs" ] || rate=$((execs * 1000 / took_ms))
+  elapsed=$(printf '%d.%d s' $((took_ms / 1000)) $((took_ms % 1000 / 100)))
   if [ "$status" -ne 0 ]; then
     tail -40 "$work/log"
     echo "fuzz: $name failed (input kept in $ARTIFACTS)" >&2
     echo "fail" >"$SCRATCH/$name.result"
     result="failed (exit $status)"
   else
-    echo "fuzz: $name ${execs:-?} executions, ${rate:-?} exec/s" | tee "$SCRATCH/$name.result"
+    echo "fuzz: $name ${execs:-?} executions in $elapsed, ${rate:-?} exec/s" | tee "$SCRATCH/$name.result"
     result=clean
   fi
   inputs=$(find "$work_corpus" -type f | wc -l)

@@ -17,7 +17,7 @@ fi
 
 # Test program and the tests of it that run threads.
 SUITES="platform_core_tests:SerialPort.*:Sockets.*:SocketLibrary.*:CopyDataLinkTest.*:Sync.*
-platform_ui_tests:WindowLinkTest.*:UiTest.*:DcWindowTest.*
+platform_ui_tests:WindowLinkTest.*:UiTest.*:DcWindowTest.*:DialogTest.TheErrorBoxQueue*
 navigation_tests:SerialPortTest.*:OutputSentenceTest.*:OutputTimerTest.*:KestromOcxWrapperTest.*
 gnss_tests:ReceiverControlTest.*:ReceiverPort.*:Sockets.*:SockAddrIn.*:FalcrestTest.*:SetupSequence.*
 sounder_tests:*

@@ -649,8 +649,9 @@ namespace {
 
 // The items of a drawing as the writer gives it back (each group 0 with the pairs up to the next),
 // without the pairs that name a layer, line type or text style: an item that loses its table entry
-// is the same item still. POLYLINE, VERTEX and SEQEND items count as one.
-std::vector<std::string> WrittenItems(const DrawingStore& store, size_t* shapes = nullptr) {
+// is the same item still. A POLYLINE with its VERTEX and SEQEND items is one item, so that a
+// polyline that lost vertices is no item of the whole drawing.
+std::vector<std::string> WrittenItems(const DrawingStore& store) {
     const std::string text = DxfWriteToString(store, nullptr);
     std::vector<std::string> lines;
     for (size_t b = 0, e; b < text.size(); b = e + 2) {
@@ -659,13 +660,9 @@ std::vector<std::string> WrittenItems(const DrawingStore& store, size_t* shapes 
         lines.push_back(text.substr(b, e - b));
     }
     std::vector<std::string> items;
-    if (shapes) *shapes = 0;
     for (size_t i = 0; i + 1 < lines.size(); i += 2) {
         const std::string& code = lines[i];
-        if (code == "0") {
-            items.emplace_back();
-            if (shapes && lines[i + 1] != "VERTEX" && lines[i + 1] != "SEQEND") ++*shapes;
-        }
+        if (code == "0" && lines[i + 1] != "VERTEX" && lines[i + 1] != "SEQEND") items.emplace_back();
         if (items.empty() || code == "8" || code == "6" || code == "7") continue;
         items.back() += code + "\n" + lines[i + 1] + "\n";
     }
@@ -738,8 +735,7 @@ TEST(DxfReader, RealDrawingsWithALineLostOrRepeatedLoadTheRest) {
         const std::vector<std::string> lines = FileLines(testing_support::ReadBytes(testdata_path));
         DrawingStore whole;
         ASSERT_EQ(1, Load(whole, testing_support::ReadBytes(testdata_path)));
-        size_t wholeShapes = 0;
-        const std::vector<std::string> items = WrittenItems(whole, &wholeShapes);
+        const std::vector<std::string> items = WrittenItems(whole);
         for (const bool doubled : {false, true}) {
             for (size_t edit = 0; edit + 1 < lines.size(); ++edit) {  // the final EOF line apart
                 SCOPED_TRACE((doubled ? "doubled line " : "deleted line ") + std::to_string(edit + 1) + ": " +
@@ -752,10 +748,9 @@ TEST(DxfReader, RealDrawingsWithALineLostOrRepeatedLoadTheRest) {
                 DxfReadResult r;
                 ASSERT_EQ(1, Load(store, bytes, &r));
                 EXPECT_NE(DxfReadResult::Ok, r);  // Damaged; Truncated where the 0 before EOF went
-                size_t shapes = 0;
-                const std::vector<std::string> kept = WrittenItems(store, &shapes);
+                const std::vector<std::string> kept = WrittenItems(store);
                 ASSERT_GE(MissingItems(items, kept), 0);
-                EXPECT_LE(wholeShapes - shapes, 4u);
+                EXPECT_LE(items.size() - kept.size(), 4u);
             }
         }
     }
@@ -850,5 +845,142 @@ TEST(DxfReader, LinesOutOfStepAreDamageNotFailure) {
         EXPECT_EQ(DxfReadResult::Damaged, r);
         ASSERT_EQ(c.points, store.TopLevel().Count());
         EXPECT_DOUBLE_EQ(2, DataAt<PointData>(store.TopLevel(), 0).pt.x);
+    }
+}
+
+namespace {
+
+// A drawing as a drafting program writes one: a circle with a linear, a radius, a diameter and an
+// angular dimension, each drawn by its own anonymous block. Everything lies near (3400050, 500050).
+const std::vector<std::string> kDimensionedDrawing = {
+    "0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "DIMSTYLE", "70", "1",
+    "0", "DIMSTYLE", "2", "STANDARD", "70", "0", "6", "ClosedFilled", "7", "ClosedFilled", "41", "2.5", "42", "0.625",
+    "44", "1.25", "77", "1", "140", "2.5", "147", "0.625", "176", "1", "177", "2", "178", "3",
+    "0", "ENDTAB", "0", "ENDSEC",
+    "0", "SECTION", "2", "BLOCKS",
+    "0", "BLOCK", "8", "0", "2", "*D1", "70", "1", "10", "0.0", "20", "0.0",
+    "0", "LINE", "8", "0", "10", "3400040.0", "20", "500070.0", "11", "3400060.0", "21", "500070.0",
+    "0", "POINT", "8", "0", "10", "3400040.0", "20", "500060.0",
+    "0", "TEXT", "8", "0", "10", "3400050.0", "20", "500071.0", "40", "2.5", "1", "20",
+    "0", "ENDBLK", "8", "0",
+    "0", "BLOCK", "8", "0", "2", "*D2", "70", "1", "10", "0.0", "20", "0.0",
+    "0", "LINE", "8", "0", "10", "3400050.0", "20", "500050.0", "11", "3400057.071", "21", "500057.071",
+    "0", "SOLID", "8", "0", "10", "3400057.071", "20", "500057.071", "11", "3400055.0", "21", "500055.5",
+    "12", "3400055.5", "22", "500055.0", "13", "3400055.5", "23", "500055.0",
+    "0", "TEXT", "8", "0", "10", "3400059.0", "20", "500059.0", "40", "2.5", "1", "R10",
+    "0", "ENDBLK", "8", "0",
+    "0", "BLOCK", "8", "0", "2", "*D3", "70", "1", "10", "0.0", "20", "0.0",
+    "0", "LINE", "8", "0", "10", "3400040.0", "20", "500050.0", "11", "3400060.0", "21", "500050.0",
+    "0", "TEXT", "8", "0", "10", "3400050.0", "20", "500051.0", "40", "2.5", "1", "%%c20",
+    "0", "ENDBLK", "8", "0",
+    "0", "BLOCK", "8", "0", "2", "*D4", "70", "1", "10", "0.0", "20", "0.0",
+    "0", "ARC", "8", "0", "10", "3400050.0", "20", "500050.0", "40", "15.0", "50", "0.0", "51", "45.0",
+    "0", "TEXT", "8", "0", "10", "3400064.0", "20", "500056.0", "40", "2.5", "1", "45%%d",
+    "0", "ENDBLK", "8", "0",
+    "0", "ENDSEC",
+    "0", "SECTION", "2", "ENTITIES",
+    "0", "CIRCLE", "8", "0", "10", "3400050.0", "20", "500050.0", "40", "10.0",
+    "0", "DIMENSION", "8", "0", "2", "*D1", "3", "STANDARD", "70", "32", "1", "20",
+    "10", "3400060.0", "20", "500070.0", "11", "3400050.0", "21", "500071.0",
+    "13", "3400040.0", "23", "500060.0", "14", "3400060.0", "24", "500060.0",
+    "0", "DIMENSION", "8", "0", "2", "*D2", "3", "STANDARD", "70", "36", "1", "R10",
+    "10", "3400050.0", "20", "500050.0", "11", "3400059.0", "21", "500059.0",
+    "15", "3400057.071", "25", "500057.071", "40", "0.0",
+    "0", "DIMENSION", "8", "0", "2", "*D3", "3", "STANDARD", "70", "35", "1", "%%c20",
+    "10", "3400040.0", "20", "500050.0", "11", "3400050.0", "21", "500051.0",
+    "15", "3400060.0", "25", "500050.0", "40", "0.0",
+    "0", "DIMENSION", "8", "0", "2", "*D4", "3", "STANDARD", "70", "34", "1", "45%%d",
+    "10", "3400060.607", "20", "500060.607", "11", "3400064.0", "21", "500056.0",
+    "13", "3400050.0", "23", "500050.0", "14", "3400065.0", "24", "500050.0",
+    "15", "3400050.0", "25", "500050.0", "16", "3400063.858", "26", "500055.740",
+    "0", "ENDSEC", "0", "EOF"};
+
+// Every point that places an entity of a block: made-up ones (at x = 0 or y = 0) lie far outside.
+std::vector<Point3> BlockPoints(const DrawingStore& store) {
+    std::vector<Point3> points;
+    for (const StoreBlock& b : store.Blocks()) {
+        for (const StoredEntity& e : b.entities.items) {
+            if (auto* d = std::get_if<LineData>(&e.data)) points.insert(points.end(), {d->start, d->end});
+            else if (auto* d = std::get_if<PointData>(&e.data)) points.push_back(d->pt);
+            else if (auto* d = std::get_if<TextData>(&e.data)) points.push_back(d->first);
+            else if (auto* d = std::get_if<ArcData>(&e.data)) points.push_back(d->centre);
+            else if (auto* d = std::get_if<SolidData>(&e.data)) points.insert(points.end(), d->corner, d->corner + 4);
+        }
+    }
+    return points;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& l : lines) bytes += l + "\n";
+    return bytes;
+}
+
+}  // namespace
+
+// A dimension whose block is lost to damage is drawn again only from what its own groups define:
+// a linear one from its definition points; a radius, diameter or angular one, which the linear
+// construction does not fit, keeps no picture (the load says the drawing is damaged). Every line
+// deleted, and doubled, one at a time: no block ever holds a point outside the drawing.
+TEST(DxfReader, ADimensionWhoseBlockIsLostIsDrawnOnlyFromItsOwnGroups) {
+    DrawingStore whole;
+    DxfReadResult r;
+    ASSERT_EQ(1, Load(whole, Joined(kDimensionedDrawing), &r));
+    ASSERT_EQ(DxfReadResult::Ok, r);
+    ASSERT_EQ(4u, whole.Blocks().size());
+    ASSERT_EQ(5u, whole.TopLevel().Count());
+    for (size_t i = 1; i < 5; ++i) EXPECT_NE(0u, DataAt<DimensionData>(whole.TopLevel(), i).blockId);
+
+    // Known answers: a line lost in the header of the linear dimension's block, then in the radius
+    // dimension's: the block is dropped.
+    const auto lineOf = [&](const char* text, int n) {
+        for (size_t i = 0; i < kDimensionedDrawing.size(); ++i)
+            if (kDimensionedDrawing[i] == text && n-- == 0) return i;
+        ADD_FAILURE() << text;
+        return size_t{0};
+    };
+    const struct {
+        const char* name;
+        size_t lost;           // a line of the block's header
+        size_t dimension;      // the dimension's place among the top-level entities
+        size_t rebuiltPieces;  // entities of the block built in place of the lost one
+    } cases[] = {{"linear", lineOf("*D1", 0) + 1, 1, 8}, {"radius", lineOf("*D2", 0) + 1, 2, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = kDimensionedDrawing;
+        lines.erase(lines.begin() + static_cast<long>(c.lost));
+        DrawingStore store;
+        ASSERT_EQ(1, Load(store, Joined(lines), &r));
+        EXPECT_EQ(DxfReadResult::Damaged, r);
+        ASSERT_EQ(5u, store.TopLevel().Count());
+        const DWORD block = DataAt<DimensionData>(store.TopLevel(), c.dimension).blockId;
+        if (c.rebuiltPieces) {
+            const StoreBlock* built = store.BlockById(block);
+            ASSERT_NE(nullptr, built);
+            EXPECT_EQ("*D5", built->record.name);
+            EXPECT_EQ(c.rebuiltPieces, built->entities.Count());
+        } else {
+            EXPECT_EQ(0u, block);
+            EXPECT_EQ(nullptr, store.BlockByName("*D5"));
+        }
+    }
+
+    for (const bool doubled : {false, true}) {
+        for (size_t edit = 0; edit + 1 < kDimensionedDrawing.size(); ++edit) {
+            SCOPED_TRACE((doubled ? "doubled line " : "deleted line ") + std::to_string(edit + 1) + ": " +
+                         kDimensionedDrawing[edit]);
+            std::vector<std::string> lines = kDimensionedDrawing;
+            if (doubled) lines.insert(lines.begin() + static_cast<long>(edit), lines[edit]);
+            else lines.erase(lines.begin() + static_cast<long>(edit));
+            DrawingStore store;
+            ASSERT_EQ(1, Load(store, Joined(lines), &r));
+            size_t outside = 0;
+            std::string first;
+            for (const Point3& p : BlockPoints(store)) {
+                if (p.x > 3400000 && p.x < 3400100 && p.y > 500000 && p.y < 500100) continue;
+                if (outside++ == 0) first = std::to_string(p.x) + ", " + std::to_string(p.y);
+            }
+            EXPECT_EQ(0u, outside) << "the first at " << first;
+        }
     }
 }

@@ -407,7 +407,12 @@ CNOutUnknown::RETURN CNOut::Read() {
         const bool sameFrame = m_eState == NEED_MORE;
         // Bytes that start no kind of frame are passed over together, as one by one they would be.
         if (!sameFrame) m_Buffer.SkipWhile(kStartsNoFrame.none);
-        if (eRead(m_Frame, 1, TRUE) == NEED_MORE) return NEED_MORE;
+        if (eRead(m_Frame, 1, TRUE) == NEED_MORE) {
+            // Nothing held: no frame has begun, and the next one starts its noise look afresh
+            // (the state now reads NEED_MORE, as in the middle of a frame).
+            m_iNoiseFrom = 0;
+            return NEED_MORE;
+        }
         if (!sameFrame) m_iNoiseFrom = 0;
         BOOL handled;
         switch (m_Frame[0]) {
@@ -573,9 +578,13 @@ BOOL CNOut::bProcress24() {
     BYTE next;
     if (m_Buffer.Read(&next) != BUFFER_GET_OK) return NeedMore();
     if (Enabled(0x8000) && next == '$') {
+        // A stray '$' before a sentence makes a "$$" frame whose 8-bit check passes one time in
+        // 256: a good sentence from the second '$' on shows that the first was noise.
+        const auto noise = static_cast<FrameVerdict>(Enabled(0x20) ? NoiseBefore(1, 2, SENTENCES) : NO_GOOD_FRAME);
+        if (noise == GOOD_FRAME) return Reject();
         if (!More(1, 5)) return NeedMore();
         int len = m_Frame[5];
-        if (!More(6, len + 3)) return NeedMore();
+        if (!More(6, len + 3) || noise == UNDECIDED) return NeedMore();
         if (CnTestXor::Checksum(m_Frame, len + 7) != 0) return Reject();
         std::string letters(reinterpret_cast<const char*>(m_Frame + 2), 2);
         DWORD id = static_cast<DWORD>(m_Frame[2]) * 256 + m_Frame[3];

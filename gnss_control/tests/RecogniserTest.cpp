@@ -76,8 +76,22 @@ std::string Oem4Ascii(const std::string& body) {
     return "#" + body + tail;
 }
 
+// The recogniser's tables are read in the pieces a port delivers: one byte per read, as a
+// 9600-baud line gives them, a few bytes per read, and large pieces; the expectations are the same.
+class RecogniserInPieces : public ::testing::TestWithParam<size_t> {
+protected:
+    size_t Piece() const { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Reads, RecogniserInPieces, ::testing::Values(size_t(1), size_t(5), size_t(1024)),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return info.param == 1 ? std::string("OneByte")
+                                    : info.param < 16 ? std::string("FewBytes")
+                                                      : std::string("LargePieces");
+                         });
+
 // One frame of each kind, each followed by a byte that starts no frame.
-TEST(Recogniser, RecognisesEveryFrameKind) {
+TEST_P(RecogniserInPieces, RecognisesEveryFrameKind) {
     std::vector<Expect> cases = {
         {"GSV lower-case hex", FromText(frames::Nmea("GPGSV,3,1,12,17,72,207,32", true)), LOG_NMEA, 31, 0},
         {"GLGGA", FromText(frames::Nmea("GLGGA,1,2")), LOG_NMEA, 38, 0},
@@ -113,8 +127,6 @@ TEST(Recogniser, RecognisesEveryFrameKind) {
         {"FF short", Cat({{0xFF, 1, 2, 0x11, 4, 5, 6}, Bytes(21, 0)}), LOG_FIXED_REPLY, 0, 28},
         {"FF long", Cat({{0xFF, 1, 2, 0x12, 4, 5, 6}, Bytes(40, 0)}), LOG_FIXED_REPLY, 0, 47},
         {"[COM2]", FromText("[COM2]"), LOG_PORT_PROMPT, 3, 6},
-        {"Com1> CR LF", FromText("Com1>\r\n"), LOG_PORT_PROMPT, 2, 7},
-        {"Com2> LF", FromText("Com2>\n"), LOG_PORT_PROMPT, 6, 6},
         {"Console>", FromText("Console>\r\n"), LOG_PORT_PROMPT, 7, 10},
         {"CONNECT", FromText("CONNECT 9600\r\n"), LOG_CONNECT, 2, 14},
         {"CR LF", FromText("\r\n"), LOG_TEXT_REPLY, 8, 2},
@@ -138,7 +150,7 @@ TEST(Recogniser, RecognisesEveryFrameKind) {
         stream.push_back(0x00);
         CNOut out;
         out.m_dwF1PauseMs = 0;
-        std::vector<frames::Frame> got = frames::ReadAll(out, stream);
+        std::vector<frames::Frame> got = frames::ReadAll(out, stream, Piece());
         ASSERT_EQ(got.size(), 1u) << c.what;
         EXPECT_EQ(got[0].type, c.type) << c.what;
         EXPECT_EQ(got[0].id, c.id) << c.what;
@@ -148,7 +160,7 @@ TEST(Recogniser, RecognisesEveryFrameKind) {
     }
 }
 
-TEST(Recogniser, RejectsBadFramesAndFindsTheNextOne) {
+TEST_P(RecogniserInPieces, RejectsBadFramesAndFindsTheNextOne) {
     Bytes good = FromText(frames::Nmea("GPGGA,1"));
     Bytes badTrimble = frames::Trimble(0x40, {1, 2});
     badTrimble.back() = 0x04;
@@ -184,7 +196,7 @@ TEST(Recogniser, RejectsBadFramesAndFindsTheNextOne) {
     };
     for (const Case& c : cases) {
         CNOut out;
-        std::vector<frames::Frame> got = frames::ReadAll(out, Cat({c.bad, good, Bytes(300, 0)}));
+        std::vector<frames::Frame> got = frames::ReadAll(out, Cat({c.bad, good, Bytes(300, 0)}), Piece());
         std::vector<frames::Frame> sentences;
         for (const frames::Frame& f : got)
             if (f.type != LOG_TEXT_REPLY) sentences.push_back(f);  // the bad line's own CR LF
@@ -236,12 +248,30 @@ TEST(Recogniser, PortPromptWithoutLineEndIsDeliveredAtOnce) {
     EXPECT_EQ(got[0].id, 5u);
     EXPECT_EQ(got[0].size, 5u);
     EXPECT_EQ(got[1].type, LOG_TEXT_REPLY);
+
+    // With its line end: one prompt of the whole line when it arrives whole; at a line's pace the
+    // prompt comes at once, and a CR LF after it is a reply of its own.
+    CNOut whole;
+    got = frames::ReadAll(whole, FromText("Com1>\r\nCom2>\n"));
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].id, 2u);
+    EXPECT_EQ(got[0].size, 7u);
+    EXPECT_EQ(got[1].id, 6u);
+    EXPECT_EQ(got[1].size, 6u);
+    CNOut paced;
+    got = frames::ReadAll(paced, FromText("Com1>\r\nCom2>\n"), 1);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].id, 5u);
+    EXPECT_EQ(got[0].size, 5u);
+    EXPECT_EQ(got[1].type, LOG_TEXT_REPLY);
+    EXPECT_EQ(got[2].id, 6u);
+    EXPECT_EQ(got[2].size, 5u);
 }
 
-TEST(Recogniser, TildeFramesAndTheMask) {
+TEST_P(RecogniserInPieces, TildeFramesAndTheMask) {
     CNOut out;
     out.m_bTildeFrames = 1;
-    std::vector<frames::Frame> got = frames::ReadAll(out, FromText("~abc~"));
+    std::vector<frames::Frame> got = frames::ReadAll(out, FromText("~abc~"), Piece());
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].type, LOG_CONNECT);
     EXPECT_EQ(got[0].id, 3u);
@@ -252,7 +282,7 @@ TEST(Recogniser, TildeFramesAndTheMask) {
     inner.m_dwLogMask = 0x28;
     Bytes stream = Cat({frames::Trimble(9, {1}), FromText("<OK\r\n"), frames::Oem4(174, Bytes(28, 0)),
                         FromText(frames::Nmea("GPGSV,1,1,00"))});
-    got = frames::ReadAll(inner, stream);
+    got = frames::ReadAll(inner, stream, Piece());
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].type, LOG_OEM4_BINARY);
     EXPECT_EQ(got[1].id, 31u);
@@ -260,7 +290,7 @@ TEST(Recogniser, TildeFramesAndTheMask) {
     // Without the text bit a '$' is consumed as a frame of kind 0.
     CNOut noText;
     noText.m_dwLogMask = 0x8;
-    got = frames::ReadAll(noText, FromText("$G"), 4096, true);
+    got = frames::ReadAll(noText, FromText("$G"), Piece(), true);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].type, LOG_NONE);
 }
@@ -269,18 +299,51 @@ TEST(Recogniser, TildeFramesAndTheMask) {
 // that ends in "$AB" right before a good sentence holds no sentence: the line from its '$' runs on
 // into the sentence, but the sentence's own '$' lies after the reply, and from the reply's '$'
 // the check does not hold. Both come out.
-TEST(Recogniser, AFixedReplyEndingInADollarBeforeASentenceIsNoNoise) {
+TEST_P(RecogniserInPieces, AFixedReplyEndingInADollarBeforeASentenceIsNoNoise) {
     Bytes reply = Cat({{0xFF, 1, 2, 0x12, 4, 5, 6}, Bytes(37, 'x'), FromText("$AB")});
     ASSERT_EQ(reply.size(), 47u);
     const Bytes sentence = FromText(frames::Nmea("GPGGA,120000.00,3030.50,N,12015.00,E,1,08,0.9,10.5,M,-3.2,M,,"));
-    for (size_t chunk : {size_t(4096), size_t(5)}) {
-        CNOut out;
-        std::vector<frames::Frame> got = frames::ReadAll(out, Cat({reply, sentence}), chunk);
-        ASSERT_EQ(got.size(), 2u) << chunk;
-        EXPECT_EQ(got[0].type, LOG_FIXED_REPLY);
-        EXPECT_EQ(got[0].bytes, reply);
-        EXPECT_EQ(got[1].bytes, sentence);
+    CNOut out;
+    std::vector<frames::Frame> got = frames::ReadAll(out, Cat({reply, sentence}), Piece());
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].type, LOG_FIXED_REPLY);
+    EXPECT_EQ(got[0].bytes, reply);
+    EXPECT_EQ(got[1].bytes, sentence);
+}
+
+// A stray '$' before a sentence makes a "$$" frame of it, whose 8-bit check passes one time in
+// 256: the sentence from the second '$' on is whole and good, so the '$' was noise and the
+// sentence comes out. A "$$" frame of the maker's that carries a sentence is still one frame.
+TEST_P(RecogniserInPieces, AStrayDollarBeforeASentenceCostsNoSentence) {
+    const Bytes next = FromText(frames::Nmea("GPZDA,120000.00,15,03,2008,00,00"));
+    Bytes sentence, stream;  // the first sentence, by its time and the digits of its altitude, that does
+    for (int n = 0; n < 8000 && sentence.empty(); ++n) {
+        char body[96];
+        std::snprintf(body, sizeof body, "GPGGA,%06d.00,3030.50,N,12015.00,E,1,08,0.9,10.5%.*s,M,-3.2,M,,",
+                      n / 8, n % 8, "0000000");
+        const Bytes s = FromText(frames::Nmea(body));
+        const Bytes candidate = Cat({{'$'}, s, next});
+        const int len = candidate[5];  // as the "$$" frame reads it
+        if (CnTestXor::Checksum(candidate.data(), len + 7) == 0) {
+            sentence = s;
+            stream = candidate;
+        }
     }
+    ASSERT_FALSE(sentence.empty());
+    const auto text = [](const Bytes& b) { return std::string(b.begin(), b.end()); };
+    CNOut out;
+    std::vector<std::string> got;
+    for (const frames::Frame& f : frames::ReadAll(out, stream, Piece())) got.push_back(text(f.bytes));
+    EXPECT_EQ(got, (std::vector<std::string>{text(sentence), text(next)}));
+
+    const Bytes carried = ZvFrame("RG", sentence);
+    CNOut maker;
+    std::vector<frames::Frame> frames = frames::ReadAll(maker, Cat({carried, next}), Piece());
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].type, LOG_ZV_FRAME);
+    EXPECT_EQ(frames[0].id, 128u);
+    EXPECT_EQ(frames[0].bytes, carried);
+    EXPECT_EQ(frames[1].bytes, next);
 }
 
 TEST(Recogniser, PausesAfterTheF1Reply) {
@@ -311,7 +374,7 @@ TEST(Recogniser, AccumulatorOverflowDropsTheBytes) {
     EXPECT_EQ(out.iBytesInRxBuf(), 1);
 }
 
-TEST(Recogniser, OverlongFramesAreRejected) {
+TEST_P(RecogniserInPieces, OverlongFramesAreRejected) {
     // A TSIP packet with no end inside the frame buffer, an endless line.
     Bytes tsip = {0x10, 0x41};
     tsip.resize(9000, 0x22);
@@ -319,14 +382,14 @@ TEST(Recogniser, OverlongFramesAreRejected) {
     line.resize(9000, 'A');
     for (const Bytes& head : {tsip, line}) {
         CNOut out;
-        std::vector<frames::Frame> got = frames::ReadAll(out, Cat({head, FromText(frames::Nmea("GPZDA,1"))}));
+        std::vector<frames::Frame> got = frames::ReadAll(out, Cat({head, FromText(frames::Nmea("GPZDA,1"))}), Piece());
         ASSERT_FALSE(got.empty());
         EXPECT_EQ(got.back().id, 35u);
     }
 }
 
 // Random bytes, truncated frames and bad checksums between good frames: every good frame is found.
-TEST(Recogniser, SurvivesNoiseAndTruncation) {
+TEST_P(RecogniserInPieces, SurvivesNoiseAndTruncation) {
     std::mt19937 rng(7);
     std::vector<Bytes> good = {
         FromText(frames::Nmea("GPGGA,030719.000,3747.0873,S,17518.8938,E,1,08,1.1,59.9,M,23.7,M,,0000")),
@@ -365,7 +428,7 @@ TEST(Recogniser, SurvivesNoiseAndTruncation) {
     // (a stray DLE opens a TSIP packet that only a DLE or 8190 bytes can end).
     frames::Append(stream, Bytes(9000, 0));
     CNOut out;
-    std::vector<frames::Frame> got = frames::ReadAll(out, stream, 97);
+    std::vector<frames::Frame> got = frames::ReadAll(out, stream, Piece());
     std::vector<size_t> found;
     for (const frames::Frame& f : got)
         for (size_t i = 0; i < delivered.size(); ++i)
@@ -375,7 +438,7 @@ TEST(Recogniser, SurvivesNoiseAndTruncation) {
 
 // A stray byte on a sentence port costs no sentence and holds none back: each sentence comes out
 // as soon as its own bytes are in, with the noise before it.
-TEST(Recogniser, LineNoiseCostsNoSentence) {
+TEST_P(RecogniserInPieces, LineNoiseCostsNoSentence) {
     struct Noise {
         const char* what;
         Bytes bytes;
@@ -392,9 +455,8 @@ TEST(Recogniser, LineNoiseCostsNoSentence) {
         for (size_t k = 0; k < sentences.size(); ++k) {
             Bytes chunk = (k == 3 || k == 8) ? n.bytes : Bytes();
             frames::Append(chunk, sentences[k]);
-            out.Set(chunk.data(), static_cast<int>(chunk.size()));
-            while (out.Read() == CNOutUnknown::FRAME_READY)
-                if (out.Type() == LOG_NMEA) got.emplace_back(out.Get(), out.Get() + out.Size());
+            for (const frames::Frame& f : frames::ReadAll(out, chunk, Piece()))
+                if (f.type == LOG_NMEA) got.push_back(f.bytes);
             ASSERT_EQ(got.size(), k + 1) << n.what << " before sentence " << k;
         }
         EXPECT_EQ(got, sentences) << n.what;
@@ -433,12 +495,12 @@ TEST(Recogniser, TheLineScanStopsAtEveryByteThatNoLineHolds) {
 // Sentences of every length from a few bytes to several words: a good one comes out whole, one
 // with a byte that is no line byte anywhere in it or with a wrong check does not, and the next
 // good one still does.
-TEST(Recogniser, SentencesOfEveryLengthAndEveryBadByte) {
+TEST_P(RecogniserInPieces, SentencesOfEveryLengthAndEveryBadByte) {
     const std::string filler = "1234.5678,N,,E,9*0";
-    auto nmeaFrames = [](const Bytes& stream, size_t chunk) {
+    auto nmeaFrames = [this](const Bytes& stream) {
         CNOut out;
         std::vector<Bytes> got;
-        for (const frames::Frame& f : frames::ReadAll(out, stream, chunk))
+        for (const frames::Frame& f : frames::ReadAll(out, stream, Piece()))
             if (f.type == LOG_NMEA) got.push_back(f.bytes);
         return got;
     };
@@ -452,14 +514,13 @@ TEST(Recogniser, SentencesOfEveryLengthAndEveryBadByte) {
                 if (!crlf) text.erase(text.size() - 2, 1);
                 const Bytes line = FromText(text);
                 SCOPED_TRACE(text);
-                for (size_t chunk : {size_t(4096), size_t(7)})
-                    EXPECT_EQ(nmeaFrames(line, chunk), std::vector<Bytes>{line});
+                EXPECT_EQ(nmeaFrames(line), std::vector<Bytes>{line});
                 // A wrong check, in either digit.
                 for (size_t digit : {text.size() - (crlf ? 4 : 3), text.size() - (crlf ? 3 : 2)}) {
                     Bytes bad = line;
                     bad[digit] = bad[digit] == '0' ? '1' : '0';
                     frames::Append(bad, next);
-                    EXPECT_EQ(nmeaFrames(bad, 4096), std::vector<Bytes>{next}) << "check digit " << digit;
+                    EXPECT_EQ(nmeaFrames(bad), std::vector<Bytes>{next}) << "check digit " << digit;
                 }
                 // A byte that no text line holds, at every place after the '$'.
                 for (size_t at = 1; at + 1 < line.size(); ++at) {
@@ -467,7 +528,7 @@ TEST(Recogniser, SentencesOfEveryLengthAndEveryBadByte) {
                         Bytes bad = line;
                         bad[at] = stray;
                         frames::Append(bad, next);
-                        EXPECT_EQ(nmeaFrames(bad, 4096), std::vector<Bytes>{next}) << "byte " << int(stray) << " at " << at;
+                        EXPECT_EQ(nmeaFrames(bad), std::vector<Bytes>{next}) << "byte " << int(stray) << " at " << at;
                     }
                 }
             }
@@ -475,8 +536,8 @@ TEST(Recogniser, SentencesOfEveryLengthAndEveryBadByte) {
     }
 }
 
-// The same noise in a real capture read in port-sized pieces: every sentence still comes out.
-TEST(Recogniser, LineNoiseInARealCapture) {
+// The same noise in a real capture: every sentence still comes out.
+TEST_P(RecogniserInPieces, LineNoiseInARealCapture) {
     REQUIRE_TESTDATA("gnss/bu353s4.log");
     std::string raw = testing_support::ReadBytes(testdata_path);
     Bytes clean(raw.begin(), raw.end());
@@ -495,7 +556,7 @@ TEST(Recogniser, LineNoiseInARealCapture) {
     ASSERT_GT(placed, 20);
     CNOut out;
     std::vector<Bytes> got;
-    for (const frames::Frame& f : frames::ReadAll(out, noisy, 64))
+    for (const frames::Frame& f : frames::ReadAll(out, noisy, Piece()))
         if (f.type == LOG_NMEA) got.push_back(f.bytes);
     ASSERT_EQ(got.size(), expected.size());
     EXPECT_TRUE(got == expected);
@@ -510,7 +571,7 @@ TEST(Recogniser, LineNoiseInARealCapture) {
 // Ashtech messages) give frames without a check that a stray byte changes. The captures' comment
 // lines (a recorder's, not the receiver's) are left out; bytes that start no frame follow a window
 // at the end of a capture, as a receiver goes on sending.
-TEST(Recogniser, StrayBytesAtEveryFrameBoundaryOfTheRealCaptures) {
+TEST_P(RecogniserInPieces, StrayBytesAtEveryFrameBoundaryOfTheRealCaptures) {
     const struct {
         const char* name;
         bool unknownMessages;
@@ -547,7 +608,8 @@ TEST(Recogniser, StrayBytesAtEveryFrameBoundaryOfTheRealCaptures) {
         std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(rest));
         return rest.size();
     };
-    std::string table;
+    std::string table, faults;
+    size_t faulty = 0;  // insertions that lost or made up more than allowed
     int tried = 0;
     for (const auto& capture : captures) {
         const std::string dir = testing_support::TestDataDir();
@@ -589,7 +651,7 @@ TEST(Recogniser, StrayBytesAtEveryFrameBoundaryOfTheRealCaptures) {
                 if (last + 1 == ends.size()) stream.resize(stream.size() + 9000, 0);
                 CNOut out;
                 out.m_dwF1PauseMs = 0;
-                const std::vector<frames::Frame> got = frames::ReadAll(out, stream, 1024);
+                const std::vector<frames::Frame> got = frames::ReadAll(out, stream, Piece());
                 size_t counts[2][2];  // [checked only][lost, made up]
                 for (bool checkedOnly : {false, true}) {
                     const auto expected = keys(reference, k, last + 1, checkedOnly), seen = keys(got, 0, got.size(), checkedOnly);
@@ -602,10 +664,13 @@ TEST(Recogniser, StrayBytesAtEveryFrameBoundaryOfTheRealCaptures) {
                 checkedLost += counts[1][0];
                 checkedMade += counts[1][1];
                 const size_t allowed = capture.unknownMessages ? SIZE_MAX : noise.bytes == Bytes {'<'} ? 1 : 0;
-                ASSERT_TRUE(counts[1][0] == 0 && counts[1][1] == 0 && counts[0][0] <= allowed && counts[0][1] <= allowed)
-                    << capture.name << ": " << noise.what << " after frame " << k << " (byte " << at << "): "
-                    << counts[0][0] << " frames lost (" << counts[1][0] << " with a check), " << counts[0][1]
-                    << " made up (" << counts[1][1] << " with a check)";
+                if (counts[1][0] == 0 && counts[1][1] == 0 && counts[0][0] <= allowed && counts[0][1] <= allowed) continue;
+                if (faulty++ < 8) {
+                    char fault[200];
+                    std::snprintf(fault, sizeof fault, "%s: %s after frame %zu (byte %zu): %zu frames lost (%zu with a check), %zu made up (%zu with a check)\n",
+                                  capture.name, noise.what, k, at, counts[0][0], counts[1][0], counts[0][1], counts[1][1]);
+                    faults += fault;
+                }
             }
             char line[200];
             std::snprintf(line, sizeof line, "%-28s %-5s %4zu boundaries: %4zu frames lost (at most %zu), %4zu made up; with a check %zu lost, %zu made up\n",
@@ -614,7 +679,8 @@ TEST(Recogniser, StrayBytesAtEveryFrameBoundaryOfTheRealCaptures) {
         }
     }
     if (tried == 0) GTEST_SKIP() << "no receiver captures beside the project";
-    std::printf("%s", table.c_str());
+    std::printf("%zu bytes per read\n%s", Piece(), table.c_str());
+    EXPECT_EQ(faulty, 0u) << faults;
 }
 
 TEST(Sentence, Fields) {
@@ -686,7 +752,7 @@ TEST(CheckSums, Routines) {
 }
 
 // Known answers worked out by hand or published, not by the product's own routines.
-TEST(CheckSums, KnownAnswers) {
+TEST_P(RecogniserInPieces, ChecksumsOnKnownAnswers) {
     // The classic published sentences and their checksums; each digit of the checksum counts.
     const std::string gga = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,";
     const std::string rmc = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W";
@@ -699,7 +765,7 @@ TEST(CheckSums, KnownAnswers) {
     for (const Case& c : cases) {
         EXPECT_EQ(CnTestXor::Test(reinterpret_cast<const BYTE*>(c.line.c_str())) == TESTXOR_OK, c.good) << c.line;
         CNOut out;
-        std::vector<frames::Frame> got = frames::ReadAll(out, FromText(c.line));
+        std::vector<frames::Frame> got = frames::ReadAll(out, FromText(c.line), Piece());
         bool framed = !got.empty() && got[0].type == LOG_NMEA;
         EXPECT_EQ(framed, c.good) << c.line;
     }
@@ -707,7 +773,7 @@ TEST(CheckSums, KnownAnswers) {
     // Trimble: status + type + length + data, modulo 256 (0x40 + 0x03 + 0x80 + 0x90 + 0xA0 = 0x1F3).
     const Bytes trimble = {0x02, 0x00, 0x40, 0x03, 0x80, 0x90, 0xA0, 0xF3, 0x03};
     CNOut t;
-    std::vector<frames::Frame> got = frames::ReadAll(t, trimble);
+    std::vector<frames::Frame> got = frames::ReadAll(t, trimble, Piece());
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].type, LOG_TRIMBLE);
     EXPECT_EQ(got[0].size, 9u);
@@ -715,14 +781,14 @@ TEST(CheckSums, KnownAnswers) {
         Bytes bad = trimble;
         bad[7] = wrong;
         CNOut b;
-        EXPECT_TRUE(frames::ReadAll(b, bad).empty()) << int(wrong);
+        EXPECT_TRUE(frames::ReadAll(b, bad, Piece()).empty()) << int(wrong);
     }
     EXPECT_EQ(CNOut::uCheckSum(trimble.data() + 4, 3), 0xB0);
 
     // CMC: a 16-bit sum of every byte before it, low byte first (1 + 20 + 235 + 3 + 3 * 255 = 0x0400).
     const Bytes cmc = {0x01, 0x14, 0xEB, 0x03, 0xFF, 0xFF, 0xFF, 0x00, 0x04};
     CNOut c;
-    got = frames::ReadAll(c, cmc);
+    got = frames::ReadAll(c, cmc, Piece());
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].type, LOG_CMC);
     EXPECT_EQ(got[0].id, 20u);
@@ -731,7 +797,7 @@ TEST(CheckSums, KnownAnswers) {
         bad[7] = wrong.first;
         bad[8] = wrong.second;
         CNOut b;
-        EXPECT_TRUE(frames::ReadAll(b, bad).empty()) << int(wrong.first) << " " << int(wrong.second);
+        EXPECT_TRUE(frames::ReadAll(b, bad, Piece()).empty()) << int(wrong.first) << " " << int(wrong.second);
     }
 
     // CRC-8 x^8 + x^7 + x^2 + 1 of a message shifted by eight bits: x^8, x^9, x^15 and x^15 + x^8
@@ -745,11 +811,11 @@ TEST(CheckSums, KnownAnswers) {
     EXPECT_EQ(CalcCRC8(twoBytes, 2), 0x97);
 }
 
-TEST(Recogniser, RealOem4CaptureFramesPassTheirCrc) {
+TEST_P(RecogniserInPieces, RealOem4CaptureFramesPassTheirCrc) {
     REQUIRE_TESTDATA("gnss/oemv_200911218.gps");
     std::string raw = testing_support::ReadBytes(testdata_path);
     CNOut out;
-    std::vector<frames::Frame> got = frames::ReadAll(out, Bytes(raw.begin(), raw.end()));
+    std::vector<frames::Frame> got = frames::ReadAll(out, Bytes(raw.begin(), raw.end()), Piece());
     int binary = 0, bestpos = 0;
     size_t covered = 0;
     for (const frames::Frame& f : got) {

@@ -28,7 +28,9 @@ protected:
         m_savedLanguage = theApp.m_nLanguage;
         theApp.m_strIniFile = m_dir.file("Quorvane.ini").c_str();
         theApp.m_nLanguage = GetParam();
-        if (GetParam() == 1) ASSERT_TRUE(m_english.Use());
+        if (GetParam() == 1) {
+            ASSERT_TRUE(m_english.Use());
+        }
     }
     void TearDown() override {
         platform::test::Pump();

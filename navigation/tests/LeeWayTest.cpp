@@ -323,7 +323,9 @@ TEST_F(LeeWayTest, DeviationValuesStartAfterTheirLabelsInBothLanguages) {
         SCOPED_TRACE(language);
         theApp.m_nLanguage = language;
         testing_support::ResourceLibrary english;
-        if (language == 1) ASSERT_TRUE(english.Use());
+        if (language == 1) {
+            ASSERT_TRUE(english.Use());
+        }
         CLeeWayInfoDlg panel;
         panel.m_nMax = 2000;
         g_dLineAzimuth = 100.0;

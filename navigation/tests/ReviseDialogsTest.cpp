@@ -89,7 +89,9 @@ TEST_F(ReviseDialogsTest, AntennaSketchShowsBothPointsClearOfTheFields) {
     for (const int language : {0, 1}) {
         SCOPED_TRACE(language ? "English" : "Chinese");
         testing_support::ResourceLibrary english;
-        if (language == 1) ASSERT_TRUE(english.Use());
+        if (language == 1) {
+            ASSERT_TRUE(english.Use());
+        }
         theApp.m_nLanguage = language;
         int above = 0, below = 0;
         CReviseAnteDlg dlg;

@@ -35,6 +35,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_WM_DESTROY()
     ON_WM_COPYDATA()
     ON_MESSAGE(WM_SERIAL_DATA_ARRIVED, &CMainFrame::OnSerialData)
+    ON_MESSAGE(WM_SERIAL_DEVICE_LOST, &CMainFrame::OnSerialDeviceLost)
     ON_MESSAGE(WM_SOUNDER_SHOWDEPTH, &CMainFrame::OnShowDepthMessage)
     ON_MESSAGE(WM_SOUNDER_REFRESH, &CMainFrame::OnRefreshMessage)
     ON_MESSAGE(WM_SOUNDER_MESSAGE, &CMainFrame::OnSounderMessage)
@@ -429,6 +430,26 @@ LRESULT CMainFrame::OnSerialData(WPARAM, LPARAM lParam) {
         int n = g_pSounderPort->ReadBuffer(buf);
         if (n > 0 && IsLive()) TheSound().SounderFrameParser(buf, n);
     }
+    return 0;
+}
+
+// A device that went away: its port is closed, so that Connect (or the port settings for the depth
+// output) opens it afresh, and the box says what happened and what to do.
+LRESULT CMainFrame::OnSerialDeviceLost(WPARAM wParam, LPARAM lParam) {
+    // Only the port that went away: a later one may have taken its place since.
+    const auto* lost = reinterpret_cast<const CSerialPort*>(wParam);
+    UINT text = 0;
+    if (lost && lost == g_pSounderPort && g_pSounderPort->DeviceLost()) {
+        ClosePort(g_pSounderPort);
+        text = IDS_SOUNDER_LOST;
+    } else if (lost && lost == g_pOutPort && g_pOutPort->DeviceLost()) {
+        ClosePort(g_pOutPort);
+        text = IDS_DEPOUT_LOST;
+    }
+    if (!text) return 0;
+    CString message;
+    message.Format(SounderText(text), static_cast<unsigned>(lParam));
+    SounderMessageBox(message, MB_ICONEXCLAMATION);
     return 0;
 }
 

@@ -97,6 +97,7 @@ protected:
     afx_msg void OnClose();
     afx_msg void OnDestroy();
     afx_msg LRESULT OnSerialData(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSerialDeviceLost(WPARAM wParam, LPARAM lParam);
     afx_msg BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);
     afx_msg LRESULT OnShowDepthMessage(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnRefreshMessage(WPARAM wParam, LPARAM lParam);

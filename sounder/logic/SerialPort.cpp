@@ -65,6 +65,7 @@ BOOL CSerialPort::InitPort(SerialPortOwner* owner, UINT port, UINT baud, char pa
     m_dwEventMask = eventMask;
     m_nHead = 0;
     m_nTail = 0;
+    m_bDeviceLost = false;
     if (m_hPort) {
         CloseHandle(m_hPort);
         m_hPort = nullptr;
@@ -156,10 +157,18 @@ DWORD CSerialPort::CommThread(LPVOID param) {
         } else {
             DWORD err = GetLastError();
             if (err != ERROR_IO_PENDING && err != ERROR_INVALID_PARAMETER) {
+                // A device that went away (unplugged) never comes back on this handle: the thread
+                // ends, the owner is told (it closes the port and says so), and opening the port
+                // again starts afresh.
+                if (err == ERROR_GEN_FAILURE && !port->m_bStop) {
+                    port->m_bDeviceLost = true;
+                    if (port->m_pOwner)
+                        port->m_pOwner->PostSerialMessage(WM_SERIAL_DEVICE_LOST, reinterpret_cast<WPARAM>(port),
+                                                          static_cast<LPARAM>(port->m_nPort));
+                    break;
+                }
                 if (!reported) port->ProcessErrorMessage("WaitCommEvent()");
                 reported = true;
-                // A device that went away (unplugged) never comes back on this handle: the thread
-                // ends, and opening the port again starts afresh.
                 if (port->m_bStop || err == ERROR_GEN_FAILURE || err == ERROR_INVALID_HANDLE) break;
                 // A port that refuses to wait would spin: give the others a chance.
                 if (WaitForSingleObject(port->m_hShutdown, 100) == WAIT_OBJECT_0) break;

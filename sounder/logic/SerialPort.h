@@ -17,6 +17,9 @@ constexpr UINT WM_SERIAL_ERROR = 0x0400 + 4;
 constexpr UINT WM_SERIAL_RING = 0x0400 + 5;
 constexpr UINT WM_SERIAL_DATA_ARRIVED = 0x0400 + 7;  // wParam: bytes just stored in the ring
 constexpr UINT WM_SERIAL_RXFLAG = 0x0400 + 8;
+// The device went away (unplugged, switched off): wParam the port object, lParam its number. The
+// monitor thread has ended; the owner closes the port and says so.
+constexpr UINT WM_SERIAL_DEVICE_LOST = 0x0400 + 9;
 
 // Who hears from a port: the main frame, which posts each message to its window.
 class SerialPortOwner {
@@ -54,6 +57,8 @@ public:
 
     UINT PortNumber() const { return m_nPort; }
     bool IsOpen() const { return m_hPort != nullptr; }
+    // The device went away: the monitor thread has ended, until InitPort opens the port again.
+    bool DeviceLost() const { return m_bDeviceLost.load(); }
 
     static DWORD CommThread(LPVOID param);
 
@@ -65,6 +70,7 @@ private:
 
     std::mutex m_lock;  // port handle, overlapped records, ring head while reading, a write in progress
     std::atomic<bool> m_bStop {false};
+    std::atomic<bool> m_bDeviceLost {false};
     HANDLE m_hThread = nullptr;
     HANDLE m_hShutdown = nullptr;
     HANDLE m_hPort = nullptr;

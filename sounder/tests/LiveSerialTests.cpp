@@ -78,7 +78,12 @@ public:
         std::lock_guard<std::mutex> lock(m_lock);
         delivered.append(text, static_cast<size_t>(length));
     }
-    void PostSerialMessage(UINT message, WPARAM, LPARAM lParam) override {
+    void PostSerialMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_SERIAL_DEVICE_LOST) {
+            std::lock_guard<std::mutex> lock(m_lock);
+            lost.emplace_back(reinterpret_cast<CSerialPort*>(wParam), static_cast<int>(lParam));
+            return;
+        }
         if (message != WM_SERIAL_DATA_ARRIVED) return;
         std::lock_guard<std::mutex> lock(m_lock);
         m_arrivedPorts.push_back(static_cast<int>(lParam));
@@ -116,6 +121,11 @@ public:
     std::vector<std::string> SerialErrors() {
         std::lock_guard<std::mutex> lock(m_lock);
         return serialErrors;
+    }
+    std::vector<std::pair<CSerialPort*, int>> lost;  // device-lost notices: port and its number
+    std::vector<std::pair<CSerialPort*, int>> Lost() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return lost;
     }
 
 private:
@@ -287,13 +297,15 @@ TEST(LiveSerial, ASounderThatGoesAwayIsReportedOnceAndThePortOpensAgain) {
 
     line.Close();  // unplugged
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (host.SerialErrors().empty() && std::chrono::steady_clock::now() < until)
+    while (host.Lost().empty() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::this_thread::sleep_for(std::chrono::milliseconds(600));  // a retry every 100 ms would report again
-    std::vector<std::string> errors = host.SerialErrors();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("WaitCommEvent()"), std::string::npos);
-    EXPECT_NE(errors[0].find("Port: 4\n"), std::string::npos);
+    // The owner is told once, with the port (it closes it and says so); no failure box of its own.
+    const std::vector<std::pair<CSerialPort*, int>> lost = host.Lost();
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_EQ(lost[0], std::make_pair(&port, 4));
+    EXPECT_TRUE(port.DeviceLost());
+    EXPECT_TRUE(host.SerialErrors().empty());
     port.WriteToPort("lost", 4);  // neither hangs nor crashes
 
     // Plugged in again: the port opens on the same object without a restart.
@@ -304,9 +316,11 @@ TEST(LiveSerial, ASounderThatGoesAwayIsReportedOnceAndThePortOpensAgain) {
     ASSERT_TRUE(port.InitPort(&host, 4, 115200, 'N', 8, 1, EV_RXCHAR | EV_CTS, 512));
     ASSERT_TRUE(port.StartMonitoring());
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(port.DeviceLost());
     ASSERT_TRUE(again.Write("second"));
     EXPECT_EQ(readFor(300), "second");
-    EXPECT_EQ(host.SerialErrors().size(), 1u);
+    EXPECT_EQ(host.Lost().size(), 1u);
+    EXPECT_TRUE(host.SerialErrors().empty());
 }
 
 }  // namespace

@@ -10,9 +10,12 @@
 #include <cstdlib>
 #include <thread>
 
-EchoSimPty::~EchoSimPty() {
+EchoSimPty::~EchoSimPty() { Unplug(); }
+
+void EchoSimPty::Unplug() {
     if (m_slave >= 0) ::close(m_slave);
     if (m_master >= 0) ::close(m_master);
+    m_slave = m_master = -1;
 }
 
 bool EchoSimPty::Open() {

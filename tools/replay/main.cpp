@@ -24,6 +24,8 @@ void Usage() {
         "usage: log_replay [options] CAPTURE\n"
         "  --baud N       line rate in bits per second, 10 bits a byte (default 9600)\n"
         "  --lines N      send N lines per second instead of a byte rate\n"
+        "  --chunk N      at the byte rate, write N bytes at a time (default: about 20 writes a\n"
+        "                 second); 1 gives a byte at a time, as a USB adapter delivers a slow line\n"
         "  --loop         start again at the end (default: stop at the end)\n"
         "  --link PATH    also make PATH a symbolic link to the terminal\n"
         "  --wait         wait for Enter before sending (time to start the program)\n"
@@ -66,7 +68,7 @@ bool WriteAll(int fd, const char* p, size_t n) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    double baud = 9600, lines = 0;
+    double baud = 9600, lines = 0, chunkBytes = 0;
     bool loop = false, wait = false, hold = false;
     std::string link, capture;
     for (int i = 1; i < argc; ++i) {
@@ -80,10 +82,11 @@ int main(int argc, char** argv) {
             wait = true;
         } else if (a == "--hold") {
             hold = true;
-        } else if ((a == "--baud" || a == "--lines" || a == "--link") && i + 1 < argc) {
+        } else if ((a == "--baud" || a == "--lines" || a == "--link" || a == "--chunk") && i + 1 < argc) {
             const char* v = argv[++i];
             if (a == "--baud") baud = std::atof(v);
             else if (a == "--lines") lines = std::atof(v);
+            else if (a == "--chunk") chunkBytes = std::atof(v);
             else link = v;
         } else if (!a.empty() && a[0] != '-' && capture.empty()) {
             capture = a;
@@ -92,7 +95,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (capture.empty() || baud <= 0 || lines < 0) {
+    if (capture.empty() || baud <= 0 || lines < 0 || chunkBytes < 0) {
         Usage();
         return 2;
     }
@@ -126,6 +129,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "press Enter to start\n");
         std::getchar();
     }
+    // Writes keep to the clock: small chunks do not fall behind by the time each write takes.
+    timespec due{};
+    clock_gettime(CLOCK_MONOTONIC, &due);
     do {
         size_t pos = 0;
         while (pos < data.size() && !g_stop) {
@@ -136,8 +142,8 @@ int main(int argc, char** argv) {
                 if (end < data.size()) ++end;
                 pause = 1.0 / lines;
             } else {
-                // About 20 writes a second at the byte rate.
-                size_t chunk = static_cast<size_t>(baud / 10 / 20) + 1;
+                // About 20 writes a second at the byte rate, or the chunk asked for.
+                size_t chunk = chunkBytes >= 1 ? static_cast<size_t>(chunkBytes) : static_cast<size_t>(baud / 10 / 20) + 1;
                 end = std::min(data.size(), pos + chunk);
                 pause = static_cast<double>(end - pos) * 10.0 / baud;
             }
@@ -147,7 +153,14 @@ int main(int argc, char** argv) {
                 break;
             }
             pos = end;
-            Sleep(pause);
+            const long long next = due.tv_nsec + static_cast<long long>(pause * 1e9);
+            due.tv_sec += static_cast<time_t>(next / 1000000000);
+            due.tv_nsec = static_cast<long>(next % 1000000000);
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            if (now.tv_sec > due.tv_sec + 1) due = now;  // long behind (a reader that was not there): no burst
+            while (!g_stop && clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &due, nullptr) == EINTR) {
+            }
         }
     } while (loop && !g_stop);
     if (hold && !g_stop) {

@@ -1,10 +1,13 @@
 // Modal dialogs from templates: data exchange both ways, refusals, notifications, dialog keys,
 // subclassed controls and the harness's answers.
+#include "ErrorBoxQueue.h"
 #include "PlatformUi.h"
 #include "TestHarness.h"
 #include "UiTestResources.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -363,6 +366,36 @@ TEST_F(DialogTest, MessageBoxesTakeQueuedAnswersOrTheirDefaultButton) {
     CString s;
     EXPECT_EQ(AfxMessageBox(43296), IDOK);
     EXPECT_EQ(platform::test::MessageBoxes().back().text, "系统设置");
+}
+
+// A port's worker thread that keeps meeting the same failure while its error box is open adds no
+// second box for it; another text gets its own, and the same text again once the box is closed.
+TEST_F(DialogTest, TheErrorBoxQueueShowsATextOnceWhileItsBoxIsOpen) {
+    CErrorBoxQueue queue;
+    ASSERT_TRUE(queue.CreateHidden());
+    const auto fromWorker = [&](const char* text) {
+        std::thread worker([&] { queue.Queue(text); });
+        worker.join();
+    };
+    const char* const failed = "WARNING:  WaitCommEvent() Failed with the following error: \nPort: 3\n";
+    platform::test::QueueMessageBoxAnswer(IDOK, [&] {
+        fromWorker(failed);
+        fromWorker(failed);
+        fromWorker("WARNING:  ReadFile() Failed");
+    });
+    fromWorker(failed);
+    const auto& boxes = platform::test::MessageBoxes();
+    ASSERT_TRUE(platform::test::PumpUntil([&] { return boxes.size() >= 2; }));
+    platform::test::Pump(50);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, failed);
+    EXPECT_EQ(boxes[0].caption, "Application Error");
+    EXPECT_EQ(boxes[0].type & MB_ICONMASK, MB_ICONSTOP);
+    EXPECT_EQ(boxes[1].text, "WARNING:  ReadFile() Failed");
+    fromWorker(failed);
+    ASSERT_TRUE(platform::test::PumpUntil([&] { return boxes.size() >= 3; }));
+    EXPECT_EQ(boxes[2].text, failed);
+    queue.DestroyWindow();
 }
 
 }  // namespace

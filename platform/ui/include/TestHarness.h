@@ -29,6 +29,8 @@ struct MessageBoxRecord {
 };
 // The answer for the next message box (IDOK, IDCANCEL, IDYES, IDNO, ...).
 void QueueMessageBoxAnswer(int answer);
+// The same, with whileOpen run while that box is open, before it is answered.
+void QueueMessageBoxAnswer(int answer, std::function<void()> whileOpen);
 // Every message box shown since the last Reset().
 const std::vector<MessageBoxRecord>& MessageBoxes();
 

@@ -7,7 +7,11 @@
 namespace {
 using namespace platform::test;
 
-std::deque<int> g_boxAnswers;
+struct BoxAnswer {
+    int answer;
+    std::function<void()> whileOpen;
+};
+std::deque<BoxAnswer> g_boxAnswers;
 std::vector<MessageBoxRecord> g_boxes;
 std::deque<platform::ui::QueuedCommonAnswer> g_common;
 std::vector<CommonDialogRecord> g_commonRecords;
@@ -37,9 +41,10 @@ bool NonInteractive() {
            QGuiApplication::platformName() == QLatin1String("minimal");
 }
 
-bool TakeMessageBoxAnswer(int* answer) {
+bool TakeMessageBoxAnswer(int* answer, std::function<void()>* whileOpen) {
     if (g_boxAnswers.empty()) return false;
-    *answer = g_boxAnswers.front();
+    *answer = g_boxAnswers.front().answer;
+    *whileOpen = std::move(g_boxAnswers.front().whileOpen);
     g_boxAnswers.pop_front();
     return true;
 }
@@ -82,7 +87,10 @@ void NoteModalDialog(const CString& name, bool scripted) {
 
 namespace platform::test {
 
-void QueueMessageBoxAnswer(int answer) { g_boxAnswers.push_back(answer); }
+void QueueMessageBoxAnswer(int answer) { g_boxAnswers.push_back({answer, {}}); }
+void QueueMessageBoxAnswer(int answer, std::function<void()> whileOpen) {
+    g_boxAnswers.push_back({answer, std::move(whileOpen)});
+}
 const std::vector<MessageBoxRecord>& MessageBoxes() { return g_boxes; }
 
 void QueueFileDialogAnswer(const std::vector<std::string>& paths) {

@@ -8,7 +8,8 @@ namespace platform::ui {
 // No person can answer: the offscreen platform (tests) never waits on a dialog of its own.
 bool NonInteractive();
 
-bool TakeMessageBoxAnswer(int* answer);
+// The next queued answer, and what runs while that box is open (may be empty).
+bool TakeMessageBoxAnswer(int* answer, std::function<void()>* whileOpen);
 void RecordMessageBox(const platform::test::MessageBoxRecord& rec);
 
 struct QueuedCommonAnswer {

@@ -69,10 +69,12 @@ int MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     rec.caption = lpCaption ? lpCaption : "Error";
     rec.type = uType;
     int answer = 0;
-    if (TakeMessageBoxAnswer(&answer)) {
+    std::function<void()> whileOpen;
+    if (TakeMessageBoxAnswer(&answer, &whileOpen)) {
         rec.answer = answer;
         rec.answered = true;
         RecordMessageBox(rec);
+        if (whileOpen) whileOpen();
         return answer;
     }
     if (NonInteractive()) {

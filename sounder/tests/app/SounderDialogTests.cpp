@@ -33,8 +33,11 @@ public:
         m_slavePath = name;
         return ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK) == 0;
     }
-    ~OutputLine() {
+    ~OutputLine() { Unplug(); }
+    // The device goes away, as one unplugged.
+    void Unplug() {
         if (m_master >= 0) ::close(m_master);
+        m_master = -1;
     }
     std::string ReadAvailable() {
         std::string text;
@@ -498,6 +501,31 @@ TEST_F(SounderDialogTest, DepthOutputDialogOpensTheChosenPortAtTheChosenBaud) {
         d.Click(IDCANCEL);
     });
     Command(ID_SET_COM);
+
+    // Open once more, and the device unplugged: one box says the port was lost and what to do, the
+    // port is closed, and the dialog offers to open it again.
+    QueueDialogScript([](DialogDriver& d) {
+        d.Click(1000);
+        EXPECT_NE(g_pOutPort, nullptr);
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(platform::test::ChooseMenuItem(Frame(), ID_SET_COM));
+    ASSERT_TRUE(platform::test::PumpUntil([&] { return PaneText(ID_INDICATOR_DEPOUT) == "水深输出：打开"; }));
+    const size_t boxes = MessageBoxes().size();
+    line.Unplug();
+    ASSERT_TRUE(platform::test::PumpUntil([&] { return MessageBoxes().size() > boxes; }, kThreadWaitMs));
+    platform::test::Pump(300);
+    ASSERT_EQ(MessageBoxes().size(), boxes + 1);
+    EXPECT_EQ(MessageBoxes().back().text,
+              "水深输出端口 COM3 已断开：设备被拔出或已关闭。请检查设备，然后在“通信设置”中重新打开端口。");
+    EXPECT_EQ(g_pOutPort, nullptr);
+    EXPECT_TRUE(platform::test::PumpUntil([&] { return PaneText(ID_INDICATOR_DEPOUT) == "水深输出：关闭"; }));
+    QueueDialogScript([](DialogDriver& d) {
+        EXPECT_EQ(d.Text(1000), "打开端口");
+        EXPECT_TRUE(d.IsEnabled(1010));
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(platform::test::ChooseMenuItem(Frame(), ID_SET_COM));
 }
 
 TEST_F(SounderDialogTest, ColourDialogSetsEachColourAndRestoresTheDefaults) {

@@ -399,7 +399,9 @@ TEST_P(SounderSettingsFileTest, TheProgramStartsSoundsAndWritesBackEveryKey) {
     platform::SetModuleDir(SUITE_BIN_DIR);
     StartProgram();
     platform::SetModuleDir(oldModules);
-    if (!c.text) EXPECT_EQ(std::filesystem::file_size(Ini()), 0u);
+    if (!c.text) {
+        EXPECT_EQ(std::filesystem::file_size(Ini()), 0u);
+    }
 
     XSound& s = TheSound();
     EXPECT_DOUBLE_EQ(s.m_dDraft, c.draft);
@@ -455,7 +457,9 @@ TEST_P(SounderSettingsFileTest, TheProgramStartsSoundsAndWritesBackEveryKey) {
         const CString value = IniValue(k[0], k[1]);
         EXPECT_NE(value, "<none>") << k[1];
         for (const auto& [key, expected] : c.written)
-            if (std::string(key) == k[1]) EXPECT_EQ(value, expected) << k[1];
+            if (std::string(key) == k[1]) {
+                EXPECT_EQ(value, expected) << k[1];
+            }
     }
     // The gain the automatic gain left.
     EXPECT_EQ(std::atoi(IniValue("SET_A", "Plus")), gain);
@@ -464,6 +468,76 @@ TEST_P(SounderSettingsFileTest, TheProgramStartsSoundsAndWritesBackEveryKey) {
 INSTANTIATE_TEST_SUITE_P(Users, SounderSettingsFileTest, ::testing::ValuesIn(kSettingsFiles),
                          [](const ::testing::TestParamInfo<SettingsFileCase>& info) {
                              return std::string(info.param.name);
+                         });
+
+// The sounder unplugged while it sounds, in either language: one box says it was lost and what to
+// do, Connect is offered again in the menu, and once the sounder is plugged in again Connect brings
+// the echogram back.
+class SounderUnplugTest : public SounderLiveTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SounderUnplugTest, ASounderThatGoesAwayIsOfferedToConnectAgain) {
+    const bool english = GetParam();
+    if (english) WritePrivateProfileString("Other", "Language", "1", Ini().c_str());
+    PrepareLine(3.0);
+    // COM1 is a link to the line, so that the same port reaches the sounder plugged in again.
+    const std::string link = m_dir.file("ttySounder");
+    std::filesystem::create_symlink(m_line->SlavePath(), link);
+    WritePrivateProfileString("Serial Devices", "COM1", link.c_str(), m_dir.file("Platform.ini").c_str());
+    const CString oldModules = platform::ModuleDir();
+    platform::SetModuleDir(SUITE_BIN_DIR);
+    StartProgram();
+    platform::SetModuleDir(oldModules);
+    XSound& s = TheSound();
+    // Connect and Disconnect as the control menu shows them.
+    const auto shown = [&](UINT id) {
+        for (const auto& item : platform::test::OpenMenuBarPopup(Frame(), 2))
+            if (item.id == id) return item.enabled;
+        ADD_FAILURE() << "no menu item " << id;
+        return false;
+    };
+    const auto sound = [&](EchoSimPty& line) {
+        const int start = s.m_nWriteColumn;
+        std::thread sounder([&] { line.Run(30); });
+        const bool drawn = PumpUntil([&] { return s.m_nWriteColumn >= start + 10; }, kThreadWaitMs);
+        line.Stop();
+        sounder.join();
+        return drawn;
+    };
+
+    ASSERT_TRUE(shown(ID_CONNECT));
+    ASSERT_TRUE(platform::test::ChooseMenuItem(Frame(), ID_CONNECT));
+    EXPECT_FALSE(shown(ID_CONNECT));
+    EXPECT_TRUE(shown(ID_DISCONNECT));
+    ASSERT_TRUE(sound(*m_line));
+
+    m_line->Unplug();
+    ASSERT_TRUE(PumpUntil([] { return !MessageBoxes().empty(); }, kThreadWaitMs));
+    platform::test::Pump(300);  // a port that went on failing would say so again
+    ASSERT_EQ(MessageBoxes().size(), 1u);
+    EXPECT_EQ(MessageBoxes()[0].text,
+              english ? "The echo sounder on COM1 was lost: it was unplugged or switched off. Check the device and "
+                        "its cable, then choose Connect."
+                      : "测深仪（COM1）已断开：设备被拔出或已关闭。请检查设备和连接线，然后点击“连接”。");
+    EXPECT_EQ(g_pSounderPort, nullptr);
+    EXPECT_TRUE(shown(ID_CONNECT));
+    EXPECT_FALSE(shown(ID_DISCONNECT));
+
+    // Plugged in again: Connect, and the echogram goes on.
+    EchoSimulator sim(m_settings);
+    EchoSimPty again(sim);
+    ASSERT_TRUE(again.Open());
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(again.SlavePath(), link);
+    ASSERT_TRUE(platform::test::ChooseMenuItem(Frame(), ID_CONNECT));
+    ASSERT_NE(g_pSounderPort, nullptr);
+    EXPECT_TRUE(sound(again));
+    EXPECT_EQ(MessageBoxes().size(), 1u);
+    Command(ID_DISCONNECT);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SounderUnplugTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "English" : "Chinese");
                          });
 
 TEST_F(SounderAppTest, PrintingAForwardReplayWritesTheHeaderAndOneBandEvery24Pings) {
