@@ -23,9 +23,6 @@ void MergePoint(tag_REALRECT& into, double x, double y) {
 
 bool ValidScale(double k) { return std::isfinite(k) && k > 0; }
 
-// How deep blocks may insert blocks; a drawing deeper than this is treated as cyclic.
-constexpr size_t kMaxNesting = 32;
-
 }  // namespace
 
 WORD KindOfData(const EntityData& data) {
@@ -326,7 +323,7 @@ DWORD DrawingStore::EnumEntities(const char* blockName, int mode, EntityHeader& 
 
 void DrawingStore::BlockBounds(DWORD blockId, tag_REALRECT& box, bool& found, std::vector<DWORD>& chain) const {
     const StoreBlock* block = BlockById(blockId);
-    if (!block || chain.size() >= kMaxNesting || std::find(chain.begin(), chain.end(), blockId) != chain.end())
+    if (!block || chain.size() >= dxf_limits::kBlockNesting || std::find(chain.begin(), chain.end(), blockId) != chain.end())
         return;
     chain.push_back(blockId);
     for (const StoredEntity& e : block->entities.items) {
@@ -382,8 +379,13 @@ int DrawingStore::EntityBounds(const EntityHeader& header, const EntityData& dat
         MergePoint(box, inner.dRight * d.scale.x + d.insert.x, inner.dTop * d.scale.y + d.insert.y);
         return 1;
     }
-    case ENT_DIMENSION:
-        return DimensionBounds(*this, std::get<DimensionData>(data), box);
+    case ENT_DIMENSION: {
+        auto& d = std::get<DimensionData>(data);
+        if (d.fromPoints) return DimensionBounds(*this, d, box);
+        bool found = false;
+        BlockBounds(d.blockId, box, found, chain);
+        return found ? 1 : 0;
+    }
     default:
         return 0;
     }

@@ -52,6 +52,8 @@ constexpr size_t kArrowName = 15;     // arrow block names of a dimension style
 constexpr size_t kText = 2047;        // TEXT
 constexpr size_t kDimensionText = 1023;
 constexpr int kDashes = 30;
+// How deep blocks may insert blocks; a deeper chain is treated as a cycle.
+constexpr size_t kBlockNesting = 32;
 }  // namespace dxf_limits
 
 struct LayerRecord {
@@ -179,6 +181,9 @@ struct DimensionData {
     DWORD blockId = 0;
     DWORD dimStyleId = 0;
     std::string text;
+    // Its picture follows from its points (a rotated or aligned dimension that has all of them);
+    // any other is drawn, bounded and saved only through its own block.
+    bool fromPoints = true;
 };
 
 // The data of one entity; the alternative held always matches the header's kind.

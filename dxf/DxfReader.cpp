@@ -965,6 +965,7 @@ private:
             // other keeps no picture, and a block it named but that is gone (dropped for damage)
             // makes the drawing damaged.
             const bool linear = (e.dimKind == 0 || e.dimKind == 1) && e.dimPoints == kDimAllPoints;
+            dim->fromPoints = linear;
             if (!dim->blockId && !linear) {
                 buildDimensionBlock = false;
                 if (!e.blockName.empty()) ++m_damaged;

@@ -13,8 +13,6 @@ constexpr COLORREF kDxfWhite = RGB(255, 255, 255);
 // Pixel coordinates are kept within this range so that they stay integers however far the view
 // is zoomed; everything beyond lies far outside any window.
 constexpr double kPixelLimit = 1073741824.0;
-// How deep blocks may insert blocks; a deeper chain is treated as a cycle.
-constexpr size_t kMaxNesting = 32;
 // Dash steps drawn for one segment at most; the rest of a longer one is drawn solid.
 constexpr long kMaxDashSteps = 200000;
 // Circles and arcs wider than this in pixels are drawn as chords.
@@ -355,7 +353,7 @@ private:
     // Entities of a block under a frame, by-block colours becoming byBlock.
     void Block(DWORD blockId, int byBlock, const InsertFrame& frame) {
         const StoreBlock* block = m_store.BlockById(blockId);
-        if (!block || m_chain.size() >= kMaxNesting ||
+        if (!block || m_chain.size() >= dxf_limits::kBlockNesting ||
             std::find(m_chain.begin(), m_chain.end(), blockId) != m_chain.end())
             return;
         m_chain.push_back(blockId);

@@ -408,12 +408,34 @@ private:
                 const TextStyleRecord* ts = m_store.TextStyleById(ds->textStyleId);
                 m_w.SetTextStyle(ts ? ts->name : std::string());
             }
-            WriteDimensionEntities(m_w, d->def1, d->def2, d->dimLine, d->rotation, d->text);
+            if (d->fromPoints) WriteDimensionEntities(m_w, d->def1, d->def2, d->dimLine, d->rotation, d->text);
+            else WriteOwnPicture(*d, e.header.color);
         }
         m_progress.Update(++m_written, m_total);
     }
 
+    // A dimension the construction from its points does not fit is written as its block's
+    // entities in place, as a linear one is written as its pieces; without a block, nothing.
+    void WriteOwnPicture(const DimensionData& d, SHORT color) {
+        const StoreBlock* block = m_store.BlockById(d.blockId);
+        if (!block || m_picture.size() >= dxf_limits::kBlockNesting ||
+            std::find(m_picture.begin(), m_picture.end(), d.blockId) != m_picture.end())
+            return;
+        m_picture.push_back(d.blockId);
+        for (const StoredEntity& piece : block->entities.items) {
+            if (piece.header.color != 0) {
+                WriteEntity(piece);
+                continue;
+            }
+            StoredEntity byBlock = piece;
+            byBlock.header.color = color;
+            WriteEntity(byBlock);
+        }
+        m_picture.pop_back();
+    }
+
     const DrawingStore& m_store;
+    std::vector<DWORD> m_picture;  // the blocks being written as pictures, outermost first
     DxfProgress m_progress;
     DxfWriterContext m_w;
     std::uint64_t m_total = 0;

@@ -30,6 +30,7 @@ enum : unsigned char {
     kZ = 16,            // the points carry z
     kInsertScale = 32,  // an INSERT's scale other than (1, 1, 1)
     kBulges = 64,       // a polyline's vertices carry bulges
+    kOwnPicture = 128,  // a DIMENSION not drawn from its points
 };
 
 constexpr unsigned char kRawNumbers = 0xFF;
@@ -392,6 +393,7 @@ size_t Encode(unsigned char* p, const EntityHeader& h, DWORD prevId, const Entit
                 flags |= kBulges;
                 break;
             }
+    if (auto* dim = std::get_if<DimensionData>(&data); dim && !dim->fromPoints) flags |= kOwnPicture;
 
     // Written after one byte of room for the length, which goes in front once known (and moves
     // the record on in the rare case it needs more).
@@ -543,6 +545,7 @@ void Decode(const unsigned char* record, DWORD prevId, StoredEntity& out) {
         d.blockId = in.Get<DWORD>();
         d.dimStyleId = in.Get<DWORD>();
         in.Text(d.text);
+        d.fromPoints = !(flags & kOwnPicture);
         break;
     }
     default:

@@ -895,19 +895,27 @@ const std::vector<std::string> kDimensionedDrawing = {
     "15", "3400050.0", "25", "500050.0", "16", "3400063.858", "26", "500055.740",
     "0", "ENDSEC", "0", "EOF"};
 
+// Every point that places an entity of a list.
+void AddPlacingPoints(const EntityList& list, std::vector<Point3>& points) {
+    for (const StoredEntity& e : list.items) {
+        if (auto* d = std::get_if<LineData>(&e.data)) points.insert(points.end(), {d->start, d->end});
+        else if (auto* d = std::get_if<PointData>(&e.data)) points.push_back(d->pt);
+        else if (auto* d = std::get_if<TextData>(&e.data)) points.push_back(d->first);
+        else if (auto* d = std::get_if<ArcData>(&e.data)) points.push_back(d->centre);
+        else if (auto* d = std::get_if<CircleData>(&e.data)) points.push_back(d->centre);
+        else if (auto* d = std::get_if<SolidData>(&e.data)) points.insert(points.end(), d->corner, d->corner + 4);
+    }
+}
+
 // Every point that places an entity of a block: made-up ones (at x = 0 or y = 0) lie far outside.
 std::vector<Point3> BlockPoints(const DrawingStore& store) {
     std::vector<Point3> points;
-    for (const StoreBlock& b : store.Blocks()) {
-        for (const StoredEntity& e : b.entities.items) {
-            if (auto* d = std::get_if<LineData>(&e.data)) points.insert(points.end(), {d->start, d->end});
-            else if (auto* d = std::get_if<PointData>(&e.data)) points.push_back(d->pt);
-            else if (auto* d = std::get_if<TextData>(&e.data)) points.push_back(d->first);
-            else if (auto* d = std::get_if<ArcData>(&e.data)) points.push_back(d->centre);
-            else if (auto* d = std::get_if<SolidData>(&e.data)) points.insert(points.end(), d->corner, d->corner + 4);
-        }
-    }
+    for (const StoreBlock& b : store.Blocks()) AddPlacingPoints(b.entities, points);
     return points;
+}
+
+bool InTheDimensionedDrawing(const Point3& p) {
+    return p.x > 3400000 && p.x < 3400100 && p.y > 500000 && p.y < 500100;
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -977,10 +985,36 @@ TEST(DxfReader, ADimensionWhoseBlockIsLostIsDrawnOnlyFromItsOwnGroups) {
             size_t outside = 0;
             std::string first;
             for (const Point3& p : BlockPoints(store)) {
-                if (p.x > 3400000 && p.x < 3400100 && p.y > 500000 && p.y < 500100) continue;
+                if (InTheDimensionedDrawing(p)) continue;
                 if (outside++ == 0) first = std::to_string(p.x) + ", " + std::to_string(p.y);
             }
             EXPECT_EQ(0u, outside) << "the first at " << first;
         }
     }
+}
+
+// Radius, diameter and angular dimensions are saved and bounded through their own blocks, not
+// through the linear construction, which would put pieces at the origin; a linear one is still
+// saved as its constructed pieces.
+TEST(DxfReader, DimensionsAreSavedAndBoundedByTheirOwnPictures) {
+    DrawingStore store;
+    DxfReadResult r;
+    ASSERT_EQ(1, Load(store, Joined(kDimensionedDrawing), &r));
+    tag_REALRECT box;
+    store.ComputeExtents(box);
+    EXPECT_TRUE(InTheDimensionedDrawing({box.dLeft, box.dBottom, 0}));
+    EXPECT_TRUE(InTheDimensionedDrawing({box.dRight, box.dTop, 0}));
+
+    const std::string saved = DxfWriteToString(store, nullptr);
+    DrawingStore reread;
+    ASSERT_EQ(1, Load(reread, saved, &r));
+    std::vector<Point3> points;
+    AddPlacingPoints(reread.TopLevel(), points);
+    for (const Point3& p : points) EXPECT_TRUE(InTheDimensionedDrawing(p)) << p.x << ", " << p.y;
+    // The circle, the linear dimension's eight constructed pieces and the other three blocks'
+    // seven entities in place.
+    EXPECT_EQ(1u + 8u + 7u, reread.TopLevel().Count());
+    size_t arcs = 0;
+    for (const StoredEntity& e : reread.TopLevel().items) arcs += std::holds_alternative<ArcData>(e.data);
+    EXPECT_EQ(1u, arcs);
 }
