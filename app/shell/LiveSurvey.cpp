@@ -223,11 +223,6 @@ CPline* LiveSurvey::TrackLine() const {
     return doc ? doc->m_pLiveTrack : nullptr;
 }
 
-CPline* LiveSurvey::TraceLine() const {
-    CBrelmontDoc* doc = m_fnDocument ? m_fnDocument() : nullptr;
-    return doc ? doc->m_pLiveTrace : nullptr;
-}
-
 void LiveSurvey::UpdateTrackLine(int mode, CFloatPoint point) {
     CBrelmontDoc* doc = m_fnDocument ? m_fnDocument() : nullptr;
     if (!doc) return;

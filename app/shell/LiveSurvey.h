@@ -103,9 +103,8 @@ public:
     // receivers), 3 ends it (a track without a vertex goes), 4 adds the point: one vertex per
     // recorded fix.
     void UpdateTrackLine(int mode, CFloatPoint point);
-    // The track and trace lines of the line being recorded; null when none.
+    // The track line of the line being recorded; null when none.
     CPline* TrackLine() const;
-    CPline* TraceLine() const;
     // The ship stands at a real position: a receiver fix arrived, or the demo boat moves.
     bool PositionKnown() const;
     void OnStartRecord();

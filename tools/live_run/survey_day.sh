@@ -21,15 +21,12 @@
 # openbox, python3 and proj.
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/live_common.sh"
 
 # ------------------------------------------------------------------ the day's steps (inside X)
 if [ "${1:-}" = --steps ]; then
-  find() { timeout 10 xdotool search --sync --name "^$1\$" | head -1; }
-  activate() { w=$(find "$1"); [ -n "$w" ] && xdotool windowactivate --sync "$w" windowfocus --sync "$w"; sleep 0.5; }
-  click() { xdotool mousemove "$1" "$2" click 1; sleep 0.5; }
   key() { xdotool key "$@"; sleep 0.6; }
   shot() { [ -n "$SHOTS" ] && cp "$WORK/fb/Xvfb_screen0" "$WORK/$1.xwd"; }
-  client() { eval "$(xdotool getwindowgeometry --shell "$(xdotool getactivewindow)")"; }
   line() {  # F1, the line's name, Enter
     key F1; sleep 0.5; xdotool type --delay 20 "$1"; key Return
   }
@@ -37,32 +34,20 @@ if [ "${1:-}" = --steps ]; then
   sleep 1
   "$WORK/bin/Brelmont" > /dev/null 2>&1 & pid=$!
   sleep 4
-  activate Altmere
+  live_activate Altmere
   # Project > New project "day": WGS-84, UTM, the quarter's origin latitude and central meridian.
-  key alt+f; key Return; sleep 1
-  xdotool key ctrl+a; xdotool type --delay 20 day
-  client
-  click $((X + TAB2)) $((Y + 1)); click $((X + 80)) $((Y + 41))
-  click $((X + TAB3)) $((Y + 1)); click $((X + 80)) $((Y + 71))
-  click $((X + 225)) $((Y + 122)); xdotool key ctrl+a; xdotool type --delay 20 -- "$B0"
-  click $((X + 225)) $((Y + 153)); xdotool key ctrl+a; xdotool type --delay 20 -- "$L0"
-  click $((X + 225)) $((Y + 185))
+  live_new_project day "$B0" "$L0"
   key Return; sleep 1.5
-  # Work mode > Measurement mode; Work mode > Open sounder software, and there Control > Connect.
-  key alt+w; key Return; sleep 0.5
-  key alt+w; key Down Down Down Return; sleep 3
-  activate Fennick
-  key alt+c; key Return; sleep 1.5
-  activate Altmere
+  live_measure_with_sounder
   echo >&9   # the receiver starts
   sleep 4
 
   # Line D1: clicks in the chart while it records, the settings changed mid-line.
   line D1; sleep 4
-  click 600 300; sleep 1; click 900 550; sleep 1; click 500 650; sleep 2
+  live_click 600 300; sleep 1; live_click 900 550; sleep 1; live_click 500 650; sleep 2
   key alt+s; key Up Up Return; sleep 0.5
-  client
-  click $((X + OTHER_TAB)) $((Y + 1))
+  live_client
+  live_click $((X + OTHER_TAB)) $((Y + 1))
   xdotool key ctrl+a; xdotool type 1; key Tab; key End; key Tab
   xdotool key ctrl+a; xdotool type 0.4; key Return
   sleep 4; shot settings
@@ -77,14 +62,14 @@ if [ "${1:-}" = --steps ]; then
   # Line D2 after a menu closed with Escape: the chart clicked at once, a menu opened and closed
   # with a second click on its title.
   key alt+w; key Escape
-  line D2; click 700 400; sleep 3
-  click 28 27; click 28 27; sleep 3
+  line D2; live_click 700 400; sleep 3
+  live_click 28 27; live_click 28 27; sleep 3
   key F3; sleep 1
 
   # Line D3, stopped with the tool bar's Stop record button after a click in the chart.
   line D3; sleep 5
-  click 800 300; sleep 2
-  click $STOP_X 49; sleep 1
+  live_click 800 300; sleep 2
+  live_click $STOP_X 49; sleep 1
 
   # Draw > Image interaction: the chart as DXF, and the note of what was written.
   key alt+d; key Up Return; sleep 0.5
@@ -109,50 +94,17 @@ SHOTS=${2:-}
 [ -n "$SHOTS" ] && mkdir -p "$SHOTS" && SHOTS=$(cd "$SHOTS" && pwd)
 CAPTURE=$(realpath "$HERE/../../../shared/testdata/gnss/bu353s4.log")
 DEPTH=12.5
-WORK=$(mktemp -d)
-sim=; replay=
-cleanup() {
-  for p in /proc/[0-9]*; do
-    [ "$(readlink "$p/exe" 2>/dev/null)" = "$WORK/bin/Sounder" ] && kill "${p#/proc/}" 2>/dev/null
-  done
-  [ -n "$sim" ] && kill "$sim" 2>/dev/null
-  [ -n "$replay" ] && kill "$replay" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-cp -r "$BUILD/bin" "$WORK/bin"
-
-case "$QUADRANT" in
-  NE) ns=N ew=E B0=37 L0=177 ;;
-  NW) ns=N ew=W B0=37 L0=-177 ;;
-  SE) ns=S ew=E B0=-37 L0=177 ;;
-  SW) ns=S ew=W B0=-37 L0=-177 ;;
-  *) echo "FAIL: quadrant $QUADRANT is none of NE, NW, SE, SW"; exit 2 ;;
-esac
-python3 "$HERE/mirror_capture.py" "$CAPTURE" "$WORK/capture.log" $ns $ew || exit 2
-CAPTURE=$WORK/capture.log
+live_workdir "$BUILD"
+live_quadrant "$QUADRANT"
 
 # A fix line a second; the capture at eight lines (two fixes) a second, so that the demo spell lasts
 # longer than a port's ring (8192 bytes) holds.
 RATE=8
 BYTES=$(( $(wc -c < "$CAPTURE") * RATE * 30 / $(wc -l < "$CAPTURE") ))
 echo "demo spell 30 s: about $BYTES bytes arrive on COM5 meanwhile (a port's ring holds 8192)"
-printf '[MainApp]\r\nLanguage=%s\r\n[Global Setting]\r\nStart=0\r\n[Day Tips]\r\nStartup=0\r\n[DevCom Setting]\r\nGPS=COM5\r\nGPS_B=4800\r\nSTATUS=1\r\n[Record Setting]\r\nRec Type=0\r\nRec Time=1\r\n' \
-  "$LANGUAGE" > "$WORK/bin/Quorvane.ini"
-printf '[Serial Devices]\r\nCOM1=%s\r\nCOM5=%s\r\n' "$WORK/sounder" "$WORK/gnss" > "$WORK/bin/Platform.ini"
-mkdir -p "$WORK/config" "$WORK/run" "$WORK/fb"
-chmod 700 "$WORK/run"
-export XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/run"
-
-"$BUILD/tools/sounder_sim" --depth $DEPTH --link "$WORK/sounder" > /dev/null 2> "$WORK/sim.err" & sim=$!
-mkfifo "$WORK/go"
-"$BUILD/tools/log_replay" --wait --loop --lines $RATE --link "$WORK/gnss" "$CAPTURE" < "$WORK/go" > /dev/null 2> "$WORK/replay.err" & replay=$!
-exec 9> "$WORK/go"
-
-# Where the windows' parts lie in each language: the wizard's second and third tabs and the system
-# settings' fourth tab (from the dialog's client corner), the tool bar's Stop record button.
-if [ "$LANGUAGE" = 1 ]; then TAB2=202 TAB3=307 OTHER_TAB=260 STOP_X=518; else TAB2=115 TAB3=175 OTHER_TAB=175 STOP_X=388; fi
+live_settings "$LANGUAGE" 1
+live_devices $DEPTH $RATE --loop
+live_places "$LANGUAGE"
 export WORK SHOTS B0 L0 TAB2 TAB3 OTHER_TAB STOP_X
 xvfb-run -a -s "-screen 0 1280x800x24 -fbdir $WORK/fb" "$0" --steps 9>&9
 exec 9>&-

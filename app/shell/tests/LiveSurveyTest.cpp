@@ -376,6 +376,28 @@ TEST_F(LiveSurveyTest, OutputAndBackupTimersCountTheirTicks) {
     EXPECT_EQ(live.BackupTicks(), 1);  // kept while backup is off
 }
 
+TEST_F(LiveSurveyTest, WithTwoReceiversTheTraceLineTakesTheTargetOfEveryRecordedFix) {
+    const int trace = g_nTrace, work = g_nGpsWork;
+    g_nTrace = 1;
+    g_nGpsWork = 3;
+    g_TracePoint.dX = 10.0;
+    g_TracePoint.dY = 20.0;
+    live.OnStartRecord();
+    live.RecordFix();
+    g_TracePoint.dX = 11.0;
+    live.RecordFix();
+    live.OnStopRecord();
+    g_nTrace = trace;
+    g_nGpsWork = work;
+    ASSERT_EQ(doc.m_arrPline.GetSize(), 2);
+    const CPline* line = doc.m_arrPline[1];
+    EXPECT_STREQ(line->m_strName, "L1_trace");
+    ASSERT_EQ(line->GetVertexCount(), 2);
+    EXPECT_DOUBLE_EQ(line->m_arrVertex[1].x, 11.0);
+    EXPECT_DOUBLE_EQ(line->m_arrVertex[1].y, 20.0);
+    EXPECT_EQ(doc.m_arrPline[0]->GetVertexCount(), 2);
+}
+
 TEST_F(LiveSurveyTest, ADesignedLineLeftSelectedIsNotExtendedByTheRecording) {
     auto* designed = new CPline;
     designed->m_strName = "plan";

@@ -160,12 +160,8 @@ protected:
         testing_support::WriteBytes(m_program + "Platform.ini",
                                     "[Serial Devices]\r\nCOM5=" + m_gps.Slave() + "\r\nCOM6=" + m_sounder.Slave() +
                                         "\r\nCOM7=" + m_pose.Slave() + "\r\nCOM8=" + m_output.Slave() + "\r\n");
-        testing_support::WriteBytes(m_program + "ellipse.dat",
-                                    testing_support::ReadBytes(std::string(SUITE_BIN_DIR) + "/ellipse.dat"));
-        ASSERT_TRUE(theApp.InitInstance());
-        m_frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+        shell_test::StartProgramWithEllipsoids(m_program, m_frame, m_view);
         ASSERT_NE(m_frame, nullptr);
-        m_view = dynamic_cast<CBrelmontView*>(m_frame->GetActiveView());
         ASSERT_NE(m_view, nullptr);
         ASSERT_NE(m_frame->m_pGpsPort, nullptr);
         ASSERT_NE(m_frame->m_pSounderPort, nullptr);
@@ -229,6 +225,21 @@ protected:
         ASSERT_EQ(platform::test::DialogsLeftOpenByScripts(), 0) << "the click on OK was lost";
         ASSERT_EQ(m_view->m_modes.m_nRecordState, SurveyModes::kRecording);
         ASSERT_STREQ(g_strLineName, name);
+    }
+
+    // Draw > Image interaction: the chart written to a DXF file; the note the export showed.
+    CString ExportDxf(const std::string& path) {
+        QueueDialogScript([path](DialogDriver& d) {
+            d.SelectComboIndex(IDC_DRAWTRANS_KIND, 0);
+            d.SetText(IDC_DRAWTRANS_PATH, path.c_str());
+            d.Ok();
+        });
+        EXPECT_TRUE(ChooseMenuItem(m_frame, CBrelmontDoc::CMD_IMAGE_INTERACTION));
+        EXPECT_EQ(platform::test::DialogsLeftOpenByScripts(), 0);
+        const auto& boxes = platform::test::MessageBoxes();
+        const CString note = boxes.empty() ? CString() : boxes.back().text;
+        EXPECT_NE(note.Find(path.c_str()), -1) << note.GetString();
+        return note;
     }
 
     CPline* Track(const char* name) const {
@@ -329,18 +340,38 @@ TEST_P(SurveyDayLanguageTest, ClicksInTheChartWhileRecordingLeaveEveryFixInTheTr
 
     // The chart exported as DXF: the track with every fix, and a note of what was written.
     const std::string drawing = m_dir.file("day.dxf");
-    QueueDialogScript([&](DialogDriver& d) {
-        d.SelectComboIndex(IDC_DRAWTRANS_KIND, 0);
-        d.SetText(IDC_DRAWTRANS_PATH, drawing.c_str());
-        d.Ok();
-    });
-    ASSERT_TRUE(ChooseMenuItem(m_frame, CBrelmontDoc::CMD_IMAGE_INTERACTION));
-    EXPECT_EQ(platform::test::DialogsLeftOpenByScripts(), 0);
+    const CString note = ExportDxf(drawing);
     EXPECT_EQ(DxfLineVertices(drawing), std::vector<int>{fixes});
-    ASSERT_FALSE(platform::test::MessageBoxes().empty());
-    const CString note = platform::test::MessageBoxes().back().text;
-    EXPECT_NE(note.Find(drawing.c_str()), -1) << note.GetString();
     EXPECT_NE(note.Find(English() ? "lines: 1," : "线 1 条"), -1) << note.GetString();
+}
+
+TEST_P(SurveyDayLanguageTest, ASaveMidLineKeepsTheTrackGrowingAndALineWithoutFixesLeavesNoTrack) {
+    ASSERT_NO_FATAL_FAILURE(Fix(EastwardGga(0)));
+    // A line stopped before its first fix leaves no empty track behind.
+    ASSERT_NO_FATAL_FAILURE(StartLineWithF1("E0"));
+    platform::test::KeyPress(VK_F3);
+    EXPECT_EQ(Track("E0"), nullptr);
+
+    // The project saved with Ctrl+S while the line's track has one vertex (a save drops lines of
+    // one vertex): the track goes on taking the fixes.
+    ASSERT_NO_FATAL_FAILURE(StartLineWithF1("E1"));
+    int k = 1;
+    const auto fix = [&] {
+        m_view->SetFocus();
+        platform::test::KeyPress(VK_SPACE);
+        Fix(EastwardGga(k++));
+    };
+    ASSERT_NO_FATAL_FAILURE(fix());
+    ASSERT_NE(Track("E1"), nullptr);
+    ASSERT_EQ(Track("E1")->GetVertexCount(), 1);
+    platform::test::KeyChord('S', true);
+    EXPECT_FALSE(Doc()->IsModified());
+    ASSERT_NO_FATAL_FAILURE(fix());
+    ASSERT_NO_FATAL_FAILURE(fix());
+    platform::test::KeyPress(VK_F3);
+    ASSERT_NE(Track("E1"), nullptr);
+    EXPECT_EQ(Track("E1")->GetVertexCount(), 3);
+    EXPECT_EQ(Lines(platform::NativePath(Doc()->m_strRecFileHigh)).size(), 3u);
 }
 
 TEST_P(SurveyDayLanguageTest, AnExportOfNothingButAOneFixLineSaysWhyNothingWasWritten) {
@@ -353,15 +384,9 @@ TEST_P(SurveyDayLanguageTest, AnExportOfNothingButAOneFixLineSaysWhyNothingWasWr
     ASSERT_EQ(Track("S1")->GetVertexCount(), 1);
 
     const std::string drawing = m_dir.file("one.dxf");
-    QueueDialogScript([&](DialogDriver& d) {
-        d.SetText(IDC_DRAWTRANS_PATH, drawing.c_str());
-        d.Ok();
-    });
-    ASSERT_TRUE(ChooseMenuItem(m_frame, CBrelmontDoc::CMD_IMAGE_INTERACTION));
+    const CString note = ExportDxf(drawing);
     EXPECT_TRUE(DxfLineVertices(drawing).empty());
-    ASSERT_FALSE(platform::test::MessageBoxes().empty());
-    const CString note = platform::test::MessageBoxes().back().text;
-    EXPECT_NE(note.Find(drawing.c_str()), -1) << note.GetString();
+    EXPECT_NE(note.Find(English() ? "Nothing was exported" : "没有导出任何对象"), -1) << note.GetString();
     EXPECT_NE(note.Find(English() ? "fewer than two" : "不足两个"), -1) << note.GetString();
 }
 
