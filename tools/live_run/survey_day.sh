@@ -14,7 +14,8 @@
 # the office tools (sampling, scatter, conversion) read them back, and the line's track in the
 # exported drawing holds one vertex per fix, at that fix. Every grid position of the office tools
 # and of the track is compared with PROJ to 0.5 mm. Prints a table and PASS or FAIL.
-#   tools/live_run/survey_day.sh [--lang 0|1] [--quadrant NE|NW|SE|SW] BUILD_DIR [SHOT_DIR]
+#   tools/live_run/survey_day.sh [--lang 0|1] [--quadrant NE|NW|SE|SW] [--screen WxH] BUILD_DIR [SHOT_DIR]
+# (the virtual display is 1280x800 unless given).
 # SHOT_DIR, when given, receives screenshots: the information bar after the settings changed
 # (day-<lang>-settings.png), a second after the demo spell (day-<lang>-after-demo.png) and the
 # export's note (day-<lang>-export.png). Runs a copy of BUILD_DIR/bin. Needs xvfb-run, xdotool,
@@ -81,11 +82,12 @@ if [ "${1:-}" = --steps ]; then
 fi
 
 # ------------------------------------------------------------------ set-up, run, checks
-LANGUAGE=0 QUADRANT=SW
+LANGUAGE=0 QUADRANT=SW SCREEN=1280x800
 while [ $# -gt 0 ]; do
   case "$1" in
     --lang) LANGUAGE=$2; shift 2 ;;
     --quadrant) QUADRANT=$2; shift 2 ;;
+    --screen) SCREEN=$2; shift 2 ;;
     *) break ;;
   esac
 done
@@ -106,7 +108,7 @@ live_settings "$LANGUAGE" 1
 live_devices $DEPTH $RATE --loop
 live_places "$LANGUAGE"
 export WORK SHOTS B0 L0 TAB2 TAB3 OTHER_TAB STOP_X
-xvfb-run -a -s "-screen 0 1280x800x24 -fbdir $WORK/fb" "$0" --steps 9>&9
+xvfb-run -a -s "-screen 0 ${SCREEN}x24 -fbdir $WORK/fb" "$0" --steps 9>&9
 exec 9>&-
 if [ -n "$SHOTS" ]; then
   tag=$([ "$LANGUAGE" = 1 ] && echo en || echo zh)
