@@ -11,10 +11,19 @@ void SurveyModes::KillDemoTimer() {
     if (CWnd* wnd = m_view.GetChartWnd(); wnd && wnd->GetSafeHwnd()) wnd->KillTimer(kDemoTimerId);
 }
 
+void SurveyModes::EndDemo() {
+    if (m_view.m_nWorkMode != kDemo) return;
+    // The demo's simulated speed and depths are no measurements: none is shown or recorded as one
+    // until the devices give theirs.
+    g_dSpeed = 0.0;
+    g_dDepth = g_dDepthLow = 0.0;
+}
+
 void SurveyModes::OnMeasureMode() {
     // Allowed while recording: the survey goes on with the live receiver.
     if (m_fnSaveModifiedDocument) m_fnSaveModifiedDocument();
     EndEditToolIfActive();
+    EndDemo();
     g_nWorkMode = kMeasure;
     m_view.m_nTool = kToolNone;
     m_view.m_nToolStep = 0;
@@ -30,6 +39,7 @@ void SurveyModes::OnDrawMode() {
         MessageBoxById(wnd ? wnd->GetSafeHwnd() : nullptr, kIdsStopRecordFirst, MB_OK);
         return;
     }
+    EndDemo();
     g_nWorkMode = kDraw;
     m_view.m_nWorkMode = kDraw;
     SaveWorkMode(m_strIniPath);

@@ -56,6 +56,8 @@ private:
     BOOL RecordingOrPaused() const { return m_nRecordState == kRecording || m_nRecordState == kPaused; }
     void EndEditToolIfActive();
     void KillDemoTimer();
+    // Leaving demo mode: the simulated values go.
+    void EndDemo();
 
     CChartViewBase& m_view;
 };

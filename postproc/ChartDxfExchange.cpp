@@ -39,7 +39,10 @@ std::unique_ptr<CPline> LineOf(const double* xs, const double* ys, int count) {
 
 }  // namespace
 
-BOOL ExportChartObjectsDxf(const CString& path, const ChartObjectRefs& objects) {
+BOOL ExportChartObjectsDxf(const CString& path, const ChartObjectRefs& objects, DxfExportReport* report) {
+    DxfExportReport own;
+    DxfExportReport& r = report ? *report : own;
+    r = DxfExportReport{};
     FilePtr file = OpenFile(path, "w");
     if (!file) return FALSE;
     FILE* fp = file.get();
@@ -52,6 +55,7 @@ BOOL ExportChartObjectsDxf(const CString& path, const ChartObjectRefs& objects) 
             const CFloatPoint& a = line->m_arrVertex[0];
             const CFloatPoint& b = line->m_arrVertex[1];
             DxfText::WriteLine(fp, a.y, a.x, b.y, b.x);
+            ++r.lines;
         } else if (n >= 3) {
             std::vector<double> xs(static_cast<size_t>(n)), ys(static_cast<size_t>(n));
             for (int i = 0; i < n; ++i) {
@@ -59,18 +63,23 @@ BOOL ExportChartObjectsDxf(const CString& path, const ChartObjectRefs& objects) 
                 ys[static_cast<size_t>(i)] = line->m_arrVertex[i].x;
             }
             DxfText::WritePolyline(fp, xs.data(), ys.data(), n);
+            ++r.lines;
+        } else {
+            ++r.shortLines;
         }
     }
     for (auto it = objects.points.rbegin(); it != objects.points.rend(); ++it) {
         const CSurveyPoint* point = *it;
         if (!point || point->IsDeleted()) continue;
         DxfText::WritePoint(fp, point->m_dY, point->m_dX);
+        ++r.points;
     }
     // Labels in the Chinese script are written too: leaving them out would lose them silently.
     for (auto it = objects.texts.rbegin(); it != objects.texts.rend(); ++it) {
         const CText* text = *it;
         if (!text || text->IsDeleted() || text->m_strText.IsEmpty()) continue;
         DxfText::WriteText(fp, text->m_strText, text->m_dY, text->m_dX, text->m_dHeight);
+        ++r.texts;
     }
     DxfText::WriteFooter(fp);
     const bool ok = std::ferror(fp) == 0;

@@ -25,10 +25,18 @@ struct ImportedChartObjects {
     size_t Count() const { return lines.size() + points.size() + texts.size(); }
 };
 
+// What an export wrote, and the objects it left out.
+struct DxfExportReport {
+    int lines = 0, points = 0, texts = 0;
+    int shortLines = 0;  // lines of fewer than two vertices: a DXF line needs two
+    int Written() const { return lines + points + texts; }
+};
+
 // Writes every object not flagged deleted: lines, then points, then labels, each from the last
 // to the first; lines of fewer than two vertices and labels without text are left out. FALSE
-// when the file cannot be created (nothing is written then).
-BOOL ExportChartObjectsDxf(const CString& path, const ChartObjectRefs& objects);
+// when the file cannot be created (nothing is written then). The report, when given, tells what
+// was written.
+BOOL ExportChartObjectsDxf(const CString& path, const ChartObjectRefs& objects, DxfExportReport* report = nullptr);
 
 // What an import met besides the objects it took.
 struct DxfImportReport {

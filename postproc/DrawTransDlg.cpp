@@ -101,6 +101,23 @@ CString ImportSummary(const CString& path, const ImportedChartObjects& imported,
     return text;
 }
 
+// What an export wrote, or that it wrote nothing, and the lines it left out.
+CString ExportSummary(const CString& path, const DxfExportReport& report) {
+    CString text;
+    if (report.Written() == 0) {
+        text = Formatted(IDS_DXF_EXPORT_NONE, path);
+    } else {
+        text.Format(LoadResString(IDS_DXF_EXPORTED), path.GetString(), report.Written(), report.lines, report.points,
+                    report.texts);
+    }
+    if (report.shortLines > 0) {
+        CString left;
+        left.Format(LoadResString(IDS_DXF_EXPORT_SHORT_LINES), report.shortLines);
+        text += "\n" + left;
+    }
+    return text;
+}
+
 }  // namespace
 
 CString IncompleteDrawingNote(const CString& path, bool cut, bool damaged) {
@@ -122,8 +139,13 @@ int RunImageInteraction(CWnd* pParent, const ChartObjectRefs& objects, ImportedC
             const bool whole = !report.cut && !report.damaged;
             Tell(pParent, ImportSummary(dlg.m_strPath, imported, report), whole ? MB_ICONINFORMATION : MB_ICONEXCLAMATION);
         }
-    } else if (!ExportChartObjectsDxf(dlg.m_strPath, objects)) {
-        Tell(pParent, Formatted(IDS_DXF_EXPORT_FAIL, dlg.m_strPath), MB_ICONEXCLAMATION);
+    } else {
+        DxfExportReport report;
+        if (!ExportChartObjectsDxf(dlg.m_strPath, objects, &report))
+            Tell(pParent, Formatted(IDS_DXF_EXPORT_FAIL, dlg.m_strPath), MB_ICONEXCLAMATION);
+        else
+            Tell(pParent, ExportSummary(dlg.m_strPath, report),
+                 report.Written() > 0 && report.shortLines == 0 ? MB_ICONINFORMATION : MB_ICONEXCLAMATION);
     }
     return dlg.m_nChoice;
 }

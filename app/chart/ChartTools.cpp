@@ -68,7 +68,8 @@ void CChartTools::OnLinesDeployed() {
 // Also before every modal dialog and message box: a disabled owner loses the capture.
 void CChartTools::ReleaseToolCapture() {
     CWnd* wnd = GetChartWnd();
-    if (m_bMouseCaptured || (wnd && CWnd::GetCapture() == wnd)) ::ReleaseCapture();
+    // Only the chart's own: a window opened meanwhile may hold the mouse now.
+    if (wnd && CWnd::GetCapture() == wnd) ::ReleaseCapture();
     m_bMouseCaptured = 0;
 }
 
@@ -157,6 +158,8 @@ void CChartTools::OnToolLButtonDown(UINT, CPoint point) {
     CWnd* wnd = GetChartWnd();
     CClientDC dc(wnd);
     ChartObjectArrays objects = GetChartObjects();
+    // A window that opened since, or the focus that went elsewhere, took the mouse back.
+    if (m_bMouseCaptured && (!wnd || CWnd::GetCapture() != wnd)) m_bMouseCaptured = 0;
 
     // 1-4: click count, anchors and capture.
     if (m_nTool == kToolPan || m_nTool == kToolZoomWindow) {
@@ -474,6 +477,12 @@ void CChartTools::OnToolLButtonUp(UINT, CPoint point) {
     CWnd* wnd = GetChartWnd();
     CClientDC dc(wnd);
     ChartObjectArrays objects = GetChartObjects();
+    // The mouse is the chart's only while its button is down: held longer, the next click on a
+    // menu, a tool bar or a dialog opened by a key would come here and be lost. A line being
+    // drawn goes on from click to click without it.
+    ReleaseToolCapture();
+    // Without a tool the click is over: the next one starts afresh.
+    if (m_nTool == kToolNone) m_bDragging = 0;
     if ((m_nTool == kToolPoint || m_nTool == kToolLabel) && m_nToolStep == 1) {
         m_bDragging = 0;
         m_pCurGraph = nullptr;

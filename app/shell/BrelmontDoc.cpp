@@ -274,6 +274,7 @@ void CBrelmontDoc::DeleteContents() {
 }
 
 void CBrelmontDoc::DeleteAllGraphs() {
+    m_pLiveTrack = m_pLiveTrace = nullptr;
     DeleteWithDeleted(m_arrPline, m_arrDelPline);
     DeleteWithDeleted(m_arrPoint, m_arrDelPoint);
     DeleteWithDeleted(m_arrText, m_arrDelText);
@@ -343,6 +344,8 @@ BOOL CBrelmontDoc::GetGraphExtent(double* minX, double* minY, double* maxX, doub
 void CBrelmontDoc::PurgeDeletedGraphs() {
     for (INT_PTR i = 0; i < m_arrPline.GetSize(); ++i) {
         CPline* line = m_arrPline.GetAt(i);
+        // A line being recorded grows with its next fix.
+        if (line == m_pLiveTrack || line == m_pLiveTrace) continue;
         if (line->GetVertexCount() == 1 && !line->m_bDeleted) {
             line->m_bDeleted = TRUE;
             // Listed so that clearing the project still deletes it once purged.

@@ -96,6 +96,11 @@ public:
     CTypedPtrArray<CObArray, CPline*> m_arrDelPline;
     CTypedPtrArray<CObArray, CSurveyPoint*> m_arrDelPoint;
     CTypedPtrArray<CObArray, CText*> m_arrDelText;
+    // The track lines of the line being recorded (the second traces the target of two
+    // receivers), owned by m_arrPline: the purge of one-vertex lines spares them, and deleting
+    // the objects forgets them.
+    CPline* m_pLiveTrack = nullptr;
+    CPline* m_pLiveTrace = nullptr;
     COLORREF m_crBack = 0x808080;
     MapWindow m_MapWindow = MakeInitialMapWindow(nullptr);
     // The chart's map window: a fresh record for a client rectangle (null: 1024 x 768), a copy,

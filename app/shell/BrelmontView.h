@@ -60,6 +60,8 @@ public:
 
     // ---- DXF background ----------------------------------------------------------------------
     void LoadBackgroundMap(CString path, int flags);
+    // Forgets the loaded drawing (another path is to be loaded).
+    void UnloadBackgroundMap();
     // Hands the current map window to the background object.
     void SyncBackgroundZoom(CDxfDraw* pDxf);
     // Tells the user once when the background cannot be read or is incomplete; at the start, once

@@ -245,6 +245,13 @@ void CBrelmontView::LoadBackgroundMap(CString path, int flags) {
     }
 }
 
+void CBrelmontView::UnloadBackgroundMap() {
+    if (!m_pDxfDraw || !(m_nDisplayFlags & kDxfLoaded)) return;
+    m_pDxfDraw->Destroy();
+    m_nDisplayFlags &= ~(kDxfLoaded | kDxfCreated);
+    ++m_nBackgroundStamp;
+}
+
 // A background that cannot be read, or that is incomplete, is reported once for its path and
 // outcome: the start and the project's opening load the same file. At the start the view is made
 // before the main window is shown; the report waits for it.

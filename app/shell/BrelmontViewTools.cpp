@@ -87,12 +87,18 @@ void CBrelmontView::ApplyOtherSettings(const OtherSettings& in) {
     else KillTimer(4);
     if (in.bShowBackground) m_nDisplayFlags |= kDxfShown;
     else m_nDisplayFlags &= ~kDxfShown;
+    // A new path replaces the drawing of the old one.
+    if (in.strBackgroundDxf != m_strBackgroundDxf) UnloadBackgroundMap();
     m_strBackgroundDxf = in.strBackgroundDxf;
     if (in.bShowBackground && !IsBackgroundShown()) LoadBackgroundMap(m_strBackgroundDxf, m_nDisplayFlags);
     m_nSpeedUnit = in.nSpeedUnit;
     m_nSpeedInterval = in.nSpeedInterval;
     m_dHeadingDistance = in.dHeadingDistance;
     m_bCoordOnPan = in.bCoordOnPan;
+    // The live survey works with them from the next fix on; the information bar (drawn anew ten
+    // times a second) shows the speed in its unit at once.
+    m_processor.SetSpeedAndCourse(m_nSpeedInterval, m_nSpeedUnit, m_dHeadingDistance);
+    SyncLiveSettings();
 }
 
 void CBrelmontView::OnManualFixKey() { g_bManualFix = 1; }

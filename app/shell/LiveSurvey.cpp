@@ -171,11 +171,7 @@ void LiveSurvey::DemoStep() {
     g_dPosX = m_ptShip.x;
     g_dPosY = m_ptShip.y;
     // The simulated speed is in metres per second; the information bar shows it in its unit.
-    switch (g_nSpeedUnit) {
-    case 0: g_dSpeed = m_dDemoSpeed; break;
-    case 1: g_dSpeed = m_dDemoSpeed * 3.6; break;
-    default: g_dSpeed = m_dDemoSpeed * 3.6 / 1.852; break;
-    }
+    g_dSpeed = SpeedInUnit(m_dDemoSpeed, g_nSpeedUnit);
     g_dHeading = g_dSensorHeading = m_dDemoHeading;
     if (m_fnUpdateShip) m_fnUpdateShip(m_ptShip, m_dDemoHeading);
     if (m_modes.m_nRecordState == SurveyModes::kRecording) RecordFix();
@@ -222,8 +218,14 @@ void LiveSurvey::RecordFix() {
     ++g_nFixNumber;
 }
 
+CPline* LiveSurvey::TrackLine() const {
+    CBrelmontDoc* doc = m_fnDocument ? m_fnDocument() : nullptr;
+    return doc ? doc->m_pLiveTrack : nullptr;
+}
+
 void LiveSurvey::UpdateTrackLine(int mode, CFloatPoint point) {
     CBrelmontDoc* doc = m_fnDocument ? m_fnDocument() : nullptr;
+    if (!doc) return;
     CWnd* wnd = Window();
     auto addVertex = [&](CPline* line, double x, double y, double z) {
         if (wnd && wnd->GetSafeHwnd()) {
@@ -240,34 +242,33 @@ void LiveSurvey::UpdateTrackLine(int mode, CFloatPoint point) {
         doc->m_arrPline.Add(line);
         return line;
     };
-    // Only a track line takes fix vertices: an object left selected by the drawing tools is never
-    // extended by the recording.
-    auto* current = dynamic_cast<CPline*>(m_view.m_pCurGraph);
-    if (current && current->m_nKind != CPline::kTrack) current = nullptr;
-    // Before the first position the ship stands at the grid origin: a track started then takes
-    // its first vertex from the first recorded fix.
-    const bool known = PositionKnown();
+    // A track that ends without a fix shows nothing and goes.
+    auto dropIfEmpty = [&](CPline* line) {
+        if (!line || line->GetVertexCount() > 0) return;
+        for (INT_PTR i = 0; i < doc->m_arrPline.GetSize(); ++i)
+            if (doc->m_arrPline[i] == line) {
+                doc->m_arrPline.RemoveAt(i);
+                delete line;
+                return;
+            }
+    };
+    // The recording keeps its track lines in the document, apart from the object the chart's
+    // tools hold (m_pCurGraph): no click or tool detaches them. Each vertex is a recorded fix.
+    if (mode == 1 || mode == 3) {
+        // A line started again while paused is a new line with a track of its own.
+        dropIfEmpty(doc->m_pLiveTrack);
+        dropIfEmpty(doc->m_pLiveTrace);
+        doc->m_pLiveTrack = doc->m_pLiveTrace = nullptr;
+    }
     switch (mode) {
     case 1:
-        if (current || !doc) return;
-        {
-            CPline* track = newTrack(g_strLineName);
-            m_view.m_pCurGraph = track;
-            if (known) addVertex(track, point.x, point.y, point.z);
-            if (g_nTrace && g_nGpsWork == 3) {
-                m_pTraceLine = newTrack(g_strLineName + "_trace");
-                if (known) addVertex(m_pTraceLine, g_TracePoint.dX, g_TracePoint.dY, 0.0);
-            }
-        }
-        break;
-    case 3:
-        m_view.m_pCurGraph = nullptr;
-        m_pTraceLine = nullptr;
+        doc->m_pLiveTrack = newTrack(g_strLineName);
+        if (g_nTrace && g_nGpsWork == 3) doc->m_pLiveTrace = newTrack(g_strLineName + "_trace");
         break;
     case 4:
-        if (current) addVertex(current, point.x, point.y, point.z);
-        if (m_pTraceLine && g_nTrace && g_nGpsWork == 3)
-            addVertex(m_pTraceLine, g_TracePoint.dX, g_TracePoint.dY, 0.0);
+        if (doc->m_pLiveTrack) addVertex(doc->m_pLiveTrack, point.x, point.y, point.z);
+        if (doc->m_pLiveTrace && g_nTrace && g_nGpsWork == 3)
+            addVertex(doc->m_pLiveTrace, g_TracePoint.dX, g_TracePoint.dY, 0.0);
         break;
     default: break;
     }

@@ -86,7 +86,6 @@ public:
     // Recording.
     int m_bRecordStarted = 0;
     LineNaming m_Naming;
-    CPline* m_pTraceLine = nullptr;  // owned by the document
     FixRule m_rule;
 
     void OnUpdate(LPARAM hint, CObject* hintObject);
@@ -100,9 +99,12 @@ public:
     BOOL OnDemoKey(UINT key, BOOL shift);
 
     void RecordFix();
-    // 1 starts a track line (its first vertex the point, once a position is known), 3 ends it, 4
-    // adds the point.
+    // 1 starts the track line of the line being recorded (and its trace line with two
+    // receivers), 3 ends it (a track without a vertex goes), 4 adds the point: one vertex per
+    // recorded fix.
     void UpdateTrackLine(int mode, CFloatPoint point);
+    // The track line of the line being recorded; null when none.
+    CPline* TrackLine() const;
     // The ship stands at a real position: a receiver fix arrived, or the demo boat moves.
     bool PositionKnown() const;
     void OnStartRecord();

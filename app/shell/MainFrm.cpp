@@ -421,26 +421,41 @@ void CMainFrame::DispatchRecord(LPARAM hint, CObject* record) {
 }
 
 LRESULT CMainFrame::OnSerialData(WPARAM, LPARAM lParam) {
-    // In demo work what arrives stays in the rings.
-    if (g_nWorkMode == 3) return 0;
     const int port = static_cast<int>(lParam);
+    // The port object the message comes from: the receiver (only while this program reads it),
+    // the sounder, the attitude sensor, or the data output, whose device nobody reads.
+    struct Device {
+        CSerialPort* port;
+        int kind;
+    } const devices[] = {{m_nGpsType <= 0 ? m_pGpsPort : nullptr, 1},
+                         {m_pSounderPort, 2},
+                         {m_pPosePort, 3},
+                         {m_pOutputPort, 0},
+                         {m_pGpsPort, 0}};
     CSerialPort* source = nullptr;
     int kind = 0;
-    if (port == m_nGpsPort && m_nGpsType <= 0 && m_pGpsPort) {
-        source = m_pGpsPort;
-        kind = 1;
-    } else if (port == m_nSounderPort && m_pSounderPort) {
-        source = m_pSounderPort;
-        kind = 2;
-    } else if (port == m_nPosePort && m_pPosePort) {
-        source = m_pPosePort;
-        kind = 3;
+    for (const Device& d : devices) {
+        if (!d.port || static_cast<int>(d.port->PortNumber()) != port) continue;
+        source = d.port;
+        kind = d.kind;
+        break;
     }
     if (!source) return 0;
 
+    // Every message drains its ring, whatever the mode: a full ring takes no more bytes and
+    // announces none, so one left full would keep its device unread for good.
     static BYTE buffer[kDrainBuffer];
     const int count = source->ReadBuffer(buffer);
-    if (count <= 0) return 0;
+    if (count <= 0 || kind == 0) return 0;
+    if (g_nWorkMode == 3) {
+        // Demo work discards what arrives; the device's next record is assembled afresh.
+        switch (kind) {
+        case 1: m_gpsFormat = CGpsFormat(); break;
+        case 2: m_soundFormat = CSoundFormat(); break;
+        default: m_poseFormat = CPoseFormat(); break;
+        }
+        return 0;
+    }
     const char* bytes = reinterpret_cast<const char*>(buffer);
     const size_t size = static_cast<size_t>(count);
     switch (kind) {

@@ -223,11 +223,7 @@ void RealTimeProcessor::ProcessGga(const NmeaFieldViews& s, int& result) {
         if (m_nSpeedCounter >= m_nSpeedSeconds) {
             const double v = Distance(m_dWindowX, m_dWindowY, x, y) / m_nSpeedSeconds;
             if (v <= kMaxSpeed) {
-                switch (m_nSpeedUnit) {
-                    case 0: g_dSpeed = v; break;
-                    case 1: g_dSpeed = v * 3.6; break;
-                    default: g_dSpeed = v * 3.6 / 1.852; break;
-                }
+                g_dSpeed = SpeedInUnit(v, m_nSpeedUnit);
             }
             m_nSpeedCounter = 0;
         } else {
@@ -255,6 +251,25 @@ void RealTimeProcessor::ProcessGga(const NmeaFieldViews& s, int& result) {
     }
     g_dSurfaceH = surface;
     if (m_pTrack) m_pTrack->AppendTrackPoint(g_dPosX, g_dPosY, g_dSurfaceH);
+}
+
+double SpeedInUnit(double metresPerSecond, int unit) {
+    switch (unit) {
+        case 0: return metresPerSecond;
+        case 1: return metresPerSecond * 3.6;
+        default: return metresPerSecond * 3.6 / 1.852;
+    }
+}
+
+double SpeedInMetresPerSecond(double speed, int unit) { return speed / SpeedInUnit(1.0, unit); }
+
+void RealTimeProcessor::SetSpeedAndCourse(int speedFixes, int speedUnit, double courseStep) {
+    if (speedUnit != m_nSpeedUnit) g_dSpeed = SpeedInUnit(SpeedInMetresPerSecond(g_dSpeed, m_nSpeedUnit), speedUnit);
+    // Another count starts a speed window of its own.
+    if (speedFixes != m_nSpeedSeconds) m_nSpeedCounter = 0;
+    m_nSpeedSeconds = speedFixes;
+    m_nSpeedUnit = speedUnit;
+    m_dCourseStep = courseStep;
 }
 
 // ------------------------------------------------------------------------------- heading

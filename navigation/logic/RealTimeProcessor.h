@@ -18,6 +18,10 @@ public:
     virtual void AppendTrackPoint(double x, double y, double z) = 0;
 };
 
+// A speed in metres per second in a speed unit of "VUnits" (0 m/s, 1 km/h, 2 and 3 knots), and back.
+double SpeedInUnit(double metresPerSecond, int unit);
+double SpeedInMetresPerSecond(double speed, int unit);
+
 class RealTimeProcessor {
 public:
     // One receiver sentence: GGA updates the fix, grid position, course, heading, speed and
@@ -42,6 +46,10 @@ public:
     const GgaFix& LastGga() const { return m_lastGga; }
     // A GGA has given a position since the processor was made.
     bool HasPosition() const { return m_bHavePrevious; }
+
+    // The three settings below as "Other settings" gives them on OK: they act from the next fix
+    // on, and the speed shown so far is given in the new unit at once.
+    void SetSpeedAndCourse(int speedFixes, int speedUnit, double courseStep);
 
     // View settings of section "Global Setting".
     int m_nSpeedSeconds = 5;     // "VFreq": fixes per speed calculation

@@ -105,7 +105,8 @@ TEST_F(DrawExchangeDlgTest, AnExistingDrawingIsReplacedOnlyAfterAYes) {
         d.Ok();
     });
     EXPECT_EQ(RunImageInteraction(nullptr, refs, imported), CDrawTransDlg::kExport);
-    EXPECT_EQ(platform::test::MessageBoxes().size(), 1u);
+    ASSERT_EQ(platform::test::MessageBoxes().size(), 2u);  // and the export's summary
+    EXPECT_NE(platform::test::MessageBoxes()[1].text.Find("1 个对象"), -1);
     EXPECT_NE(ReadBytes(File("old.dxf")), drawing);
 
     // Typed again with a Yes: replaced; an import never asks.
@@ -124,8 +125,8 @@ TEST_F(DrawExchangeDlgTest, AnExistingDrawingIsReplacedOnlyAfterAYes) {
         d.Ok();
     });
     EXPECT_EQ(RunImageInteraction(nullptr, refs, imported), CDrawTransDlg::kImport);
-    ASSERT_EQ(platform::test::MessageBoxes().size(), 2u);  // the import's summary
-    EXPECT_NE(platform::test::MessageBoxes()[1].text.Find("导入 1 个对象"), -1);
+    ASSERT_EQ(platform::test::MessageBoxes().size(), 3u);  // the question, the export's and the import's summaries
+    EXPECT_NE(platform::test::MessageBoxes()[2].text.Find("导入 1 个对象"), -1);
 }
 
 TEST_F(DrawExchangeDlgTest, ExportWritesTheObjectsWhateverTheOption) {

@@ -104,7 +104,12 @@ TEST_P(ImageInteractionTest, EveryImportSaysWhatItTookAndWhatItSkipped) {
     objects.texts = {&label};
     ImportedChartObjects none;
     ASSERT_EQ(Run(CDrawTransDlg::kExport, File("own.dxf"), none, objects), CDrawTransDlg::kExport);
-    ASSERT_TRUE(MessageTexts().empty());
+    // It says what it wrote, and where.
+    ASSERT_EQ(MessageTexts().size(), 1u);
+    EXPECT_NE(MessageTexts()[0].find(File("own.dxf")), std::string::npos) << MessageTexts()[0];
+    EXPECT_NE(MessageTexts()[0].find(Say("3 个对象，线 1 条，点 1 个，标注 1 个", "3 objects (lines: 1, points: 1, labels: 1)")),
+              std::string::npos)
+        << MessageTexts()[0];
 
     const struct {
         const char* name;

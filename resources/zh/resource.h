@@ -587,6 +587,9 @@
 #define IDS_DXF_BACKGROUND_FAIL         42116
 #define IDS_DXF_EXPORT_FAIL             42117
 #define IDS_DXF_SELECT_IMPORT           42118
+#define IDS_DXF_EXPORTED                42125
+#define IDS_DXF_EXPORT_NONE             42126
+#define IDS_DXF_EXPORT_SHORT_LINES      42127
 #define IDC_DRAWTRANS_KIND              1141
 #define IDC_DRAWTRANS_PATH              1150
 #define IDC_DRAWTRANS_BROWSE            1151

@@ -8,6 +8,11 @@
 // record file skip capture positions (a record rule of a second or more); --grid FILE writes
 // "longitude latitude north east tool line" for every grid position of the office tools, the
 // angles in degrees of the record's position, for a check with another projection program.
+// --loop lets the positions run on from the capture's last to its first (a capture replayed in a
+// loop). --track FILE gives the chart's track of the line, "north east" per vertex in order: it
+// must hold one vertex per fix line, each at the grid of a capture position that the fix line
+// records; the grid file then also gets, for each vertex, the capture's position (in full) nearest
+// to it, as tool "track".
 #include "AngleText.h"
 #include "DepthConversion.h"
 #include "DepthSampling.h"
@@ -74,19 +79,20 @@ XYH Grid(const Position& p) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args;
-    std::string b0 = "0", l0 = "177", scale = "1", e0 = "500000", gridPath;
-    bool skips = false;
+    std::string b0 = "0", l0 = "177", scale = "1", e0 = "500000", gridPath, trackPath;
+    bool skips = false, loop = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         std::string* value = a == "--b0" ? &b0 : a == "--l0" ? &l0 : a == "--k" ? &scale : a == "--e0" ? &e0
-                           : a == "--grid" ? &gridPath : nullptr;
+                           : a == "--grid" ? &gridPath : a == "--track" ? &trackPath : nullptr;
         if (value && i + 1 < argc) *value = argv[++i];
         else if (a == "--skips") skips = true;
+        else if (a == "--loop") loop = true;
         else args.push_back(a);
     }
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: live_check [--b0 DEG] [--l0 DEG] [--k SCALE] [--e0 METRES] [--skips] "
-                             "[--grid FILE] RECORD.dep CAPTURE.log DEPTH [TOLERANCE]\n");
+        std::fprintf(stderr, "usage: live_check [--b0 DEG] [--l0 DEG] [--k SCALE] [--e0 METRES] [--skips] [--loop] "
+                             "[--grid FILE] [--track FILE] RECORD.dep CAPTURE.log DEPTH [TOLERANCE]\n");
         return 2;
     }
     const std::string depPath = args[0], capturePath = args[1];
@@ -107,15 +113,18 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // The capture's positions in order, a repeated position once.
-    std::vector<Position> capture;
+    // The capture's positions in order, a repeated position once; and every one of them.
+    std::vector<Position> capture, every;
     for (const std::string& line : ReadLines(capturePath)) {
         if (line.rfind("$GPGGA", 0) != 0) continue;
         const std::vector<std::string> f = Split(line);
         if (f.size() < 6 || f[2].empty() || f[4].empty()) continue;
         Position p{(f[3] == "S" ? "-" : "") + f[2], (f[5] == "W" ? "-" : "") + f[4]};
+        every.push_back(p);
         if (capture.empty() || !(capture.back() == p)) capture.push_back(p);
     }
+    // Replayed in a loop, the last position is followed by the first.
+    if (loop && capture.size() > 1 && capture.back() == capture.front()) capture.pop_back();
     if (capture.empty()) {
         std::printf("FAIL: no GGA position in %s\n", capturePath.c_str());
         return 1;
@@ -139,16 +148,22 @@ int main(int argc, char** argv) {
         const std::string where = "line " + std::to_string(i + 1) + ": ";
         if (r.number != static_cast<int>(i) + 1) Fail(where + "N" + std::to_string(r.number));
         const std::string b = r.latitude.GetString(), l = r.longitude.GetString();
+        const int count = static_cast<int>(capture.size());
+        // The position k after `at`: in a loop the first follows the last, and a line may start
+        // anywhere in the capture.
+        auto after = [&](int k) { return loop ? (at + k) % count : at + k; };
+        auto matches = [&](int j) { return j >= 0 && j < count && b == capture[j].b && l == capture[j].l; };
         if (at < 0 && (std::atof(b.c_str()) == 0 && std::atof(l.c_str()) == 0)) {
             // no position yet
-        } else if (at >= 0 && b == capture[at].b && l == capture[at].l) {
+        } else if (at >= 0 && matches(at)) {
             positionOf[i] = at;
-        } else if (at + 1 < static_cast<int>(capture.size()) && b == capture[at + 1].b &&
-                   l == capture[at + 1].l) {
-            positionOf[i] = ++at;
-        } else if (int next = at + 1; skips) {
-            while (next < static_cast<int>(capture.size()) && !(b == capture[next].b && l == capture[next].l)) ++next;
-            if (next < static_cast<int>(capture.size())) positionOf[i] = at = next;
+        } else if (matches(after(1))) {
+            positionOf[i] = at = after(1);
+        } else if (skips || (loop && at < 0)) {
+            int k = 2;
+            const int limit = loop ? count + 1 : count - at;
+            while (k < limit && !matches(after(k))) ++k;
+            if (k < limit) positionOf[i] = at = after(k);
             else Fail(where + "B" + b + " L" + l + " is none of the capture's later positions");
         } else {
             Fail(where + "B" + b + " L" + l + " is not the capture's next position");
@@ -161,7 +176,7 @@ int main(int argc, char** argv) {
             Fail(where + "S" + std::string(r.depth.GetString()) + " is not the bottom's depth");
         }
     }
-    if (at + 1 != static_cast<int>(capture.size()) && !(skips && at + 1 >= static_cast<int>(capture.size()) - 2))
+    if (!loop && at + 1 != static_cast<int>(capture.size()) && !(skips && at + 1 >= static_cast<int>(capture.size()) - 2))
         Fail("the file ends at " + std::to_string(at + 1) + " of the capture's positions");
     if (withDepth * 2 < records.size()) Fail("fewer than half of the lines carry the depth");
 
@@ -234,6 +249,42 @@ int main(int argc, char** argv) {
         if (positionOf[i] >= 0) checkGrid("conversion, line " + std::to_string(i + 1) + ":", std::atof(f[1].c_str()), std::atof(f[2].c_str()), Grid(capture[positionOf[i]]));
     }
     std::remove(converted.c_str());
+
+    // The chart's track: a vertex per fix line, at the grid of a capture position the line records.
+    if (!trackPath.empty()) {
+        std::vector<std::pair<double, double>> track;  // (north, east)
+        for (const std::string& line : ReadLines(trackPath)) {
+            std::istringstream in(line);
+            double north = 0, east = 0;
+            if (in >> north >> east) track.emplace_back(north, east);
+        }
+        std::printf("%zu track vertices for %zu fix lines\n", track.size(), records.size());
+        if (track.size() != records.size())
+            Fail("the track holds " + std::to_string(track.size()) + " vertices for " + std::to_string(records.size()) +
+                 " fix lines");
+        for (size_t i = 0; i < track.size() && i < records.size(); ++i) {
+            const Position* nearest = nullptr;
+            double best = 1e30;
+            for (const Position& p : every) {
+                if (p.b != records[i].latitude.GetString() || p.l != records[i].longitude.GetString()) continue;
+                const XYH g = Grid(p);
+                const double d = std::hypot(g.x - track[i].first, g.y - track[i].second);
+                if (d < best) best = d, nearest = &p;
+            }
+            if (!nearest) {
+                Fail("track vertex " + std::to_string(i + 1) + ": its fix line records no capture position");
+                continue;
+            }
+            if (best > 0.01) {
+                char text[160];
+                std::snprintf(text, sizeof text, "track vertex %zu: %.3f m from the fix line's position", i + 1, best);
+                Fail(text);
+            }
+            if (grid)
+                std::fprintf(grid, "%.10f %.10f %.4f %.4f track %zu\n", NmeaRadians(nearest->longitude) * 180 / M_PI,
+                             NmeaRadians(nearest->latitude) * 180 / M_PI, track[i].first, track[i].second, i + 1);
+        }
+    }
     if (grid) std::fclose(grid);
 
     if (g_failures) {

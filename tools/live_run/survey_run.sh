@@ -16,6 +16,39 @@
 # program folder's settings are left alone. Needs xvfb-run, xdotool, openbox, python3 and, with
 # --quadrant, proj.
 set -u
+HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/live_common.sh"
+
+# ------------------------------------------------------------------ the run's steps (inside X)
+if [ "${1:-}" = --steps ]; then
+  openbox > /dev/null 2>&1 & wm=$!
+  sleep 1
+  "$WORK/bin/Brelmont" > /dev/null 2>&1 & pid=$!
+  sleep 4
+  live_activate Altmere
+  # Project > New project named survey (in the program folder's Project folder); in a quarter,
+  # WGS-84 and UTM with the quarter's angles.
+  if [ -n "$QUADRANT" ]; then
+    live_new_project survey "$B0" "$L0"
+    [ -n "$OUT" ] && cp "$WORK/fb/Xvfb_screen0" "$WORK/wizard.xwd"
+  else
+    live_new_project survey
+  fi
+  xdotool key Return; sleep 2
+  live_measure_with_sounder
+  # Control > Start record with the line name S1.
+  xdotool mousemove $CONTROL 27 click 1; sleep 0.7; xdotool key Down Return; sleep 1.5
+  xdotool type --delay 20 S1; xdotool key Return; sleep 1
+  echo >&9
+  for i in $(seq 600); do grep -q '^end' "$WORK/replay.err" && break; sleep 0.2; done
+  sleep 1.5
+  [ -n "$OUT" ] && xdotool mousemove 1270 790 && sleep 0.5 && cp "$WORK/fb/Xvfb_screen0" "$WORK/shot.xwd"
+  # Control > Stop record.
+  xdotool mousemove $CONTROL 27 click 1; sleep 0.7; xdotool key Down Down Return; sleep 1
+  kill -9 $pid; kill $wm
+  exit 0
+fi
+
 LANGUAGE=0 QUADRANT= SECONDS_RULE=0
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -26,37 +59,15 @@ while [ $# -gt 0 ]; do
   esac
 done
 BUILD=$(cd "$1" && pwd)
-HERE=$(cd "$(dirname "$0")" && pwd)
 CAPTURE=$(realpath "${2:-$HERE/../../../shared/testdata/gnss/bu353s4.log}")
 OUT=${3:-}
 DEPTH=12.5
-WORK=$(mktemp -d)
-sim=; replay=
-cleanup() {
-  # The echo-sounder program was started by the main program from the copied folder.
-  for p in /proc/[0-9]*; do
-    [ "$(readlink "$p/exe" 2>/dev/null)" = "$WORK/bin/Sounder" ] && kill "${p#/proc/}" 2>/dev/null
-  done
-  [ -n "$sim" ] && kill "$sim" 2>/dev/null
-  [ -n "$replay" ] && kill "$replay" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-cp -r "$BUILD/bin" "$WORK/bin"
+live_workdir "$BUILD"
 
 # The quarter: the capture mirrored into it, the project's angles typed with its signs.
 B0= L0= CHECK_ARGS=()
 if [ -n "$QUADRANT" ]; then
-  case "$QUADRANT" in
-    NE) ns=N ew=E B0=37 L0=177 ;;
-    NW) ns=N ew=W B0=37 L0=-177 ;;
-    SE) ns=S ew=E B0=-37 L0=177 ;;
-    SW) ns=S ew=W B0=-37 L0=-177 ;;
-    *) echo "FAIL: quadrant $QUADRANT is none of NE, NW, SE, SW"; exit 2 ;;
-  esac
-  python3 "$HERE/mirror_capture.py" "$CAPTURE" "$WORK/capture.log" $ns $ew || exit 2
-  CAPTURE=$WORK/capture.log
+  live_quadrant "$QUADRANT"
   CHECK_ARGS=(--b0 "$B0" --l0 "$L0" --k 0.9996 --e0 500000 --grid "$WORK/grid.txt")
 fi
 # A line every N seconds needs the capture at the receiver's pace, about a fix a second.
@@ -66,62 +77,11 @@ if [ "$SECONDS_RULE" -gt 0 ]; then
   CHECK_ARGS+=(--skips)
 fi
 
-printf '[MainApp]\r\nLanguage=%s\r\n[Global Setting]\r\nStart=0\r\n[Day Tips]\r\nStartup=0\r\n[DevCom Setting]\r\nGPS=COM5\r\nGPS_B=4800\r\nSTATUS=1\r\n[Record Setting]\r\nRec Type=0\r\nRec Time=%s\r\n' \
-  "$LANGUAGE" "$SECONDS_RULE" > "$WORK/bin/Quorvane.ini"
-printf '[Serial Devices]\r\nCOM1=%s\r\nCOM5=%s\r\n' "$WORK/sounder" "$WORK/gnss" > "$WORK/bin/Platform.ini"
-mkdir -p "$WORK/config" "$WORK/run" "$WORK/fb"
-chmod 700 "$WORK/run"
-export XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/run"
-
-"$BUILD/tools/sounder_sim" --depth $DEPTH --link "$WORK/sounder" > /dev/null 2> "$WORK/sim.err" & sim=$!
-mkfifo "$WORK/go"
-"$BUILD/tools/log_replay" --wait --hold --lines $RATE --link "$WORK/gnss" "$CAPTURE" < "$WORK/go" > /dev/null 2> "$WORK/replay.err" & replay=$!
-exec 9> "$WORK/go"   # held open so the replay waits for its line
-
-# Where the windows' parts lie in each language: the wizard's second and third tabs (from the
-# dialog's corner) and the menu "Control" on the menu bar.
-if [ "$LANGUAGE" = 1 ]; then TAB2=202 TAB3=307 CONTROL=411; else TAB2=115 TAB3=175 CONTROL=335; fi
-
-xvfb-run -a -s "-screen 0 1280x800x24 -fbdir $WORK/fb" bash -c "
-  find() { timeout 10 xdotool search --sync --name \"^\$1\\\$\" | head -1; }
-  activate() { w=\$(find \$1); [ -n \"\$w\" ] && xdotool windowactivate --sync \$w windowfocus --sync \$w; sleep 0.5; }
-  click() { xdotool mousemove \$1 \$2 click 1; sleep 0.5; }
-  openbox >/dev/null 2>&1 & wm=\$!
-  sleep 1
-  \"$WORK/bin/Brelmont\" > /dev/null 2>&1 & pid=\$!
-  sleep 4
-  activate Altmere
-  # Project > New project named survey (in the program folder's Project folder).
-  xdotool key alt+f; sleep 0.5; xdotool key Return; sleep 1.5
-  xdotool key ctrl+a; xdotool type --delay 20 survey
-  if [ -n \"$QUADRANT\" ]; then
-    eval \$(xdotool getwindowgeometry --shell \$(xdotool getactivewindow))
-    # Coordinate system: WGS-84; projection: UTM, then the angles typed into their fields.
-    click \$((X + $TAB2)) \$((Y + 1)); click \$((X + 80)) \$((Y + 41))
-    click \$((X + $TAB3)) \$((Y + 1)); click \$((X + 80)) \$((Y + 71))
-    click \$((X + 225)) \$((Y + 122)); xdotool key ctrl+a; xdotool type --delay 20 -- '$B0'
-    click \$((X + 225)) \$((Y + 153)); xdotool key ctrl+a; xdotool type --delay 20 -- '$L0'
-    click \$((X + 225)) \$((Y + 185))
-    [ -n \"$OUT\" ] && cp $WORK/fb/Xvfb_screen0 $WORK/wizard.xwd
-  fi
-  xdotool key Return; sleep 2
-  # Work mode > Measurement mode, then Work mode > Open sounder software.
-  xdotool key alt+w; sleep 0.5; xdotool key Return; sleep 1
-  xdotool key alt+w; sleep 0.5; xdotool key Down Down Down Return; sleep 3
-  # The echo-sounder program: Control > Connect.
-  activate Fennick
-  xdotool key alt+c; sleep 0.5; xdotool key Return; sleep 2
-  # The main program: Control > Start record with the line name S1.
-  activate Altmere
-  xdotool mousemove $CONTROL 27 click 1; sleep 0.7; xdotool key Down Return; sleep 1.5
-  xdotool type --delay 20 S1; xdotool key Return; sleep 1
-  echo >&9
-  for i in \$(seq 600); do grep -q '^end' $WORK/replay.err && break; sleep 0.2; done
-  sleep 1.5
-  [ -n \"$OUT\" ] && xdotool mousemove 1270 790 && sleep 0.5 && cp $WORK/fb/Xvfb_screen0 $WORK/shot.xwd
-  # Control > Stop record.
-  xdotool mousemove $CONTROL 27 click 1; sleep 0.7; xdotool key Down Down Return; sleep 1
-  kill -9 \$pid; kill \$wm" 9>&9
+live_settings "$LANGUAGE" "$SECONDS_RULE"
+live_devices $DEPTH $RATE --hold
+live_places "$LANGUAGE"
+export WORK OUT QUADRANT B0 L0 TAB2 TAB3 CONTROL
+xvfb-run -a -s "-screen 0 1280x800x24 -fbdir $WORK/fb" "$0" --steps 9>&9
 exec 9>&-
 if [ -n "$OUT" ]; then
   [ -f "$WORK/shot.xwd" ] && python3 "$HERE/../screenshot/xwd2png.py" "$WORK/shot.xwd" "$OUT"

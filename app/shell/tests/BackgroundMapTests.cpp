@@ -5,6 +5,7 @@
 #include "BrelmontApp.h"
 #include "BrelmontDoc.h"
 #include "BrelmontView.h"
+#include "ChartCommands.h"
 #include "DxfDraw.h"
 #include "MainFrm.h"
 #include "PlatformUi.h"
@@ -209,6 +210,58 @@ TEST_P(BackgroundMapTest, TheReportAtTheStartComesOverTheShownMainWindow) {
     const auto& boxes = platform::test::MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].text.Find(path.c_str()), -1) << boxes[0].text.GetString();
+}
+
+// The background set in Settings > Other settings acts on OK: a new path loads its drawing in
+// place of the one shown, unticking "Show background" hides it and ticking it again shows the
+// drawing of the path then set.
+TEST_P(BackgroundMapTest, OtherSettingsLoadTheDrawingOfANewPathOnOk) {
+    const std::string first = kDxfDir + "ASCII_R12.dxf", second = kDxfDir + "issue1106.dxf";
+    if (!PathFileExists(first.c_str()) || !PathFileExists(second.c_str())) GTEST_SKIP() << "test data not found";
+    const auto boundOf = [](const std::string& path) {
+        CDxfDraw drawing;
+        drawing.Create();
+        EXPECT_TRUE(drawing.LoadDxfFile(path.c_str(), nullptr));
+        tag_REALRECT bound{};
+        drawing.GetZoomBound(&bound);
+        drawing.Destroy();
+        return bound;
+    };
+    const auto shownBound = [&] {
+        tag_REALRECT bound{};
+        if (m_view->m_pDxfDraw) m_view->m_pDxfDraw->GetZoomBound(&bound);
+        return bound;
+    };
+    const tag_REALRECT firstBound = boundOf(first), secondBound = boundOf(second);
+    ASSERT_NE(firstBound.dRight, secondBound.dRight);
+    OpenWithBackground(MakeProject(), first);
+    ASSERT_TRUE(m_view->IsBackgroundShown());
+    EXPECT_DOUBLE_EQ(shownBound().dRight, firstBound.dRight);
+
+    const auto settings = [&](const std::string& path, bool show) {
+        platform::test::QueueDialogScript([&](DialogDriver& d) {
+            static_cast<CPropertySheet*>(d.Dialog())->SetActivePage(2);
+            d.SetText(IDC_GLOBAL_PATH, path.c_str());
+            if (d.IsChecked(IDC_GLOBAL_DXFSHOW) != show) d.Click(IDC_GLOBAL_DXFSHOW);
+            d.Ok();
+        });
+        Command(ID_SET_OTHER_CMD);
+        EXPECT_EQ(platform::test::DialogsLeftOpenByScripts(), 0);
+    };
+    settings(second, true);
+    EXPECT_TRUE(m_view->IsBackgroundShown());
+    EXPECT_DOUBLE_EQ(shownBound().dRight, secondBound.dRight) << "the old drawing stayed";
+    EXPECT_DOUBLE_EQ(shownBound().dTop, secondBound.dTop);
+
+    settings(second, false);
+    EXPECT_FALSE(m_view->IsBackgroundShown());
+    settings(first, true);
+    EXPECT_TRUE(m_view->IsBackgroundShown());
+    EXPECT_DOUBLE_EQ(shownBound().dRight, firstBound.dRight);
+    // Drawn where its lines lie.
+    Command(ID_VIEW_ZOOMALL);
+    for (const auto& line : kLines) EXPECT_GE(DrawnNear(Capture(), line[1], line[0]), 1) << line[0];
+    EXPECT_TRUE(platform::test::MessageBoxes().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, BackgroundMapTest, ::testing::Values(0, 1));

@@ -218,16 +218,16 @@ TEST_F(LiveSurveyTest, RecordingFollowsTheGateAndNeverASounderRecord) {
     SendGps(GgaAt(3400003.0, 500000.0));
     EXPECT_EQ(RecordLines(path).size(), 2u);
 
-    // The track line carries one vertex per recorded fix: started before any position, it took
-    // none at the start.
-    auto* track = dynamic_cast<CPline*>(view.m_pCurGraph);
+    // The track line carries one vertex per recorded fix.
+    CPline* track = live.TrackLine();
     ASSERT_NE(track, nullptr);
     EXPECT_STREQ(track->m_strName, "L1");
     EXPECT_EQ(track->m_nKind, CPline::kTrack);
     ASSERT_EQ(track->GetVertexCount(), 2);
     EXPECT_NEAR(track->m_arrVertex[0].x, 3400000.0, 1e-3);  // the first recorded fix
     live.OnStopRecord();
-    EXPECT_EQ(view.m_pCurGraph, nullptr);
+    EXPECT_EQ(live.TrackLine(), nullptr);
+    EXPECT_EQ(doc.m_arrPline.GetSize(), 1);  // the track stays in the document
     EXPECT_FALSE(doc.m_fileRecHigh.IsOpen());
 }
 
@@ -285,7 +285,8 @@ TEST_F(LiveSurveyTest, AFileThatCannotBeOpenedIsReportedAndCountsNoFix) {
     live.RecordFix();
     EXPECT_EQ(g_nFixNumber, 1);
     EXPECT_TRUE(marks.empty());
-    EXPECT_EQ(dynamic_cast<CPline*>(view.m_pCurGraph)->GetVertexCount(), 0);  // no position yet
+    ASSERT_NE(live.TrackLine(), nullptr);
+    EXPECT_EQ(live.TrackLine()->GetVertexCount(), 0);
 }
 
 TEST_F(LiveSurveyTest, DemoStepsMoveTheShipWrapTheDepthAndRecordByDistance) {
@@ -375,6 +376,28 @@ TEST_F(LiveSurveyTest, OutputAndBackupTimersCountTheirTicks) {
     EXPECT_EQ(live.BackupTicks(), 1);  // kept while backup is off
 }
 
+TEST_F(LiveSurveyTest, WithTwoReceiversTheTraceLineTakesTheTargetOfEveryRecordedFix) {
+    const int trace = g_nTrace, work = g_nGpsWork;
+    g_nTrace = 1;
+    g_nGpsWork = 3;
+    g_TracePoint.dX = 10.0;
+    g_TracePoint.dY = 20.0;
+    live.OnStartRecord();
+    live.RecordFix();
+    g_TracePoint.dX = 11.0;
+    live.RecordFix();
+    live.OnStopRecord();
+    g_nTrace = trace;
+    g_nGpsWork = work;
+    ASSERT_EQ(doc.m_arrPline.GetSize(), 2);
+    const CPline* line = doc.m_arrPline[1];
+    EXPECT_STREQ(line->m_strName, "L1_trace");
+    ASSERT_EQ(line->GetVertexCount(), 2);
+    EXPECT_DOUBLE_EQ(line->m_arrVertex[1].x, 11.0);
+    EXPECT_DOUBLE_EQ(line->m_arrVertex[1].y, 20.0);
+    EXPECT_EQ(doc.m_arrPline[0]->GetVertexCount(), 2);
+}
+
 TEST_F(LiveSurveyTest, ADesignedLineLeftSelectedIsNotExtendedByTheRecording) {
     auto* designed = new CPline;
     designed->m_strName = "plan";
@@ -384,10 +407,11 @@ TEST_F(LiveSurveyTest, ADesignedLineLeftSelectedIsNotExtendedByTheRecording) {
     live.OnStartRecord();
     live.RecordFix();
     EXPECT_EQ(designed->GetVertexCount(), 1);
-    auto* track = dynamic_cast<CPline*>(view.m_pCurGraph);
+    CPline* track = live.TrackLine();
     ASSERT_NE(track, nullptr);
     EXPECT_EQ(track->m_nKind, CPline::kTrack);
-    EXPECT_EQ(track->GetVertexCount(), 1);  // the recorded fix; no position at the start
+    EXPECT_EQ(track->GetVertexCount(), 1);  // the recorded fix
+    EXPECT_EQ(view.m_pCurGraph, designed);  // still the tools' own
 }
 
 TEST(LiveClock, StampsAgainWhatSomethingElseWroteOrEmptied) {

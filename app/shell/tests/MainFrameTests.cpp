@@ -363,7 +363,7 @@ TEST_F(MainFrameTest, APortThatCannotOpenIsReportedOnceAndTheOthersStillOpen) {
     EXPECT_EQ(boxes[0].text, "无法打开串口: COM5, COM7");
 }
 
-TEST_F(MainFrameTest, InDemoWorkWhatArrivesStaysInTheRing) {
+TEST_F(MainFrameTest, InDemoWorkWhatArrivesIsDiscarded) {
     Pty gpsLine;
     MapPort(5, gpsLine.Slave());
     WriteIni("DevCom Setting", "GPS", "COM5");
@@ -372,14 +372,14 @@ TEST_F(MainFrameTest, InDemoWorkWhatArrivesStaysInTheRing) {
     ASSERT_NE(frame, nullptr);
     ASSERT_NE(frame->m_pGpsPort, nullptr);
     g_nWorkMode = 3;
-    gpsLine.Write("$GPHDT,123.4,T*00\r\n");
+    gpsLine.Write("$GPHDT,123.4,T*00\r\n$GPHDT,1");  // the second sentence cut by the mode change
     platform::test::Pump(300);
     EXPECT_TRUE(m_recorder->records.empty());
     g_nWorkMode = 0;
-    gpsLine.Write("$GPHDT,5.0,T*00\r\n");
-    ASSERT_TRUE(PumpUntil([&] { return m_recorder->records.size() >= 2; }, 3000));
-    EXPECT_EQ(m_recorder->Texts(HINT_GPS_SENTENCE),
-              (std::vector<std::string>{"$GPHDT,123.4,T*00\r\n", "$GPHDT,5.0,T*00\r\n"}));
+    gpsLine.Write("2.0,T*00\r\n$GPHDT,5.0,T*00\r\n");
+    ASSERT_TRUE(PumpUntil([&] { return !m_recorder->Texts(HINT_GPS_SENTENCE).empty(); }, 3000));
+    platform::test::Pump(100);
+    EXPECT_EQ(m_recorder->Texts(HINT_GPS_SENTENCE), (std::vector<std::string>{"2.0,T*00\r\n", "$GPHDT,5.0,T*00\r\n"}));
 }
 
 // ------------------------------------------------------------------ settings and closing

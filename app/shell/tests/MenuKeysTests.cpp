@@ -8,6 +8,8 @@
 #include "BrelmontDoc.h"
 #include "BrelmontView.h"
 #include "MainFrm.h"
+#include "RealTimeState.h"
+#include "SurveyModes.h"
 #include "TaskNewPage.h"
 #include "TestHarness.h"
 #include "TestSupport.h"
@@ -20,9 +22,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using platform::test::DialogDriver;
+using platform::test::QueueDialogScript;
 
 class MenuKeysTest : public ::testing::TestWithParam<bool> {
 protected:
@@ -148,6 +153,65 @@ TEST_P(MenuKeysTest, AltAndTheLetterOpenTheMenuReturnChoosesTheHighlightedItem) 
     Key(Qt::Key_Escape);
     Key(Qt::Key_Escape);
     EXPECT_EQ(OpenMenu(), nullptr);
+}
+
+TEST_P(MenuKeysTest, AMenuClosedWithoutAChoiceGivesTheKeysBackToTheChart) {
+    // A project in measurement mode: F1 opens the line-name dialog.
+    QueueDialogScript([&](DialogDriver& d) {
+        d.SetText(CTaskNewPage::IDC_PROJECT_NAME, "Keys");
+        d.SetText(CTaskNewPage::IDC_SAVE_PATH, m_dir.dir().c_str());
+        d.Ok();
+    });
+    ASSERT_TRUE(platform::test::ChooseMenuItem(m_frame, CBrelmontDoc::CMD_PROJECT_NEW));
+    ASSERT_TRUE(platform::test::ChooseMenuItem(m_frame, kIdModeMeasure));
+    m_frame->GetActiveView()->SetFocus();
+    const auto f1Asks = [] {
+        // Kept by the script: one that F1 did not use runs at a later dialog.
+        auto asked = std::make_shared<bool>(false);
+        QueueDialogScript([asked](DialogDriver& d) {
+            *asked = d.Has(IDC_SURY_NAME);
+            d.Cancel();
+        });
+        Key(Qt::Key_F1);
+        const bool answer = *asked;
+        *asked = false;
+        return answer;
+    };
+    ASSERT_TRUE(f1Asks());
+
+    // The work mode menu opened with Alt+W and closed with Escape.
+    Key(Qt::Key_W, Qt::AltModifier);
+    ASSERT_NE(OpenMenu(), nullptr);
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(OpenMenu(), nullptr);
+    EXPECT_TRUE(f1Asks()) << "F1 lost after a menu closed with Escape";
+
+    // Opened with a click on its title and closed with a second click there.
+    QMenuBar* bar = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* found = top->isVisible() ? top->findChild<QMenuBar*>() : nullptr) bar = found;
+    ASSERT_NE(bar, nullptr);
+    QAction* work = nullptr;
+    for (QAction* a : bar->actions())
+        if (Mnemonic(a->text()) == QChar('W')) work = a;
+    ASSERT_NE(work, nullptr);
+    const QPoint title = bar->actionGeometry(work).center();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, title);
+    platform::test::Pump();
+    ASSERT_EQ(OpenMenu(), work->menu());
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, title);
+    platform::test::Pump();
+    EXPECT_EQ(OpenMenu(), nullptr);
+    EXPECT_TRUE(f1Asks()) << "F1 lost after a menu closed with a second click on its title";
+
+    // And the keys that work the menus still do: Alt+W and Return choose measurement mode.
+    Key(Qt::Key_W, Qt::AltModifier);
+    ASSERT_NE(OpenMenu(), nullptr);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(OpenMenu(), nullptr);
+    EXPECT_EQ(g_nWorkMode, SurveyModes::kMeasure);
+    EXPECT_TRUE(f1Asks());
+    g_nWorkMode = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MenuKeysTest, ::testing::Values(false, true),

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "BrelmontApp.h"
+#include "BrelmontView.h"
+#include "MainFrm.h"
 #include "PlatformUi.h"
 #include "TestHarness.h"
 #include "TestSupport.h"
@@ -24,6 +26,16 @@ inline std::string EnterProgramSandbox(const testing_support::TempDir& dir) {
     platform::SetConfigDir((dir.dir() + "config").c_str());
     platform::SetRuntimeDir((dir.dir() + "run").c_str());
     return program;
+}
+
+// Starts the program in the sandbox (the program folder given) with the build's ellipsoid table,
+// as the wizard's coordinate systems need it: its main frame and chart view, null when it did not
+// start.
+inline void StartProgramWithEllipsoids(const std::string& program, CMainFrame*& frame, CBrelmontView*& view) {
+    testing_support::WriteBytes(program + "ellipse.dat",
+                                testing_support::ReadBytes(std::string(SUITE_BIN_DIR) + "/ellipse.dat"));
+    frame = theApp.InitInstance() ? dynamic_cast<CMainFrame*>(theApp.m_pMainWnd) : nullptr;
+    view = frame ? dynamic_cast<CBrelmontView*>(frame->GetActiveView()) : nullptr;
 }
 
 // Closes the program started in the sandbox: its documents, main window and instance.

@@ -184,12 +184,8 @@ protected:
                                     "STATUS=1\r\n[Record Setting]\r\nRec Type=0\r\nRec Time=0\r\n");
         testing_support::WriteBytes(m_program + "Platform.ini",
                                     std::string("[Serial Devices]\r\nCOM5=") + ::ptsname(m_master) + "\r\n");
-        testing_support::WriteBytes(m_program + "ellipse.dat",
-                                    testing_support::ReadBytes(std::string(SUITE_BIN_DIR) + "/ellipse.dat"));
-        ASSERT_TRUE(theApp.InitInstance());
-        m_frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+        shell_test::StartProgramWithEllipsoids(m_program, m_frame, m_view);
         ASSERT_NE(m_frame, nullptr);
-        m_view = dynamic_cast<CBrelmontView*>(m_frame->GetActiveView());
         ASSERT_NE(m_view, nullptr);
     }
 

@@ -74,6 +74,32 @@ TEST_F(FocusTest, AToolkitFileDialogKeepsItsKeysAndBlocksTheDialogBeneath) {
     EXPECT_TRUE(ViewHears(VK_SPACE));
 }
 
+TEST_F(FocusTest, AWindowThatOpensOrTakesTheFocusEndsTheCapture) {
+    // A modal dialog opened while the view holds the mouse takes the click on its button.
+    View()->SetCapture();
+    platform::test::QueueDialogScript([](platform::test::DialogDriver& d) { d.Ok(); });
+    CDialog ask(IDD_ASK, Frame());
+    EXPECT_EQ(ask.DoModal(), IDOK);
+    EXPECT_EQ(platform::test::DialogsLeftOpenByScripts(), 0);
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+
+    // A message box, the same.
+    View()->SetCapture();
+    ::MessageBox(Frame()->m_hWnd, "note", "Tester", MB_OK);
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+
+    // Another window of the program activated: the frame loses the focus, and the mouse.
+    View()->SetCapture();
+    ASSERT_EQ(CWnd::GetCapture(), View());
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, nullptr, "other", WS_POPUP | WS_CAPTION | WS_VISIBLE, 30, 30, 200, 100, nullptr,
+                               nullptr));
+    other.SetActiveWindow();
+    platform::test::Pump();
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    other.DestroyWindow();
+}
+
 TEST_F(FocusTest, AWindowIsNeverMadeLargerThanTheScreensWorkArea) {
     const int workWidth = GetSystemMetrics(SM_CXFULLSCREEN);
     const int workHeight = GetSystemMetrics(SM_CYFULLSCREEN) + GetSystemMetrics(SM_CYCAPTION);

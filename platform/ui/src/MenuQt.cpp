@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 
 #include <deque>
 #include <map>
@@ -113,6 +114,47 @@ BorderFrame* EnsureMenuFrame(WndState* st) {
     return frame;
 }
 
+// The widget of each top-level window that last had the keys, menus and menu bars apart.
+std::map<QWidget*, QPointer<QWidget>>& KeyHolders() {
+    static std::map<QWidget*, QPointer<QWidget>> holders;
+    return holders;
+}
+
+void WatchKeyHolders() {
+    static bool watching = false;
+    if (watching || !qApp) return;
+    watching = true;
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+        if (!now || qobject_cast<QMenuBar*>(now) || qobject_cast<QMenu*>(now->window())) return;
+        KeyHolders()[now->window()] = now;
+    });
+}
+
+// A menu of the bar closed. Once no other menu opened in its place and nothing else took the
+// keys, they go back to where they were before it opened: the toolkit leaves them with the bar
+// after Escape or a second click on the title, where the program's keys (F1, Space) are lost.
+void GiveKeysBack(QPointer<QMenuBar> bar, HWND owner) {
+    QTimer::singleShot(0, qApp, [bar, owner] {
+        if (!bar || QApplication::activePopupWidget() || QApplication::activeModalWidget()) return;
+        QWidget* top = bar->window();
+        // The window system may leave the keys with the closed menu's own window.
+        QWindow* keys = QGuiApplication::focusWindow();
+        bool menuWindow = false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (keys && w->windowHandle() == keys && qobject_cast<QMenu*>(w)) menuWindow = true;
+        if (keys && keys != top->windowHandle() && !menuWindow) return;  // another window took them
+        if (keys != top->windowHandle()) top->activateWindow();
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && focus != bar.data() && focus->window() == top) return;
+        auto held = KeyHolders().find(top);
+        QWidget* before = held != KeyHolders().end() ? held->second.data() : nullptr;
+        if (before && before->window() == top && before->isVisible() && before->isEnabled())
+            before->setFocus(Qt::OtherFocusReason);
+        else if (WndState* st = StateOf(owner); st && st->wnd)
+            st->wnd->SetFocus();
+    });
+}
+
 std::deque<std::pair<bool, UINT>> g_popupAnswers;  // (cancel, id)
 std::vector<platform::test::PopupMenuRecord> g_popupRecords;
 
@@ -140,6 +182,7 @@ void RebuildMenuBar(WndState* st) {
         !frame->MenuBar()->isHidden())
         return;
     const bool freshFrame = !st->frame;
+    WatchKeyHolders();
     frame = EnsureMenuFrame(st);
     if (!frame) return;
     auto* bar = qobject_cast<QMenuBar*>(frame->MenuBar());
@@ -166,6 +209,7 @@ void RebuildMenuBar(WndState* st) {
                 SendInitPopup(owner, sub, index);
                 if (guard) Fill(guard, sub, owner, true);
             });
+            QObject::connect(pm, &QMenu::aboutToHide, [bar = QPointer<QMenuBar>(bar), owner] { GiveKeysBack(bar, owner); });
         } else {
             QAction* a = bar->addAction(QtText(it.text));
             a->setData(it.id);

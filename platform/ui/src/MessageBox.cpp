@@ -64,6 +64,9 @@ const char* ButtonText(int id) {
 
 int MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     EnsureRuntime();
+    // The box takes the clicks: a window holding the mouse gives it up, also when the box is
+    // answered without being shown.
+    if (::GetCapture()) ReleaseCapture();
     platform::test::MessageBoxRecord rec;
     rec.text = lpText ? lpText : "";
     rec.caption = lpCaption ? lpCaption : "Error";

@@ -105,6 +105,11 @@ public:
             if (!st) return false;
             bool active = w->isActiveWindow();
             if (active) RaiseTopLevel(st->handle);
+            // A window that loses the focus loses the mouse too: the clicks go to the one that
+            // took it.
+            if (!active)
+                if (HWND cap = GetCapture(); cap && (cap == st->handle || (st->wnd && st->wnd->IsChild(CWnd::FromHandle(cap)))))
+                    ReleaseCapture();
             QWidget* other = QApplication::activeWindow();
             WndState* os = (!active && other) ? StateOfWidget(other) : nullptr;
             Dispatch(st, WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE,

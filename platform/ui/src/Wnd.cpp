@@ -311,6 +311,10 @@ BOOL CWnd::EnableWindow(BOOL bEnable) {
     WndState* st = m_pState;
     if (!st) return FALSE;
     BOOL wasDisabled = (st->style & WS_DISABLED) != 0;
+    // A window being disabled (a modal window opens over it) gives up the mouse, as the platform's
+    // cancel-mode message makes it: the clicks belong to the window that opens.
+    if (!bEnable)
+        if (HWND cap = ::GetCapture(); cap && (cap == m_hWnd || IsChild(FromHandle(cap)))) ReleaseCapture();
     if (bEnable) st->style &= ~WS_DISABLED;
     else st->style |= WS_DISABLED;
     if (QWidget* top = st->top()) top->setEnabled(bEnable != FALSE);
