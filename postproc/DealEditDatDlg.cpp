@@ -1,5 +1,6 @@
 #include "DealEditDatDlg.h"
 
+#include "ProjectFileDialog.h"
 #include "BrelmontAppBase.h"
 #include "CommaField.h"
 #include "EditorBars.h"
@@ -128,7 +129,7 @@ void CDealEditDatDlg::FillList() {
 
 void CDealEditDatDlg::OnFileOpen() {
     ClearAll();
-    CFileDialog dlg(TRUE, "pos", nullptr, kFileFlags, theApp.GetFileFilter(1), this);
+    CProjectFileDialog dlg(TRUE, "pos", nullptr, kFileFlags, theApp.GetFileFilter(1), this);
     if (dlg.DoModal() != IDOK) return;
     m_strPath = dlg.GetPathName();
     ShowPathPane();
@@ -139,7 +140,7 @@ void CDealEditDatDlg::OnFileOpen() {
 void CDealEditDatDlg::OnFileSave() { SaveLines(m_strPath); }
 
 void CDealEditDatDlg::OnFileSaveAs() {
-    CFileDialog dlg(FALSE, "pos", nullptr, kFileFlags, theApp.GetFileFilter(1), this);
+    CProjectFileDialog dlg(FALSE, "pos", nullptr, kFileFlags, theApp.GetFileFilter(1), this);
     if (dlg.DoModal() != IDOK) return;
     m_strPath = dlg.GetPathName();
     SaveLines(m_strPath);
@@ -147,7 +148,7 @@ void CDealEditDatDlg::OnFileSaveAs() {
 }
 
 void CDealEditDatDlg::OnFileNew() {
-    CFileDialog dlg(FALSE, nullptr, nullptr, kFileFlags, theApp.GetFileFilter(1), this);
+    CProjectFileDialog dlg(FALSE, nullptr, nullptr, kFileFlags, theApp.GetFileFilter(1), this);
     if (dlg.DoModal() != IDOK) return;
     ClearAll();
     m_strPath = dlg.GetPathName();

@@ -1,5 +1,6 @@
 #include "SectionLineDlg.h"
 
+#include "ProjectFileDialog.h"
 #include "BrelmontAppBase.h"
 #include "PostMessages.h"
 #include "SectionLineFile.h"
@@ -77,7 +78,7 @@ BOOL CSectionLineDlg::PromptSave() {
 }
 
 BOOL CSectionLineDlg::ChooseFile(BOOL bOpen, CString& path) {
-    CFileDialog dlg(bOpen, "sdb", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(5), this);
+    CProjectFileDialog dlg(bOpen, "sdb", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(5), this);
     if (dlg.DoModal() != IDOK) return FALSE;
     path = dlg.GetPathName();
     return TRUE;
@@ -139,7 +140,7 @@ void CSectionLineDlg::OnGridEndEdit(NMHDR* /*pNotify*/, LRESULT* pResult) {
 void CSectionLineDlg::OnFileSave() {
     m_grid.EndEditing();
     if (m_strPath.IsEmpty()) {
-        CFileDialog dlg(FALSE, "sdb", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(5), this);
+        CProjectFileDialog dlg(FALSE, "sdb", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(5), this);
         if (dlg.DoModal() != IDOK) return;
         m_strPath = dlg.GetPathName();
     }

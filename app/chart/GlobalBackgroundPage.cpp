@@ -1,5 +1,6 @@
 #include "GlobalBackgroundPage.h"
 
+#include "ProjectFileDialog.h"
 #include "FileFilterTable.h"
 #include "GlobalSettingsIni.h"
 #include "resource.h"
@@ -46,7 +47,7 @@ BOOL CGlobalBackgroundPage::OnApply() {
 void CGlobalBackgroundPage::OnBrowse() {
     if (!UpdateData(TRUE)) return;
     const CString filter = FileFilterTable().GetFilter(kDxfFilter);
-    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, this);
+    CProjectFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, this);
     if (dlg.DoModal() != IDOK) return;
     m_strDxfPath = dlg.GetPathName();
     UpdateData(FALSE);
