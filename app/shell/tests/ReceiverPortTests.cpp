@@ -2,6 +2,7 @@
 // mapped to COM ports: the port page's communication test shows the chosen port's own data, and
 // before any project the information bar's grid rows say that no project is open.
 #include "ProgramSandbox.h"
+#include "PseudoTerminal.h"
 
 #include "BrelmontApp.h"
 #include "BrelmontDoc.h"
@@ -13,12 +14,8 @@
 #include "TestSupport.h"
 #include "resource.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,37 +25,6 @@ namespace {
 using platform::test::ChooseMenuItem;
 using platform::test::DialogDriver;
 using platform::test::QueueDialogScript;
-
-// A pseudo-terminal whose slave a COM port is mapped to.
-class Pty {
-public:
-    Pty() {
-        m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
-        if (m_master >= 0 && ::grantpt(m_master) == 0 && ::unlockpt(m_master) == 0) m_path = ::ptsname(m_master);
-    }
-    ~Pty() {
-        if (m_master >= 0) ::close(m_master);
-    }
-    const std::string& Path() const { return m_path; }
-    void Send(const std::string& text) const {
-        if (::write(m_master, text.data(), text.size()) != static_cast<ssize_t>(text.size())) ADD_FAILURE() << m_path;
-    }
-
-private:
-    int m_master = -1;
-    std::string m_path;
-};
-
-// The capture's sentences, each with its line end.
-std::vector<std::string> Sentences(const std::string& path) {
-    std::vector<std::string> out;
-    std::ifstream capture(path);
-    for (std::string line; std::getline(capture, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty() && line[0] == '$') out.push_back(line + "\r\n");
-    }
-    return out;
-}
 
 std::string Trimmed(const CString& line) {
     std::string text(line.GetString());
@@ -72,7 +38,7 @@ class ReceiverPortTest : public ::testing::Test {
 protected:
     testing_support::TempDir m_dir;
     std::string m_program;
-    Pty m_com5, m_com6;
+    shell_test::PseudoTerminal m_com5, m_com6;
     CMainFrame* m_frame = nullptr;
 
     void SetUp() override {
@@ -122,8 +88,8 @@ struct Monitored {
 // receiver's records and says whose they are.
 TEST_F(ReceiverPortTest, CommunicationTestShowsTheChosenPortsOwnSentences) {
     REQUIRE_TESTDATA("gnss/hemi.log");
-    const std::vector<std::string> receiver = Sentences(testing_support::TestDataDir() + "/gnss/bu353s4.log");
-    const std::vector<std::string> other = Sentences(testdata_path);
+    const std::vector<std::string> receiver = shell_test::CaptureSentences(testing_support::TestDataDir() + "/gnss/bu353s4.log");
+    const std::vector<std::string> other = shell_test::CaptureSentences(testdata_path);
     ASSERT_FALSE(receiver.empty());
     ASSERT_FALSE(other.empty());
     NewProject();
@@ -184,7 +150,7 @@ TEST_F(ReceiverPortTest, WithoutAProjectTheBarSaysSoInsteadOfGridNumbers) {
     REQUIRE_TESTDATA("gnss/hemi.log");
     ASSERT_FALSE(m_frame->m_bProjectOpen);
     ASSERT_NE(m_frame->m_pGpsPort, nullptr);
-    const std::vector<std::string> capture = Sentences(testdata_path);
+    const std::vector<std::string> capture = shell_test::CaptureSentences(testdata_path);
     auto feedUntilPosition = [&] {
         for (const std::string& sentence : capture) {
             m_com5.Send(sentence);
