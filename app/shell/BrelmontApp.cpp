@@ -164,7 +164,16 @@ CString CBrelmontApp::GetProjectFolder() {
 void CBrelmontApp::ShowRestartNote() {
     CString note;
     note.Format("You will need to exit and restart %s applications before changes will take effect.", "Altmere");
+    // The note is English in both languages, and so is its button: the English resources are
+    // current while it is shown.
+    HINSTANCE english = m_hResDll ? nullptr : LoadLibrary(kResourceLibrary);
+    HINSTANCE current = AfxGetResourceHandle();
+    if (english) AfxSetResourceHandle(english);
     AfxMessageBox(note, MB_OK);
+    if (english) {
+        AfxSetResourceHandle(current);
+        FreeLibrary(english);
+    }
 }
 
 void CBrelmontApp::OnLanguageChinese() {

@@ -28,6 +28,7 @@ struct MessageBoxRecord {
     bool answered = false;  // false: no answer was queued, the default was taken
     int width = 0;          // the box's width as it is shown (pixels)
     int captionWidth = 0;   // the width its whole caption needs in the title bar
+    std::vector<CString> buttons;  // the buttons' texts as shown
 };
 // The answer for the next message box (IDOK, IDCANCEL, IDYES, IDNO, ...).
 void QueueMessageBoxAnswer(int answer);
