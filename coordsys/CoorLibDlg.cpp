@@ -205,7 +205,7 @@ bool CCoorLibDlg::AskToSave(bool allowCancel) {
     if (!m_bModified) return true;
     const int answer = MessageBoxById(m_hWnd, IDS_FILE_MODIFIED_SAVE, MB_YESNOCANCEL);
     if (answer == IDCANCEL) return !allowCancel;
-    if (answer == IDYES) OnSave();
+    if (answer == IDYES) return SaveOrAskName() != FALSE;
     return true;
 }
 
@@ -229,21 +229,27 @@ void CCoorLibDlg::OnOpen() {
     LoadLibrary(m_strLibPath);
 }
 
-void CCoorLibDlg::OnSave() { SaveLibrary(); }
+BOOL CCoorLibDlg::SaveOrAskName() { return m_strLibPath.IsEmpty() ? SaveUnderNewName() : SaveLibrary(); }
 
-void CCoorLibDlg::OnSaveAs() {
+BOOL CCoorLibDlg::SaveUnderNewName() {
     CFileDialog dlg(FALSE, "klb", "TarvelLib_Bak", OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY, kLibFilter);
     dlg.m_ofn.lpstrTitle = "Save As";
-    if (dlg.DoModal() != IDOK) return;
+    if (dlg.DoModal() != IDOK) return FALSE;
     m_strLibPath = dlg.GetPathName();
-    SaveLibrary();
+    const BOOL saved = SaveLibrary();
     ShowCaption();
+    return saved;
 }
+
+void CCoorLibDlg::OnSave() { SaveOrAskName(); }
+
+void CCoorLibDlg::OnSaveAs() { SaveUnderNewName(); }
 
 void CCoorLibDlg::OnNoAction() {}
 
 void CCoorLibDlg::OnCancel() {
-    AskToSave(false);
+    // A Yes whose save did not happen keeps the dialog open with its points.
+    if (!AskToSave(false)) return;
     if (PathFileExists(theApp.m_strIniFile))
         WritePrivateProfileString(kSection, "sPath", m_strLibPath, theApp.m_strIniFile);
     CDialog::OnCancel();
