@@ -134,6 +134,8 @@ void CCoorLibDlg::SetTable(const CoordLibTable& table) {
         m_Grid.SetItemText(r, 0, RowNumber(r));
         for (int c = 1; c <= CoordLibTable::kTextColumns; ++c) m_Grid.SetItemText(r, c, table.GetText(r, c));
     }
+    // Latitudes and longitudes with their hemisphere letter are wider than grid numbers.
+    for (int c = 0; c <= CoordLibTable::kTextColumns; ++c) WidenColumnToText(m_Grid, c);
     m_Grid.Invalidate();
 }
 
@@ -388,7 +390,8 @@ void CCoorLibDlg::OnClearAll() {
 void CCoorLibDlg::OnModeGrid() { ConvertTableMode(0); }
 void CCoorLibDlg::OnModeLatLon() { ConvertTableMode(1); }
 
-void CCoorLibDlg::OnGridEndEdit(NMHDR*, LRESULT* pResult) {
+void CCoorLibDlg::OnGridEndEdit(NMHDR* pNotify, LRESULT* pResult) {
     m_bModified = 1;
+    if (const auto* item = reinterpret_cast<const NM_GRIDVIEW*>(pNotify)) WidenColumnToText(m_Grid, item->iColumn);
     *pResult = 0;
 }

@@ -1,6 +1,7 @@
 #include "SectionLineDlg.h"
 
 #include "ProjectFileDialog.h"
+#include "AppUtilities.h"
 #include "BrelmontAppBase.h"
 #include "PostMessages.h"
 #include "SectionLineFile.h"
@@ -131,9 +132,11 @@ BOOL CSectionLineDlg::WriteFile(const CString& path) {
     return written;
 }
 
-void CSectionLineDlg::OnGridEndEdit(NMHDR* /*pNotify*/, LRESULT* pResult) {
+void CSectionLineDlg::OnGridEndEdit(NMHDR* pNotify, LRESULT* pResult) {
     // A typed text is a change too, so leaving asks to save it.
     m_bModified = TRUE;
+    // The column grows to show the value typed whole.
+    if (const auto* item = reinterpret_cast<const NM_GRIDVIEW*>(pNotify)) WidenColumnToText(m_grid, item->iColumn);
     *pResult = 0;
 }
 
