@@ -1,0 +1,64 @@
+// The chart's rulers as the open project's chart window shows them: each north label sits on the
+// grid line whose north it gives.
+#include "ProgramSandbox.h"
+
+#include "BrelmontApp.h"
+#include "BrelmontDoc.h"
+#include "BrelmontView.h"
+#include "MainFrm.h"
+#include "TaskNewPage.h"
+#include "TestHarness.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using platform::test::ChooseMenuItem;
+using platform::test::DialogDriver;
+using platform::test::QueueDialogScript;
+
+}  // namespace
+
+TEST(ChartRuler, EachNorthLabelIsCentredOnItsGridLine) {
+    testing_support::TempDir dir;
+    const std::string program = shell_test::EnterProgramSandbox(dir);
+    // A red grid and a black ruler on white, the grid every 50 pixels.
+    testing_support::WriteBytes(program + "Quorvane.ini", "[Global Setting]\r\nStart=0\r\nGColor=255\r\nRColor=0\r\n"
+                                                          "[Day Tips]\r\nStartup=0\r\n");
+    ASSERT_TRUE(theApp.InitInstance());
+    auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    frame->ShowWindow(SW_SHOW);
+    QueueDialogScript([&](DialogDriver& d) {
+        d.SetText(CTaskNewPage::IDC_PROJECT_NAME, "Harbour");
+        d.SetText(CTaskNewPage::IDC_SAVE_PATH, dir.dir().c_str());
+        d.Ok();
+    });
+    ASSERT_TRUE(ChooseMenuItem(frame, ID_FILE_NEW));
+    auto* view = dynamic_cast<CBrelmontView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    platform::test::Pump(100);
+    const platform::Image chart = platform::test::CaptureWindow(view);
+    ASSERT_FALSE(chart.IsNull());
+    const int step = 50;
+    int lines = 0;
+    for (int y = step; y + step < chart.Height(); y += step) {
+        // The label's ink in the ruler strip near this line: it reaches both sides of the line.
+        int top = -1, bottom = -1;
+        for (int row = y - step / 2 + 1; row < y + step / 2; ++row)
+            for (int x = 3; x < 16; ++x)
+                if (const COLORREF c = chart.Pixel(x, row); GetRValue(c) < 110 && GetGValue(c) < 110 && GetBValue(c) < 110) {
+                    if (top < 0) top = row;
+                    bottom = row;
+                }
+        ASSERT_GE(top, 0) << y;
+        EXPECT_LT(top, y - 2) << y;
+        EXPECT_GT(bottom, y + 2) << y;
+        ++lines;
+    }
+    EXPECT_GE(lines, 5);
+    shell_test::LeaveProgramSandbox();
+}
