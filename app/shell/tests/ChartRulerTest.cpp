@@ -1,11 +1,14 @@
-// The chart's rulers as the open project's chart window shows them: each north label sits on the
-// grid line whose north it gives.
+// What the open project's windows show whole: each north label of the chart's ruler sits on the
+// grid line whose north it gives, and the navigation window shows its distances without cutting
+// them.
 #include "ProgramSandbox.h"
 
 #include "BrelmontApp.h"
 #include "BrelmontDoc.h"
 #include "BrelmontView.h"
 #include "MainFrm.h"
+#include "RealTimeState.h"
+#include "SurveyModes.h"
 #include "TaskNewPage.h"
 #include "TestHarness.h"
 #include "TestSupport.h"
@@ -60,5 +63,47 @@ TEST(ChartRuler, EachNorthLabelIsCentredOnItsGridLine) {
         ++lines;
     }
     EXPECT_GE(lines, 5);
+    shell_test::LeaveProgramSandbox();
+}
+
+// Control > Point navigation to a target far off, then the navigation information window: its
+// distances end inside the window.
+TEST(NavigationWindow, ShowsItsDistancesWhole) {
+    testing_support::TempDir dir;
+    const std::string program = shell_test::EnterProgramSandbox(dir);
+    testing_support::WriteBytes(program + "Quorvane.ini", "[Global Setting]\r\nStart=0\r\n[Day Tips]\r\nStartup=0\r\n");
+    ASSERT_TRUE(theApp.InitInstance());
+    auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    frame->ShowWindow(SW_SHOW);
+    QueueDialogScript([&](DialogDriver& d) {
+        d.SetText(CTaskNewPage::IDC_PROJECT_NAME, "Harbour");
+        d.SetText(CTaskNewPage::IDC_SAVE_PATH, dir.dir().c_str());
+        d.Ok();
+    });
+    ASSERT_TRUE(ChooseMenuItem(frame, ID_FILE_NEW));
+    ASSERT_TRUE(ChooseMenuItem(frame, kIdModeMeasure));
+    QueueDialogScript([](DialogDriver& d) {
+        d.Click(IDC_NAV_CUSTOM);
+        d.SetText(IDC_NAV_X, "-4567890.5");
+        d.SetText(IDC_NAV_Y, "-7654321.5");
+        d.Ok();
+    });
+    ASSERT_TRUE(ChooseMenuItem(frame, ID_NAV_POINT));
+    ASSERT_TRUE(ChooseMenuItem(frame, ID_NAV_SHOWINFO));
+    platform::test::Pump(200);
+    const platform::Image panel = platform::test::CaptureWindow(&frame->m_dlgNavInfo);
+    ASSERT_FALSE(panel.IsNull());
+    // The text right of the compass: its last inked column stays clear of the window's edge.
+    const COLORREF background = panel.Pixel(panel.Width() - 1, panel.Height() - 1);
+    int last = -1;
+    for (int x = 160; x < panel.Width(); ++x)
+        for (int y = 10; y < 120; ++y)
+            if (panel.Pixel(x, y) != background) last = x;
+    ASSERT_GT(last, 160);
+    EXPECT_LT(last, panel.Width() - 3);
+    frame->ShowNavInfoBar(FALSE);
+    g_dNavTargetX = g_dNavTargetY = 0.0;
+    g_nWorkMode = 0;
     shell_test::LeaveProgramSandbox();
 }
