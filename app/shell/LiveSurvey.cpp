@@ -74,14 +74,7 @@ long long StampedSeconds() {
     if (std::sscanf(g_strDate, "%d-%d-%d", &month, &day, &year) != 3 ||
         std::sscanf(g_strTime, "%d:%d:%d", &hour, &minute, &second) != 3 || hour < 0)
         return static_cast<long long>(std::time(nullptr));
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    return static_cast<long long>(timegm(&tm));
+    return static_cast<long long>(CTime(year, month, day, hour, minute, second).GetTime());
 }
 
 LiveSurvey::LiveSurvey(CChartViewBase& view, SurveyModes& modes, RealTimeProcessor& processor)

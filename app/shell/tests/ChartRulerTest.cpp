@@ -29,18 +29,11 @@ TEST(ChartRuler, EachNorthLabelIsCentredOnItsGridLine) {
     testing_support::TempDir dir;
     const std::string program = shell_test::EnterProgramSandbox(dir);
     // A red grid and a black ruler on white, the grid every 50 pixels.
-    testing_support::WriteBytes(program + "Quorvane.ini", "[Global Setting]\r\nStart=0\r\nGColor=255\r\nRColor=0\r\n"
-                                                          "[Day Tips]\r\nStartup=0\r\n");
-    ASSERT_TRUE(theApp.InitInstance());
-    auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+    CMainFrame* frame = shell_test::StartProgram(
+        program, "[Global Setting]\r\nStart=0\r\nGColor=255\r\nRColor=0\r\n[Day Tips]\r\nStartup=0\r\n");
     ASSERT_NE(frame, nullptr);
     frame->ShowWindow(SW_SHOW);
-    QueueDialogScript([&](DialogDriver& d) {
-        d.SetText(CTaskNewPage::IDC_PROJECT_NAME, "Harbour");
-        d.SetText(CTaskNewPage::IDC_SAVE_PATH, dir.dir().c_str());
-        d.Ok();
-    });
-    ASSERT_TRUE(ChooseMenuItem(frame, ID_FILE_NEW));
+    ASSERT_TRUE(shell_test::NewProject(frame, dir.dir()));
     auto* view = dynamic_cast<CBrelmontView*>(frame->GetActiveView());
     ASSERT_NE(view, nullptr);
     platform::test::Pump(100);
@@ -71,17 +64,10 @@ TEST(ChartRuler, EachNorthLabelIsCentredOnItsGridLine) {
 TEST(NavigationWindow, ShowsItsDistancesWhole) {
     testing_support::TempDir dir;
     const std::string program = shell_test::EnterProgramSandbox(dir);
-    testing_support::WriteBytes(program + "Quorvane.ini", "[Global Setting]\r\nStart=0\r\n[Day Tips]\r\nStartup=0\r\n");
-    ASSERT_TRUE(theApp.InitInstance());
-    auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+    CMainFrame* frame = shell_test::StartProgram(program, shell_test::kQuietStart);
     ASSERT_NE(frame, nullptr);
     frame->ShowWindow(SW_SHOW);
-    QueueDialogScript([&](DialogDriver& d) {
-        d.SetText(CTaskNewPage::IDC_PROJECT_NAME, "Harbour");
-        d.SetText(CTaskNewPage::IDC_SAVE_PATH, dir.dir().c_str());
-        d.Ok();
-    });
-    ASSERT_TRUE(ChooseMenuItem(frame, ID_FILE_NEW));
+    ASSERT_TRUE(shell_test::NewProject(frame, dir.dir()));
     ASSERT_TRUE(ChooseMenuItem(frame, kIdModeMeasure));
     QueueDialogScript([](DialogDriver& d) {
         d.Click(IDC_NAV_CUSTOM);

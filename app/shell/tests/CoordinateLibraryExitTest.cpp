@@ -25,17 +25,8 @@ using platform::test::QueueDialogScript;
 
 TEST(CoordinateLibraryExit, YesOnALibraryWithoutANameAsksForOneAndKeepsThePoints) {
     testing_support::TempDir dir;
-    const std::string program = shell_test::EnterProgramSandbox(dir);
-    testing_support::WriteBytes(program + "Quorvane.ini", "[Global Setting]\r\nStart=0\r\n[Day Tips]\r\nStartup=0\r\n");
-    ASSERT_TRUE(theApp.InitInstance());
-    auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
-    ASSERT_NE(frame, nullptr);
-    QueueDialogScript([&](DialogDriver& d) {
-        d.SetText(CTaskNewPage::IDC_PROJECT_NAME, "Harbour");
-        d.SetText(CTaskNewPage::IDC_SAVE_PATH, dir.dir().c_str());
-        d.Ok();
-    });
-    ASSERT_TRUE(ChooseMenuItem(frame, CBrelmontDoc::CMD_PROJECT_NEW));
+    CMainFrame* frame = shell_test::StartProgram(shell_test::EnterProgramSandbox(dir), shell_test::kQuietStart);
+    ASSERT_TRUE(shell_test::NewProject(frame, dir.dir()));
     platform::test::Reset();
 
     const std::string library = dir.file("points.klb");

@@ -37,23 +37,11 @@ protected:
 
     void SetUp() override {
         m_program = shell_test::EnterProgramSandbox(m_dir);
-        testing_support::WriteBytes(m_program + "Quorvane.ini", "[MainApp]\r\nLanguage=1\r\n[Global Setting]\r\nStart=0\r\n"
-                                                                "[Day Tips]\r\nStartup=0\r\n");
-        ASSERT_TRUE(theApp.InitInstance());
-        NewProject();
+        m_frame = shell_test::StartProgram(m_program, std::string("[MainApp]\r\nLanguage=1\r\n") + shell_test::kQuietStart);
+        ASSERT_TRUE(shell_test::NewProject(m_frame, m_dir.dir()));
         platform::test::Reset();
     }
 
-    void NewProject() {
-        m_frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
-        ASSERT_NE(m_frame, nullptr);
-        QueueDialogScript([&](DialogDriver& d) {
-            d.SetText(CTaskNewPage::IDC_PROJECT_NAME, "Harbour");
-            d.SetText(CTaskNewPage::IDC_SAVE_PATH, m_dir.dir().c_str());
-            d.Ok();
-        });
-        ASSERT_TRUE(ChooseMenuItem(m_frame, CBrelmontDoc::CMD_PROJECT_NEW));
-    }
 
     void TearDown() override {
         shell_test::LeaveProgramSandbox();
@@ -123,7 +111,8 @@ TEST_F(EnglishTextsTest, TheRestartNoteIsEnglishWithItsButton) {
     theApp.m_nLanguage = 0;
     AfxSetResourceHandle(AfxGetInstanceHandle());
     ASSERT_TRUE(theApp.InitInstance());
-    NewProject();
+    m_frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+    ASSERT_TRUE(shell_test::NewProject(m_frame, m_dir.dir()));
     ASSERT_TRUE(ChooseMenuItem(m_frame, ID_LANGUAGE_ENGLISH));
     const auto& boxes = platform::test::MessageBoxes();
     ASSERT_EQ(boxes.size(), 2u);

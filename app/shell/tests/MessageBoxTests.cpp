@@ -25,19 +25,11 @@ using platform::test::QueueDialogScript;
 TEST(MessageBoxes, AShortRefusalIsAsWideAsItsCaption) {
     testing_support::TempDir dir;
     const std::string program = shell_test::EnterProgramSandbox(dir);
-    testing_support::WriteBytes(program + "Quorvane.ini", "[Global Setting]\r\nStart=0\r\n[Day Tips]\r\nStartup=0\r\n");
     // Named as the program's entry names it: the boxes of the dialogs carry the name.
     static CString name;
     if (name.LoadString(AFX_IDS_APP_TITLE) && !name.IsEmpty()) theApp.m_pszAppName = name.GetString();
-    ASSERT_TRUE(theApp.InitInstance());
-    auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
-    ASSERT_NE(frame, nullptr);
-    QueueDialogScript([&](DialogDriver& d) {
-        d.SetText(CTaskNewPage::IDC_PROJECT_NAME, "Harbour");
-        d.SetText(CTaskNewPage::IDC_SAVE_PATH, dir.dir().c_str());
-        d.Ok();
-    });
-    ASSERT_TRUE(ChooseMenuItem(frame, CBrelmontDoc::CMD_PROJECT_NEW));
+    CMainFrame* frame = shell_test::StartProgram(program, shell_test::kQuietStart);
+    ASSERT_TRUE(shell_test::NewProject(frame, dir.dir()));
     platform::test::Reset();
 
     // Dispose > Cross section, started without a scatter file.

@@ -60,21 +60,13 @@ std::vector<double> PdfTextSizes(const std::string& pdf) {
 TEST(PositionFilePrint, TheTableRowsArePrintedInTheRowsOwnFontSize) {
     testing_support::TempDir dir;
     const std::string program = shell_test::EnterProgramSandbox(dir);
-    testing_support::WriteBytes(program + "Quorvane.ini", "[Global Setting]\r\nStart=0\r\n[Day Tips]\r\nStartup=0\r\n");
     std::string text = "Harbour,2021-03-15,L07,3456000.0,512000.0\r\n";
     for (int i = 1; i <= 60; ++i)
         text += std::to_string(i) + ",08:30:00,3456789.1234,512345.6789,a,b,sand,d,12.30\r\n";
     const std::string file = dir.file("L07.pos");
     testing_support::WriteBytes(file, text);
-    ASSERT_TRUE(theApp.InitInstance());
-    auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
-    ASSERT_NE(frame, nullptr);
-    QueueDialogScript([&](DialogDriver& d) {
-        d.SetText(CTaskNewPage::IDC_PROJECT_NAME, "Harbour");
-        d.SetText(CTaskNewPage::IDC_SAVE_PATH, dir.dir().c_str());
-        d.Ok();
-    });
-    ASSERT_TRUE(ChooseMenuItem(frame, ID_FILE_NEW));
+    CMainFrame* frame = shell_test::StartProgram(program, shell_test::kQuietStart);
+    ASSERT_TRUE(shell_test::NewProject(frame, dir.dir()));
 
     const std::string pdf = dir.file("L07.pdf");
     QueueDialogScript([&](DialogDriver& d) {

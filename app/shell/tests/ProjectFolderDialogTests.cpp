@@ -39,21 +39,12 @@ protected:
 
     void SetUp() override {
         m_program = shell_test::EnterProgramSandbox(m_dir);
-        testing_support::WriteBytes(m_program + "Quorvane.ini",
-                                    "[Global Setting]\r\nStart=0\r\n[Day Tips]\r\nStartup=0\r\n");
-        ASSERT_TRUE(theApp.InitInstance());
-        m_frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+        m_frame = shell_test::StartProgram(m_program, shell_test::kQuietStart);
         ASSERT_NE(m_frame, nullptr);
         auto* view = dynamic_cast<CBrelmontView*>(m_frame->GetActiveView());
         ASSERT_NE(view, nullptr);
         m_doc = view->GetDocument();
-        QueueDialogScript([&](DialogDriver& d) {
-            d.SetText(CTaskNewPage::IDC_PROJECT_NAME, "Harbour");
-            d.SetText(CTaskNewPage::IDC_SAVE_PATH, m_dir.dir().c_str());
-            d.Ok();
-        });
-        ASSERT_TRUE(ChooseMenuItem(m_frame, CBrelmontDoc::CMD_PROJECT_NEW));
-        ASSERT_TRUE(m_frame->m_bProjectOpen);
+        ASSERT_TRUE(shell_test::NewProject(m_frame, m_dir.dir()));
         m_project = m_dir.dir() + "Harbour/";
         platform::test::Reset();
     }

@@ -45,13 +45,10 @@ protected:
         m_program = shell_test::EnterProgramSandbox(m_dir);
         ASSERT_FALSE(m_com5.Path().empty());
         ASSERT_FALSE(m_com6.Path().empty());
-        testing_support::WriteBytes(m_program + "Quorvane.ini",
-                                    "[Global Setting]\r\nStart=0\r\n[Day Tips]\r\nStartup=0\r\n"
-                                    "[DevCom Setting]\r\nGPS=COM5\r\nGPS_B=4800\r\nSTATUS=1\r\n");
         testing_support::WriteBytes(m_program + "Platform.ini", "[Serial Devices]\r\nCOM5=" + m_com5.Path() +
                                                                     "\r\nCOM6=" + m_com6.Path() + "\r\n");
-        ASSERT_TRUE(theApp.InitInstance());
-        m_frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+        m_frame = shell_test::StartProgram(m_program, std::string(shell_test::kQuietStart) +
+                                                          "[DevCom Setting]\r\nGPS=COM5\r\nGPS_B=4800\r\nSTATUS=1\r\n");
         ASSERT_NE(m_frame, nullptr);
         m_frame->ShowWindow(SW_SHOW);
     }
@@ -64,15 +61,7 @@ protected:
         g_dPosX = g_dPosY = 0.0;
     }
 
-    void NewProject() {
-        QueueDialogScript([&](DialogDriver& d) {
-            d.SetText(CTaskNewPage::IDC_PROJECT_NAME, "Harbour");
-            d.SetText(CTaskNewPage::IDC_SAVE_PATH, m_dir.dir().c_str());
-            d.Ok();
-        });
-        ASSERT_TRUE(ChooseMenuItem(m_frame, CBrelmontDoc::CMD_PROJECT_NEW));
-        ASSERT_TRUE(m_frame->m_bProjectOpen);
-    }
+    void NewProject() { ASSERT_TRUE(shell_test::NewProject(m_frame, m_dir.dir())); }
 };
 
 // What the monitor showed: its lines and its note.

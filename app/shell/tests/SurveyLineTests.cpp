@@ -41,23 +41,15 @@ protected:
         m_program = shell_test::EnterProgramSandbox(m_dir);
         ASSERT_FALSE(m_receiver.Path().empty());
         // The receiver on COM5; a fix recorded at most once a second.
-        testing_support::WriteBytes(m_program + "Quorvane.ini",
-                                    "[Global Setting]\r\nStart=0\r\n[Day Tips]\r\nStartup=0\r\n"
-                                    "[DevCom Setting]\r\nGPS=COM5\r\nGPS_B=4800\r\nSTATUS=1\r\n"
-                                    "[Record Setting]\r\nRec Type=0\r\nRec Time=1\r\n");
         testing_support::WriteBytes(m_program + "Platform.ini",
                                     "[Serial Devices]\r\nCOM5=" + m_receiver.Path() + "\r\n");
-        ASSERT_TRUE(theApp.InitInstance());
-        m_frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+        m_frame = shell_test::StartProgram(m_program, std::string(shell_test::kQuietStart) +
+                                                          "[DevCom Setting]\r\nGPS=COM5\r\nGPS_B=4800\r\nSTATUS=1\r\n"
+                                                          "[Record Setting]\r\nRec Type=0\r\nRec Time=1\r\n");
         ASSERT_NE(m_frame, nullptr);
         m_view = dynamic_cast<CBrelmontView*>(m_frame->GetActiveView());
         ASSERT_NE(m_view, nullptr);
-        QueueDialogScript([&](DialogDriver& d) {
-            d.SetText(CTaskNewPage::IDC_PROJECT_NAME, "Harbour");
-            d.SetText(CTaskNewPage::IDC_SAVE_PATH, m_dir.dir().c_str());
-            d.Ok();
-        });
-        ASSERT_TRUE(ChooseMenuItem(m_frame, CBrelmontDoc::CMD_PROJECT_NEW));
+        ASSERT_TRUE(shell_test::NewProject(m_frame, m_dir.dir()));
         ASSERT_TRUE(ChooseMenuItem(m_frame, kIdModeMeasure));
     }
 
