@@ -144,6 +144,8 @@ void CCoorLibDlg::SetTable(const CoordLibTable& table) {
         m_Grid.SetItemText(r, 0, RowNumber(r));
         for (int c = 1; c <= CoordLibTable::kTextColumns; ++c) m_Grid.SetItemText(r, c, table.GetText(r, c));
     }
+    // Latitudes and longitudes with their hemisphere letter are wider than grid numbers.
+    for (int c = 0; c <= CoordLibTable::kTextColumns; ++c) WidenColumnToText(m_Grid, c);
     m_Grid.Invalidate();
 }
 
@@ -223,7 +225,7 @@ bool CCoorLibDlg::AskToSave(bool allowCancel) {
     if (!m_bModified) return true;
     const int answer = MessageBoxById(m_hWnd, IDS_FILE_MODIFIED_SAVE, MB_YESNOCANCEL);
     if (answer == IDCANCEL) return !allowCancel;
-    if (answer == IDYES) OnSave();
+    if (answer == IDYES) return SaveOrAskName() != FALSE;
     return true;
 }
 
@@ -247,21 +249,27 @@ void CCoorLibDlg::OnOpen() {
     LoadLibrary(m_strLibPath);
 }
 
-void CCoorLibDlg::OnSave() { SaveLibrary(); }
+BOOL CCoorLibDlg::SaveOrAskName() { return m_strLibPath.IsEmpty() ? SaveUnderNewName() : SaveLibrary(); }
 
-void CCoorLibDlg::OnSaveAs() {
+BOOL CCoorLibDlg::SaveUnderNewName() {
     CFileDialog dlg(FALSE, "klb", "TarvelLib_Bak", OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY, kLibFilter);
     dlg.m_ofn.lpstrTitle = "Save As";
-    if (dlg.DoModal() != IDOK) return;
+    if (dlg.DoModal() != IDOK) return FALSE;
     m_strLibPath = dlg.GetPathName();
-    SaveLibrary();
+    const BOOL saved = SaveLibrary();
     ShowCaption();
+    return saved;
 }
+
+void CCoorLibDlg::OnSave() { SaveOrAskName(); }
+
+void CCoorLibDlg::OnSaveAs() { SaveUnderNewName(); }
 
 void CCoorLibDlg::OnNoAction() {}
 
 void CCoorLibDlg::OnCancel() {
-    AskToSave(false);
+    // A Yes whose save did not happen keeps the dialog open with its points.
+    if (!AskToSave(false)) return;
     if (PathFileExists(theApp.m_strIniFile))
         WritePrivateProfileString(kSection, "sPath", m_strLibPath, theApp.m_strIniFile);
     CDialog::OnCancel();
@@ -401,5 +409,7 @@ void CCoorLibDlg::OnModeGrid() { ConvertTableMode(0); }
 void CCoorLibDlg::OnModeLatLon() { ConvertTableMode(1); }
 
 void CCoorLibDlg::OnGridEndEdit(NMHDR* pNotify, LRESULT* pResult) {
-    if (CheckEditedCell(m_Grid, pNotify, pResult, ColumnRules(m_nMode))) m_bModified = 1;
+    if (!CheckEditedCell(m_Grid, pNotify, pResult, ColumnRules(m_nMode))) return;
+    m_bModified = 1;
+    if (const auto* item = reinterpret_cast<const NM_GRIDVIEW*>(pNotify)) WidenColumnToText(m_Grid, item->iColumn);
 }

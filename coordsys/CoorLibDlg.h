@@ -55,8 +55,13 @@ protected:
     void CreateGrid();
     void SetHeaders();
     void ShowCaption();
-    // The save question of New, Open and Exit; false when the user cancels.
+    // The save question of New, Open and Exit; false when the user cancels, or answers Yes and
+    // the library is not saved (no name given, or the file error): the points stay.
     bool AskToSave(bool allowCancel);
+    // Save; a library without a file name asks for one first. FALSE when nothing was written.
+    BOOL SaveOrAskName();
+    // Save As: a name asked for, then written. FALSE when cancelled or not written.
+    BOOL SaveUnderNewName();
     void ImportText(bool csv);
     void ExportText(bool csv);
 

@@ -73,6 +73,13 @@ void CComSettingPage::OnCommTest() {
     CString name;
     m_cbPort.GetLBText(sel, name);
     dlg.m_nPort = PortNumberOfName(name);
+    for (int k = 0; k < 3; ++k) dlg.m_arrDevicePorts[k] = m_arrDevicePorts[k];
+    const int baud = m_cbBaud.GetCurSel();
+    if (baud >= 0) {
+        CString rate;
+        m_cbBaud.GetLBText(baud, rate);
+        dlg.m_nBaud = std::atoi(rate);
+    }
     dlg.DoModal();
 }
 

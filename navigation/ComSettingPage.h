@@ -18,6 +18,9 @@ public:
     int m_nStopBits = -1;
     int m_bEnable = 0;
     CStringArray m_arrComPorts;  // the main frame's port names ("COM%d"), in its order
+    // The ports the program reads the receiver, sounder and attitude sensor on now (-1: none):
+    // the communication test shows their records, and opens any other port itself.
+    int m_arrDevicePorts[3] = {-1, -1, -1};
 
     BOOL OnInitDialog() override;
     void OnOK() override;

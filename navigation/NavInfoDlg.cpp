@@ -4,6 +4,8 @@
 #include "RealTimeState.h"
 #include "resource.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr UINT_PTR kRepaintTimer = 1;
@@ -119,6 +121,22 @@ void CNavInfoDlg::DrawShipArrow(CDC* pDC, CPoint centre, double heading) {
     pDC->Ellipse(centre.x - 7, centre.y - 7, centre.x + 7, centre.y + 7);
     pDC->SelectObject(oldPen);
     pDC->SelectObject(oldBrush);
+}
+
+int CNavInfoDlg::NeededWidth() {
+    CClientDC dc(nullptr);
+    CFont font;
+    MakeArial(font, g_nNavFontSize);
+    CFont* old = dc.SelectObject(&font);
+    int widest = 0;
+    for (const char* value : {"-99999.999 千米", "-99999.999 km", "-99999.999 n mile"})
+        widest = std::max<int>(widest, dc.GetTextExtent(value).cx);
+    for (const NavTextLine& line : NavTextLines(g_dPosX, g_dPosY, g_dNavTargetX, g_dNavTargetY, NavPanelHeading(),
+                                                 g_nNavDistUnit, theApp.m_nLanguage == 1))
+        widest = std::max<int>(widest, dc.GetTextExtent(line.value).cx);
+    dc.SelectObject(old);
+    // The text starts past the compass; its values 55 pixels into it.
+    return 150 + g_nNavFontSize + 55 + widest + 10;
 }
 
 void CNavInfoDlg::DrawNavText(CDC* pDC, CRect rect) {

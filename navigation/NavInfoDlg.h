@@ -21,6 +21,9 @@ public:
     void DrawBearingMark(CDC* pDC, CRect outer, CRect inner);
     void DrawShipArrow(CDC* pDC, CPoint centre, double heading);
     void DrawNavText(CDC* pDC, CRect rect);
+    // The width the panel needs to show the compass and its four lines whole at the chosen text
+    // size, for distances up to 99999.999 of either unit.
+    int NeededWidth();
 
 protected:
     afx_msg void OnTimer(UINT_PTR nIDEvent);

@@ -23,7 +23,7 @@ void CSelShipDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CSelShipDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    m_strFolder = GetProgramDir() + "Boat\\";
+    m_strFolder = GetProgramDir() + "Boat/";
     SetCurrentDirectory(m_strFolder);
     if (auto* list = static_cast<CListBox*>(GetDlgItem(IDC_SHIP_LIST))) {
         CFileFind finder;

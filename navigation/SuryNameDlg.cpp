@@ -3,6 +3,8 @@
 #include "GlobalSettingsIni.h"
 #include "resource.h"
 
+#include <cstdlib>
+
 using namespace global_settings;
 
 namespace {
@@ -44,6 +46,17 @@ void CSuryNameDlg::EnableFields() {
 void CSuryNameDlg::OnAuto() {
     m_bAuto = !m_bAuto;
     EnableFields();
+    // Turned on here, the name is built at once from the fields as they stand.
+    if (m_bAuto) SetDlgItemText(IDC_SURY_NAME, AutoName());
+}
+
+CString CSuryNameDlg::AutoName() {
+    CString head, number, tail, name;
+    GetDlgItemText(IDC_SURY_HEAD, head);
+    GetDlgItemText(IDC_SURY_NUMB, number);
+    GetDlgItemText(IDC_SURY_TAIL, tail);
+    name.Format("%s%d%s", head.GetString(), std::atoi(number), tail.GetString());
+    return name;
 }
 
 void CSuryNameDlg::OnSelchangeOpti() {
@@ -53,6 +66,8 @@ void CSuryNameDlg::OnSelchangeOpti() {
 
 void CSuryNameDlg::OnOK() {
     if (!UpdateData(TRUE)) return;
+    // An automatic name is the one the fields make, also when the box was ticked just now.
+    if (m_bAuto) m_strName = AutoName();
     const CString ini = ExistingMainIni();
     if (!ini.IsEmpty()) {
         WriteInt(ini, "Auto", m_bAuto, kOwnSection);

@@ -22,6 +22,8 @@ public:
 
 protected:
     void EnableFields();
+    // Prefix, number and postfix as the fields show them.
+    CString AutoName();
     afx_msg void OnAuto();
     afx_msg void OnSelchangeOpti();
     DECLARE_MESSAGE_MAP()

@@ -1,5 +1,6 @@
 #include "CubageDlg.h"
 
+#include "ProjectFileDialog.h"
 #include "BrelmontAppBase.h"
 #include "resource.h"
 
@@ -27,7 +28,7 @@ BOOL CCubageDlg::OnInitDialog() {
 
 void CCubageDlg::OnChooseFile() {
     UpdateData(TRUE);
-    CFileDialog dlg(TRUE, "sec", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(3), this);
+    CProjectFileDialog dlg(TRUE, "sec", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(3), this);
     if (dlg.DoModal() != IDOK) return;
     m_strPath = dlg.GetPathName();
     UpdateData(FALSE);

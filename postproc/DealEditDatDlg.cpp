@@ -1,5 +1,6 @@
 #include "DealEditDatDlg.h"
 
+#include "ProjectFileDialog.h"
 #include "BrelmontAppBase.h"
 #include "CommaField.h"
 #include "EditorBars.h"
@@ -168,7 +169,7 @@ void CDealEditDatDlg::FillList() {
 
 void CDealEditDatDlg::OnFileOpen() {
     ClearAll();
-    CFileDialog dlg(TRUE, "pos", nullptr, kFileFlags, theApp.GetFileFilter(1), this);
+    CProjectFileDialog dlg(TRUE, "pos", nullptr, kFileFlags, theApp.GetFileFilter(1), this);
     if (dlg.DoModal() != IDOK) return;
     m_strPath = dlg.GetPathName();
     ShowPathPane();
@@ -179,7 +180,7 @@ void CDealEditDatDlg::OnFileOpen() {
 void CDealEditDatDlg::OnFileSave() { SaveLines(m_strPath, true); }
 
 void CDealEditDatDlg::OnFileSaveAs() {
-    CFileDialog dlg(FALSE, "pos", nullptr, kFileFlags, theApp.GetFileFilter(1), this);
+    CProjectFileDialog dlg(FALSE, "pos", nullptr, kFileFlags, theApp.GetFileFilter(1), this);
     if (dlg.DoModal() != IDOK) return;
     m_strPath = dlg.GetPathName();
     SaveLines(m_strPath, false);  // the file dialog asked before replacing a file
@@ -187,7 +188,7 @@ void CDealEditDatDlg::OnFileSaveAs() {
 }
 
 void CDealEditDatDlg::OnFileNew() {
-    CFileDialog dlg(FALSE, nullptr, nullptr, kFileFlags, theApp.GetFileFilter(1), this);
+    CProjectFileDialog dlg(FALSE, nullptr, nullptr, kFileFlags, theApp.GetFileFilter(1), this);
     if (dlg.DoModal() != IDOK) return;
     ClearAll();
     m_strPath = dlg.GetPathName();

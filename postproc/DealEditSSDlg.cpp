@@ -1,5 +1,6 @@
 #include "DealEditSSDlg.h"
 
+#include "ProjectFileDialog.h"
 #include "AppUtilities.h"
 #include "BrelmontAppBase.h"
 #include "DepthRecordText.h"
@@ -102,7 +103,7 @@ BOOL CDealEditSSDlg::ReadDepthFile(const CString& path) {
 
 
 void CDealEditSSDlg::OnFileOpen() {
-    CFileDialog dlg(TRUE, "dep", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(2), this);
+    CProjectFileDialog dlg(TRUE, "dep", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(2), this);
     if (dlg.DoModal() != IDOK) return;
     m_strPath = dlg.GetPathName();
     if (!ReadDepthFile(m_strPath)) return;

@@ -1,15 +1,16 @@
 #include "DealOptPage.h"
 
+#include "ProjectFileDialog.h"
 #include "AppUtilities.h"
 #include "BrelmontAppBase.h"
+#include "ProgramFolder.h"
 
 CStringList g_DealFileList;
 
 CString ChooseOutputFolder(HWND owner, const CString& current) {
     CString folder = BrowseForFolder(owner);
     if (folder.IsEmpty()) return current;
-    if (folder[folder.GetLength() - 1] != '\\' && folder[folder.GetLength() - 1] != '/') folder += "\\";
-    return folder;
+    return FolderWithSeparator(folder);
 }
 
 CDealOptPage::CDealOptPage() : CPropertyPage(IDD) {}
@@ -49,7 +50,7 @@ void CDealOptPage::OnAdopt() {
 
 void CDealOptPage::OnChooseFiles() {
     UpdateData(TRUE);
-    CFileDialog dlg(TRUE, "zsm", nullptr, OFN_ALLOWMULTISELECT | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+    CProjectFileDialog dlg(TRUE, "zsm", nullptr, OFN_ALLOWMULTISELECT | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                     theApp.GetFileFilter(10), this);
     if (dlg.DoModal() == IDOK) {
         POSITION pos = dlg.GetStartPosition();

@@ -1,5 +1,6 @@
 #include "DealPrintDlg.h"
 
+#include "ProjectFileDialog.h"
 #include "AppUtilities.h"
 #include "BrelmontAppBase.h"
 #include "PostFileLines.h"
@@ -56,7 +57,7 @@ BOOL CDealPrintDlg::ReadLines(const CString& path) {
 
 void CDealPrintDlg::OnBrowse() {
     UpdateData(TRUE);
-    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+    CProjectFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                     theApp.GetFileFilter(m_nMode == PrintPositionFile ? 1 : 2), this);
     if (dlg.DoModal() != IDOK) return;
     m_strPath = dlg.GetPathName();
@@ -94,8 +95,12 @@ BOOL CDealPrintDlg::BeginPrint(CDC* pDC, CPrintInfo* pInfo) {
 
 void CDealPrintDlg::PrintPage(CDC* pDC, CPrintInfo* pInfo) {
     if (!pDC || !pInfo) return;
+    // The body is drawn in the font its line height was measured with; the device's own font is
+    // a few device pixels high on a printer.
+    CFont* old = m_pMeasureFont ? pDC->SelectObject(m_pMeasureFont) : nullptr;
     DrawFilePrintPage(pDC, m_layout, m_lines, static_cast<int>(pInfo->m_nCurPage),
                       static_cast<int>(pInfo->GetMaxPage()));
+    if (old) pDC->SelectObject(old);
 }
 
 void CDealPrintDlg::EndPrint(CDC* pDC) {

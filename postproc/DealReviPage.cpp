@@ -1,5 +1,6 @@
 #include "DealReviPage.h"
 
+#include "ProjectFileDialog.h"
 #include "BrelmontAppBase.h"
 #include "NumberFields.h"
 #include "PostMessages.h"
@@ -108,7 +109,7 @@ HBRUSH CDealReviPage::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
 void CDealReviPage::OnChooseFile() {
     // Only the path changes: the shifts typed so far stay in their fields, checked or not.
     const int kind = m_nMode == 0 ? 1 : (m_nMode == 1 ? 2 : 10);
-    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(kind), this);
+    CProjectFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(kind), this);
     if (dlg.DoModal() != IDOK) return;
     m_strPath = dlg.GetPathName();
     SetDlgItemText(IDC_REVI_PATH, m_strPath);

@@ -1,5 +1,6 @@
 #include "DealSampDlg.h"
 
+#include "ProjectFileDialog.h"
 #include "BrelmontAppBase.h"
 #include "NumberFields.h"
 #include "PostMessages.h"
@@ -145,7 +146,7 @@ void CDealSampDlg::ShowRecordTexts(const CString& date, const CString& time, con
 
 void CDealSampDlg::OnOpenFile() {
     // The texts shown are the file's; the interval is checked when it is used.
-    CFileDialog dlg(TRUE, "dep", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(2), this);
+    CProjectFileDialog dlg(TRUE, "dep", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(2), this);
     if (dlg.DoModal() != IDOK) return;
     m_dHOffset = 0.0;
     m_bSavedOnce = FALSE;
@@ -221,7 +222,7 @@ void CDealSampDlg::OnSave() {
         return;
     }
     const CString defaultName = DefaultSampleName(m_strFilePath);
-    CFileDialog dlg(FALSE, "zsm", defaultName.IsEmpty() ? nullptr : defaultName.GetString(),
+    CProjectFileDialog dlg(FALSE, "zsm", defaultName.IsEmpty() ? nullptr : defaultName.GetString(),
                     OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(10), this);
     if (dlg.DoModal() != IDOK) return;
     m_strSamplePath = dlg.GetPathName();

@@ -1,5 +1,6 @@
 #include "DealTideDlg.h"
 
+#include "ProjectFileDialog.h"
 #include "BrelmontAppBase.h"
 #include "NumberFields.h"
 #include "PostMessages.h"
@@ -182,7 +183,7 @@ BOOL CDealTideDlg::SaveChangesFirst() {
 void CDealTideDlg::OnNew() {
     if (!SaveChangesFirst()) return;
     ResetFields();
-    CFileDialog dlg(FALSE, "tid", nullptr, kFileFlags, theApp.GetFileFilter(9), this);
+    CProjectFileDialog dlg(FALSE, "tid", nullptr, kFileFlags, theApp.GetFileFilter(9), this);
     if (dlg.DoModal() != IDOK) return;
     m_strPath = dlg.GetPathName();
     m_strName = postfile::FileTitleOfPath(m_strPath);
@@ -198,7 +199,7 @@ void CDealTideDlg::OnNew() {
 void CDealTideDlg::OnOpen() {
     if (!SaveChangesFirst()) return;
     ResetFields();
-    CFileDialog dlg(TRUE, "tid", nullptr, kFileFlags, theApp.GetFileFilter(9), this);
+    CProjectFileDialog dlg(TRUE, "tid", nullptr, kFileFlags, theApp.GetFileFilter(9), this);
     if (dlg.DoModal() != IDOK) return;
     m_strPath = dlg.GetPathName();
     m_strName = postfile::FileTitleOfPath(m_strPath);
@@ -216,7 +217,7 @@ void CDealTideDlg::OnSave() {
 }
 
 void CDealTideDlg::OnSaveAs() {
-    CFileDialog dlg(FALSE, "tid", nullptr, kFileFlags, theApp.GetFileFilter(9), this);
+    CProjectFileDialog dlg(FALSE, "tid", nullptr, kFileFlags, theApp.GetFileFilter(9), this);
     if (dlg.DoModal() != IDOK) return;
     m_strPath = dlg.GetPathName();
     SetEditorCaption();

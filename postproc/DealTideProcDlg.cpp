@@ -1,5 +1,6 @@
 #include "DealTideProcDlg.h"
 
+#include "ProjectFileDialog.h"
 #include "BrelmontAppBase.h"
 #include "DealOptPage.h"
 #include "PostFileLines.h"
@@ -51,7 +52,7 @@ void CDealTideProcDlg::AddStationFile(const CString& path) {
 
 void CDealTideProcDlg::OnChooseDepthFiles() {
     UpdateData(TRUE);
-    CFileDialog dlg(TRUE, "zsm", nullptr, OFN_ALLOWMULTISELECT | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+    CProjectFileDialog dlg(TRUE, "zsm", nullptr, OFN_ALLOWMULTISELECT | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                     theApp.GetFileFilter(10), this);
     if (dlg.DoModal() == IDOK) {
         POSITION pos = dlg.GetStartPosition();
@@ -72,7 +73,7 @@ void CDealTideProcDlg::OnDepthFileSelect() {
 
 void CDealTideProcDlg::OnChooseStations() {
     UpdateData(TRUE);
-    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_ALLOWMULTISELECT | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+    CProjectFileDialog dlg(TRUE, nullptr, nullptr, OFN_ALLOWMULTISELECT | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                     theApp.GetFileFilter(9), this);
     if (dlg.DoModal() != IDOK) return;
     POSITION pos = dlg.GetStartPosition();

@@ -1,5 +1,6 @@
 #include "DealXyzDlg.h"
 
+#include "ProjectFileDialog.h"
 #include "BrelmontAppBase.h"
 #include "PostMessages.h"
 #include "ScatterFile.h"
@@ -55,7 +56,7 @@ void CDealXyzDlg::RefreshFileList() {
 
 void CDealXyzDlg::OnChooseInputs() {
     UpdateData(TRUE);
-    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_ALLOWMULTISELECT,
+    CProjectFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_ALLOWMULTISELECT,
                     theApp.GetFileFilter(8), this);
     if (dlg.DoModal() != IDOK) return;
     for (POSITION pos = dlg.GetStartPosition(); pos;) {
@@ -68,7 +69,7 @@ void CDealXyzDlg::OnChooseInputs() {
 
 void CDealXyzDlg::OnChooseOutput() {
     UpdateData(TRUE);
-    CFileDialog dlg(FALSE, "xyz", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(4), this);
+    CProjectFileDialog dlg(FALSE, "xyz", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(4), this);
     if (dlg.DoModal() != IDOK) return;
     m_strOutput = dlg.GetPathName();
     UpdateData(FALSE);

@@ -1,5 +1,6 @@
 #include "DrawExportDlg.h"
 
+#include "ProjectFileDialog.h"
 #include "AppUtilities.h"
 #include "BrelmontAppBase.h"
 #include "Files.h"
@@ -46,7 +47,7 @@ void CDrawExportDlg::OnSelchangeOption() {
 
 void CDrawExportDlg::OnBrowse() {
     UpdateData(TRUE);
-    CFileDialog dlg(FALSE, "txt", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(7), this);
+    CProjectFileDialog dlg(FALSE, "txt", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(7), this);
     if (dlg.DoModal() != IDOK) return;
     m_strPath = dlg.GetPathName();
     UpdateData(FALSE);

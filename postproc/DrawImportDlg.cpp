@@ -1,5 +1,6 @@
 #include "DrawImportDlg.h"
 
+#include "ProjectFileDialog.h"
 #include "BrelmontAppBase.h"
 #include "Codepage.h"
 #include "CommaField.h"
@@ -116,7 +117,7 @@ void CDrawImportDlg::ClearList() {
 }
 
 void CDrawImportDlg::OnOpenFile() {
-    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "All Files(*.*)|*.*||", this);
+    CProjectFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "All Files(*.*)|*.*||", this);
     if (dlg.DoModal() != IDOK) return;
     m_strPath = dlg.GetPathName();
     ClearList();

@@ -1,5 +1,6 @@
 #include "DrawNavDepDlg.h"
 
+#include "ProjectFileDialog.h"
 #include "BrelmontAppBase.h"
 #include "NumberFields.h"
 #include "resource.h"
@@ -79,7 +80,7 @@ void CDrawNavDepDlg::OnStyle(UINT id) { m_nStyle = static_cast<int>(id - IDC_NAV
 
 void CDrawNavDepDlg::OnBrowse() {
     // Only the path changes; the other fields are checked by OK.
-    CFileDialog dlg(TRUE, nullptr, nullptr,
+    CProjectFileDialog dlg(TRUE, nullptr, nullptr,
                     OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_ALLOWMULTISELECT,
                     theApp.GetFileFilter(7), this);
     if (dlg.DoModal() != IDOK) return;

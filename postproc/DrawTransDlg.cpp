@@ -1,5 +1,6 @@
 #include "DrawTransDlg.h"
 
+#include "ProjectFileDialog.h"
 #include "AppUtilities.h"
 #include "resource.h"
 
@@ -43,7 +44,7 @@ void CDrawTransDlg::OnCloseupKind() {
 
 void CDrawTransDlg::OnBrowse() {
     UpdateData(TRUE);
-    CFileDialog dlg(m_nChoice == kImport, "dxf", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+    CProjectFileDialog dlg(m_nChoice == kImport, "dxf", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                     "dxf Files(*.dxf)|*.dxf|All Files(*.*)|*.*||", this);
     if (dlg.DoModal() != IDOK) return;
     m_strPath = dlg.GetPathName();

@@ -8,6 +8,7 @@
 #include "DepthCorrection.h"
 #include "PostFileLines.h"
 #include "PostMessages.h"
+#include "ProgramFolder.h"
 #include "PropertySheetWithLogoDlg.h"
 
 namespace {
@@ -51,7 +52,7 @@ void RunDepthCorrectionCommand(DepthCorrectionKind kind) {
         g_DealFileList.RemoveAll();
         return;
     }
-    if (folder.Right(1) != "\\" && folder.Right(1) != "/") folder += "\\";
+    folder = FolderWithSeparator(folder);
 
     FileReport report;
     for (POSITION pos = g_DealFileList.GetHeadPosition(); pos;) {

@@ -1,5 +1,6 @@
 #include "SectionDlg.h"
 
+#include "ProjectFileDialog.h"
 #include "CommaField.h"
 #include "NumberFields.h"
 #include "PostMessages.h"
@@ -62,7 +63,7 @@ void CSectionDlg::OnSelchangeMode() {
 
 void CSectionDlg::OnOpenScatter() {
     UpdateData(TRUE);
-    CFileDialog dlg(TRUE, "xyz", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(4), this);
+    CProjectFileDialog dlg(TRUE, "xyz", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(4), this);
     if (dlg.DoModal() != IDOK) return;
     m_strScatterPath = dlg.GetPathName();
     ReadScatterFile(m_strScatterPath);
@@ -91,7 +92,7 @@ void CSectionDlg::ReadScatterFile(const CString& path) {
 
 void CSectionDlg::OnOpenSectionLines() {
     UpdateData(TRUE);
-    CFileDialog dlg(TRUE, "sdb", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(5), this);
+    CProjectFileDialog dlg(TRUE, "sdb", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(5), this);
     if (dlg.DoModal() != IDOK) return;
     m_strLinePath = dlg.GetPathName();
     ReadSectionLineFile(m_strLinePath);
@@ -147,7 +148,7 @@ void CSectionDlg::OnSelchangeSections() {
 
 void CSectionDlg::OnSavePath() {
     UpdateData(TRUE);
-    CFileDialog dlg(TRUE, "sec", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(3), this);
+    CProjectFileDialog dlg(TRUE, "sec", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(3), this);
     if (dlg.DoModal() != IDOK) return;
     m_strOutputPath = dlg.GetPathName();
     UpdateData(FALSE);

@@ -1,5 +1,7 @@
 #include "SectionLineDlg.h"
 
+#include "ProjectFileDialog.h"
+#include "AppUtilities.h"
 #include "BrelmontAppBase.h"
 #include "FieldChecks.h"
 #include "PostMessages.h"
@@ -85,7 +87,7 @@ BOOL CSectionLineDlg::PromptSave() {
 }
 
 BOOL CSectionLineDlg::ChooseFile(BOOL bOpen, CString& path) {
-    CFileDialog dlg(bOpen, "sdb", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(5), this);
+    CProjectFileDialog dlg(bOpen, "sdb", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(5), this);
     if (dlg.DoModal() != IDOK) return FALSE;
     path = dlg.GetPathName();
     return TRUE;
@@ -142,14 +144,16 @@ BOOL CSectionLineDlg::WriteFile(const CString& path) {
 
 void CSectionLineDlg::OnGridEndEdit(NMHDR* pNotify, LRESULT* pResult) {
     // A typed text is a change too, so leaving asks to save it; one its column cannot hold is
-    // refused at once.
-    if (CheckEditedCell(m_grid, pNotify, pResult, ColumnRules())) m_bModified = TRUE;
+    // refused at once. The column grows to show the value typed whole.
+    if (!CheckEditedCell(m_grid, pNotify, pResult, ColumnRules())) return;
+    m_bModified = TRUE;
+    if (const auto* item = reinterpret_cast<const NM_GRIDVIEW*>(pNotify)) WidenColumnToText(m_grid, item->iColumn);
 }
 
 void CSectionLineDlg::OnFileSave() {
     m_grid.EndEditing();
     if (m_strPath.IsEmpty()) {
-        CFileDialog dlg(FALSE, "sdb", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(5), this);
+        CProjectFileDialog dlg(FALSE, "sdb", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(5), this);
         if (dlg.DoModal() != IDOK) return;
         m_strPath = dlg.GetPathName();
     }

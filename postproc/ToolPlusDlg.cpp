@@ -1,5 +1,6 @@
 #include "ToolPlusDlg.h"
 
+#include "ProjectFileDialog.h"
 #include "BrelmontAppBase.h"
 #include "CommaField.h"
 #include "NumberFields.h"
@@ -104,7 +105,7 @@ BOOL CToolPlusDlg::LoadPreview(const CString& path) {
 
 void CToolPlusDlg::OnBrowseInput() {
     GetDlgItemText(IDC_PLUS_OUTPUT, m_strOutput);
-    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(1));
+    CProjectFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(1));
     if (dlg.DoModal() != IDOK) return;
     m_strInput = dlg.GetPathName();
     SetDlgItemText(IDC_PLUS_INPUT, m_strInput);
@@ -113,7 +114,7 @@ void CToolPlusDlg::OnBrowseInput() {
 
 void CToolPlusDlg::OnBrowseOutput() {
     GetDlgItemText(IDC_PLUS_INPUT, m_strInput);
-    CFileDialog dlg(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(1));
+    CProjectFileDialog dlg(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(1));
     if (dlg.DoModal() != IDOK) return;
     m_strOutput = dlg.GetPathName();
     SetDlgItemText(IDC_PLUS_OUTPUT, m_strOutput);

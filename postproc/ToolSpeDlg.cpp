@@ -1,5 +1,6 @@
 #include "ToolSpeDlg.h"
 
+#include "ProjectFileDialog.h"
 #include "BrelmontAppBase.h"
 #include "NumberFields.h"
 #include "PostMessages.h"
@@ -97,7 +98,7 @@ void CToolSpeDlg::OnSelchangeMarkMode() {
 
 void CToolSpeDlg::OnBrowseInput() {
     GetDlgItemText(IDC_SPE_OUTPUT, m_strOutput);
-    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(6));
+    CProjectFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(6));
     if (dlg.DoModal() != IDOK) return;
     m_strInput = dlg.GetPathName();
     SetDlgItemText(IDC_SPE_INPUT, m_strInput);
@@ -111,7 +112,7 @@ void CToolSpeDlg::OnBrowseInput() {
 
 void CToolSpeDlg::OnBrowseOutput() {
     GetDlgItemText(IDC_SPE_INPUT, m_strInput);
-    CFileDialog dlg(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(6));
+    CProjectFileDialog dlg(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(6));
     if (dlg.DoModal() != IDOK) return;
     m_strOutput = dlg.GetPathName();
     SetDlgItemText(IDC_SPE_OUTPUT, m_strOutput);

@@ -1,9 +1,11 @@
 #include "TransDepDlg.h"
 
+#include "ProjectFileDialog.h"
 #include "DepthConversion.h"
 #include "BrelmontAppBase.h"
 #include "AppUtilities.h"
 #include "PostMessages.h"
+#include "ProgramFolder.h"
 #include "resource.h"
 
 #include <algorithm>
@@ -44,7 +46,7 @@ void CTransDepDlg::OnSelchangeFormat() {
 
 void CTransDepDlg::OnAddFiles() {
     UpdateData(TRUE);
-    CFileDialog dlg(TRUE, nullptr, nullptr,
+    CProjectFileDialog dlg(TRUE, nullptr, nullptr,
                     OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_OVERWRITEPROMPT | OFN_ALLOWMULTISELECT,
                     theApp.GetFileFilter(m_nFileType == kDepthInputRecord ? 2 : 10), this);
     if (dlg.DoModal() != IDOK) return;
@@ -55,7 +57,7 @@ void CTransDepDlg::OnAddFiles() {
 void CTransDepDlg::OnChooseFolder() {
     UpdateData(TRUE);
     m_strFolder = BrowseForFolder(GetSafeHwnd());
-    if (m_strFolder.IsEmpty() || m_strFolder[m_strFolder.GetLength() - 1] != '\\') m_strFolder += "\\";
+    m_strFolder = FolderWithSeparator(m_strFolder);
     UpdateData(FALSE);
 }
 
@@ -65,8 +67,7 @@ CString CTransDepDlg::OutputPathFor(const CString& inputPath, const CString& ext
     name = name.Mid(slash + 1);
     int dot = name.ReverseFind('.');
     if (dot >= 0) name = name.Left(dot);
-    CString folder = m_strFolder;
-    if (!folder.IsEmpty() && folder.Right(1) != "\\" && folder.Right(1) != "/") folder += "\\";
+    const CString folder = m_strFolder.IsEmpty() ? m_strFolder : FolderWithSeparator(m_strFolder);
     return folder + name + extension;
 }
 

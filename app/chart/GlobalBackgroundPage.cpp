@@ -1,5 +1,7 @@
 #include "GlobalBackgroundPage.h"
 
+#include "ProjectFileDialog.h"
+#include "BrelmontAppBase.h"
 #include "FileFilterTable.h"
 #include "GlobalSettingsIni.h"
 #include "resource.h"
@@ -27,7 +29,7 @@ BOOL CGlobalBackgroundPage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     // The only unit; it is not stored.
     if (auto* unit = static_cast<CComboBox*>(GetDlgItem(IDC_GLOBAL_UNIT))) {
-        unit->AddString("米");
+        unit->AddString(theApp.m_nLanguage == 1 ? "Metre" : "米");
         unit->SetCurSel(0);
     }
     return TRUE;
@@ -46,7 +48,7 @@ BOOL CGlobalBackgroundPage::OnApply() {
 void CGlobalBackgroundPage::OnBrowse() {
     if (!UpdateData(TRUE)) return;
     const CString filter = FileFilterTable().GetFilter(kDxfFilter);
-    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, this);
+    CProjectFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, this);
     if (dlg.DoModal() != IDOK) return;
     m_strDxfPath = dlg.GetPathName();
     UpdateData(FALSE);

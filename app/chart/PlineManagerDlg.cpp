@@ -24,16 +24,19 @@ BOOL CPlineManagerDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
     struct Column {
-        const char* heading;
-        int width;  // dialog units
+        const char* heading[2];  // Chinese, English
+        int width;               // dialog units
     };
-    static const Column kColumns[] = {{"类型", 64},       {"线名", 80},       {"点数", 48},      {"起点坐标 X", 80},
-                                      {"起点坐标 Y", 80}, {"终点坐标 X", 80}, {"终点坐标 Y", 80}};
+    static const Column kColumns[] = {{{"类型", "Type"}, 64},           {{"线名", "Name"}, 80},
+                                      {{"点数", "Points"}, 48},         {{"起点坐标 X", "Start X"}, 80},
+                                      {{"起点坐标 Y", "Start Y"}, 80}, {{"终点坐标 X", "End X"}, 80},
+                                      {{"终点坐标 Y", "End Y"}, 80}};
+    const int language = theApp.m_nLanguage == 1 ? 1 : 0;
     int col = 0;
     for (const Column& c : kColumns) {
         CRect units(0, 0, c.width, 0);
         MapDialogRect(&units);
-        m_list.InsertColumn(col++, c.heading, LVCFMT_CENTER, units.Width());
+        m_list.InsertColumn(col++, c.heading[language], LVCFMT_CENTER, units.Width());
     }
     Fill(-1);
     return TRUE;

@@ -20,6 +20,11 @@ CString GetProgramDir() {
     return cut < 0 ? CString() : full.Left(cut + 1);
 }
 
+CString FolderWithSeparator(const CString& folder) {
+    if (!folder.IsEmpty() && IsSeparator(folder[folder.GetLength() - 1])) return folder;
+    return folder + '/';
+}
+
 CString EnsureSubFolder(const CString& base, const CString& name) {
     CString path = base;
     if (!path.IsEmpty() && !IsSeparator(path[path.GetLength() - 1])) path += '/';

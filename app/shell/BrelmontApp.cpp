@@ -9,6 +9,7 @@
 #include "TipDlg.h"
 #include "resource.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 // The program's one application object; the layers below reach it as their base.
@@ -149,10 +150,30 @@ void CBrelmontApp::OnTipOfTheDay() {
     dlg.DoModal();
 }
 
+CString CBrelmontApp::GetProjectFolder() {
+    auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
+    if (!frame || !frame->m_bProjectOpen) return CString();
+    auto* doc = dynamic_cast<CBrelmontDoc*>(frame->GetActiveDocument());
+    if (!doc) return CString();
+    // The folder of the project file; a project not saved yet has its file's place all the same.
+    const CString path = doc->GetPathName();
+    const int cut = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
+    return cut >= 0 ? path.Left(cut + 1) : doc->m_strProjectDir;
+}
+
 void CBrelmontApp::ShowRestartNote() {
     CString note;
     note.Format("You will need to exit and restart %s applications before changes will take effect.", "Altmere");
+    // The note is English in both languages, and so is its button: the English resources are
+    // current while it is shown.
+    HINSTANCE english = m_hResDll ? nullptr : LoadLibrary(kResourceLibrary);
+    HINSTANCE current = AfxGetResourceHandle();
+    if (english) AfxSetResourceHandle(english);
     AfxMessageBox(note, MB_OK);
+    if (english) {
+        AfxSetResourceHandle(current);
+        FreeLibrary(english);
+    }
 }
 
 void CBrelmontApp::OnLanguageChinese() {

@@ -14,6 +14,8 @@ public:
     BOOL InitInstance() override;
     int ExitInstance() override;
 
+    CString GetProjectFolder() override;
+
     void ShowSplash();
     void ShowTipAtStartup();
 

@@ -1,5 +1,6 @@
 #include "BrelmontDoc.h"
 
+#include "ProjectFileDialog.h"
 #include "AngleFields.h"
 #include "AppUtilities.h"
 #include "BrelmontApp.h"
@@ -494,7 +495,7 @@ void CBrelmontDoc::OnNewProject() {
     if (!PromptSave()) return;
     if (m_nSaveAnswer == IDYES) {
         m_strFileTitle = m_strProjectName + ".svp";
-        CFileDialog dlg(FALSE, "svp", m_strFileTitle, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+        CProjectFileDialog dlg(FALSE, "svp", m_strFileTitle, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                         "Brelmont(*.svp)|*.svp||");
         if (dlg.DoModal() == IDOK) m_strProjectDir = dlg.GetPathName();
         // A cancelled dialog leaves a folder path: the save fails with its message and the
@@ -570,7 +571,7 @@ void CBrelmontDoc::OnOpenProject() {
     if (!PromptSave()) return;
     BOOL saved = FALSE;
     if (m_nSaveAnswer == IDYES) saved = DoSave(GetPathName());
-    CFileDialog dlg(TRUE, "svp", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+    CProjectFileDialog dlg(TRUE, "svp", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                     "Quorvane Files(*.svp)|*.svp|All Files(*.*)|*.*||");
     if (dlg.DoModal() != IDOK) return;
     CString path = dlg.GetPathName();

@@ -170,10 +170,14 @@ void CBrelmontView::DrawRuler(CDC* pDC) {
     CFont turned;
     turned.CreateFont(12, 0, 900, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FF_SWISS, "Arial");
     pDC->SelectObject(&turned);
+    // Each label is centred on its grid line: drawn from the line upwards it would read as the
+    // label of the line above.
+    const UINT oldAlign = pDC->SetTextAlign(TA_CENTER | TA_TOP);
     for (int y = step; y < client.bottom; y += step) {
         text.Format("%.f", (mw.rcClient.bottom - y) / k + mw.dMinX);
         pDC->TextOut(client.left + 2, y, text);
     }
+    pDC->SetTextAlign(oldAlign);
     pDC->SelectObject(oldFont);
     pDC->SetBkMode(oldMode);
     pDC->SetTextColor(oldColor);

@@ -24,6 +24,7 @@
 #include "ViewSettings.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string_view>
@@ -68,8 +69,19 @@ void StampLiveClock() {
     stampedStamp = g_strTimeStamp;
 }
 
+long long StampedSeconds() {
+    int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
+    if (std::sscanf(g_strDate, "%d-%d-%d", &month, &day, &year) != 3 ||
+        std::sscanf(g_strTime, "%d:%d:%d", &hour, &minute, &second) != 3 || hour < 0)
+        return static_cast<long long>(std::time(nullptr));
+    return static_cast<long long>(CTime(year, month, day, hour, minute, second).GetTime());
+}
+
 LiveSurvey::LiveSurvey(CChartViewBase& view, SurveyModes& modes, RealTimeProcessor& processor)
     : m_view(view), m_modes(modes), m_processor(processor) {
+    // The time rule counts the seconds the fix lines are stamped with: two fixes of one stamp
+    // second are never both recorded, however the records arrive.
+    m_rule.m_fnSeconds = StampedSeconds;
     m_fnAskLineName = [this](LineNaming& naming, CString& name) { return AskLineNameWithDialog(naming, name, Window()); };
 }
 

@@ -56,6 +56,9 @@ FrameWork MainFrameWork();
 // The PC clock into g_strTime, g_strDate and g_strTimeStamp (hour, minute and second -1, year,
 // month and day 0 when the clock cannot be read).
 void StampLiveClock();
+// The date and time of g_strDate and g_strTime (what a fix line is stamped with) as seconds; the
+// PC clock's when they do not read as a time.
+long long StampedSeconds();
 
 // The line-name dialog filled from the naming and the proposed name; on OK both take its values.
 BOOL AskLineNameWithDialog(LineNaming& naming, CString& name, CWnd* parent);

@@ -91,6 +91,7 @@ void CMainFrame::OnComSetting() {
     for (int i = 0; i < 4; ++i) {
         SetPageTitle(pages[i], titles[i]);
         pages[i].m_arrComPorts.Copy(m_arrComPorts);
+        GetDevicePorts(pages[i].m_arrDevicePorts);
         pages[i].m_nBaud = *bauds[i];
         if (m_nGpsWork != 3) {
             pages[i].m_nPort = *ports[i];
@@ -235,26 +236,28 @@ void CMainFrame::OnUpdateReviseAntenna(CCmdUI* pCmdUI) { pCmdUI->Enable(m_nGpsWo
 
 // ------------------------------------------------------------------ monitors and the boat editor
 
-void CMainFrame::OnMonitorGps() {
+void CMainFrame::GetDevicePorts(int ports[3]) const {
+    // The control holds the receiver's port when it reads the receiver.
+    const bool gpsHeld = m_pGpsPort || (m_nGpsType >= 0 && (m_nPortMask & kPortGps));
+    ports[0] = gpsHeld ? m_nGpsPort : -1;
+    ports[1] = m_pSounderPort ? m_nSounderPort : -1;
+    ports[2] = m_pPosePort ? m_nPosePort : -1;
+}
+
+void CMainFrame::ShowMonitor(int kind, int port, int baud) {
     CMonitorDlg dlg(this);
-    dlg.m_nKind = 0;
-    dlg.m_nPort = m_nGpsPort;
+    dlg.m_nKind = kind;
+    dlg.m_nPort = port;
+    dlg.m_nBaud = baud;
+    GetDevicePorts(dlg.m_arrDevicePorts);
     dlg.DoModal();
 }
 
-void CMainFrame::OnMonitorSounder() {
-    CMonitorDlg dlg(this);
-    dlg.m_nKind = 1;
-    dlg.m_nPort = m_nSounderPort;
-    dlg.DoModal();
-}
+void CMainFrame::OnMonitorGps() { ShowMonitor(0, m_nGpsPort, m_nGpsBaud); }
 
-void CMainFrame::OnMonitorPose() {
-    CMonitorDlg dlg(this);
-    dlg.m_nKind = 2;
-    dlg.m_nPort = m_nPosePort;
-    dlg.DoModal();
-}
+void CMainFrame::OnMonitorSounder() { ShowMonitor(1, m_nSounderPort, m_nSounderBaud); }
+
+void CMainFrame::OnMonitorPose() { ShowMonitor(2, m_nPosePort, m_nPoseBaud); }
 
 void CMainFrame::OnCustomBoat() {
     CDiyShipDlg dlg(this);

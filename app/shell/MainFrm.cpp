@@ -9,6 +9,7 @@
 #include "ViewSettings.h"
 #include "resource.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -246,6 +247,12 @@ void CMainFrame::ShowToolBars(BOOL show) {
 }
 
 void CMainFrame::ShowNavInfoBar(BOOL show) {
+    // Wide enough for the compass and the distances at the chosen text size, beside its frame.
+    if (show && m_dlgNavInfo.GetSafeHwnd()) {
+        const LONG wanted = m_dlgNavInfo.NeededWidth() + 16;
+        m_wndNavInfoBar.m_sizeFloat.cx = std::max(m_wndNavInfoBar.m_sizeFloat.cx, wanted);
+        m_wndNavInfoBar.m_szFloat.cx = std::max(m_wndNavInfoBar.m_szFloat.cx, wanted);
+    }
     FloatControlBar(&m_wndNavInfoBar, CPoint(480, 120), CBRS_ALIGN_TOP);
     ShowControlBar(&m_wndNavInfoBar, show, FALSE);
 }

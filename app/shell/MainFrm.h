@@ -99,6 +99,8 @@ public:
     // Closes the enabled ports and clears their enable bits.
     void ClosePorts();
     void ProbeComPorts();
+    // The ports the program reads the receiver, sounder and attitude sensor on (-1: none).
+    void GetDevicePorts(int ports[3]) const;
 
     // Installs the full menu while a project is open, else the short one.
     BOOL SwitchMenu(BOOL projectOpen);
@@ -161,6 +163,8 @@ protected:
     void ToggleBar(CControlBar* bar);
     BOOL StartProgram(const char* file);  // FALSE when it could not be started
     void DeleteAllPorts();
+    // The port monitor of one device kind on a port.
+    void ShowMonitor(int kind, int port, int baud);
     // Sends a text to the echo-sounder program's window; FALSE when it does not exist.
     BOOL SendToSounder(const CString& text);
 

@@ -4,8 +4,10 @@
 #include "AppUtilities.h"
 #include "BrelmontApp.h"
 #include "MainFrameLink.h"
+#include "MainFrm.h"
 #include "Pline.h"
 #include "RealTimeState.h"
+#include "ScreenNoteIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +57,11 @@ CString Fmt(const char* format, double value) {
 }
 
 }  // namespace
+
+BOOL CViewLeft::NoProjectOpen() {
+    auto* frame = dynamic_cast<CMainFrame*>(GetParentFrame());
+    return frame && !frame->m_bProjectOpen;
+}
 
 int MainFrameGpsType() {
     IMainFrameLink* frame = GetMainFrameLink();
@@ -191,9 +198,16 @@ void CViewLeft::DrawInfoTexts(CDC* pDC, RECT r) {
     row(3, LONGITUDE::NmeaToDms(g_strLongitude));
     row(4, B_L::NmeaToDms(g_strLatitude));
     row(5, Fmt("%.3lf", g_dHeight));
-    // The live state keeps north in g_dPosX and east in g_dPosY.
-    row(6, Fmt("%.3lf", g_dPosX));
-    row(7, Fmt("%.3lf", g_dPosY));
+    // The live state keeps north in g_dPosX and east in g_dPosY. Without a project they are in no
+    // grid of the user's: the rows say so instead.
+    if (NoProjectOpen()) {
+        const CString none = LoadResString(IDS_NO_PROJECT_GRID);
+        row(6, none);
+        row(7, none);
+    } else {
+        row(6, Fmt("%.3lf", g_dPosX));
+        row(7, Fmt("%.3lf", g_dPosY));
+    }
     row(8, Fmt("%.3lf", g_dSurfaceH));
     row(9, Fmt("%.2lf", g_dHdop));
     CString sats;

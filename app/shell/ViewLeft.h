@@ -29,6 +29,8 @@ public:
     static CString FixQualityText(int gpsType, int quality, COLORREF* colour);
 
 protected:
+    // Docked in a main frame that has no project open (the grid rows then say so).
+    BOOL NoProjectOpen();
     afx_msg LRESULT OnInitDialog(WPARAM, LPARAM);
     afx_msg void OnPaint();
     afx_msg void OnTimer(UINT_PTR nIDEvent);

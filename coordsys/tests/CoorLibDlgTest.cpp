@@ -264,6 +264,41 @@ TEST_F(CoorLibTest, CellsRefuseWhatIsNoCoordinateAndTheTableIsNotConvertedOverTh
     g_ProjectDatum = savedDatum;
 }
 
+// Switched to latitude and longitude, the columns show the whole angle texts, hemisphere letter
+// included; a value typed into a cell widens its column too.
+TEST_F(CoorLibTest, ColumnsShowTheirWholeTexts) {
+    const SYSTEM_PARAMETERS savedSystem = SetSystem(g_ProjectDatum.GetSystemParameters());
+    CoordLibTable table;
+    table.AppendRow(R("3445678.1234", "512345.6789", "12.34", "P"));
+    UseLibrary(table);
+    CCoorLibDlg dlg;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        auto whole = [&](int column) {
+            const int shown = dlg.m_Grid.GetColumnWidth(column);
+            dlg.m_Grid.AutoSizeColumn(column);
+            const int needed = dlg.m_Grid.GetColumnWidth(column);
+            dlg.m_Grid.SetColumnWidth(column, shown);
+            return shown >= needed;
+        };
+        d.Click(CCoorLibDlg::IDC_MODE_LATLON);
+        ASSERT_NE(dlg.m_Grid.GetItemText(1, 2).Find("E"), -1);
+        EXPECT_TRUE(whole(1));
+        EXPECT_TRUE(whole(2));
+        d.Click(CCoorLibDlg::IDC_MODE_GRID);
+        CRect cell;
+        ASSERT_TRUE(dlg.m_Grid.GetCellRect(1, 4, &cell));
+        platform::test::MouseClick(platform::test::ClientPoint(&dlg.m_Grid, cell.CenterPoint().x, cell.CenterPoint().y));
+        platform::test::TypeText("a description longer than the column");
+        platform::test::KeyPress(VK_RETURN);
+        EXPECT_EQ(dlg.m_Grid.GetItemText(1, 4), "a description longer than the column");
+        EXPECT_TRUE(whole(4));
+        d.Cancel();
+    });
+    platform::test::QueueMessageBoxAnswer(IDNO);
+    dlg.DoModal();
+    SetSystem(savedSystem);
+}
+
 TEST_F(CoorLibTest, AShortLibraryFileShowsTheArchiveErrorAndKeepsTheRowsRead) {
     std::string bytes;
     for (int v : {5, 3, 1, 1}) bytes += std::string{static_cast<char>(v), '\0'};

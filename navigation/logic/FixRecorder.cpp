@@ -1,6 +1,7 @@
 #include "FixRecorder.h"
 
 #include "AngleText.h"
+#include "ProgramFolder.h"
 #include "RealTimeState.h"
 #include "ReviseParams.h"
 
@@ -25,7 +26,8 @@ BOOL FixRule::Fires(int recType, int recTime, double recDis, double x, double y,
             m_bHaveTime = true;
             m_nLastTime = now;
         }
-        if (now - m_nLastTime < recTime) return FALSE;
+        // A clock set back starts the count again instead of stopping the records.
+        if (now >= m_nLastTime && now - m_nLastTime < recTime) return FALSE;
         m_nLastTime = now;
         return TRUE;
     }
@@ -68,8 +70,7 @@ CString MakeSafeLineName(const CString& name) {
 
 void MakeRecordFileNames(CString folder, const CString& lineName, const CString& timeStamp, BOOL dualFreq,
                          CString& high, CString& low) {
-    if (folder.IsEmpty() || (folder.Right(1) != "\\" && folder.Right(1) != "/")) folder += "\\";
-    const CString base = folder + MakeSafeLineName(lineName) + "-" + timeStamp;
+    const CString base = FolderWithSeparator(folder) + MakeSafeLineName(lineName) + "-" + timeStamp;
     if (dualFreq) {
         high = base + "H.dep";
         low = base + "L.dep";

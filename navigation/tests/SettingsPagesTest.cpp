@@ -18,6 +18,7 @@
 #include "SuryNameDlg.h"
 #include "TestHarness.h"
 #include "TestSupport.h"
+#include "ScreenNoteIds.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,7 @@ TEST_F(SettingsPagesTest, MonitorRepeatsTheLastRecordEveryTickAndNeverHoldsMoreT
     CMonitorDlg dlg;
     dlg.m_nKind = 2;
     dlg.m_nPort = 4;
+    dlg.m_arrDevicePorts[2] = 4;  // the program reads the attitude sensor on COM4
     QueueDialogScript([&](DialogDriver& d) {
         EXPECT_EQ(Caption(d.Dialog()), "姿态仪端口监视 :: COM4");
         EXPECT_EQ(d.Dialog()->SendMessage(WM_USER + 7, 5, 4), 0);
@@ -179,6 +181,38 @@ TEST_F(SettingsPagesTest, MonitorRepeatsTheLastRecordEveryTickAndNeverHoldsMoreT
         d.Click(IDCANCEL);
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+// Under the list the monitor says which port's data it shows, and plainly when it has none.
+TEST_F(SettingsPagesTest, MonitorSaysWhichPortItShowsOrThatTheChosenOneIsNotOpen) {
+    platform::SetProgramDir(dir.dir().c_str());
+    testing_support::WriteBytes(dir.file("Platform.ini"), "[Serial Devices]\r\nCOM7=" + dir.file("no-such-device") + "\r\n");
+    const CString receiverRecords = "显示 COM5 上定位仪的记录（程序正在使用该串口）。";
+    const struct {
+        int kind, port;
+        CString note;
+    } cases[] = {
+        {0, 5, receiverRecords},
+        {1, 5, receiverRecords},  // the sounder page on the receiver's port: the receiver's records
+        {0, 7, "COM7 未打开：该串口无法打开（不存在或被其他程序占用），没有数据可显示。"},
+        {0, -1, "没有选择串口，没有数据可显示。"},
+    };
+    for (const auto& c : cases) {
+        CMonitorDlg dlg;
+        dlg.m_nKind = c.kind;
+        dlg.m_nPort = c.port;
+        dlg.m_arrDevicePorts[0] = 5;  // the program reads the receiver on COM5
+        QueueDialogScript([&](DialogDriver& d) {
+            EXPECT_EQ(d.Text(IDC_MONITOR_NOTE), c.note) << c.port;
+            d.Click(IDC_MONITOR_START);
+            platform::test::Pump(250);
+            // Nothing has come from the receiver yet, and the monitor says so.
+            if (c.port == 5) EXPECT_EQ(d.Text(IDC_MONITOR_NOTE), "COM5 还没有收到数据。");
+            d.Cancel();
+        });
+        dlg.DoModal();
+    }
+    platform::SetProgramDir(nullptr);
 }
 
 TEST_F(SettingsPagesTest, MonitorCaptionsByKind) {

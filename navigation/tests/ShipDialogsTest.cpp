@@ -51,7 +51,7 @@ protected:
         theApp.m_strIniFile = dir.file("Quorvane.ini").c_str();
         WriteBytes(dir.file("Quorvane.ini"), "");
         CreateDirectory(dir.file("Boat").c_str(), nullptr);
-        folder = GetProgramDir() + "Boat\\";
+        folder = GetProgramDir() + "Boat/";
         shown = platform::NativePath(folder).c_str();
     }
     void TearDown() override {

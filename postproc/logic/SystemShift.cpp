@@ -73,7 +73,8 @@ ShiftOutcome ShiftPositionFileInPlace(const CString& path, double dN, double dE,
             CString shifted;
             if (ShiftPositionLine(lines[i], dN, dE, dH, shifted)) {
                 out.WriteLine(shifted);
-                ++r.changed;
+                // A point in latitude and longitude is written as it was: not a changed record.
+                if (shifted != lines[i]) ++r.changed;
             } else {
                 ++r.dropped;
             }

@@ -20,8 +20,8 @@ CString NextBackupPath(const CString& path);
 ShiftOutcome ReplaceKeepingBackup(const CString& path, const postfile::TextWriter& text, BOOL keepBackup);
 
 // Header copied; point lines of nine fields shifted (northing by dN, easting by dE, height by dH)
-// unless both coordinates are angle texts; other lines dropped. A file without point lines is
-// left as it is (NoRecords).
+// unless both coordinates are angle texts; other lines dropped. The records changed are those
+// shifted; a file without one is left as it is (NoRecords).
 ShiftOutcome ShiftPositionFileInPlace(const CString& path, double dN, double dE, double dH, BOOL keepBackup);
 // Every fix line shifted (latitude and longitude in hundredths of an arc-second, depth, height);
 // other lines kept. A file without fix lines is left as it is (NoRecords).

@@ -32,15 +32,15 @@ TEST_F(CorrectionPages, FilePageChoosesFilesOnlyWhileAdoptedAndKeepsEveryChoice)
         EXPECT_EQ(pd.ListItems(IDC_OPT_FILES).size(), 3u);
         platform::test::QueueFolderAnswer("/data/out");
         pd.Click(IDC_OPT_BROWSEFOLDER);
-        EXPECT_EQ(pd.Text(IDC_OPT_FOLDER), "/data/out\\");
+        EXPECT_EQ(pd.Text(IDC_OPT_FOLDER), "/data/out/");
         platform::test::QueueFolderCancel();
         pd.Click(IDC_OPT_BROWSEFOLDER);
-        EXPECT_EQ(pd.Text(IDC_OPT_FOLDER), "/data/out\\");  // a cancelled browse keeps the folder
+        EXPECT_EQ(pd.Text(IDC_OPT_FOLDER), "/data/out/");  // a cancelled browse keeps the folder
         d.Ok();
     });
     EXPECT_EQ(sheet.DoModal(), IDOK);
     EXPECT_TRUE(page.m_bAdopt);
-    EXPECT_EQ(page.m_strFolder, "/data/out\\");
+    EXPECT_EQ(page.m_strFolder, "/data/out/");
     ASSERT_EQ(g_DealFileList.GetCount(), 3);
     EXPECT_EQ(g_DealFileList.GetHead(), "/data/a.zsm");
     EXPECT_EQ(g_DealFileList.GetTail(), "/data/c.zsm");

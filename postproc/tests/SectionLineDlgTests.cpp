@@ -71,6 +71,27 @@ TEST_F(SectionLineDlgTest, RowsTypedInSaveAsLinesAndReadBackAfterTheRowsShown) {
     EXPECT_EQ(dialogs[0].filter, theApp.GetFileFilter(5));
 }
 
+// A coordinate typed into a cell is shown whole: its column widens to it.
+TEST_F(SectionLineDlgTest, ATypedValueWidensItsColumn) {
+    CSectionLineDlg dlg;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        CGridCtrl& grid = dlg.Grid();
+        d.Click(IDC_SDB_ADD);
+        CRect cell;
+        ASSERT_TRUE(grid.GetCellRect(1, 2, &cell));
+        platform::test::MouseClick(platform::test::ClientPoint(&grid, cell.CenterPoint().x, cell.CenterPoint().y));
+        platform::test::TypeText("3456789.123456");
+        platform::test::KeyPress(VK_RETURN);
+        ASSERT_EQ(grid.GetItemText(1, 2), CString("3456789.123456"));
+        const int shown = grid.GetColumnWidth(2);
+        grid.AutoSizeColumn(2);
+        EXPECT_GE(shown, grid.GetColumnWidth(2));
+        platform::test::QueueMessageBoxAnswer(IDNO);
+        d.Cancel();
+    });
+    dlg.DoModal();
+}
+
 TEST_F(SectionLineDlgTest, InsertTakesTheFirstFreeSerialAndDeleteKeepsTheOthers) {
     CSectionLineDlg dlg;
     platform::test::QueueDialogScript([&](DialogDriver& d) {

@@ -50,7 +50,7 @@ TEST_F(TideCorrectionDialog, RefusesUntilFilesFolderAndStationsAreChosenThenCorr
     EXPECT_EQ(boxes[1].text, "请选择保存处理后文件保存目录！");
     EXPECT_EQ(boxes[2].text, "没有选择验潮站文件！");
     // The run says what it wrote: a fix without a covering reading keeps its level.
-    const std::string out = tmp.file("out") + "\\";
+    const std::string out = tmp.file("out") + "/";
     EXPECT_EQ(boxes[3].text, ("已写入 2 个文件：\n" + out + "a.zsm（1 条记录，其中 1 条已加入潮位）\n" + out +
                               "b.zsm（2 条记录，其中 1 条已加入潮位）")
                                  .c_str());

@@ -65,7 +65,7 @@ TEST_F(TransDepDlgTest, ConvertsEachFileIntoTheChosenFolderWithTheForcedExtensio
         EXPECT_EQ(files[0], CString(File("a.zsm")));  // a sorted list
         platform::test::QueueFolderAnswer(m_dir.path());
         d.Click(IDC_TDEP_CHOOSE_FOLDER);
-        EXPECT_EQ(d.Text(IDC_TDEP_FOLDER), CString(m_dir.path() + "\\"));
+        EXPECT_EQ(d.Text(IDC_TDEP_FOLDER), CString(m_dir.path() + "/"));
         d.Click(IDOK);
         auto* bar = static_cast<CProgressCtrl*>(d.Item(IDC_TDEP_PROGRESS));
         EXPECT_EQ(bar->GetPos(), 200);
@@ -74,15 +74,15 @@ TEST_F(TransDepDlgTest, ConvertsEachFileIntoTheChosenFolderWithTheForcedExtensio
     dlg.DoModal();
     EXPECT_EQ(ReadBytes(File("b.xyz")), " 7 3456789.1 512345.7  4.80\r\n");
     EXPECT_EQ(ReadBytes(File("a.xyz")), " 1 10.0 20.0  -1.00\r\n");
-    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"已写入 2 个文件：\n" + m_dir.path() + "\\a.xyz（1 条记录）\n" +
-                                                        m_dir.path() + "\\b.xyz（1 条记录）"}));
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"已写入 2 个文件：\n" + m_dir.path() + "/a.xyz（1 条记录）\n" +
+                                                        m_dir.path() + "/b.xyz（1 条记录）"}));
 
     // A cancelled folder choice leaves a lone separator.
     CTransDepDlg again;
     platform::test::QueueDialogScript([&](DialogDriver& d) {
         platform::test::QueueFolderCancel();
         d.Click(IDC_TDEP_CHOOSE_FOLDER);
-        EXPECT_EQ(d.Text(IDC_TDEP_FOLDER), CString("\\"));
+        EXPECT_EQ(d.Text(IDC_TDEP_FOLDER), CString("/"));
         d.Cancel();
     });
     again.DoModal();

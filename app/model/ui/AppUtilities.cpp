@@ -29,6 +29,12 @@ CString BrowseForFolder(HWND owner) {
     return result;
 }
 
+void WidenColumnToText(CGridCtrl& grid, int column) {
+    const int before = grid.GetColumnWidth(column);
+    grid.AutoSizeColumn(column);
+    if (grid.GetColumnWidth(column) < before) grid.SetColumnWidth(column, before);
+}
+
 BOOL CopyTextToClipboard(HWND owner, const CString& text) {
     if (!OpenClipboard(owner)) return FALSE;
     EmptyClipboard();

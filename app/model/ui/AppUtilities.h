@@ -5,6 +5,7 @@
 
 #include "AngleEntry.h"
 #include "PlatformUi.h"
+#include "GridCtrl.h"
 #include "ProgramFolder.h"
 
 // The string-table text of the id from the current language's resources, in a message box with
@@ -17,6 +18,9 @@ CString LoadResString(UINT id);
 
 // The system folder browser; the chosen folder, or empty when cancelled.
 CString BrowseForFolder(HWND owner);
+
+// Widens a grid column to its widest text; a column wider already keeps its width.
+void WidenColumnToText(CGridCtrl& grid, int column);
 
 // Puts the text on the clipboard as plain text; FALSE when the clipboard cannot be opened.
 BOOL CopyTextToClipboard(HWND owner, const CString& text);

@@ -39,6 +39,9 @@ public:
     int MessageBoxById(HWND owner, UINT nID, UINT nType);
     CString GetFileFilter(int kind);
     CString GetProgramDir();
+    // The open project's folder with its separator; empty while no project is open (the shell
+    // knows the project).
+    virtual CString GetProjectFolder() { return CString(); }
 
 protected:
     CString PrepareDataFile(const char* fileName);

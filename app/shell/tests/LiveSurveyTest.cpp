@@ -195,7 +195,7 @@ TEST_F(LiveSurveyTest, RecordingFollowsTheGateAndNeverASounderRecord) {
     live.OnStartRecord();
     ASSERT_EQ(modes.m_nRecordState, SurveyModes::kRecording);
     const CString path = doc.m_strRecFileHigh;
-    EXPECT_STREQ(path, CString(dir.path().c_str()) + "\\L1-2026-12-17-11-00-00.dep");
+    EXPECT_STREQ(path, CString(dir.path().c_str()) + "/L1-2026-12-17-11-00-00.dep");
     SendGps(GgaAt(3400000.0, 500000.0));
     SendSounder("DT 001234\r\n");
     SendSounder("DT 001250\r\n");
@@ -237,8 +237,8 @@ TEST_F(LiveSurveyTest, StartStopAndLaneSwitchMakeOneFileSetPerLine) {
     nextName = "a/b";  // made safe for a file name
     live.OnStartRecord();
     EXPECT_STREQ(g_strLineName, "a/b");
-    EXPECT_STREQ(doc.m_strRecFileHigh, CString(dir.path().c_str()) + "\\a_b-2026-12-17-11-00-00H.dep");
-    EXPECT_STREQ(doc.m_strRecFileLow, CString(dir.path().c_str()) + "\\a_b-2026-12-17-11-00-00L.dep");
+    EXPECT_STREQ(doc.m_strRecFileHigh, CString(dir.path().c_str()) + "/a_b-2026-12-17-11-00-00H.dep");
+    EXPECT_STREQ(doc.m_strRecFileLow, CString(dir.path().c_str()) + "/a_b-2026-12-17-11-00-00L.dep");
     const CString firstHigh = doc.m_strRecFileHigh, firstLow = doc.m_strRecFileLow;
     g_dDepth = 3.0;
     g_dDepthLow = 3.1;

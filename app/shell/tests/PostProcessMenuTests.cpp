@@ -55,4 +55,34 @@ TEST(PostProcessMenu, ShiftOfTheProjectRecordAsksFirstAndKeepsTheOriginal) {
     EXPECT_EQ(platform::test::DialogsLeftOpenByScripts(), 0);
 }
 
+// A positioning file with two points in grid metres and one in latitude and longitude: the shift
+// moves the two and says so; the third is written as it was.
+TEST(PostProcessMenu, PositionShiftCountsOnlyTheRecordsItChanged) {
+    platform::EnsureUiRuntime();
+    platform::test::Reset();
+    testing_support::TempDir dir;
+    const std::string pos = dir.file("L07.pos");
+    WriteBytes(pos, "Harbour,2021-03-15,L07,3456000.0,512000.0\r\n"
+                    "1,08:30:00,3456789.1234,512345.6789,a,b,c,d,12.30\r\n"
+                    "2,08:30:01,30:15:20.5,120:10:05.2,a,b,c,d,12.30\r\n"
+                    "3,08:30:02,3456790.1234,512346.6789,a,b,c,d,12.30\r\n");
+    const CString savedPar = theApp.m_strParFile;
+    theApp.m_strParFile = dir.file("Quorvane.par").c_str();
+    WriteBytes(dir.file("Quorvane.par"), "");
+    CBrelmontDoc doc;
+    doc.m_strPosFilePath = pos.c_str();
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        DialogDriver page(static_cast<CPropertySheet*>(d.Dialog())->GetActivePage());
+        page.SetText(IDC_REVI_DN, "1");
+        platform::test::QueueMessageBoxAnswer(IDYES);
+        d.Ok();
+    });
+    EXPECT_TRUE(doc.OnCmdMsg(CBrelmontDoc::CMD_SHIFT_POSITION_FILE, CN_COMMAND, nullptr, nullptr));
+    theApp.m_strParFile = savedPar;
+    const auto& boxes = platform::test::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);  // the question, then what was done
+    EXPECT_EQ(boxes[1].text.Left(boxes[1].text.Find('\n')), ("已改写 " + pos + "：2 条记录已改正。").c_str());
+    EXPECT_NE(ReadBytes(pos).find("2,08:30:01,30:15:20.5,120:10:05.2,a,b,c,d,12.30"), std::string::npos);
+}
+
 }  // namespace

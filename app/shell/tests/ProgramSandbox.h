@@ -5,9 +5,11 @@
 #include <string>
 
 #include "BrelmontApp.h"
+#include "BrelmontDoc.h"
 #include "BrelmontView.h"
 #include "MainFrm.h"
 #include "PlatformUi.h"
+#include "TaskNewPage.h"
 #include "TestHarness.h"
 #include "TestSupport.h"
 
@@ -37,6 +39,28 @@ inline void StartProgramWithEllipsoids(const std::string& program, CMainFrame*& 
     frame = theApp.InitInstance() ? dynamic_cast<CMainFrame*>(theApp.m_pMainWnd) : nullptr;
     view = frame ? dynamic_cast<CBrelmontView*>(frame->GetActiveView()) : nullptr;
 }
+
+// Starts the program in the sandbox with the main settings file as the user left it; its main
+// frame, null when it did not start.
+inline CMainFrame* StartProgram(const std::string& program, const std::string& settings) {
+    testing_support::WriteBytes(program + "Quorvane.ini", settings);
+    if (!theApp.InitInstance()) return nullptr;
+    return dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+}
+
+// Project > New project from the menu, the project "Harbour" made in the folder through the
+// wizard; false when the project is not open after it.
+inline bool NewProject(CMainFrame* frame, const std::string& folder) {
+    platform::test::QueueDialogScript([folder](platform::test::DialogDriver& d) {
+        d.SetText(CTaskNewPage::IDC_PROJECT_NAME, "Harbour");
+        d.SetText(CTaskNewPage::IDC_SAVE_PATH, folder.c_str());
+        d.Ok();
+    });
+    return frame && platform::test::ChooseMenuItem(frame, CBrelmontDoc::CMD_PROJECT_NEW) && frame->m_bProjectOpen;
+}
+
+// The settings of a start without the start-up dialog and the tip of the day.
+constexpr char kQuietStart[] = "[Global Setting]\r\nStart=0\r\n[Day Tips]\r\nStartup=0\r\n";
 
 // Closes the program started in the sandbox: its documents, main window and instance.
 inline void QuitProgram() {

@@ -5,6 +5,7 @@
 // position, the record file and the office tools' outputs (sampling, scatter, conversion,
 // sections, the depth labels exported as DXF) are compared with PROJ to 1 mm.
 #include "ProgramSandbox.h"
+#include "PseudoTerminal.h"
 
 #include "AngleText.h"
 #include "BrelmontApp.h"
@@ -245,15 +246,7 @@ protected:
     const Quadrant m_zone{"Hemi", 'N', 'W', "37.3", "-69", "-69°00′00.00000″", 37.5, -69};
 
     // The capture's sentences, each with its line end.
-    static std::vector<std::string> Sentences(const std::string& path) {
-        std::vector<std::string> out;
-        std::ifstream capture(path);
-        for (std::string line; std::getline(capture, line);) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (!line.empty() && line[0] == '$') out.push_back(line + "\r\n");
-        }
-        return out;
-    }
+    static std::vector<std::string> Sentences(const std::string& path) { return shell_test::CaptureSentences(path); }
     // Into the receiver port; after a GGA sentence, until the view has read it.
     void Feed(const std::string& sentence) {
         Send(sentence);

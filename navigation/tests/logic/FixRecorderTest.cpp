@@ -97,7 +97,7 @@ TEST(FixRuleTest, KeyRuleNeedsRecordingAndAPressWhichItConsumes) {
 TEST(RecordFileNamesTest, SingleAndDualFrequencyNamesWithSafeLineNames) {
     CString high, low;
     MakeRecordFileNames("/data/p1", "L12", "2026-12-17-11-20-05", FALSE, high, low);
-    EXPECT_STREQ(high, "/data/p1\\L12-2026-12-17-11-20-05.dep");
+    EXPECT_STREQ(high, "/data/p1/L12-2026-12-17-11-20-05.dep");
     EXPECT_TRUE(low.IsEmpty());
     MakeRecordFileNames("/data/p1/", "L12", "2026-12-17-11-20-05", TRUE, high, low);
     EXPECT_STREQ(high, "/data/p1/L12-2026-12-17-11-20-05H.dep");
@@ -114,11 +114,11 @@ TEST(RecordFileNamesTest, ASecondStartInTheSameSecondEmptiesNoFile) {
     TempDir dir;
     CString high, low;
     MakeUnusedRecordFileNames(dir.path().c_str(), "L1", "S", TRUE, high, low);
-    EXPECT_STREQ(high, CString(dir.path().c_str()) + "\\L1-SH.dep");
+    EXPECT_STREQ(high, CString(dir.path().c_str()) + "/L1-SH.dep");
     testing_support::WriteBytes(dir.file("L1-SL.dep"), "N1\r\n");
     MakeUnusedRecordFileNames(dir.path().c_str(), "L1", "S", TRUE, high, low);
-    EXPECT_STREQ(high, CString(dir.path().c_str()) + "\\L1-S_2H.dep");
-    EXPECT_STREQ(low, CString(dir.path().c_str()) + "\\L1-S_2L.dep");
+    EXPECT_STREQ(high, CString(dir.path().c_str()) + "/L1-S_2H.dep");
+    EXPECT_STREQ(low, CString(dir.path().c_str()) + "/L1-S_2L.dep");
 }
 
 TEST(RecordFileNamesTest, EveryStartInTheSameSecondGetsTheNextFreeNameAndEmptiesNone) {
@@ -130,7 +130,7 @@ TEST(RecordFileNamesTest, EveryStartInTheSameSecondGetsTheNextFreeNameAndEmpties
         SCOPED_TRACE(start);
         CString high, low;
         MakeUnusedRecordFileNames(folder, "L1", "S", FALSE, high, low);
-        EXPECT_STREQ(high, folder + "\\" + expected[start]);
+        EXPECT_STREQ(high, folder + "/" + expected[start]);
         CFile file;
         ASSERT_TRUE(file.Open(high, CFile::modeCreate | CFile::modeWrite | CFile::typeText));
         ASSERT_TRUE(WriteRecordLine(file, CString("N") + std::to_string(start + 1).c_str() + "\n"));
@@ -142,7 +142,7 @@ TEST(RecordFileNamesTest, EveryStartInTheSameSecondGetsTheNextFreeNameAndEmpties
     std::filesystem::remove(dir.file("L1-S_3.dep"));
     CString high, low;
     MakeUnusedRecordFileNames(folder, "L1", "S", FALSE, high, low);
-    EXPECT_STREQ(high, folder + "\\L1-S_3.dep");
+    EXPECT_STREQ(high, folder + "/L1-S_3.dep");
 }
 
 TEST(RecordFileWriteTest, EachLineIsOnDiskInTextModeAsSoonAsItIsWritten) {

@@ -26,6 +26,9 @@ struct MessageBoxRecord {
     UINT type = 0;
     int answer = 0;
     bool answered = false;  // false: no answer was queued, the default was taken
+    int width = 0;          // the box's width as it is shown (pixels)
+    int captionWidth = 0;   // the width its whole caption needs in the title bar
+    std::vector<CString> buttons;  // the buttons' texts as shown
 };
 // The answer for the next message box (IDOK, IDCANCEL, IDYES, IDNO, ...).
 void QueueMessageBoxAnswer(int answer);
@@ -42,6 +45,7 @@ struct CommonDialogRecord {
     CString filter;       // file dialogs: the filter text as given
     CString defaultExt;   // file dialogs
     CString initialName;  // file dialogs: the file name given; folder: the start folder
+    CString initialDir;   // file dialogs: the folder given to start in (empty: none)
     DWORD flags = 0;
     COLORREF initialColor = 0;
     bool answered = false;

@@ -201,6 +201,7 @@ INT_PTR CFileDialog::DoModal() {
     if (!pairs.empty()) rec.filter += "|";
     rec.defaultExt = m_ofn.lpstrDefExt ? m_ofn.lpstrDefExt : "";
     rec.initialName = m_ofn.lpstrFile ? m_ofn.lpstrFile : "";
+    rec.initialDir = m_ofn.lpstrInitialDir ? m_ofn.lpstrInitialDir : "";
     rec.flags = m_ofn.Flags;
     CString defExt = m_ofn.lpstrDefExt ? m_ofn.lpstrDefExt : "";
 

@@ -8,8 +8,11 @@
 #include "Resources.h"
 #include "WndState.h"
 
+#include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 #include <vector>
 
@@ -60,6 +63,47 @@ const char* ButtonText(int id) {
     }
 }
 
+// The caption's width in the title bar's bold font, with room for the bar's icon and buttons.
+int CaptionWidth(const CString& caption) {
+    QFont title = QApplication::font();
+    title.setBold(true);
+    return QFontMetrics(title).horizontalAdvance(QString::fromUtf8(caption.GetString())) + 140;
+}
+
+// The box as it is shown: caption, text, icon and buttons. A short text makes a box narrower than
+// its caption, which the window manager then cuts: the box is kept as wide as the caption in the
+// title font plus the title bar's buttons.
+std::vector<int> PrepareBox(QMessageBox& box, const platform::test::MessageBoxRecord& rec, UINT uType) {
+    box.setWindowTitle(QString::fromUtf8(rec.caption.GetString()));
+    box.setText(QString::fromUtf8(rec.text.GetString()));
+    switch (uType & MB_ICONMASK) {
+    case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    std::vector<int> ids = ButtonsOf(uType);
+    for (int id : ids) box.addButton(QtButton(id))->setText(QString::fromUtf8(ButtonText(id)));
+    box.setDefaultButton(QtButton(DefaultAnswer(uType)));
+    if (ids.size() == 1 || std::find(ids.begin(), ids.end(), IDCANCEL) != ids.end())
+        box.setEscapeButton(QtButton(ids.size() == 1 ? ids[0] : IDCANCEL));
+    if (uType & (MB_TOPMOST | MB_SYSTEMMODAL)) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(CaptionWidth(rec.caption), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    return ids;
+}
+
+// What a box that is answered without being shown would have looked like.
+void Measure(platform::test::MessageBoxRecord& rec, UINT uType) {
+    QMessageBox probe;
+    PrepareBox(probe, rec, uType);
+    rec.width = probe.sizeHint().width();
+    rec.captionWidth = CaptionWidth(rec.caption);
+    for (int id : ButtonsOf(uType)) rec.buttons.emplace_back(ButtonText(id));
+}
+
 }  // namespace
 
 int MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
@@ -76,32 +120,20 @@ int MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     if (TakeMessageBoxAnswer(&answer, &whileOpen)) {
         rec.answer = answer;
         rec.answered = true;
+        Measure(rec, uType);
         RecordMessageBox(rec);
         if (whileOpen) whileOpen();
         return answer;
     }
     if (NonInteractive()) {
         rec.answer = DefaultAnswer(uType);
+        Measure(rec, uType);
         RecordMessageBox(rec);
         return rec.answer;
     }
     ModalOwner lock(hWnd, false);
     QMessageBox box(lock.Widget());
-    box.setWindowTitle(QString::fromUtf8(rec.caption.GetString()));
-    box.setText(QString::fromUtf8(rec.text.GetString()));
-    switch (uType & MB_ICONMASK) {
-    case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-    case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
-    default: break;
-    }
-    std::vector<int> ids = ButtonsOf(uType);
-    for (int id : ids) box.addButton(QtButton(id))->setText(QString::fromUtf8(ButtonText(id)));
-    box.setDefaultButton(QtButton(DefaultAnswer(uType)));
-    if (ids.size() == 1 || std::find(ids.begin(), ids.end(), IDCANCEL) != ids.end())
-        box.setEscapeButton(QtButton(ids.size() == 1 ? ids[0] : IDCANCEL));
-    if (uType & (MB_TOPMOST | MB_SYSTEMMODAL)) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    const std::vector<int> ids = PrepareBox(box, rec, uType);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     for (int id : ids)
