@@ -301,7 +301,8 @@ TEST_F(NumericFieldTest, CalculatorsRefuseImpossibleLatitudesLongitudesAndAzimut
         platform::test::Reset();
         CString before, after;
         platform::test::QueueDialogScript([&](DialogDriver& d) {
-            const int combo = std::string(c.dialog) == "projection" ? CToolPrjDlg::IDC_DIRECTION : CToolCalDlg::IDC_SYSTEM;
+            const int combo = std::string(c.dialog) == "projection" ? static_cast<int>(CToolPrjDlg::IDC_DIRECTION)
+                                                                   : static_cast<int>(CToolCalDlg::IDC_SYSTEM);
             if (c.system >= 0) d.SelectComboIndex(combo, c.system);
             // Every other angle field holds a good angle, every number field a number.
             for (int id : {CToolCoorDlg::IDC_WGS_B, CToolCoorDlg::IDC_WGS_L, CToolCoorDlg::IDC_LOCAL_B,

@@ -207,7 +207,9 @@ TEST_F(SettingsPagesTest, MonitorSaysWhichPortItShowsOrThatTheChosenOneIsNotOpen
             d.Click(IDC_MONITOR_START);
             platform::test::Pump(250);
             // Nothing has come from the receiver yet, and the monitor says so.
-            if (c.port == 5) EXPECT_EQ(d.Text(IDC_MONITOR_NOTE), "COM5 还没有收到数据。");
+            if (c.port == 5) {
+                EXPECT_EQ(d.Text(IDC_MONITOR_NOTE), "COM5 还没有收到数据。");
+            }
             d.Cancel();
         });
         dlg.DoModal();

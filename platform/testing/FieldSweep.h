@@ -180,7 +180,9 @@ inline void ExpectSweepRefusals(const std::vector<FieldSweep>& rows, std::set<in
     ASSERT_FALSE(rows.empty());
     for (const FieldSweep& r : rows) {
         SCOPED_TRACE(r.dialog + ": " + r.label + " (" + std::to_string(r.field) + ")");
-        if (!mayBeEmpty.count(r.field)) EXPECT_NE(r.empty.refusal, "");
+        if (!mayBeEmpty.count(r.field)) {
+            EXPECT_NE(r.empty.refusal, "");
+        }
         EXPECT_TRUE(!r.text.refusal.empty() || (r.text.shown != "abc" && r.text.taken)) << r.text.shown;
         if (!r.ranged) continue;
         EXPECT_NE(r.below.refusal, "") << r.below.typed;
