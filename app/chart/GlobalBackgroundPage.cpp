@@ -1,7 +1,6 @@
 #include "GlobalBackgroundPage.h"
 
 #include "ProjectFileDialog.h"
-#include "BrelmontAppBase.h"
 #include "FileFilterTable.h"
 #include "GlobalSettingsIni.h"
 #include "resource.h"
@@ -29,7 +28,7 @@ BOOL CGlobalBackgroundPage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     // The only unit; it is not stored.
     if (auto* unit = static_cast<CComboBox*>(GetDlgItem(IDC_GLOBAL_UNIT))) {
-        unit->AddString(theApp.m_nLanguage == 1 ? "Metre" : "米");
+        unit->AddString("米");
         unit->SetCurSel(0);
     }
     return TRUE;

@@ -1,6 +1,5 @@
 #include "GlobalSettingPage.h"
 
-#include "BrelmontAppBase.h"
 #include "GlobalSettingsIni.h"
 #include "resource.h"
 
@@ -8,9 +7,9 @@ using namespace global_settings;
 
 namespace {
 
-// The lists' texts in Chinese and in English.
-const char* const kShipModes[2][3] = {{"实际", "屏幕", "固定"}, {"Actual", "Screen", "Fixed"}};
-const char* const kScreenModes[2][3] = {{"自动", "手动", "随鼠标"}, {"Automatic", "Manual", "Follow the mouse"}};
+// The lists' texts are the same in both languages.
+const char* const kShipModes[] = {"实际", "屏幕", "固定"};
+const char* const kScreenModes[] = {"自动", "手动", "随鼠标"};
 
 CComboBox* Combo(CWnd* page, int id) { return static_cast<CComboBox*>(page->GetDlgItem(id)); }
 
@@ -50,9 +49,8 @@ BOOL CGlobalSettingPage::OnInitDialog() {
     CComboBox* ship = Combo(this, IDC_GLOBAL_SHIP);
     CComboBox* screen = Combo(this, IDC_GLOBAL_SCREEN);
     CComboBox* width = Combo(this, IDC_GLOBAL_SHIPWIDTH);
-    const int language = theApp.m_nLanguage == 1 ? 1 : 0;
-    for (const char* text : kShipModes[language]) ship->AddString(text);
-    for (const char* text : kScreenModes[language]) screen->AddString(text);
+    for (const char* text : kShipModes) ship->AddString(text);
+    for (const char* text : kScreenModes) screen->AddString(text);
     for (int i = 1; i <= 8; ++i) {
         CString text;
         text.Format("%d", i);

@@ -52,7 +52,7 @@ protected:
 
 }  // namespace
 
-TEST_F(EnglishTextsTest, SettingsListsLineHeadingsAndLineNamingAreEnglish) {
+TEST_F(EnglishTextsTest, LineHeadingsAndLineNamingAreEnglishTheSettingsListsAsInChinese) {
     // Settings > System settings: the boat shape size and screen shift lists, the map's unit.
     std::vector<CString> ship, screen, unit;
     QueueDialogScript([&](DialogDriver& d) {
@@ -66,9 +66,10 @@ TEST_F(EnglishTextsTest, SettingsListsLineHeadingsAndLineNamingAreEnglish) {
         d.Cancel();
     });
     ASSERT_TRUE(ChooseMenuItem(m_frame, ID_SET_OTHER));
-    EXPECT_EQ(ship, (std::vector<CString>{"Actual", "Screen", "Fixed"}));
-    EXPECT_EQ(screen, (std::vector<CString>{"Automatic", "Manual", "Follow the mouse"}));
-    EXPECT_EQ(unit, std::vector<CString>{"Metre"});
+    // These lists and the unit are the same in both languages.
+    EXPECT_EQ(ship, (std::vector<CString>{"实际", "屏幕", "固定"}));
+    EXPECT_EQ(screen, (std::vector<CString>{"自动", "手动", "随鼠标"}));
+    EXPECT_EQ(unit, std::vector<CString>{"米"});
 
     // Draw > Lines manager: the table's column headings.
     std::vector<CString> headings;
@@ -98,7 +99,7 @@ TEST_F(EnglishTextsTest, SettingsListsLineHeadingsAndLineNamingAreEnglish) {
     });
     ASSERT_TRUE(ChooseMenuItem(m_frame, kIdStartRecord));
     EXPECT_EQ(numbering, (std::vector<CString>{"Increase", "Decrease", "Fixed"}));
-    for (const auto& texts : {ship, screen, unit, headings, numbering})
+    for (const auto& texts : {headings, numbering})
         for (const CString& text : texts) EXPECT_FALSE(HasChinese(text)) << text;
 }
 
