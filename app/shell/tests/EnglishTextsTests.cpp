@@ -42,7 +42,6 @@ protected:
         platform::test::Reset();
     }
 
-
     void TearDown() override {
         shell_test::LeaveProgramSandbox();
         theApp.m_nLanguage = 0;
