@@ -21,21 +21,25 @@ import sys
 
 # The main program's folders as the stack, bottom up. A subsystem may use its own logic/ folder
 # and the floor; a logic folder only the windowless floor.
-SUBSYSTEMS = ("app/chart", "coordsys", "navigation", "postproc")
+SUBSYSTEMS = ("app/chart", "app/coordsys", "app/navigation", "app/postproc")
 LEVEL = {"app/model": 0, "app/model/ui": 1, "app/shell": 4}
 for _s in SUBSYSTEMS:
     LEVEL[_s] = 3
     LEVEL[_s + "/logic"] = 2
-# The same stack as it stood before the folders were split (app/ held shell, chart and floor, and
-# the logic files lay beside the windows), so that an older checkout can be drawn the same way.
+# The same stack as it stood before (app/ held shell, chart and floor with the logic files beside
+# the windows, and three subsystems stood beside app/), so that an older checkout is drawn the same
+# way.
 OLD_NAMES = {"app/main": "app/shell", "app": "app/chart"}
-ROOTS = ("app", "coordsys", "navigation", "postproc")
-APP_LEVELS = ("shell", "chart", "model")
+OLD_SUBSYSTEMS = ("coordsys", "navigation", "postproc")
+ROOTS = ("app",) + OLD_SUBSYSTEMS
+APP_LEVELS = ("shell", "chart", "model", "coordsys", "navigation", "postproc")
 OWN_TEST_FOLDERS = ("tests", "testing")
 
 
 def folder_of(rel):
     """The stack folder of a file path relative to the checkout, or None."""
+    if rel.split("/")[0] in OLD_SUBSYSTEMS:
+        rel = "app/" + rel
     parts = rel.split("/")[:-1]
     # Tests and test helpers belong to the folder above them (tests/logic to the logic folder).
     kept = []
@@ -130,7 +134,7 @@ def main():
 
     for (s, d), v in sorted(edges.items(), key=lambda e: (-LEVEL[e[0][0]], e[0])):
         mark = "  WRONG" if (s, d) in wrong else ""
-        print("%-18s -> %-18s %4d%s" % (s, d, len(v), mark))
+        print("%-20s -> %-20s %4d%s" % (s, d, len(v), mark))
     for (s, d), v in sorted(wrong.items()):
         print("\n%s -> %s:" % (s, d))
         for rel, name in v:
@@ -139,7 +143,7 @@ def main():
 
     print("\nBy top-level folder:")
     for s in sorted(tops):
-        print("%-12s -> %s" % (s, " ".join(sorted(tops[s]))))
+        print("%-14s -> %s" % (s, " ".join(sorted(tops[s]))))
     cycles = strongly_connected(tops)
     for c in cycles:
         print("cycle: " + " <-> ".join(sorted(c)))
