@@ -1,5 +1,6 @@
 #include "SerialPort.h"
 
+#include "CommPortSetup.h"
 #include "ErrorBoxQueue.h"
 #include "SectionLock.h"
 
@@ -93,26 +94,12 @@ BOOL CSerialPort::InitPort(CWnd* owner, UINT port, UINT baud, char parity, UINT 
         CloseHandle(m_hPort);
         m_hPort = nullptr;
     }
-    char name[32];
-    char definition[80];
-    std::snprintf(name, sizeof name, "\\\\.\\COM%u", port);
-    std::snprintf(definition, sizeof definition, "baud=%u parity=%c data=%u stop=%u", baud, parity, dataBits, stopBits);
-    HANDLE h = CreateFile(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
-    if (h == INVALID_HANDLE_VALUE || h == nullptr) return FALSE;
+    const char* failed = nullptr;
+    HANDLE h = platform::OpenCommPort(port, baud, parity, dataBits, stopBits, eventMask, m_timeouts, m_lineSettings,
+                                      failed);
+    if (h == INVALID_HANDLE_VALUE) return FALSE;
     m_hPort = h;
-
-    m_timeouts = {1000, 1000, 1000, 1000, 1000};
-    if (!SetCommTimeouts(m_hPort, &m_timeouts)) {
-        ProcessErrorMessage("SetCommTimeouts()");
-    } else if (!SetCommMask(m_hPort, eventMask)) {
-        ProcessErrorMessage("SetCommMask()");
-    } else if (!GetCommState(m_hPort, &m_lineSettings)) {
-        ProcessErrorMessage("GetCommState()");
-    } else {
-        m_lineSettings.fRtsControl = RTS_CONTROL_ENABLE;
-        if (!BuildCommDCB(definition, &m_lineSettings)) ProcessErrorMessage("BuildCommDCB()");
-        else if (!SetCommState(m_hPort, &m_lineSettings)) ProcessErrorMessage("SetCommState()");
-    }
+    if (failed) ProcessErrorMessage(failed);
     PurgeComm(m_hPort, PURGE_RXABORT | PURGE_RXCLEAR | PURGE_TXABORT | PURGE_TXCLEAR);
     return TRUE;
 }

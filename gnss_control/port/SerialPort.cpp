@@ -1,5 +1,6 @@
 #include "SerialPort.h"
 
+#include "CommPortSetup.h"
 #include "ErrorBoxQueue.h"
 #include "SectionLock.h"
 
@@ -56,25 +57,10 @@ BOOL CSerialPort::InitPort(CWnd* owner, UINT port, UINT baud, char parity, UINT 
     DWORD failedCode = 0;
     {
         CSectionLock lock(m_csCommunicationSync);
-        char name[32];
-        std::snprintf(name, sizeof name, "COM%u", port);
-        HANDLE h = CreateFile(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED,
-                              nullptr);
-        if (h == INVALID_HANDLE_VALUE || h == nullptr) return FALSE;
+        HANDLE h = platform::OpenCommPort(port, baud, parity, dataBits, stopBits, eventMask, m_CommTimeouts, m_dcb,
+                                          failed);
+        if (h == INVALID_HANDLE_VALUE) return FALSE;
         m_hComm = h;
-
-        m_CommTimeouts = {1000, 1000, 1000, 1000, 1000};
-        char definition[80];
-        std::snprintf(definition, sizeof definition, "baud=%u parity=%c data=%u stop=%u", baud, parity, dataBits,
-                      stopBits);
-        if (!SetCommTimeouts(m_hComm, &m_CommTimeouts)) failed = "SetCommTimeouts()";
-        else if (!SetCommMask(m_hComm, eventMask)) failed = "SetCommMask()";
-        else if (!GetCommState(m_hComm, &m_dcb)) failed = "GetCommState()";
-        else {
-            m_dcb.fRtsControl = RTS_CONTROL_ENABLE;
-            if (!BuildCommDCB(definition, &m_dcb)) failed = "BuildCommDCB()";
-            else if (!SetCommState(m_hComm, &m_dcb)) failed = "SetCommState()";
-        }
         if (failed) failedCode = GetLastError();
     }
     if (failed) {

@@ -1,3 +1,4 @@
+#include "CommPortSetup.h"
 #include "PlatformCore.h"
 #include "TestSupport.h"
 
@@ -445,6 +446,59 @@ TEST_F(SerialPort, LineSettingsReachTheTerminal) {
     }
     ::close(side);
     CloseHandle(port);
+}
+
+// The set-up of the suite's ports: line, timeouts and mask reach the device; a step that fails is
+// named with its error and leaves the port open; a port without its device is not opened.
+TEST_F(SerialPort, OpenCommPortSetsUpTheLineOrNamesTheStepThatFailed) {
+    COMMTIMEOUTS timeouts{};
+    DCB line{};
+    const char* failed = "untouched";
+    HANDLE port = platform::OpenCommPort(5, 4800, 'E', 7, 2, EV_RXCHAR | EV_ERR, timeouts, line, failed);
+    ASSERT_NE(port, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(failed, nullptr);
+    COMMTIMEOUTS set{};
+    ASSERT_TRUE(GetCommTimeouts(port, &set));
+    for (DWORD t : {set.ReadIntervalTimeout, set.ReadTotalTimeoutMultiplier, set.ReadTotalTimeoutConstant,
+                    set.WriteTotalTimeoutMultiplier, set.WriteTotalTimeoutConstant})
+        EXPECT_EQ(t, 1000u);
+    DWORD mask = 0;
+    ASSERT_TRUE(GetCommMask(port, &mask));
+    EXPECT_EQ(mask, EV_RXCHAR | EV_ERR);
+    DCB back{};
+    ASSERT_TRUE(GetCommState(port, &back));
+    EXPECT_EQ(back.BaudRate, 4800u);
+    EXPECT_EQ(back.Parity, EVENPARITY);
+    EXPECT_EQ(back.ByteSize, 7);
+    EXPECT_EQ(back.StopBits, TWOSTOPBITS);
+    EXPECT_EQ(line.fRtsControl, RTS_CONTROL_ENABLE);
+    int side = ::open(m_slave.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(side, 0);
+    termios t{};
+    ASSERT_EQ(::tcgetattr(side, &t), 0);
+    EXPECT_EQ(::cfgetospeed(&t), B4800);
+    EXPECT_TRUE(t.c_cflag & CSTOPB);
+    ::close(side);
+    CloseHandle(port);
+
+    const struct {
+        char parity;
+        UINT dataBits;
+        UINT stopBits;
+        const char* step;
+    } bad[] = {{'Q', 8, 1, "BuildCommDCB()"}, {'N', 9, 1, "BuildCommDCB()"}, {'N', 5, 2, "SetCommState()"}};
+    for (const auto& b : bad) {
+        SetLastError(0);
+        port = platform::OpenCommPort(5, 9600, b.parity, b.dataBits, b.stopBits, EV_RXCHAR, timeouts, line, failed);
+        ASSERT_NE(port, INVALID_HANDLE_VALUE) << b.step;
+        ASSERT_NE(failed, nullptr) << b.step;
+        EXPECT_STREQ(failed, b.step);
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER) << b.step;
+        CloseHandle(port);
+    }
+
+    EXPECT_EQ(platform::OpenCommPort(6, 9600, 'N', 8, 1, EV_RXCHAR, timeouts, line, failed), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(failed, nullptr);
 }
 
 TEST(SerialLineDefinition, BuildCommDCBReadsBothFormsAndRefusesBadText) {
