@@ -8,7 +8,7 @@
 CStringList g_DealFileList;
 
 CString ChooseOutputFolder(HWND owner, const CString& current) {
-    CString folder = BrowseForFolder(owner);
+    CString folder = BrowseForFolder(owner, theApp.GetProjectFolder());
     if (folder.IsEmpty()) return current;
     return FolderWithSeparator(folder);
 }

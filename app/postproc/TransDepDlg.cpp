@@ -56,7 +56,7 @@ void CTransDepDlg::OnAddFiles() {
 
 void CTransDepDlg::OnChooseFolder() {
     UpdateData(TRUE);
-    m_strFolder = BrowseForFolder(GetSafeHwnd());
+    m_strFolder = BrowseForFolder(GetSafeHwnd(), theApp.GetProjectFolder());
     m_strFolder = FolderWithSeparator(m_strFolder);
     UpdateData(FALSE);
 }

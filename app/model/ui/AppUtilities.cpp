@@ -12,7 +12,16 @@ CString LoadResString(UINT id) {
     return CString(buffer);
 }
 
-CString BrowseForFolder(HWND owner) {
+namespace {
+
+int StartInFolder(HWND browser, UINT message, LPARAM, LPARAM folder) {
+    if (message == BFFM_INITIALIZED && folder) ::SendMessage(browser, BFFM_SETSELECTION, TRUE, folder);
+    return 0;
+}
+
+}  // namespace
+
+CString BrowseForFolder(HWND owner, const CString& startFolder) {
     char displayName[MAX_PATH] = {};
     BROWSEINFO bi{};
     bi.hwndOwner = owner;
@@ -20,6 +29,10 @@ CString BrowseForFolder(HWND owner) {
     bi.pszDisplayName = displayName;
     bi.lpszTitle = nullptr;
     bi.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+    if (!startFolder.IsEmpty()) {
+        bi.lpfn = StartInFolder;
+        bi.lParam = reinterpret_cast<LPARAM>(startFolder.GetString());
+    }
     LPITEMIDLIST pidl = SHBrowseForFolder(&bi);
     if (!pidl) return CString();
     char path[MAX_PATH * 4] = {};

@@ -16,8 +16,9 @@ int MessageBoxById(HWND owner, UINT nID, UINT nType);
 // English is chosen); empty for an id without text.
 CString LoadResString(UINT id);
 
-// The system folder browser; the chosen folder, or empty when cancelled.
-CString BrowseForFolder(HWND owner);
+// The system folder browser, started in startFolder when one is given; the chosen folder, or
+// empty when cancelled.
+CString BrowseForFolder(HWND owner, const CString& startFolder = CString());
 
 // Widens a grid column to its widest text; a column wider already keeps its width.
 void WidenColumnToText(CGridCtrl& grid, int column);

@@ -90,8 +90,8 @@ TEST_F(ProjectFolderTest, ScatterFileOfARecordingLandsBesideTheRecord) {
     EXPECT_FALSE(PathFileExists((m_program + "L1.xyz").c_str()));
 }
 
-// Every file dialog of the project's work starts in the project's folder.
-TEST_F(ProjectFolderTest, EveryFileDialogOfTheProjectsWorkStartsInTheProjectFolder) {
+// Every file dialog and folder browser of the project's work starts in the project's folder.
+TEST_F(ProjectFolderTest, EveryFileAndFolderDialogOfTheProjectsWorkStartsInTheProjectFolder) {
     using Work = std::function<void(DialogDriver&)>;
     auto clicks = [](std::vector<int> buttons) {
         return Work([buttons](DialogDriver& d) {
@@ -137,6 +137,9 @@ TEST_F(ProjectFolderTest, EveryFileDialogOfTheProjectsWorkStartsInTheProjectFold
         {"image import", ID_IMAGE_IMPORT, 1, clicks({IDC_DRAWIMP_OPEN})},
         {"water depth labels", ID_DRAW_DEPTHFILE, 1, clicks({IDC_NAVDEP_BROWSE})},
         {"background map", ID_SET_OTHER, 1, onPage(2, {IDC_GLOBAL_BROWSE})},
+        {"conversion output folder", ID_DEAL_FILE_CONVERT, 1, clicks({IDC_TDEP_CHOOSE_FOLDER})},
+        {"tide output folder", ID_DEAL_TIDE_ADJUST, 1, clicks({IDC_TIDEPROC_BROWSEFOLDER})},
+        {"deviation output folder", ID_DEAL_SOUNDER_ADJUST, 1, onPage(1, {IDC_OPT_ADOPT, IDC_OPT_BROWSEFOLDER})},
     };
     for (const auto& c : cases) {
         platform::test::Reset();
@@ -150,7 +153,9 @@ TEST_F(ProjectFolderTest, EveryFileDialogOfTheProjectsWorkStartsInTheProjectFold
         const auto& dialogs = platform::test::CommonDialogs();
         ASSERT_EQ(static_cast<int>(dialogs.size()), std::max(c.fileDialogs, 1)) << c.name;
         for (const auto& dialog : dialogs) {
-            EXPECT_TRUE(dialog.kind == CommonDialogKind::FileOpen || dialog.kind == CommonDialogKind::FileSave) << c.name;
+            EXPECT_TRUE(dialog.kind == CommonDialogKind::FileOpen || dialog.kind == CommonDialogKind::FileSave ||
+                        dialog.kind == CommonDialogKind::Folder)
+                << c.name;
             EXPECT_EQ(dialog.initialDir, m_project.c_str()) << c.name;
         }
     }

@@ -98,6 +98,12 @@ struct BROWSEINFO {
 };
 using LPBROWSEINFO = BROWSEINFO*;
 
+// The browser calls lpfn(browser, BFFM_INITIALIZED, 0, lParam) before it shows; sent to the
+// browser, BFFM_SETSELECTION with wParam TRUE and a path in lParam makes it start in that folder.
+constexpr UINT BFFM_INITIALIZED = 1;
+constexpr UINT BFFM_SETSELECTIONA = WM_USER + 102;
+constexpr UINT BFFM_SETSELECTION = BFFM_SETSELECTIONA;
+
 // The chosen folder as an item list (free it with CoTaskMemFree), or null when cancelled.
 LPITEMIDLIST SHBrowseForFolder(LPBROWSEINFO lpbi);
 // The folder path of an item list into a buffer of MAX_PATH bytes.

@@ -44,8 +44,8 @@ struct CommonDialogRecord {
     CString title;
     CString filter;       // file dialogs: the filter text as given
     CString defaultExt;   // file dialogs
-    CString initialName;  // file dialogs: the file name given; folder: the start folder
-    CString initialDir;   // file dialogs: the folder given to start in (empty: none)
+    CString initialName;  // file dialogs: the file name given
+    CString initialDir;   // the folder given to start in (empty: none)
     DWORD flags = 0;
     COLORREF initialColor = 0;
     bool answered = false;

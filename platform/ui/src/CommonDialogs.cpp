@@ -326,6 +326,35 @@ CString CFileDialog::GetNextPathName(POSITION& pos) const {
 
 // ------------------------------------------------------------------ folder browser
 
+namespace {
+
+// The browser as its callback sees it: a hidden window that takes the folder to start in.
+class CFolderBrowserLink : public CWnd {
+public:
+    CString m_strStart;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == BFFM_SETSELECTION) {
+            if (wParam && lParam) m_strStart = reinterpret_cast<LPCSTR>(lParam);
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// The folder the browser's callback asks it to start in; empty without one.
+CString StartFolderOf(const BROWSEINFO& bi) {
+    if (!bi.lpfn) return CString();
+    CFolderBrowserLink link;
+    if (!link.CreateEx(0, nullptr, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr)) return CString();
+    bi.lpfn(link.m_hWnd, BFFM_INITIALIZED, 0, bi.lParam);
+    link.DestroyWindow();
+    return link.m_strStart;
+}
+
+}  // namespace
+
 LPITEMIDLIST SHBrowseForFolder(LPBROWSEINFO lpbi) {
     EnsureRuntime();
     if (!lpbi) return nullptr;
@@ -333,6 +362,7 @@ LPITEMIDLIST SHBrowseForFolder(LPBROWSEINFO lpbi) {
     rec.kind = CommonDialogKind::Folder;
     rec.title = lpbi->lpszTitle ? lpbi->lpszTitle : "";
     rec.flags = lpbi->ulFlags;
+    rec.initialDir = StartFolderOf(*lpbi);
     CString folder;
     QueuedCommonAnswer answer;
     if (TakeCommonAnswer(CommonDialogKind::Folder, &answer)) {
@@ -340,7 +370,7 @@ LPITEMIDLIST SHBrowseForFolder(LPBROWSEINFO lpbi) {
         if (!answer.cancel && !answer.paths.empty()) folder = answer.paths[0];
     } else if (!NonInteractive()) {
         ModalOwner lock(lpbi->hwndOwner, true);
-        folder = Cs(QFileDialog::getExistingDirectory(lock.Widget(), Qs(rec.title)));
+        folder = Cs(QFileDialog::getExistingDirectory(lock.Widget(), Qs(rec.title), Qs(rec.initialDir)));
     }
     rec.accepted = !folder.IsEmpty();
     RecordCommonDialog(rec);
