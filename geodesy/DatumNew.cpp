@@ -208,7 +208,9 @@ CDatumBase* CloneOfKind(const CDatumBase& src) {
 BYTE StorableKind(const CDatumBase* d) {
     if (!d || d->m_byKind > kLastKind) return DATUMNEW_NO_PROJECTION_KIND;
     std::unique_ptr<CDatumBase> probe(CDatumNew::pNewProjectionOfKind(d->m_byKind));
-    if (!probe || typeid(*probe) != typeid(*d)) return DATUMNEW_NO_PROJECTION_KIND;
+    if (!probe) return DATUMNEW_NO_PROJECTION_KIND;
+    const CDatumBase& made = *probe;
+    if (typeid(made) != typeid(*d)) return DATUMNEW_NO_PROJECTION_KIND;
     return d->m_byKind;
 }
 

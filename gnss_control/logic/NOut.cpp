@@ -292,7 +292,7 @@ struct CheckedStarts {
     bool text[256];
     bool all[256];
     constexpr CheckedStarts() : text(), all() {
-        text['#'] = true;
+        text[0x23] = true;  // '#'
         for (int c : {0x23, 0x3C, 0xAA, 0x01, 0x02, 0x40, 0x10}) all[c] = true;
     }
 };
