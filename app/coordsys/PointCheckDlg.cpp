@@ -8,7 +8,6 @@
 #include "MainFrameLink.h"
 #include "ProjectCoordinates.h"
 
-#include <cmath>
 #include <vector>
 
 BEGIN_MESSAGE_MAP(CPointCheckDlg, CDialog)
@@ -37,33 +36,6 @@ CellRule ColumnRule(int column) {
     default: return NumberCell();
     }
 }
-
-// The spread of points about their centroid (m²) and, for a plane fit, how far they are from
-// lying on one line: the smaller moment of inertia (m²). Both are 0 for coincident points.
-void Spread(const std::vector<double>& x, const std::vector<double>& y, double* total, double* least) {
-    const size_t n = x.size();
-    double mx = 0, my = 0;
-    for (size_t i = 0; i < n; ++i) mx += x[i], my += y[i];
-    mx /= static_cast<double>(n);
-    my /= static_cast<double>(n);
-    double sxx = 0, syy = 0, sxy = 0;
-    for (size_t i = 0; i < n; ++i) {
-        sxx += (x[i] - mx) * (x[i] - mx);
-        syy += (y[i] - my) * (y[i] - my);
-        sxy += (x[i] - mx) * (y[i] - my);
-    }
-    *total = sxx + syy;
-    *least = (sxx + syy) / 2 - std::sqrt((sxx - syy) * (sxx - syy) / 4 + sxy * sxy);
-}
-
-bool AllFinite(const double* values, int count) {
-    for (int i = 0; i < count; ++i)
-        if (!std::isfinite(values[i])) return false;
-    return true;
-}
-
-// Points closer than this (m², summed about the centroid) give no direction or slope.
-constexpr double kSingularSpread = 1e-6;
 
 CDKestromOcx* MainControl() {
     IMainFrameLink* frame = GetMainFrameLink();
@@ -242,29 +214,22 @@ void CPointCheckDlg::OnSolve() {
     if (!m_bHCheck && !m_bVCheck) return;
     // A fit from too few points, or from points that coincide or (for the height plane) lie on
     // one line, has no trustworthy answer: it is said why, and Use installs nothing for it.
+    const auto doubtId = [](FitDoubt doubt, UINT tooFew, UINT singular) {
+        return doubt == FitDoubt::TooFew ? tooFew : doubt == FitDoubt::Singular ? singular : 0u;
+    };
     UINT hDoubt = 0, vDoubt = 0;
-    double spread = 0, least = 0, targetSpread = 0, targetLeast = 0;
-    Spread(srcX, srcY, &spread, &least);
-    Spread(dstN, dstE, &targetSpread, &targetLeast);
-    if (m_bHCheck) {
-        if (n < 2) hDoubt = IDS_CALIB_TOO_FEW_H;
-        else if (spread < kSingularSpread || targetSpread < kSingularSpread) hDoubt = IDS_CALIB_SINGULAR_H;
-    }
+    if (m_bHCheck)
+        hDoubt = doubtId(HorizontalFitDoubt(srcX, srcY, dstN, dstE), IDS_CALIB_TOO_FEW_H, IDS_CALIB_SINGULAR_H);
     if (m_bHCheck && !hDoubt) {
         if (m_solvers.hCheck) m_solvers.hCheck(n, dstN.data(), dstE.data(), srcX.data(), srcY.data(), m_pHRecord->data());
-        if (!AllFinite(m_pHRecord->data(), 6)) hDoubt = IDS_CALIB_SINGULAR_H;
+        if (!RecordIsFinite(*m_pHRecord)) hDoubt = IDS_CALIB_SINGULAR_H;
     }
-    if (m_bHCheck && !hDoubt) {
+    if (m_bHCheck && !hDoubt)
         for (int i = 0; i < n; ++i) PlaneFourParams(srcX[i], srcY[i], &srcX[i], &srcY[i], *m_pHRecord);
-        Spread(srcX, srcY, &spread, &least);
-    }
-    if (m_bVCheck) {
-        if (n < 3) vDoubt = IDS_CALIB_TOO_FEW_V;
-        else if (least < kSingularSpread) vDoubt = IDS_CALIB_SINGULAR_V;
-    }
+    if (m_bVCheck) vDoubt = doubtId(VerticalFitDoubt(srcX, srcY), IDS_CALIB_TOO_FEW_V, IDS_CALIB_SINGULAR_V);
     if (m_bVCheck && !vDoubt && m_solvers.vCheck) {
         m_solvers.vCheck(n, srcX.data(), srcY.data(), srcH.data(), dstH.data(), m_pVRecord->data());
-        if (!AllFinite(m_pVRecord->data(), 5)) vDoubt = IDS_CALIB_SINGULAR_V;
+        if (!RecordIsFinite(*m_pVRecord)) vDoubt = IDS_CALIB_SINGULAR_V;
     }
     if (hDoubt) {
         m_bHSolved = 0;

@@ -82,3 +82,44 @@ CString VerticalResultText(const VerticalRecord& r, BOOL english) {
                     r[0], r[1], r[3] * 1000000.0, r[4] * 1000000.0, r[2]);
     return text;
 }
+
+namespace {
+
+// Points closer than this (m², summed about the centroid) give no direction or slope.
+constexpr double kSingularSpread = 1e-6;
+
+// The spread of points about their centroid (m²) and how far they are from lying on one line:
+// the smaller moment of inertia (m²). Both are 0 for coincident points.
+void Spread(const std::vector<double>& x, const std::vector<double>& y, double* total, double* least) {
+    const size_t n = x.size();
+    double mx = 0, my = 0;
+    for (size_t i = 0; i < n; ++i) mx += x[i], my += y[i];
+    mx /= static_cast<double>(n);
+    my /= static_cast<double>(n);
+    double sxx = 0, syy = 0, sxy = 0;
+    for (size_t i = 0; i < n; ++i) {
+        sxx += (x[i] - mx) * (x[i] - mx);
+        syy += (y[i] - my) * (y[i] - my);
+        sxy += (x[i] - mx) * (y[i] - my);
+    }
+    *total = sxx + syy;
+    *least = (sxx + syy) / 2 - std::sqrt((sxx - syy) * (sxx - syy) / 4 + sxy * sxy);
+}
+
+}  // namespace
+
+FitDoubt HorizontalFitDoubt(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& n,
+                            const std::vector<double>& e) {
+    if (x.size() < 2) return FitDoubt::TooFew;
+    double source = 0, target = 0, least = 0;
+    Spread(x, y, &source, &least);
+    Spread(n, e, &target, &least);
+    return source < kSingularSpread || target < kSingularSpread ? FitDoubt::Singular : FitDoubt::None;
+}
+
+FitDoubt VerticalFitDoubt(const std::vector<double>& x, const std::vector<double>& y) {
+    if (x.size() < 3) return FitDoubt::TooFew;
+    double total = 0, least = 0;
+    Spread(x, y, &total, &least);
+    return least < kSingularSpread ? FitDoubt::Singular : FitDoubt::None;
+}

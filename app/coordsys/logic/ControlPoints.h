@@ -6,6 +6,7 @@
 #include "PlatformCore.h"
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 // One row of the point list, the seven texts as entered: name, WGS-84 B, L, H, local N, E, H.
@@ -27,6 +28,23 @@ BOOL SaveControlPointFile(const char* path, const std::vector<ControlPointRow>& 
 
 // X = x0 + dX + k·(cos a·(x − x0) − sin a·(y − y0)), Y = y0 + dY + k·(sin a·(x − x0) + cos a·(y − y0)).
 void PlaneFourParams(double x, double y, double* outX, double* outY, const HorizontalRecord& record);
+
+// Why a fit of the site calibration has no trustworthy answer.
+enum class FitDoubt { None, TooFew, Singular };
+// The plane fit from the points (x, y) onto (n, e): too few below 2 points, singular when either
+// set of points coincides.
+FitDoubt HorizontalFitDoubt(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& n,
+                            const std::vector<double>& e);
+// The height plane over the points (x, y): too few below 3 points, singular when they coincide or
+// lie on one line.
+FitDoubt VerticalFitDoubt(const std::vector<double>& x, const std::vector<double>& y);
+// Whether every number of a solved record is finite.
+template <size_t N>
+bool RecordIsFinite(const std::array<double, N>& record) {
+    for (double v : record)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
 
 // The result texts in Chinese (english = FALSE) or English.
 CString HorizontalResultText(const HorizontalRecord& record, BOOL english);
