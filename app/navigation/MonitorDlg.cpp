@@ -47,6 +47,12 @@ CString CMonitorDlg::PortName() const {
     return port;
 }
 
+CString CMonitorDlg::DeviceNote() const {
+    const UINT device = m_nDeviceKind == 1 ? IDS_PAGE_ECHO_SOUNDER
+                        : m_nDeviceKind == 2 ? IDS_PAGE_ATTITUDE : IDS_PAGE_GPS_RECEIVER;
+    return Substitute(LoadResString(IDS_MONITOR_DEVICE_PORT), PortName(), LoadResString(device));
+}
+
 BOOL CMonitorDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     const UINT id = m_nKind == 1 ? IDS_MONITOR_SOUNDER : m_nKind == 2 ? IDS_MONITOR_POSE : IDS_MONITOR_GPS;
@@ -63,9 +69,7 @@ BOOL CMonitorDlg::OnInitDialog() {
     if (m_nPort <= 0) {
         SetNote(LoadResString(IDS_MONITOR_NO_PORT));
     } else if (m_nDeviceKind >= 0) {
-        const UINT device = m_nDeviceKind == 1 ? IDS_PAGE_ECHO_SOUNDER
-                            : m_nDeviceKind == 2 ? IDS_PAGE_ATTITUDE : IDS_PAGE_GPS_RECEIVER;
-        SetNote(Substitute(LoadResString(IDS_MONITOR_DEVICE_PORT), PortName(), LoadResString(device)));
+        SetNote(DeviceNote());
     } else {
         // A port the program does not hold is opened here, so that its own bytes are shown.
         m_pPort = std::make_unique<CSerialPort>();
@@ -118,9 +122,7 @@ void CMonitorDlg::OnTimer(UINT_PTR nIDEvent) {
         SetNote(Substitute(LoadResString(IDS_MONITOR_NO_DATA), PortName()));
     } else if (!m_bReceived) {
         m_bReceived = true;
-        const UINT device = m_nDeviceKind == 1 ? IDS_PAGE_ECHO_SOUNDER
-                            : m_nDeviceKind == 2 ? IDS_PAGE_ATTITUDE : IDS_PAGE_GPS_RECEIVER;
-        SetNote(Substitute(LoadResString(IDS_MONITOR_DEVICE_PORT), PortName(), LoadResString(device)));
+        SetNote(DeviceNote());
     }
     AddLine(m_strLine);
 }

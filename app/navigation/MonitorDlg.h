@@ -39,6 +39,8 @@ private:
     void SetNote(const CString& note);
     void AddLine(const CString& line);
     CString PortName() const;
+    // Which device's records are shown, on which port.
+    CString DeviceNote() const;
 
     int m_nDeviceKind = -1;  // the device whose records are shown; -1 when the monitor reads the port
     std::unique_ptr<CSerialPort> m_pPort;  // the port the monitor opened itself
