@@ -1,5 +1,6 @@
 #include "SuryNameDlg.h"
 
+#include "FixRecorder.h"
 #include "GlobalSettingsIni.h"
 #include "resource.h"
 
@@ -51,12 +52,11 @@ void CSuryNameDlg::OnAuto() {
 }
 
 CString CSuryNameDlg::AutoName() {
-    CString head, number, tail, name;
+    CString head, number, tail;
     GetDlgItemText(IDC_SURY_HEAD, head);
     GetDlgItemText(IDC_SURY_NUMB, number);
     GetDlgItemText(IDC_SURY_TAIL, tail);
-    name.Format("%s%d%s", head.GetString(), std::atoi(number), tail.GetString());
-    return name;
+    return AutoLineName(head, std::atoi(number), tail);
 }
 
 void CSuryNameDlg::OnSelchangeOpti() {

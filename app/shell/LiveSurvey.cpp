@@ -317,7 +317,7 @@ void LiveSurvey::OnStartRecord() {
     if (naming.nAuto) {
         if (naming.nOption == 0) number = naming.nNumber + naming.nStep;
         else if (naming.nOption == 1) number = naming.nNumber - naming.nStep;
-        name.Format("%s%d%s", static_cast<const char*>(naming.strHead), number, static_cast<const char*>(naming.strTail));
+        name = AutoLineName(naming.strHead, number, naming.strTail);
     }
     naming.nNumber = number;
     CWnd* wnd = Window();

@@ -59,6 +59,12 @@ void MakeRecordLine(double depth, CString& line) {
                 g_dSurfaceH);
 }
 
+CString AutoLineName(const CString& head, int number, const CString& tail) {
+    CString name;
+    name.Format("%s%d%s", head.GetString(), number, tail.GetString());
+    return name;
+}
+
 CString MakeSafeLineName(const CString& name) {
     std::string out(static_cast<const char*>(name));
     for (char& c : out) {

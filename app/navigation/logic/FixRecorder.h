@@ -39,6 +39,9 @@ private:
 // g_strLatitude, g_strLongitude, g_dSurfaceH, the depth datum of g_ReviseParams), ending in "\n".
 void MakeRecordLine(double depth, CString& line);
 
+// An automatic line name: the prefix, the number and the postfix.
+CString AutoLineName(const CString& head, int number, const CString& tail);
+
 // A line name made fit for a file name: folder separators, characters that file systems reserve
 // and control characters become "_".
 CString MakeSafeLineName(const CString& name);
