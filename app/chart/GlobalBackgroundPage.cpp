@@ -1,8 +1,8 @@
 #include "GlobalBackgroundPage.h"
 
-#include "ProjectFileDialog.h"
 #include "FileFilterTable.h"
 #include "GlobalSettingsIni.h"
+#include "ProjectFileDialog.h"
 #include "resource.h"
 
 using namespace global_settings;

@@ -1,7 +1,7 @@
 #include "CubageDlg.h"
 
-#include "ProjectFileDialog.h"
 #include "BrelmontAppBase.h"
+#include "ProjectFileDialog.h"
 #include "resource.h"
 
 CCubageDlg::CCubageDlg(CWnd* pParent) : CDialog(IDD_CUBAGE, pParent) {}

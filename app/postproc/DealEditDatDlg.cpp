@@ -1,12 +1,12 @@
 #include "DealEditDatDlg.h"
 
-#include "ProjectFileDialog.h"
 #include "BrelmontAppBase.h"
 #include "CommaField.h"
 #include "EditorBars.h"
 #include "FieldChecks.h"
 #include "NumberFields.h"
 #include "PostMessages.h"
+#include "ProjectFileDialog.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "DealEditSSDlg.h"
 
-#include "ProjectFileDialog.h"
 #include "AppUtilities.h"
 #include "BrelmontAppBase.h"
 #include "DepthRecordText.h"
@@ -9,6 +8,7 @@
 #include "NumberFields.h"
 #include "PostFileLines.h"
 #include "PostMessages.h"
+#include "ProjectFileDialog.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "DealOptPage.h"
 
-#include "ProjectFileDialog.h"
 #include "AppUtilities.h"
 #include "BrelmontAppBase.h"
 #include "ProgramFolder.h"
+#include "ProjectFileDialog.h"
 
 CStringList g_DealFileList;
 
@@ -51,7 +51,7 @@ void CDealOptPage::OnAdopt() {
 void CDealOptPage::OnChooseFiles() {
     UpdateData(TRUE);
     CProjectFileDialog dlg(TRUE, "zsm", nullptr, OFN_ALLOWMULTISELECT | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                    theApp.GetFileFilter(10), this);
+                           theApp.GetFileFilter(10), this);
     if (dlg.DoModal() == IDOK) {
         POSITION pos = dlg.GetStartPosition();
         while (pos) {

@@ -1,10 +1,10 @@
 #include "DealPrintDlg.h"
 
-#include "ProjectFileDialog.h"
 #include "AppUtilities.h"
 #include "BrelmontAppBase.h"
 #include "PostFileLines.h"
 #include "PrintFrame.h"
+#include "ProjectFileDialog.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ BOOL CDealPrintDlg::ReadLines(const CString& path) {
 void CDealPrintDlg::OnBrowse() {
     UpdateData(TRUE);
     CProjectFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                    theApp.GetFileFilter(m_nMode == PrintPositionFile ? 1 : 2), this);
+                           theApp.GetFileFilter(m_nMode == PrintPositionFile ? 1 : 2), this);
     if (dlg.DoModal() != IDOK) return;
     m_strPath = dlg.GetPathName();
     m_strInfo = FileInformationText(m_strPath);

@@ -1,10 +1,10 @@
 #include "DealReviPage.h"
 
-#include "ProjectFileDialog.h"
 #include "BrelmontAppBase.h"
 #include "NumberFields.h"
 #include "PostMessages.h"
 #include "PostProcessParamFile.h"
+#include "ProjectFileDialog.h"
 
 #include <cstdlib>
 

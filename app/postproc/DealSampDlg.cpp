@@ -1,9 +1,9 @@
 #include "DealSampDlg.h"
 
-#include "ProjectFileDialog.h"
 #include "BrelmontAppBase.h"
 #include "NumberFields.h"
 #include "PostMessages.h"
+#include "ProjectFileDialog.h"
 #include "resource.h"
 
 #include <algorithm>
@@ -223,7 +223,7 @@ void CDealSampDlg::OnSave() {
     }
     const CString defaultName = DefaultSampleName(m_strFilePath);
     CProjectFileDialog dlg(FALSE, "zsm", defaultName.IsEmpty() ? nullptr : defaultName.GetString(),
-                    OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(10), this);
+                           OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(10), this);
     if (dlg.DoModal() != IDOK) return;
     m_strSamplePath = dlg.GetPathName();
     m_bSavedOnce = TRUE;

@@ -1,11 +1,11 @@
 #include "DealTideProcDlg.h"
 
-#include "ProjectFileDialog.h"
 #include "BrelmontAppBase.h"
 #include "DealOptPage.h"
 #include "PostFileLines.h"
 #include "PostMessages.h"
 #include "ProgressStep.h"
+#include "ProjectFileDialog.h"
 
 CDealTideProcDlg::CDealTideProcDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
 
@@ -53,7 +53,7 @@ void CDealTideProcDlg::AddStationFile(const CString& path) {
 void CDealTideProcDlg::OnChooseDepthFiles() {
     UpdateData(TRUE);
     CProjectFileDialog dlg(TRUE, "zsm", nullptr, OFN_ALLOWMULTISELECT | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                    theApp.GetFileFilter(10), this);
+                           theApp.GetFileFilter(10), this);
     if (dlg.DoModal() == IDOK) {
         POSITION pos = dlg.GetStartPosition();
         while (pos) {
@@ -74,7 +74,7 @@ void CDealTideProcDlg::OnDepthFileSelect() {
 void CDealTideProcDlg::OnChooseStations() {
     UpdateData(TRUE);
     CProjectFileDialog dlg(TRUE, nullptr, nullptr, OFN_ALLOWMULTISELECT | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                    theApp.GetFileFilter(9), this);
+                           theApp.GetFileFilter(9), this);
     if (dlg.DoModal() != IDOK) return;
     POSITION pos = dlg.GetStartPosition();
     while (pos) AddStationFile(dlg.GetNextPathName(pos));

@@ -57,7 +57,7 @@ void CDealXyzDlg::RefreshFileList() {
 void CDealXyzDlg::OnChooseInputs() {
     UpdateData(TRUE);
     CProjectFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_ALLOWMULTISELECT,
-                    theApp.GetFileFilter(8), this);
+                           theApp.GetFileFilter(8), this);
     if (dlg.DoModal() != IDOK) return;
     for (POSITION pos = dlg.GetStartPosition(); pos;) {
         CString path = dlg.GetNextPathName(pos);

@@ -1,10 +1,10 @@
 #include "DrawExportDlg.h"
 
-#include "ProjectFileDialog.h"
 #include "AppUtilities.h"
 #include "BrelmontAppBase.h"
 #include "Files.h"
 #include "PostMessages.h"
+#include "ProjectFileDialog.h"
 #include "resource.h"
 
 #include <algorithm>

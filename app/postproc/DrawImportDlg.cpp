@@ -1,10 +1,10 @@
 #include "DrawImportDlg.h"
 
-#include "ProjectFileDialog.h"
 #include "BrelmontAppBase.h"
 #include "Codepage.h"
 #include "CommaField.h"
 #include "NumberFields.h"
+#include "ProjectFileDialog.h"
 #include "resource.h"
 
 #include <string>

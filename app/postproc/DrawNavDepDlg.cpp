@@ -1,8 +1,8 @@
 #include "DrawNavDepDlg.h"
 
-#include "ProjectFileDialog.h"
 #include "BrelmontAppBase.h"
 #include "NumberFields.h"
+#include "ProjectFileDialog.h"
 #include "resource.h"
 
 #include <cstdlib>
@@ -81,8 +81,8 @@ void CDrawNavDepDlg::OnStyle(UINT id) { m_nStyle = static_cast<int>(id - IDC_NAV
 void CDrawNavDepDlg::OnBrowse() {
     // Only the path changes; the other fields are checked by OK.
     CProjectFileDialog dlg(TRUE, nullptr, nullptr,
-                    OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_ALLOWMULTISELECT,
-                    theApp.GetFileFilter(7), this);
+                           OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_ALLOWMULTISELECT,
+                           theApp.GetFileFilter(7), this);
     if (dlg.DoModal() != IDOK) return;
     m_strPath = dlg.GetPathName();
     SetDlgItemText(IDC_NAVDEP_PATH, m_strPath);

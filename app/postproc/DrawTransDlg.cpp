@@ -1,7 +1,7 @@
 #include "DrawTransDlg.h"
 
-#include "ProjectFileDialog.h"
 #include "AppUtilities.h"
+#include "ProjectFileDialog.h"
 #include "resource.h"
 
 CDrawTransDlg::CDrawTransDlg(CWnd* pParent) : CDialog(IDD_DRAW_TRANS, pParent) {}
@@ -45,7 +45,7 @@ void CDrawTransDlg::OnCloseupKind() {
 void CDrawTransDlg::OnBrowse() {
     UpdateData(TRUE);
     CProjectFileDialog dlg(m_nChoice == kImport, "dxf", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                    "dxf Files(*.dxf)|*.dxf|All Files(*.*)|*.*||", this);
+                           "dxf Files(*.dxf)|*.dxf|All Files(*.*)|*.*||", this);
     if (dlg.DoModal() != IDOK) return;
     m_strPath = dlg.GetPathName();
     m_strConfirmedPath = m_nChoice == kExport ? m_strPath : CString();

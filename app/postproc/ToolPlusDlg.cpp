@@ -1,11 +1,11 @@
 #include "ToolPlusDlg.h"
 
-#include "ProjectFileDialog.h"
 #include "BrelmontAppBase.h"
 #include "CommaField.h"
 #include "NumberFields.h"
 #include "PostMessages.h"
 #include "ProgressStep.h"
+#include "ProjectFileDialog.h"
 
 #include <cfloat>
 #include <cstdlib>

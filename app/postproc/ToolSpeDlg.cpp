@@ -1,10 +1,10 @@
 #include "ToolSpeDlg.h"
 
-#include "ProjectFileDialog.h"
 #include "BrelmontAppBase.h"
 #include "NumberFields.h"
 #include "PostMessages.h"
 #include "ProgressStep.h"
+#include "ProjectFileDialog.h"
 
 #include <cfloat>
 #include <cstdlib>

@@ -47,8 +47,8 @@ void CTransDepDlg::OnSelchangeFormat() {
 void CTransDepDlg::OnAddFiles() {
     UpdateData(TRUE);
     CProjectFileDialog dlg(TRUE, nullptr, nullptr,
-                    OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_OVERWRITEPROMPT | OFN_ALLOWMULTISELECT,
-                    theApp.GetFileFilter(m_nFileType == kDepthInputRecord ? 2 : 10), this);
+                           OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_OVERWRITEPROMPT | OFN_ALLOWMULTISELECT,
+                           theApp.GetFileFilter(m_nFileType == kDepthInputRecord ? 2 : 10), this);
     if (dlg.DoModal() != IDOK) return;
     for (POSITION pos = dlg.GetStartPosition(); pos;) m_listFiles.AddString(dlg.GetNextPathName(pos));
     UpdateData(FALSE);

@@ -496,7 +496,7 @@ void CBrelmontDoc::OnNewProject() {
     if (m_nSaveAnswer == IDYES) {
         m_strFileTitle = m_strProjectName + ".svp";
         CProjectFileDialog dlg(FALSE, "svp", m_strFileTitle, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                        "Brelmont(*.svp)|*.svp||");
+                               "Brelmont(*.svp)|*.svp||");
         if (dlg.DoModal() == IDOK) m_strProjectDir = dlg.GetPathName();
         // A cancelled dialog leaves a folder path: the save fails with its message and the
         // command goes on.
@@ -572,7 +572,7 @@ void CBrelmontDoc::OnOpenProject() {
     BOOL saved = FALSE;
     if (m_nSaveAnswer == IDYES) saved = DoSave(GetPathName());
     CProjectFileDialog dlg(TRUE, "svp", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                    "Quorvane Files(*.svp)|*.svp|All Files(*.*)|*.*||");
+                           "Quorvane Files(*.svp)|*.svp|All Files(*.*)|*.*||");
     if (dlg.DoModal() != IDOK) return;
     CString path = dlg.GetPathName();
     // A file that cannot be read is reported by the library's open and the open project stays.
