@@ -1,6 +1,7 @@
 #include "FileConversion.h"
 
 #include "CommaField.h"
+#include "NumberText.h"
 
 #include <cerrno>
 #include <climits>
@@ -142,7 +143,7 @@ CString ApplySpecialOperator(const CString& value, int op, const CString& parame
 BOOL IsFilterParameter(const CString& parameter) {
     double threshold = 0.0;
     return parameter.GetLength() > 1 && CString("<>=").Find(parameter[0]) >= 0 &&
-           postfile::ReadNumber(parameter.Mid(1), threshold);
+           ReadWholeNumber(parameter.Mid(1), threshold);
 }
 
 CString ConvertSpecialLine(const CString& line, const SpecialConversion& how) {

@@ -1,6 +1,5 @@
 #include "PostFileLines.h"
 
-#include "NumberText.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -52,8 +51,6 @@ FileFault ReadJobInput(const char* input, const char* output, std::vector<TextLi
     if (IsSameFile(input, output)) return FileFault::SameFile;
     return ReadTextLines(input, lines, length) ? FileFault::None : FileFault::CannotRead;
 }
-
-bool ReadNumber(const CString& text, double& value) { return ReadWholeNumber(text, value); }
 
 bool IsSameFile(const char* a, const char* b) {
     std::error_code ec;

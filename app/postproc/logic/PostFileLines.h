@@ -68,9 +68,6 @@ struct FileOutcome {
 FileFault ReadJobInput(const char* input, const char* output, std::vector<TextLine>& lines,
                        ULONGLONG* length = nullptr);
 
-// The whole text as a finite real number (blanks around allowed); false leaves value as it was.
-bool ReadNumber(const CString& text, double& value);
-
 // TRUE when both paths name one existing file.
 bool IsSameFile(const char* a, const char* b);
 // The path without its folder (either separator).

@@ -1,6 +1,7 @@
 #include "SystemShift.h"
 
 #include "CommaField.h"
+#include "NumberText.h"
 #include "DepthRecordText.h"
 #include "PositionFile.h"
 
@@ -96,8 +97,8 @@ ShiftOutcome ShiftDepthFileInPlace(const CString& path, double dN, double dE, do
 BOOL ShiftSampleLine(const CString& line, double dN, double dE, CString& shifted) {
     const int n = CountCommaFields(line);
     double x = 0.0, y = 0.0;
-    if (n < 5 || !postfile::ReadNumber(GetCommaField(line, 3), x) ||
-        !postfile::ReadNumber(GetCommaField(line, 4), y)) return FALSE;
+    if (n < 5 || !ReadWholeNumber(GetCommaField(line, 3), x) ||
+        !ReadWholeNumber(GetCommaField(line, 4), y)) return FALSE;
     shifted.Empty();
     for (int i = 0; i < n; ++i) {
         if (i > 0) shifted += ",";
