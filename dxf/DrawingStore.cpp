@@ -323,7 +323,8 @@ DWORD DrawingStore::EnumEntities(const char* blockName, int mode, EntityHeader& 
 
 void DrawingStore::BlockBounds(DWORD blockId, tag_REALRECT& box, bool& found, std::vector<DWORD>& chain) const {
     const StoreBlock* block = BlockById(blockId);
-    if (!block || chain.size() >= dxf_limits::kBlockNesting || std::find(chain.begin(), chain.end(), blockId) != chain.end())
+    if (!block || chain.size() >= dxf_limits::kBlockNesting ||
+        std::find(chain.begin(), chain.end(), blockId) != chain.end())
         return;
     chain.push_back(blockId);
     for (const StoredEntity& e : block->entities.items) {

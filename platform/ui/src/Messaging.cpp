@@ -107,9 +107,7 @@ public:
             if (active) RaiseTopLevel(st->handle);
             // A window that loses the focus loses the mouse too: the clicks go to the one that
             // took it.
-            if (!active)
-                if (HWND cap = GetCapture(); cap && (cap == st->handle || (st->wnd && st->wnd->IsChild(CWnd::FromHandle(cap)))))
-                    ReleaseCapture();
+            if (!active) ReleaseCaptureWithin(st);
             QWidget* other = QApplication::activeWindow();
             WndState* os = (!active && other) ? StateOfWidget(other) : nullptr;
             Dispatch(st, WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE,

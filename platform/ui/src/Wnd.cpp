@@ -292,7 +292,7 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
         Dispatch(st, WM_SHOWWINDOW, TRUE, 0);
     } else {
         st->style &= ~WS_VISIBLE;
-        if (HWND cap = ::GetCapture(); cap && (cap == m_hWnd || IsChild(FromHandle(cap)))) ReleaseCapture();
+        ReleaseCaptureWithin(st);
         top->hide();
         Dispatch(st, WM_SHOWWINDOW, FALSE, 0);
     }
@@ -313,8 +313,7 @@ BOOL CWnd::EnableWindow(BOOL bEnable) {
     BOOL wasDisabled = (st->style & WS_DISABLED) != 0;
     // A window being disabled (a modal window opens over it) gives up the mouse, as the platform's
     // cancel-mode message makes it: the clicks belong to the window that opens.
-    if (!bEnable)
-        if (HWND cap = ::GetCapture(); cap && (cap == m_hWnd || IsChild(FromHandle(cap)))) ReleaseCapture();
+    if (!bEnable) ReleaseCaptureWithin(st);
     if (bEnable) st->style &= ~WS_DISABLED;
     else st->style |= WS_DISABLED;
     if (QWidget* top = st->top()) top->setEnabled(bEnable != FALSE);
@@ -792,6 +791,11 @@ HWND SetCapture(HWND hWnd) {
 }
 
 HWND GetCapture() { return StateOf(g_capture) ? g_capture : nullptr; }
+
+void platform::ui::ReleaseCaptureWithin(WndState* st) {
+    const HWND cap = ::GetCapture();
+    if (st && cap && (cap == st->handle || (st->wnd && st->wnd->IsChild(CWnd::FromHandle(cap))))) ::ReleaseCapture();
+}
 
 BOOL ReleaseCapture() {
     HWND prev = g_capture;

@@ -115,6 +115,9 @@ HWND NewHandle(WndState* st);
 void ForgetHandle(HWND hWnd);
 std::vector<WndState*> AllWindows();
 std::vector<WndState*> TopLevelWindows();  // in z-order from the top
+// Releases the mouse when the window or one of its children holds it (the window is hidden,
+// disabled under a modal window, or loses the focus: the clicks belong elsewhere).
+void ReleaseCaptureWithin(WndState* st);
 
 // Dispatch of one message to the window's object; qtDefault is the widget's own handling of the
 // Qt event the message came from, run when the message reaches DefWindowProc.
