@@ -48,13 +48,16 @@ live_settings() {
 }
 
 # live_devices DEPTH RATE [REPLAY_OPTIONS...]: sounder_sim at DEPTH on COM1 and the capture into
-# COM5 at RATE lines a second, held until a line is written to file descriptor 9.
+# COM5 at RATE lines a second (with LIVE_BYTE_PACE=BAUD: at that line rate, a byte a write), held
+# until a line is written to file descriptor 9.
 live_devices() {
-  local depth=$1 rate=$2
+  local depth=$1 rate=$2 pace
   shift 2
+  if [ -n "${LIVE_BYTE_PACE:-}" ]; then pace="--baud $LIVE_BYTE_PACE --chunk 1"; else pace="--lines $rate"; fi
   "$BUILD/tools/sounder_sim" --depth "$depth" --link "$WORK/sounder" > /dev/null 2> "$WORK/sim.err" & sim=$!
   mkfifo "$WORK/go"
-  "$BUILD/tools/log_replay" --wait "$@" --lines "$rate" --link "$WORK/gnss" "$CAPTURE" < "$WORK/go" > /dev/null \
+  # shellcheck disable=SC2086
+  "$BUILD/tools/log_replay" --wait "$@" $pace --link "$WORK/gnss" "$CAPTURE" < "$WORK/go" > /dev/null \
     2> "$WORK/replay.err" & replay=$!
   exec 9> "$WORK/go"   # held open so the replay waits for its line
 }

@@ -14,7 +14,7 @@
 # the office tools (sampling, scatter, conversion) read them back, and the line's track in the
 # exported drawing holds one vertex per fix, at that fix. Every grid position of the office tools
 # and of the track is compared with PROJ to 0.5 mm. Prints a table and PASS or FAIL.
-#   tools/live_run/survey_day.sh [--lang 0|1] [--quadrant NE|NW|SE|SW] [--screen WxH] BUILD_DIR [SHOT_DIR]
+#   tools/live_run/survey_day.sh [--lang 0|1] [--quadrant NE|NW|SE|SW] [--screen WxH] [--bytes] BUILD_DIR [SHOT_DIR]
 # (the virtual display is 1280x800 unless given).
 # SHOT_DIR, when given, receives screenshots: the information bar after the settings changed
 # (day-<lang>-settings.png), a second after the demo spell (day-<lang>-after-demo.png) and the
@@ -82,10 +82,11 @@ if [ "${1:-}" = --steps ]; then
 fi
 
 # ------------------------------------------------------------------ set-up, run, checks
-LANGUAGE=0 QUADRANT=SW SCREEN=1280x800
+LANGUAGE=0 QUADRANT=SW SCREEN=1280x800 PACE=lines
 while [ $# -gt 0 ]; do
   case "$1" in
     --lang) LANGUAGE=$2; shift 2 ;;
+    --bytes) PACE=bytes; shift ;;
     --quadrant) QUADRANT=$2; shift 2 ;;
     --screen) SCREEN=$2; shift 2 ;;
     *) break ;;
@@ -101,11 +102,15 @@ live_quadrant "$QUADRANT"
 
 # A fix line a second; the capture at eight lines (two fixes) a second, so that the demo spell lasts
 # longer than a port's ring (8192 bytes) holds.
+# With --bytes the capture goes at a 4800-baud line's pace instead, one byte a write, as a USB
+# adapter delivers a slow line (about the same fixes a second).
 RATE=8
 BYTES=$(( $(wc -c < "$CAPTURE") * RATE * 30 / $(wc -l < "$CAPTURE") ))
+[ "$PACE" = bytes ] && BYTES=$((480 * 30))
 echo "demo spell 30 s: about $BYTES bytes arrive on COM5 meanwhile (a port's ring holds 8192)"
 live_settings "$LANGUAGE" 1
-live_devices $DEPTH $RATE --loop
+if [ "$PACE" = bytes ]; then LIVE_BYTE_PACE=4800 live_devices $DEPTH $RATE --loop
+else live_devices $DEPTH $RATE --loop; fi
 live_places "$LANGUAGE"
 export WORK SHOTS B0 L0 TAB2 TAB3 OTHER_TAB STOP_X
 xvfb-run -a -s "-screen 0 ${SCREEN}x24 -fbdir $WORK/fb" "$0" --steps 9>&9
