@@ -409,7 +409,10 @@ void CCoorLibDlg::OnModeGrid() { ConvertTableMode(0); }
 void CCoorLibDlg::OnModeLatLon() { ConvertTableMode(1); }
 
 void CCoorLibDlg::OnGridEndEdit(NMHDR* pNotify, LRESULT* pResult) {
-    if (!CheckEditedCell(m_Grid, pNotify, pResult, ColumnRules(m_nMode))) return;
+    // The library keeps the texts: a taken one is kept without the blanks typed around it.
+    const CellForm trimmed = TrimmedForm();
+    if (!CheckEditedCell(m_Grid, pNotify, pResult, ColumnRules(m_nMode), {CellForm(), trimmed, trimmed, trimmed, trimmed}))
+        return;
     m_bModified = 1;
     if (const auto* item = reinterpret_cast<const NM_GRIDVIEW*>(pNotify)) WidenColumnToText(m_Grid, item->iColumn);
 }

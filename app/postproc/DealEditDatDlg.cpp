@@ -228,12 +228,13 @@ void CDealEditDatDlg::RewriteSelectedLine(Rule rule) {
     m_list.SetCurSel(sel);
 }
 
+// The line gets the typed text without the blanks around it, as the time is checked.
 void CDealEditDatDlg::OnChangeNumber() {
-    RewriteSelectedLine([this](const CString& old) { return ReplacePointNumber(old, m_strNumber); });
+    RewriteSelectedLine([this](const CString& old) { return ReplacePointNumber(old, CString(m_strNumber).Trim()); });
 }
 
 void CDealEditDatDlg::OnChangeTime() {
-    RewriteSelectedLine([this](const CString& old) { return ReplaceTimeField(old, m_strTime); });
+    RewriteSelectedLine([this](const CString& old) { return ReplaceTimeField(old, CString(m_strTime).Trim()); });
 }
 
 void CDealEditDatDlg::OnChangeIgnored() {}

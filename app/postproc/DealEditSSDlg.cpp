@@ -22,10 +22,19 @@ const char* const kTitlesEn[kDepthFieldCount] = {"Index(N)",           "  Date (
 // longitude in hundredths of an arc-second, the depth, the error field and the height (m).
 std::vector<CellRule> ColumnRules() {
     const long long quarter = 90LL * 3600 * 100;
-    return {IntegerCell(0, 2147483647),         MonthDayYearCell(), TimeOfDayCell(),
+    // Blanks typed around a date or a time are left out, as around a number.
+    const auto trimmed = [](CellRule rule) { return [rule](const CString& text) { return rule(CString(text).Trim()); }; };
+    return {IntegerCell(0, 2147483647),         trimmed(MonthDayYearCell()), trimmed(TimeOfDayCell()),
             IntegerCell(-quarter, quarter),     IntegerCell(-2 * quarter, 2 * quarter),
             NumberCell(-12000, 12000),          IntegerCell(-2147483648LL, 2147483647),
             NumberCell(-12000, 12000)};
+}
+
+// A typed cell is written as the survey writes the field: whole numbers, the date and time
+// without blanks, the depth and the height with three decimals.
+std::vector<CellForm> ColumnForms() {
+    return {IntegerForm(),  TrimmedForm(),  TrimmedForm(),  IntegerForm(),
+            IntegerForm(),  NumberForm(3),  IntegerForm(),  NumberForm(3)};
 }
 
 const char kPaneFile[] = "水深文件";
@@ -97,6 +106,8 @@ BOOL CDealEditSSDlg::ReadDepthFile(const CString& path) {
         for (int c = 1; c < kDepthFieldCount; ++c) m_Grid.SetItemText(r, c, fields[c]);
         ++m_nCount;
     }
+    // The columns were sized to their headers: the dates and positions read are wider.
+    m_Grid.AutoSizeColumns();
     m_Grid.Invalidate();
     return TRUE;
 }
@@ -175,7 +186,9 @@ void CDealEditSSDlg::OnClearRows() {
 // A cell typed into changes the file as much as a row added: Exit must offer to save it.
 void CDealEditSSDlg::OnEndEditCell(NMHDR* pNotify, LRESULT* pResult) {
     // Sent only when the text changed; a text the field cannot hold is refused at once.
-    if (CheckEditedCell(m_Grid, pNotify, pResult, ColumnRules())) m_bModified = TRUE;
+    if (!CheckEditedCell(m_Grid, pNotify, pResult, ColumnRules(), ColumnForms())) return;
+    m_bModified = TRUE;
+    if (const auto* item = reinterpret_cast<const NM_GRIDVIEW*>(pNotify)) WidenColumnToText(m_Grid, item->iColumn);
 }
 
 void CDealEditSSDlg::OnCancel() {

@@ -2,7 +2,6 @@
 
 #include "AppUtilities.h"
 #include "BrelmontAppBase.h"
-#include "FieldChecks.h"
 #include "PostMessages.h"
 
 namespace {
@@ -21,6 +20,7 @@ BEGIN_MESSAGE_MAP(CDealTablePage, CPropertyPage)
     ON_BN_CLICKED(IDC_TABLE_INSERT, &CDealTablePage::OnInsertRow)
     ON_BN_CLICKED(IDC_TABLE_DELETE, &CDealTablePage::OnDeleteRow)
     ON_BN_CLICKED(IDC_TABLE_CLEAR, &CDealTablePage::OnClearRows)
+    ON_NOTIFY(GVN_ENDLABELEDIT, kGridId, &CDealTablePage::OnEndEditCell)
 END_MESSAGE_MAP()
 
 BOOL CDealTablePage::OnInitDialog() {
@@ -87,10 +87,26 @@ void CDealTablePage::SaveTable(const CString& parFile) {
     WriteCorrectionRows(parFile, m_section, GetTableRows());
 }
 
-BOOL CDealTablePage::CheckTableRows() {
+std::vector<CellRule> CDealTablePage::ColumnRules() const {
     // Keys are depths (m) or speeds, never negative; a correction of more than 100 m is no
     // deviation. A blank cell would be saved as 0 and change the table's meaning.
-    return CheckGridCells(m_Grid, {NumberCell(0.0, m_bWaterline ? 100.0 : 11000.0), NumberCell(-100.0, 100.0)});
+    return {NumberCell(0.0, m_bWaterline ? 100.0 : 11000.0), NumberCell(-100.0, 100.0)};
+}
+
+BOOL CDealTablePage::CheckTableRows() { return CheckGridCells(m_Grid, ColumnRules()); }
+
+// A number typed is kept as the value it reads as, in the table's own form (keys as written,
+// corrections with at least two decimals), without the blanks around it; a cell that is no number
+// stays as typed until the sheet is confirmed, which names it.
+void CDealTablePage::OnEndEditCell(NMHDR* pNotify, LRESULT* pResult) {
+    *pResult = 0;
+    const auto* info = reinterpret_cast<const GV_DISPINFO*>(pNotify);
+    const std::vector<CellRule> rules = ColumnRules();
+    if (!info || info->item.col < 0 || info->item.col >= static_cast<int>(rules.size())) return;
+    const CString& text = info->item.strText;
+    if (!rules[static_cast<size_t>(info->item.col)](text).IsEmpty()) return;
+    const CString formed = NumberForm(info->item.col == 0 ? 0 : 2)(text);
+    if (formed != text) m_Grid.SetItemText(info->item.row, info->item.col, formed);
 }
 
 BOOL CDealTablePage::OnApply() {

@@ -2,6 +2,7 @@
 // loaded from and saved to one section of the parameter file, with row buttons.
 #pragma once
 
+#include "FieldChecks.h"
 #include "GridCtrl.h"
 #include "PlatformUi.h"
 #include "PostProcessParamFile.h"
@@ -34,11 +35,13 @@ protected:
     // focus, its row and column are named in a message and the result is FALSE.
     BOOL CheckTableRows();
     BOOL FocusRowEditable() const;
+    std::vector<CellRule> ColumnRules() const;
 
     afx_msg void OnAddRow();
     afx_msg void OnInsertRow();
     afx_msg void OnDeleteRow();
     afx_msg void OnClearRows();
+    afx_msg void OnEndEditCell(NMHDR* pNotify, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -166,6 +166,7 @@ void CDealTideDlg::OnClear() {
 
 void CDealTideDlg::OnStartTimeChange() {
     GetDlgItemText(IDC_TIDE_START, m_strStart);
+    m_strStart.Trim();  // the next reading's time, as the field's check takes it
     m_strCurrent = m_strStart;
 }
 

@@ -31,7 +31,7 @@ void DDX_RealText(CDataExchange* pDX, int nIDC, CString& text, double lo, double
         DDX_Text(pDX, nIDC, v);  // refuses what does not read as a number
         DDV_MinMaxDouble(pDX, v, lo, hi);
     }
-    text = typed;
+    text = trimmed;  // the value checked, without the blanks typed around it
 }
 
 void DDX_IntegerText(CDataExchange* pDX, int nIDC, CString& text, int lo, int hi) {
@@ -41,13 +41,14 @@ void DDX_IntegerText(CDataExchange* pDX, int nIDC, CString& text, int lo, int hi
     int v = 0;
     DDX_Text(pDX, nIDC, v);
     DDV_MinMaxInt(pDX, v, lo, hi);
-    text = typed;
+    text = typed.Trim();
 }
 
 void DDX_TimeOfDayText(CDataExchange* pDX, int nIDC, CString& text) {
     CString typed = text;
     DDX_Text(pDX, nIDC, typed);
     if (!pDX->m_bSaveAndValidate) return;
+    typed.Trim();  // blanks around a time are left out, as around a number
     int minutes = 0;
     if (!ReadTimeOfDay(typed, minutes)) RefuseField(pDX, PostText(IDS_FIELD_TIME_HHMM));
     text = typed;

@@ -1,6 +1,7 @@
 // Number fields of the post-processing dialogs: the class library's exchange and range checks
 // (its parse and range messages in the program's language), with the member left as it was when
-// the field is refused. The text forms keep the text as typed, for members that hold texts.
+// the field is refused. The text forms keep the text as typed, without the blanks around it, for
+// members that hold texts.
 #pragma once
 
 #include "FieldChecks.h"

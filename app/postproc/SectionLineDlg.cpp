@@ -29,6 +29,12 @@ std::vector<CellRule> ColumnRules() {
             NumberCell(), NumberCell(), OptionalCell(NumberCell(0, 1e6)), AnyTextCell()};
 }
 
+// A typed cell is written without the blanks around it, a number as the value it was checked as.
+std::vector<CellForm> ColumnForms() {
+    const CellForm number = NumberForm(0);
+    return {CellForm(), TrimmedForm(), number, number, number, number, number, number, number, TrimmedForm()};
+}
+
 }  // namespace
 
 CSectionLineDlg::CSectionLineDlg(CWnd* pParent) : CDialog(IDD_SECTION_LINE, pParent) {}
@@ -145,7 +151,7 @@ BOOL CSectionLineDlg::WriteFile(const CString& path) {
 void CSectionLineDlg::OnGridEndEdit(NMHDR* pNotify, LRESULT* pResult) {
     // A typed text is a change too, so leaving asks to save it; one its column cannot hold is
     // refused at once. The column grows to show the value typed whole.
-    if (!CheckEditedCell(m_grid, pNotify, pResult, ColumnRules())) return;
+    if (!CheckEditedCell(m_grid, pNotify, pResult, ColumnRules(), ColumnForms())) return;
     m_bModified = TRUE;
     if (const auto* item = reinterpret_cast<const NM_GRIDVIEW*>(pNotify)) WidenColumnToText(m_grid, item->iColumn);
 }

@@ -174,3 +174,47 @@ BOOL CheckEditedCell(CGridCtrl& grid, NMHDR* pNotify, LRESULT* pResult, const st
     *pResult = -1;
     return FALSE;
 }
+
+CellForm TrimmedForm() {
+    return [](const CString& text) { return CString(text).Trim(); };
+}
+
+CString NumberInForm(double value, int decimals) {
+    CString text;
+    for (int d = std::max(decimals, 0); d <= 17; ++d) {
+        text.Format("%.*f", d, value);
+        if (std::strtod(text, nullptr) == value) return text;
+    }
+    text.Format("%.17g", value);  // too small for fixed decimals
+    return text;
+}
+
+CellForm NumberForm(int decimals) {
+    return [decimals](const CString& text) {
+        double v = 0.0;
+        return ReadWholeNumber(text, v) ? NumberInForm(v, decimals) : CString(text).Trim();
+    };
+}
+
+CellForm IntegerForm() {
+    return [](const CString& text) {
+        long long v = 0;
+        if (!ReadWholeInteger(text, v)) return CString(text).Trim();
+        CString out;
+        out.Format("%lld", v);
+        return out;
+    };
+}
+
+BOOL CheckEditedCell(CGridCtrl& grid, NMHDR* pNotify, LRESULT* pResult, const std::vector<CellRule>& rules,
+                     const std::vector<CellForm>& forms) {
+    if (!CheckEditedCell(grid, pNotify, pResult, rules)) return FALSE;
+    const auto* info = reinterpret_cast<const GV_DISPINFO*>(pNotify);
+    if (!info) return TRUE;
+    const int col = info->item.col;
+    if (col >= 0 && col < static_cast<int>(forms.size()) && forms[static_cast<size_t>(col)]) {
+        const CString formed = forms[static_cast<size_t>(col)](info->item.strText);
+        if (formed != grid.GetItemText(info->item.row, col)) grid.SetItemText(info->item.row, col, formed);
+    }
+    return TRUE;
+}

@@ -56,3 +56,20 @@ BOOL CheckGridCells(CGridCtrl& grid, const std::vector<CellRule>& rules);
 // An in-place edit that ended (GVN_ENDLABELEDIT): a text its column's rule refuses is shown as
 // above and the result set to -1, so that the cell keeps its text from before; TRUE when taken.
 BOOL CheckEditedCell(CGridCtrl& grid, NMHDR* pNotify, LRESULT* pResult, const std::vector<CellRule>& rules);
+
+// How a cell that was taken is written: the value its rule checked, in the form of the file the
+// table is saved to, so that blanks typed around a number never reach the file.
+using CellForm = std::function<CString(const CString&)>;
+// The text without blanks around it.
+CellForm TrimmedForm();
+// A number with at least `decimals` decimals ("%.3f" of 12.5 is "12.500"), more when the value
+// typed needs them to be read back exactly.
+CellForm NumberForm(int decimals);
+// A whole number ("%lld").
+CellForm IntegerForm();
+// The checked value's text: the number in at least `decimals` decimals, read back exactly.
+CString NumberInForm(double value, int decimals);
+// CheckEditedCell, and a taken text replaced by forms[col] of it (columns without a form keep
+// the text as typed).
+BOOL CheckEditedCell(CGridCtrl& grid, NMHDR* pNotify, LRESULT* pResult, const std::vector<CellRule>& rules,
+                     const std::vector<CellForm>& forms);

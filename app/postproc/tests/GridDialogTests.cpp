@@ -62,7 +62,7 @@ TEST_F(GridDialogs, DepthEditorRowsAndTheQuestionsOnClearAndExit) {
         d.Click(IDC_EDITSS_ADD);
         ASSERT_EQ(dlg.m_Grid.GetRowCount(), 5);
         TypeIntoCell(dlg.m_Grid, 1, 5, "9.99");
-        EXPECT_EQ(dlg.m_Grid.GetItemText(1, 5), "9.99");
+        EXPECT_EQ(dlg.m_Grid.GetItemText(1, 5), "9.990");  // in the record's form
         // The new rows hold no fix: Save says so at the first cell and writes nothing.
         d.Dialog()->SendMessage(WM_COMMAND, ID_DEALEDIT_SAVE);
         EXPECT_TRUE(dlg.m_bModified);
@@ -75,8 +75,8 @@ TEST_F(GridDialogs, DepthEditorRowsAndTheQuestionsOnClearAndExit) {
         platform::test::QueueMessageBoxAnswer(IDYES);
         d.Dialog()->SendMessage(WM_COMMAND, ID_DEALEDIT_SAVE);
         EXPECT_FALSE(dlg.m_bModified);
-        EXPECT_EQ(Read("line.dep"), "N1D03-15-2021T08:30:00B11111111L43200000S9.99E0H1.200\r\n"
-                                    "N3D03-15-2021T08:30:02B-11111113L-43200002S-0.35E0H-2.105\r\n" +
+        EXPECT_EQ(Read("line.dep"), "N1D03-15-2021T08:30:00B11111111L43200000S9.990E0H1.200\r\n"
+                                    "N3D03-15-2021T08:30:02B-11111113L-43200002S-0.350E0H-2.105\r\n" +
                                         std::string(kFix2) + "\r\n");
         TypeIntoCell(dlg.m_Grid, 1, 6, "7");  // a typed cell alone makes Exit ask
         EXPECT_TRUE(dlg.m_bModified);
@@ -157,7 +157,7 @@ TEST_F(GridDialogs, DepthEditorRefusesCellsAFixLineCannotHoldAndKeepsEveryOrigin
         d.Cancel();
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    const std::string saved = "N1D02-29-2024T23:59:59B-32400000L-64800000S-0.125E0H-2.5\r\n" + std::string(kFix2) + "\r\n";
+    const std::string saved = "N1D02-29-2024T23:59:59B-32400000L-64800000S-0.125E0H-2.500\r\n" + std::string(kFix2) + "\r\n";
     EXPECT_EQ(Read("line.dep"), saved);
     EXPECT_EQ(Read("line.dep.bak"), original);
     EXPECT_EQ(Read("line.dep.bak2"), saved);
@@ -168,6 +168,38 @@ TEST_F(GridDialogs, DepthEditorRefusesCellsAFixLineCannotHoldAndKeepsEveryOrigin
     EXPECT_EQ(boxes[first].text,
               ("本操作将直接改写文件：\n" + path + "\n原文件将备份为：" + path + ".bak\n\n是否继续？").c_str());
     EXPECT_EQ(boxes[first + 4].text, ("已保存 " + path + "（2 条记录）。\n原文件已备份为 " + path + ".bak2。").c_str());
+}
+
+// A value typed with blanks around it is written as the survey writes the field (whole numbers,
+// three decimals for the depth and the height), never with its blanks; every column is as wide as
+// what it shows, in both languages.
+TEST_F(GridDialogs, DepthEditorWritesTypedValuesInTheRecordsFormAndShowsWholeColumns) {
+    const std::string fix = "N1D12-18-2024T08:30:00B11111111L43200000S12.340E0H1.200";
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        platform::test::Reset();
+        theApp.m_nLanguage = language;
+        std::string path = File("line.dep", fix + "\r\n");
+        CDealEditSSDlg dlg;
+        platform::test::QueueDialogScript([&](DialogDriver& d) {
+            platform::test::QueueFileDialogAnswer(path);
+            d.Dialog()->SendMessage(WM_COMMAND, ID_DEALEDIT_OPEN);
+            for (int c = 0; c < kDepthFieldCount; ++c) {
+                const int shown = dlg.m_Grid.GetColumnWidth(c);
+                dlg.m_Grid.AutoSizeColumn(c);
+                EXPECT_GE(shown, dlg.m_Grid.GetColumnWidth(c)) << "column " << c << " cut";
+            }
+            const char* typed[] = {" 7 ", " 12-19-2024 ", " 08:30:05", "-11111112 ", " 43200001", " 12.5 ", " 0", "-2.5 "};
+            for (int c = 0; c < kDepthFieldCount; ++c) TypeIntoCell(dlg.m_Grid, 1, c, typed[c]);
+            EXPECT_EQ(dlg.m_Grid.GetItemText(1, 5), "12.500");
+            platform::test::QueueMessageBoxAnswer(IDYES);
+            d.Dialog()->SendMessage(WM_COMMAND, ID_DEALEDIT_SAVE);
+            d.Cancel();
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_EQ(Read("line.dep"), "N7D12-19-2024T08:30:05B-11111112L43200001S12.500E0H-2.500\r\n");
+        DeleteFile((path + ".bak").c_str());
+    }
 }
 
 TEST_F(GridDialogs, TablePagesLoadEditSortAndSaveTheirSection) {
