@@ -2,6 +2,7 @@
 
 #include "ProjectFileDialog.h"
 #include "BrelmontAppBase.h"
+#include "FieldChecks.h"
 #include "NumberFields.h"
 #include "PostMessages.h"
 #include "PostFileLines.h"
@@ -17,6 +18,23 @@ const char kStationEmpty[] = "验潮站信息不要为空!~";
 const char kSaveChanged[] = "验潮文件已经被修改，是否保存";
 const char kCaption[] = "验潮数据编辑::";
 const DWORD kFileFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+
+// The readings' cells hold what the tide correction reads: a date "YYYY-MM-DD", a time "hh:mm"
+// from 00:00 to 24:00 and a level the correction takes (the same as the level field below).
+std::vector<CellRule> ReadingRules() {
+    return {[](const CString& text) {
+                int date = 0;
+                return ReadTideDate(CString(text).Trim(), date) ? CString() : PostText(IDS_FIELD_DATE_YMD);
+            },
+            [](const CString& text) {
+                int minutes = 0;
+                return ReadTimeOfDay(CString(text).Trim(), minutes) ? CString() : PostText(IDS_FIELD_TIME_HHMM);
+            },
+            NumberCell(-1000.0, 1000.0)};
+}
+
+// A typed reading is written without blanks, its level with the two decimals of the level field.
+std::vector<CellForm> ReadingForms() { return {TrimmedForm(), TrimmedForm(), NumberForm(2)}; }
 
 }  // namespace
 
@@ -250,6 +268,8 @@ BOOL CDealTideDlg::SaveTideFile(const CString& path) {
         ShowPostMessage(m_hWnd, PostText(IDS_REPORT_NOTHING_TO_SAVE), MB_OK | MB_ICONWARNING);
         return FALSE;
     }
+    // A reading the correction cannot read is refused here, not written (a file opened with one).
+    if (!CheckGridCells(m_Grid, ReadingRules())) return FALSE;
     TideStationFile file;
     file.x = m_strX;
     file.y = m_strY;
@@ -271,7 +291,6 @@ void CDealTideDlg::LoadTideFile(const CString& path) {
 }
 
 void CDealTideDlg::OnEndEditCell(NMHDR* pNotify, LRESULT* pResult) {
-    (void)pNotify;  // sent only when the text changed
-    m_bModified = TRUE;
-    *pResult = 0;
+    // Sent only when the text changed; a text the reading cannot hold is refused at once.
+    if (CheckEditedCell(m_Grid, pNotify, pResult, ReadingRules(), ReadingForms())) m_bModified = TRUE;
 }

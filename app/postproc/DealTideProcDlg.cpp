@@ -121,11 +121,13 @@ void CDealTideProcDlg::OnStart() {
         CString input;
         m_listFiles.GetText(i, input);
         CString output = m_strFolder + postfile::FileNameOfPath(input);
-        const postfile::FileOutcome done = ProcessTideFile(input, output, m_listTide, single, 100 * i,
-                                                           [this](int pos) { StepProgress(m_progress, pos); });
-        if (done)
-            report.Written(PostText(IDS_REPORT_FILE_TIDE, output, PostNumber(done.lines), PostNumber(done.changed)));
-        else
+        const TideOutcome done = ProcessTideFile(input, output, m_listTide, single, 100 * i,
+                                                 [this](int pos) { StepProgress(m_progress, pos); });
+        if (done) {
+            CString line = PostText(IDS_REPORT_FILE_TIDE, output, PostNumber(done.lines), PostNumber(done.changed));
+            if (done.unreadable > 0) line += "\n" + PostText(IDS_REPORT_TIDE_UNREADABLE, PostNumber(done.unreadable));
+            report.Written(line);
+        } else
             report.NotWritten(done.fault == postfile::FileFault::CannotWrite ? output : input, done.fault);
         StepProgress(m_progress, 100 * (i + 1));
     }

@@ -24,6 +24,24 @@ bool ReadTimeOfDay(const CString& text, int& minutes) {
     return true;
 }
 
+bool ReadTideDate(const CString& text, int& yyyymmdd) {
+    if (text.GetLength() != 10 || text[4] != '-' || text[7] != '-') return false;
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8}, widths[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p)
+        for (int i = starts[p]; i < starts[p] + widths[p]; ++i) {
+            if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+            parts[p] = parts[p] * 10 + (text[i] - '0');
+        }
+    const int year = parts[0], month = parts[1], day = parts[2];
+    static const int days[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > (month == 2 && !leap ? 28 : days[month - 1]))
+        return false;
+    yyyymmdd = year * 10000 + month * 100 + day;
+    return true;
+}
+
 CString FormatMinutes(int minutes) {
     CString s;
     s.Format("%.2d:%.2d", minutes / 60, minutes % 60);

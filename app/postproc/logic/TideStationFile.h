@@ -12,6 +12,9 @@ int TimeTextToMinutes(const CString& text);
 // A time of day as the editor takes it: exactly "hh:mm", minutes 0..59, from 00:00 to 24:00;
 // false for anything else.
 bool ReadTimeOfDay(const CString& text, int& minutes);
+// A reading's date as the editor writes it: exactly "YYYY-MM-DD", a day that exists; the number
+// YYYYMMDD. False for anything else.
+bool ReadTideDate(const CString& text, int& yyyymmdd);
 // "%.2d:%.2d" of the minutes' hours and minutes.
 CString FormatMinutes(int minutes);
 // The time text that marks a time past 24:00.
