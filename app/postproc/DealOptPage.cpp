@@ -2,6 +2,8 @@
 
 #include "AppUtilities.h"
 #include "BrelmontAppBase.h"
+#include "PostFileLines.h"
+#include "PostMessages.h"
 #include "ProgramFolder.h"
 #include "ProjectFileDialog.h"
 
@@ -13,7 +15,27 @@ CString ChooseOutputFolder(HWND owner, const CString& current) {
     return FolderWithSeparator(folder);
 }
 
+CString CorrectionOutputPath(const CString& folder, const CString& input) {
+    CString text = folder;
+    text.Trim();
+    if (text.IsEmpty() || text == "\\" || text == "/") return CString();
+    return FolderWithSeparator(text) + postfile::FileNameOfPath(input);
+}
+
 CDealOptPage::CDealOptPage() : CPropertyPage(IDD) {}
+
+BOOL CDealOptPage::OnApply() {
+    if (!UpdateData(TRUE)) return FALSE;
+    if (m_bAdopt) {
+        std::vector<CString> inputs, outputs;
+        for (POSITION pos = g_DealFileList.GetHeadPosition(); pos;) {
+            inputs.push_back(g_DealFileList.GetNext(pos));
+            outputs.push_back(CorrectionOutputPath(m_strFolder, inputs.back()));
+        }
+        if (!AskReplaceFiles(m_hWnd, OutputsThatReplace(outputs, inputs))) return FALSE;
+    }
+    return CPropertyPage::OnApply();
+}
 
 void CDealOptPage::DoDataExchange(CDataExchange* pDX) {
     CPropertyPage::DoDataExchange(pDX);

@@ -11,6 +11,9 @@ extern CStringList g_DealFileList;
 // The output-folder browse of the post-processing dialogs: the chosen folder with a trailing
 // separator; a cancelled browse keeps the current text.
 CString ChooseOutputFolder(HWND owner, const CString& current);
+// Where the corrected copy of an input goes: the folder's text (blanks around it dropped, a
+// separator added) and the input's file name; empty without a folder ("", "\\" or "/").
+CString CorrectionOutputPath(const CString& folder, const CString& input);
 
 class CDealOptPage : public CPropertyPage {
 public:
@@ -26,6 +29,9 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
+    // Confirming the sheet with the correction chosen: asks before corrected copies replace
+    // files in the folder; No keeps the sheet open.
+    BOOL OnApply() override;
     afx_msg void OnAdopt();
     afx_msg void OnChooseFiles();
     afx_msg void OnChooseOutputFolder();

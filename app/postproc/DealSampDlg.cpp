@@ -225,9 +225,13 @@ void CDealSampDlg::OnSave() {
     CProjectFileDialog dlg(FALSE, "zsm", defaultName.IsEmpty() ? nullptr : defaultName.GetString(),
                            OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(10), this);
     if (dlg.DoModal() != IDOK) return;
+    // The save dialog asked about the sample file; the depth file saved beside it is asked about
+    // here before it replaces one.
+    const CString companion = CompanionDepthPath(dlg.GetPathName());
+    if (!AskReplaceFiles(m_hWnd, OutputsThatReplace({companion}))) return;
     m_strSamplePath = dlg.GetPathName();
     m_bSavedOnce = TRUE;
-    m_strCompanionPath = CompanionDepthPath(m_strSamplePath);
+    m_strCompanionPath = companion;
     SetStatusText(1, LoadText(IDS_SAMP_STATUS_SAVE) + m_strSamplePath);
     if (!m_strCompanionPath.IsEmpty()) SetStatusText(0, LoadText(IDS_SAMP_STATUS_SAVE) + m_strCompanionPath);
     SaveFiles();

@@ -114,13 +114,20 @@ void CDealTideProcDlg::OnStart() {
         return;
     }
     const BOOL single = m == 1;
+    std::vector<CString> inputs, outputs;
+    for (int i = 0; i < n; ++i) {
+        CString input;
+        m_listFiles.GetText(i, input);
+        inputs.push_back(input);
+        outputs.push_back(m_strFolder + postfile::FileNameOfPath(input));
+    }
+    if (!AskReplaceFiles(m_hWnd, OutputsThatReplace(outputs, inputs))) return;
     m_progress.SetRange32(0, 100 * n);
     m_progress.SetPos(0);
     FileReport report;
     for (int i = 0; i < n; ++i) {
-        CString input;
-        m_listFiles.GetText(i, input);
-        CString output = m_strFolder + postfile::FileNameOfPath(input);
+        const CString& input = inputs[static_cast<size_t>(i)];
+        const CString& output = outputs[static_cast<size_t>(i)];
         const TideOutcome done = ProcessTideFile(input, output, m_listTide, single, 100 * i,
                                                  [this](int pos) { StepProgress(m_progress, pos); });
         if (done) {

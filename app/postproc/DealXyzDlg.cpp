@@ -71,7 +71,7 @@ void CDealXyzDlg::OnChooseOutput() {
     UpdateData(TRUE);
     CProjectFileDialog dlg(FALSE, "xyz", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(4), this);
     if (dlg.DoModal() != IDOK) return;
-    m_strOutput = dlg.GetPathName();
+    m_strOutput = m_strConfirmedPath = dlg.GetPathName();
     UpdateData(FALSE);
 }
 
@@ -122,6 +122,9 @@ void CDealXyzDlg::WriteScatterFile(const CString& outputPath) {
             return;
         }
     }
+    const bool confirmed = outputPath == m_strConfirmedPath;
+    m_strConfirmedPath.Empty();  // a second run onto the file just written asks
+    if (!confirmed && !AskReplaceFiles(m_hWnd, OutputsThatReplace({outputPath}))) return;
     CStdioFile out;
     if (!out.Open(outputPath, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) {
         ShowPostMessage(m_hWnd, FaultText(postfile::FileFault::CannotWrite, outputPath), MB_OK | MB_ICONWARNING);

@@ -13,12 +13,15 @@ public:
     CStringList m_listFiles;  // the input files in list order, no path twice
     CString m_strInput;       // edit 1270: the path last selected in the list
     CString m_strOutput;      // edit 1077
+    // The output chosen in the file dialog, which has asked whether to replace it: the next run
+    // does not ask again. Any other existing output is asked about before it is replaced.
+    CString m_strConfirmedPath;
     int m_nKind = kindSample;
 
     BOOL IsFileListed(const CString& path) const;
     void RefreshFileList();
-    // Writes the scatter file from every listed input; nothing without inputs.
-    // Writes the points of every listed file and reports what was read, written and skipped.
+    // Writes the points of every listed file into the scatter file and reports what was read,
+    // written and skipped; nothing without inputs, nor when an existing file is not to be replaced.
     void WriteScatterFile(const CString& outputPath);
     // The points appended, -1 when the file cannot be opened.
     int AppendDepthFile(CStdioFile& out, const CString& path);

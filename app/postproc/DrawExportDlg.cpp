@@ -49,7 +49,7 @@ void CDrawExportDlg::OnBrowse() {
     UpdateData(TRUE);
     CProjectFileDialog dlg(FALSE, "txt", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(7), this);
     if (dlg.DoModal() != IDOK) return;
-    m_strPath = dlg.GetPathName();
+    m_strPath = m_strConfirmedPath = dlg.GetPathName();
     UpdateData(FALSE);
 }
 
@@ -59,6 +59,7 @@ void CDrawExportDlg::OnOK() {
         MessageBoxById(m_hWnd, IDS_SELECT_EXPORT_PATH, MB_OK);
         return;
     }
+    if (m_strPath != m_strConfirmedPath && !AskReplaceFiles(m_hWnd, OutputsThatReplace({m_strPath}))) return;
     // The text is gathered in memory and written in one step, so no half-written file is left.
     char* buffer = nullptr;
     size_t size = 0;

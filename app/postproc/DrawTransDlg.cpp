@@ -1,6 +1,7 @@
 #include "DrawTransDlg.h"
 
 #include "AppUtilities.h"
+#include "PostMessages.h"
 #include "ProjectFileDialog.h"
 #include "resource.h"
 
@@ -53,10 +54,8 @@ void CDrawTransDlg::OnBrowse() {
 }
 
 bool CDrawTransDlg::ConfirmReplace() {
-    if (m_nChoice != kExport || !PathFileExists(m_strPath) || m_strPath == m_strConfirmedPath) return true;
-    CString text;
-    text.Format(LoadResString(IDS_DRAWTRANS_REPLACE), m_strPath.GetString());
-    return ::MessageBox(m_hWnd, text, "Altmere", MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
+    if (m_nChoice != kExport || m_strPath == m_strConfirmedPath) return true;
+    return AskReplaceFiles(m_hWnd, OutputsThatReplace({m_strPath}));
 }
 
 void CDrawTransDlg::OnOK() {

@@ -1,7 +1,10 @@
 #include "PostMessages.h"
 
+#include "AppUtilities.h"
 #include "SystemShift.h"
 #include "resource.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -92,6 +95,34 @@ bool RefuseRecordedFile(HWND owner, const CString& path, const std::vector<CStri
         return true;
     }
     return false;
+}
+
+std::vector<CString> OutputsThatReplace(const std::vector<CString>& outputs, const std::vector<CString>& inputs) {
+    std::vector<CString> replaced, named;
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        const CString& path = outputs[i];
+        if (path.IsEmpty() || (i < inputs.size() && postfile::IsSameFile(inputs[i], path))) continue;
+        const bool again = std::find(named.begin(), named.end(), path) != named.end();
+        named.push_back(path);
+        if ((again || PathFileExists(path)) && std::find(replaced.begin(), replaced.end(), path) == replaced.end())
+            replaced.push_back(path);
+    }
+    return replaced;
+}
+
+bool AskReplaceFiles(HWND owner, const std::vector<CString>& paths) {
+    if (paths.empty()) return true;
+    CString text;
+    if (paths.size() == 1) {
+        text.Format(LoadResString(IDS_DRAWTRANS_REPLACE), paths[0].GetString());
+    } else {
+        CString list;
+        for (size_t i = 0; i < paths.size() && i < kMostListed; ++i) list += (i ? "\n" : "") + paths[i];
+        if (paths.size() > kMostListed)
+            list += "\n" + PostText(IDS_REPORT_MORE, PostNumber(static_cast<long long>(paths.size() - kMostListed)));
+        text = PostText(IDS_REPORT_REPLACE_FILES, PostNumber(static_cast<long long>(paths.size())), list);
+    }
+    return ShowPostMessage(owner, text, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
 }
 
 void AddToReport(FileReport& report, const CString& input, const CString& output, const postfile::FileOutcome& done) {

@@ -27,6 +27,16 @@ BOOL SaveOverEditedFile(HWND owner, const CString& path, const postfile::TextWri
 // file is not rewritten. message names what was refused (a string with the path as %1).
 bool RefuseRecordedFile(HWND owner, const CString& path, const std::vector<CString>& recording, UINT message);
 
+// The outputs of a command that would replace a file: each that exists now and each the command
+// names twice (its second file would replace its first), listed once, in order. An output that
+// names its own job's input (inputs[i] for outputs[i], when given) is left out: the job refuses it.
+std::vector<CString> OutputsThatReplace(const std::vector<CString>& outputs,
+                                        const std::vector<CString>& inputs = std::vector<CString>());
+// Asks before a command replaces files, naming them: one file with the question of the file
+// dialogs ("... already exists. Do you want to replace it?"), several listed; No is the default.
+// TRUE on Yes, and when there is nothing to replace.
+bool AskReplaceFiles(HWND owner, const std::vector<CString>& paths);
+
 class FileReport;
 // Adds one file job to a report: the output with its lines written (and left out, when any), or
 // the file that stopped it with the reason.

@@ -8,7 +8,6 @@
 #include "DepthCorrection.h"
 #include "PostFileLines.h"
 #include "PostMessages.h"
-#include "ProgramFolder.h"
 #include "PropertySheetWithLogoDlg.h"
 
 namespace {
@@ -52,12 +51,12 @@ void RunDepthCorrectionCommand(DepthCorrectionKind kind) {
         g_DealFileList.RemoveAll();
         return;
     }
-    folder = FolderWithSeparator(folder);
 
+    // The file page asked before any file of these names was replaced.
     FileReport report;
     for (POSITION pos = g_DealFileList.GetHeadPosition(); pos;) {
         const CString input = g_DealFileList.GetNext(pos);
-        const CString output = folder + postfile::FileNameOfPath(input);
+        const CString output = CorrectionOutputPath(optPage.m_strFolder, input);
         const postfile::FileOutcome done = kind == SounderDeviation
                                                ? ApplySounderDeviation(input, output, theApp.m_strParFile)
                                                : ApplyDynamicWaterline(input, output, theApp.m_strParFile);

@@ -148,9 +148,10 @@ void CSectionDlg::OnSelchangeSections() {
 
 void CSectionDlg::OnSavePath() {
     UpdateData(TRUE);
-    CProjectFileDialog dlg(TRUE, "sec", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(3), this);
+    // The sections are written into this file: a new name is typed into a save dialog.
+    CProjectFileDialog dlg(FALSE, "sec", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(3), this);
     if (dlg.DoModal() != IDOK) return;
-    m_strOutputPath = dlg.GetPathName();
+    m_strOutputPath = m_strConfirmedPath = dlg.GetPathName();
     UpdateData(FALSE);
 }
 
@@ -274,6 +275,9 @@ void CSectionDlg::OnStart() {
             ShowPostMessage(m_hWnd, FaultText(postfile::FileFault::SameFile, input), MB_OK | MB_ICONWARNING);
             return;
         }
+    const bool confirmed = m_strOutputPath == m_strConfirmedPath;
+    m_strConfirmedPath.Empty();  // a second start onto the file just written asks
+    if (!confirmed && !AskReplaceFiles(m_hWnd, OutputsThatReplace({m_strOutputPath}))) return;
     CStdioFile out;
     if (!out.Open(m_strOutputPath, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) {
         ShowPostMessage(m_hWnd, FaultText(postfile::FileFault::CannotWrite, m_strOutputPath), MB_OK | MB_ICONWARNING);

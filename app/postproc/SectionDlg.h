@@ -19,6 +19,8 @@ public:
     CString m_strScatterPath;  // edit 1363
     CString m_strLinePath;     // edit 1366
     CString m_strOutputPath;   // edit 1369
+    // The output the save dialog has asked about replacing: the next start does not ask again.
+    CString m_strConfirmedPath;
     std::vector<CFloatPoint> m_arrScatter;  // x, y, level
     std::vector<CString> m_arrLines;        // kept lines of the section line file, in file order
     InterpolationSettings m_settings;

@@ -103,7 +103,9 @@ void CSectionLineDlg::OnFileNew() {
     if (!PromptSave()) return;
     m_strPath.Empty();
     CString path;
-    if (!ChooseFile(TRUE, path)) return;
+    // The new table is saved under this name: a save dialog, which asks before an existing file
+    // is replaced by it.
+    if (!ChooseFile(FALSE, path)) return;
     m_strPath = path;
     m_grid.DeleteAllItems();
     SetupGrid();

@@ -116,7 +116,7 @@ void CToolPlusDlg::OnBrowseOutput() {
     GetDlgItemText(IDC_PLUS_INPUT, m_strInput);
     CProjectFileDialog dlg(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(1));
     if (dlg.DoModal() != IDOK) return;
-    m_strOutput = dlg.GetPathName();
+    m_strOutput = m_strConfirmedPath = dlg.GetPathName();
     SetDlgItemText(IDC_PLUS_OUTPUT, m_strOutput);
 }
 
@@ -142,6 +142,9 @@ void CToolPlusDlg::OnStart() {
     }
     PlusOperationRow rows[kPlusRowCount];
     ReadOperationRows(rows);
+    const bool confirmed = m_strOutput == m_strConfirmedPath;
+    m_strConfirmedPath.Empty();  // a second start onto the file just written asks
+    if (!confirmed && !AskReplaceFiles(m_hWnd, OutputsThatReplace({m_strOutput}, {m_strInput}))) return;
     FileReport report;
     AddToReport(report, m_strInput, m_strOutput,
                 ConvertPlusFile(m_strInput, m_strOutput, rows, [this](int pos) { StepProgress(m_progress, pos); }));

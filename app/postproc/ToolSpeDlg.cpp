@@ -114,7 +114,7 @@ void CToolSpeDlg::OnBrowseOutput() {
     GetDlgItemText(IDC_SPE_INPUT, m_strInput);
     CProjectFileDialog dlg(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, theApp.GetFileFilter(6));
     if (dlg.DoModal() != IDOK) return;
-    m_strOutput = dlg.GetPathName();
+    m_strOutput = m_strConfirmedPath = dlg.GetPathName();
     SetDlgItemText(IDC_SPE_OUTPUT, m_strOutput);
 }
 
@@ -143,6 +143,9 @@ void CToolSpeDlg::OnStart() {
                         MB_OK | MB_ICONWARNING);
         return;
     }
+    const bool confirmed = m_strOutput == m_strConfirmedPath;
+    m_strConfirmedPath.Empty();  // a second start onto the file just written asks
+    if (!confirmed && !AskReplaceFiles(m_hWnd, OutputsThatReplace({m_strOutput}, {m_strInput}))) return;
     FileReport report;
     AddToReport(report, m_strInput, m_strOutput,
                 ConvertSpecialFile(m_strInput, m_strOutput, CurrentConversion(),

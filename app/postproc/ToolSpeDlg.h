@@ -14,6 +14,9 @@ public:
 
     CString m_strInput;
     CString m_strOutput;
+    // The output chosen in the save dialog, which asked whether to replace it: the next start
+    // does not ask again. Any other existing output is asked about before it is replaced.
+    CString m_strConfirmedPath;
     short m_nStartLine = 0;
     int m_nOperator = -1;
     int m_nMarkMode = 0;

@@ -99,17 +99,22 @@ void CTransDepDlg::OnOK() {
         ShowPostMessage(m_hWnd, PostText(IDS_REPORT_NO_FOLDER), MB_OK | MB_ICONWARNING);
         return;
     }
-    // A 32-bit range, so that any number of files fits.
-    m_progress.SetRange32(0, 100 * count);
-    m_progress.SetPos(0);
     const CString extension = DepthOutputExtension(m_comboExt.GetCurSel());
-    FileReport report;
+    std::vector<CString> inputs, outputs;
     for (int i = 0; i < count; ++i) {
         CString input;
         m_listFiles.GetText(i, input);
-        const CString output = OutputPathFor(input, extension);
-        AddToReport(report, input, output, ConvertFile(input, output, m_nFileType, m_nFormat));
+        inputs.push_back(input);
+        outputs.push_back(OutputPathFor(input, extension));
     }
+    if (!AskReplaceFiles(m_hWnd, OutputsThatReplace(outputs, inputs))) return;
+    // A 32-bit range, so that any number of files fits.
+    m_progress.SetRange32(0, 100 * count);
+    m_progress.SetPos(0);
+    FileReport report;
+    for (int i = 0; i < count; ++i)
+        AddToReport(report, inputs[static_cast<size_t>(i)], outputs[static_cast<size_t>(i)],
+                    ConvertFile(inputs[static_cast<size_t>(i)], outputs[static_cast<size_t>(i)], m_nFileType, m_nFormat));
     m_progress.SetPos(100 * count);
     report.Show(m_hWnd);
 }

@@ -320,6 +320,7 @@
 #define IDS_FIELD_DATE_MDY              46157
 #define IDS_FIELD_DATE_YMD              46170
 #define IDS_REPORT_TIDE_UNREADABLE      46171
+#define IDS_REPORT_REPLACE_FILES        46172
 #define ID_DEALEDIT_NEW                 33062
 #define ID_DEALEDIT_OPEN                33063
 #define ID_DEALEDIT_SAVE                33064

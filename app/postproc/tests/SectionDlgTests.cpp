@@ -130,12 +130,13 @@ TEST_F(SectionDlgTest, MissingChoicesAreReportedAndLeaveTheOutputAlone) {
     });
     dlg.DoModal();
     std::vector<std::string> texts = MessageTexts();
-    ASSERT_EQ(texts.size(), 5u);
+    ASSERT_EQ(texts.size(), 6u);
     EXPECT_EQ(texts[0], "请选择散点文件!");
     EXPECT_EQ(texts[1], "请选择断面文件!");
     EXPECT_EQ(texts[2], "请选择剖面保存路径!");
-    EXPECT_EQ(texts[3], "选择要生成的断面");
-    EXPECT_EQ(texts[4], "请输入一个介于 1 和 100000 之间的整数。");
+    EXPECT_EQ(texts[3], File("out.sec") + " 已存在。\n要替换它吗?");  // the save dialog's question
+    EXPECT_EQ(texts[4], "选择要生成的断面");
+    EXPECT_EQ(texts[5], "请输入一个介于 1 和 100000 之间的整数。");
     EXPECT_EQ(ReadBytes(File("out.sec")), "kept");
 }
 
@@ -170,8 +171,8 @@ TEST_F(SectionDlgTest, AnOutputThatNamesAnInputIsRefused) {
     });
     dlg.DoModal();
     EXPECT_EQ(ReadBytes(File("lines.sdb")), lines);
-    EXPECT_EQ(MessageTexts(),
-              std::vector<std::string>{File("lines.sdb") + "：输出文件就是这个输入文件本身，请另选保存目录或文件名"});
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{File("lines.sdb") + " 已存在。\n要替换它吗?",
+                                                        File("lines.sdb") + "：输出文件就是这个输入文件本身，请另选保存目录或文件名"}));
 }
 
 TEST_F(SectionDlgTest, SettingsRefuseAMaximumBelowTheMinimumAndReachTheSearch) {
