@@ -1,5 +1,6 @@
 #include "DepthRecordText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -84,6 +85,37 @@ BOOL IsShiftableDepthLine(const CString& line) {
     return TRUE;
 }
 
+namespace {
+
+// Digits after the decimal point of a number's text.
+int DecimalsOf(const CString& text) {
+    const int dot = text.Find('.');
+    int n = 0;
+    if (dot >= 0)
+        while (dot + 1 + n < text.GetLength() && text[dot + 1 + n] >= '0' && text[dot + 1 + n] <= '9') ++n;
+    return n;
+}
+
+// A field moved by a shift; a shift of 0 leaves its text as it is. Latitude and longitude stay
+// whole hundredths of an arc-second, rounded to the nearest (halves upwards, so that every fix of
+// a file moves by the same amount whichever its hemisphere).
+CString ShiftedWhole(const CString& text, double shift) {
+    if (shift == 0.0) return text;
+    CString out;
+    out.Format("%lld", static_cast<long long>(std::floor(std::atof(text) + shift + 0.5)));
+    return out;
+}
+
+// Depth and height keep the record's three decimals (more when the field had more).
+CString ShiftedMetres(const CString& text, double shift) {
+    if (shift == 0.0) return text;
+    CString out;
+    out.Format("%.*f", std::max(3, DecimalsOf(text)), std::atof(text) + shift);
+    return out;
+}
+
+}  // namespace
+
 CString ShiftDepthLine(const CString& line, double dN, double dE, double dH, double dS) {
     if (!IsShiftableDepthLine(line)) return line;
     int h = line.Find('H');
@@ -91,16 +123,11 @@ CString ShiftDepthLine(const CString& line, double dN, double dE, double dH, dou
     int b = line.Find('B');
     int l = line.Find('L');
     int s = line.Find('S');
-    CString eText = line.Mid(e + 1, h - e - 1);
-    double lat = std::atof(line.Mid(b + 1, l - b - 1));
-    double lon = std::atof(line.Mid(l + 1, s - l - 1));
-    double depth = std::atof(line.Mid(s + 1, e - s - 1));
-    double height = std::atof(line.Mid(h + 1));
     CString out = line.Left(b + 1);
-    out.AppendFormat("%lld", static_cast<long long>(std::trunc(lat + dN)));
-    out.AppendFormat("L%lld", static_cast<long long>(std::trunc(lon + dE)));
-    out.AppendFormat("S%.2f", depth + dS);
-    out += "E" + eText;
-    out.AppendFormat("H%.2f", height + dH);
+    out += ShiftedWhole(line.Mid(b + 1, l - b - 1), dN);
+    out += "L" + ShiftedWhole(line.Mid(l + 1, s - l - 1), dE);
+    out += "S" + ShiftedMetres(line.Mid(s + 1, e - s - 1), dS);
+    out += "E" + line.Mid(e + 1, h - e - 1);
+    out += "H" + ShiftedMetres(line.Mid(h + 1), dH);
     return out;
 }

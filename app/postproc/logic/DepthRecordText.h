@@ -29,7 +29,9 @@ void CutDepthLineForPrint(const CString& line, CString parts[kDepthFieldCount]);
 
 // TRUE for a line that carries every letter the shift reads (B, L, S, E and H).
 BOOL IsShiftableDepthLine(const CString& line);
-// The system-error shift of a fix line: latitude and longitude (hundredths of an arc-second) by
-// dN and dE, depth by dS, height by dH; fields before "B" as they were. A line that lacks one of
-// the letters B, L, S, E, H is not a fix line and comes back unchanged.
+// The system-error shift of a fix line: latitude and longitude (whole hundredths of an arc-second,
+// rounded to the nearest) by dN and dE, depth by dS and height by dH (in the record's three
+// decimals, or more when the field has more); a field whose shift is 0 and the fields before "B"
+// keep their text. A line that lacks one of the letters B, L, S, E, H is not a fix line and comes
+// back unchanged.
 CString ShiftDepthLine(const CString& line, double dN, double dE, double dH, double dS);

@@ -195,9 +195,9 @@ TEST_F(PostProcessCommands, ProjectRecordIsRewrittenOnlyAfterAYesAndEveryRunKeep
                   .c_str());
 
     run(IDYES);
-    const std::string once = "N1D03-15-2021T08:30:00B10892060L43260500S12.44E0H1.20\r\n"
-                             "N2D03-15-2021T08:30:01B10892071L43260513S12.51E0H1.20\r\n"
-                             "N3D03-15-2021T08:30:02B10892082L43260526S12.57E0H1.21\r\n";
+    const std::string once = "N1D03-15-2021T08:30:00B10892060L43260500S12.440E0H1.200\r\n"
+                             "N2D03-15-2021T08:30:01B10892071L43260513S12.510E0H1.200\r\n"
+                             "N3D03-15-2021T08:30:02B10892082L43260526S12.570E0H1.210\r\n";
     EXPECT_EQ(Read("L07-0315.dep"), once);
     EXPECT_EQ(Read("L07-0315.dep.bak"), kRecord);
     ASSERT_EQ(platform::test::MessageBoxes().size(), 2u);
@@ -217,8 +217,33 @@ TEST_F(PostProcessCommands, ProjectRecordIsRewrittenOnlyAfterAYesAndEveryRunKeep
         EXPECT_EQ(Read("L07-0315.dep.bak"), kRecord);
         for (int k = 2; k <= n; ++k) EXPECT_EQ(Read("L07-0315.dep.bak" + std::to_string(k)), states[k - 1]);
     }
-    const std::string fourTimes = "N1D03-15-2021T08:30:00B10892090L43260440S12.74E0H1.20\r\n";
+    const std::string fourTimes = "N1D03-15-2021T08:30:00B10892090L43260440S12.740E0H1.200\r\n";
     EXPECT_EQ(Read("L07-0315.dep").substr(0, fourTimes.size()), fourTimes);
+}
+
+// The shift keeps the record's own form: a field whose shift is 0 keeps its text byte for byte, a
+// height moved by 5 mm keeps the millimetres, and a latitude moved by 12.5 hundredths of an
+// arc-second moves every fix by 13, north and south of the equator alike. Shifts typed with blanks
+// are asked about and kept without them.
+TEST_F(PostProcessCommands, DepthFileShiftKeepsTheRecordsFormAndMovesEveryFixAlike) {
+    const std::string rec = File("line.dep", "N1D03-15-2021T08:30:00B10892050L43260520S12.345E0H16.400\r\n"
+                                             "N2D03-15-2021T08:30:01B-10892050L-43260520S7.5E0H16.4\r\n");
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        DialogDriver page(Sheet(d)->GetActivePage());
+        page.SetText(IDC_REVI_DN, " 12.5 ");
+        page.SetText(IDC_REVI_DE, "0");
+        page.SetText(IDC_REVI_DH, "0.005 ");
+        page.SetText(IDC_REVI_DS, " 0");
+        platform::test::QueueMessageBoxAnswer(IDYES);
+        d.Ok();
+    });
+    RunSystemShiftCommand(1, rec.c_str());
+    EXPECT_EQ(Read("line.dep"), "N1D03-15-2021T08:30:00B10892063L43260520S12.345E0H16.405\r\n"
+                                "N2D03-15-2021T08:30:01B-10892037L-43260520S7.5E0H16.405\r\n");
+    ASSERT_FALSE(platform::test::MessageBoxes().empty());
+    EXPECT_NE(platform::test::MessageBoxes()[0].text.Find("改正数：ΔN=12.5  ΔE=0  ΔH=0.005  ΔS=0\n"), -1);
+    EXPECT_EQ(Setting(par, "DepFile Param", "DeltaX"), "12.5");
+    EXPECT_EQ(Read("Quorvane.par").find("= "), std::string::npos);  // kept without the blanks
 }
 
 TEST_F(PostProcessCommands, EnglishTabTitleOfTheShiftPage) {

@@ -47,7 +47,9 @@ TEST(PostProcessMenu, ShiftOfTheProjectRecordAsksFirstAndKeepsTheOriginal) {
     theApp.m_strParFile = savedPar;
 
     EXPECT_EQ(ReadBytes(rec + ".bak"), kRecord);
-    EXPECT_EQ(ReadBytes(rec).substr(0, 57), "N1D03-15-2021T08:30:00B10892060L43260520S12.34E0H1.20\r\nN2");
+    // Only the latitude was shifted: depth and height keep the record's text.
+    EXPECT_EQ(ReadBytes(rec), "N1D03-15-2021T08:30:00B10892060L43260520S12.340E0H1.200\r\n"
+                              "N2D03-15-2021T08:30:01B10892071L43260533S12.410E0H1.200\r\n");
     const auto& boxes = platform::test::MessageBoxes();
     ASSERT_EQ(boxes.size(), 3u);  // the question twice, then what was done
     EXPECT_NE(boxes[0].text.Find("注意：这是本工程的原始记录文件。"), -1);

@@ -65,10 +65,16 @@ TEST(DepthFileShift, LineExamples) {
         double dN, dE, dH, dS;
         const char* shifted;
     };
+    // A shifted field keeps the record's form: whole hundredths of an arc-second rounded to the
+    // nearest (halves up, so a fix moves alike north and south), three decimals of depth and height
+    // (more when the field has more); a field not shifted keeps its text byte for byte.
     const Case cases[] = {
         {"N1D03-15-2021T08:30:00B11111111L43200000S12.34E0H1.200", 10, -20, 0, 0.1,
-         "N1D03-15-2021T08:30:00B11111121L43199980S12.44E0H1.20"},
-        {"N2D03-15-2021T08:30:01B100.9L200.5S1E0H0", 0.2, -0.7, -1, 0, "N2D03-15-2021T08:30:01B101L199S1.00E0H-1.00"},
+         "N1D03-15-2021T08:30:00B11111121L43199980S12.440E0H1.200"},
+        {"N2D03-15-2021T08:30:01B100.9L200.5S1E0H0", 0.2, -0.7, -1, 0, "N2D03-15-2021T08:30:01B101L200S1E0H-1.000"},
+        {"N3B100L-100S16.4000E0H16.400", 12.5, -12.5, 0.005, -0.0001, "N3B113L-112S16.3999E0H16.405"},
+        {"N4B-100L100S5E0H0", 12.5, 0.5, 0, 0, "N4B-87L101S5E0H0"},
+        {"N5D03-15-2021T08:30:01B-1L+2S 3.5 E7H1.2", 0, 0, 0, 0, "N5D03-15-2021T08:30:01B-1L+2S 3.5 E7H1.2"},
         // not a fix line: kept as it is, never turned into an invented fix
         {"", 1, 1, 1, 1, ""},
         {"Title", 1, 1, 1, 1, "Title"},
@@ -81,7 +87,7 @@ TEST(DepthFileShift, FileRewrittenInPlaceAndBackupDeletedWhenNotKept) {
     std::string path = dir.file("line.dep");
     WriteBytes(path, std::string(kFix) + "\n" + kFix + "\n");
     ASSERT_TRUE(ShiftDepthFileInPlace(path.c_str(), 0, 0, 0.5, -0.34, FALSE));
-    const std::string line = "N12D03-15-2021T08:30:00B11111111L43200000S12.00E0H1.70\r\n";
+    const std::string line = "N12D03-15-2021T08:30:00B11111111L43200000S12.000E0H1.700\r\n";
     EXPECT_EQ(ReadBytes(path), line + line);
     EXPECT_FALSE(PathFileExists((path + ".bak").c_str()));
 
