@@ -24,6 +24,9 @@ double SampleTimeSeconds(const CString& text) {
 
 namespace {
 
+constexpr double kSecondsPerHour = 3600.0;
+constexpr double kMetresPerNauticalMile = 1852.0;
+
 // Reads the input and hands every line to the rule (which counts the lines it corrects); writes
 // the output in one step.
 template <typename Rule>
@@ -67,7 +70,9 @@ postfile::FileOutcome ApplyDynamicWaterline(CString input, CString output, CStri
             double dist = Distance(std::atof(GetCommaField(line, 3)), std::atof(GetCommaField(line, 4)),
                                    std::atof(GetCommaField(previous, 3)), std::atof(GetCommaField(previous, 4)));
             if (dt > 0.0) {
-                lastSpeed = std::trunc(dist / dt);
+                // The table's keys are knots (its column says so): the speed is compared in knots,
+                // in whole knots as the table is read. A hair of rounding may not drop a knot.
+                lastSpeed = std::trunc(dist / dt * kSecondsPerHour / kMetresPerNauticalMile + 1e-9);
                 haveSpeed = true;
             }
             double d = std::atof(GetCommaField(line, 5));

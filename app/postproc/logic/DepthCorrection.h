@@ -10,8 +10,8 @@
 // correction for that depth ("%.2f"). The input is never overwritten: an output that names the
 // input file is not written (SameFile). The outcome counts the fix lines corrected.
 postfile::FileOutcome ApplySounderDeviation(CString input, CString output, CString parFile);
-// The same with the waterline table's correction for the speed (metres per second, truncated to a
-// whole number) from the previous line to this one; the first line, and a line after an empty
+// The same with the waterline table's correction for the speed (knots, as the table's key column
+// says, truncated to a whole number) from the previous line to this one; the first line, and a line after an empty
 // line, is copied unchanged. Two fixes of the same time take the previous pair's speed, or no
 // correction when there is none.
 postfile::FileOutcome ApplyDynamicWaterline(CString input, CString output, CString parFile);

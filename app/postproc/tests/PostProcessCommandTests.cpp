@@ -2,6 +2,8 @@
 // files they write read back.
 #include "DealDialogTestSupport.h"
 #include "DealOptPage.h"
+#include "DealTablePage.h"
+#include "FieldRefusals.h"
 #include "PostProcessCommands.h"
 
 namespace {
@@ -91,6 +93,37 @@ TEST_F(PostProcessCommands, WaterlineUsesItsOwnTableAndCaption) {
     RunDepthCorrectionCommand(DynamicWaterline);
     // 10 m in 4 s: speed 2, correction 0.30; the first line is copied as it was.
     EXPECT_EQ(Read("out/w.zsm"), "1,03-15-2021,08:30:00,0,0,5.00,0.00\r\n2,03-15-2021,08:30:04,10,0,5.30,0.00\r\n");
+}
+
+// The waterline table's keys are knots, as its column says; the speeds of the fixes are compared
+// in knots (whole knots, as the table is read). Values typed into the table are kept in its form.
+TEST_F(PostProcessCommands, WaterlineComparesTheSpeedInKnots) {
+    File("w.zsm", "1,03-15-2021,08:30:00,0,0,5.00,0.00\r\n"
+                  "2,03-15-2021,08:30:10,0,25.21,5.00,0.00\r\n"    // 25.21 m in 10 s: 4.90 kn
+                  "3,03-15-2021,08:30:20,0,32.93,5.00,0.00\r\n"    // 7.72 m: 1.50 kn
+                  "4,03-15-2021,08:30:30,0,66.37,5.00,0.00\r\n");  // 33.44 m: 6.50 kn
+    CreateDirectory(tmp.file("out").c_str(), nullptr);
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        auto* table = dynamic_cast<CDealTablePage*>(Sheet(d)->GetActivePage());
+        ASSERT_NE(table, nullptr);
+        DialogDriver page(table);
+        const char* rows[][2] = {{"0", " 0 "}, {" 2", "0.05"}, {"4 ", "0.1 "}, {"6", " .15"}};
+        for (int r = 1; r <= 4; ++r) {
+            page.Click(IDC_TABLE_ADD);
+            testing_support::TypeIntoCell(table->m_Grid, r, 0, rows[r - 1][0]);
+            testing_support::TypeIntoCell(table->m_Grid, r, 1, rows[r - 1][1]);
+        }
+        ChooseFiles(d, {tmp.file("w.zsm")}, tmp.file("out") + "/");
+        d.Ok();
+    });
+    RunDepthCorrectionCommand(DynamicWaterline);
+    EXPECT_EQ(Setting(par, "WatFile Param", "Par002"), "2:0.05");
+    EXPECT_EQ(Setting(par, "WatFile Param", "Par003"), "4:0.10");
+    EXPECT_EQ(Setting(par, "WatFile Param", "Par004"), "6:0.15");
+    EXPECT_EQ(Read("out/w.zsm"), "1,03-15-2021,08:30:00,0,0,5.00,0.00\r\n"
+                                 "2,03-15-2021,08:30:10,0,25.21,5.10,0.00\r\n"
+                                 "3,03-15-2021,08:30:20,0,32.93,5.05,0.00\r\n"
+                                 "4,03-15-2021,08:30:30,0,66.37,5.15,0.00\r\n");
 }
 
 TEST_F(PostProcessCommands, CancelOrAnUntickedAdoptCheckWritesNothing) {

@@ -126,16 +126,17 @@ TEST_F(BatchCorrection, EmptyTableOnlyReformatsAndTheInputIsNeverOverwritten) {
     EXPECT_FALSE(PathFileExists(dir.file("d.zsm").c_str()));
 }
 
+// The table's keys are knots: the speed is compared in whole knots.
 TEST_F(BatchCorrection, WaterlineUsesTheSpeedFromThePreviousFix) {
-    Table(kWaterlineTableSection, {{"0", "0.00"}, {"1", "0.05"}, {"2", "0.10"}, {"3", "0.15"}});
+    Table(kWaterlineTableSection, {{"0", "0.00"}, {"2", "0.05"}, {"4", "0.10"}, {"6", "0.15"}});
     std::string in = dir.file("w.zsm");
     WriteBytes(in,
                "1,03-15-2021,08:30:00,100.0,200.0,5.000,1.0\n"   // first line: copied as it is
-               "2,03-15-2021,08:30:04,106.0,208.0,5.00,1.0\n"    // 10 m in 4 s: speed 2
+               "2,03-15-2021,08:30:04,106.0,208.0,5.00,1.0\n"    // 10 m in 4 s: 4.86 kn, 4
                "3,03-15-2021,08:30:04,106.0,209.0,5.00,1.0\n"    // same time: the previous speed
                "\n"
                "4,03-15-2021,08:30:10,0.0,0.0,6.5,1.0\n"         // after an empty line: copied
-               "5,03-15-2021,08:30:11,0.0,3.5,6.5,1.0\n");       // 3.5 m in 1 s: speed 3
+               "5,03-15-2021,08:30:11,0.0,3.5,6.5,1.0\n");       // 3.5 m in 1 s: 6.80 kn, 6
     ApplyDynamicWaterline(in.c_str(), dir.file("w2.zsm").c_str(), par.c_str());
     EXPECT_EQ(ReadBytes(dir.file("w2.zsm")),
               "1,03-15-2021,08:30:00,100.0,200.0,5.000,1.0\r\n"
