@@ -21,6 +21,8 @@ CString LoadText(UINT id) {
 }
 
 constexpr COLORREF kEditedColor = RGB(21, 169, 225);
+constexpr int kScaleFontHeight = 15;   // the depth scale's labels
+constexpr int kNumberFontHeight = 12;  // the fix numbers
 
 // A font selected into a context for the life of the object.
 class ScopedFont {
@@ -108,6 +110,22 @@ BOOL CDealSampDlg::OnInitDialog() {
     item.Format("%d", static_cast<int>(m_dVScale));
     m_comboVScale.SetCurSel(m_comboVScale.FindStringExact(-1, item));
     UpdateData(FALSE);
+
+    {
+        // A scale strip holds the widest depth label and half the widest fix number beside it.
+        CClientDC dc(this);
+        int scale = 0, number = 0;
+        {
+            ScopedFont font(&dc, kScaleFontHeight, 500);
+            scale = dc.GetTextExtent("000.00").cx;
+        }
+        {
+            ScopedFont font(&dc, kNumberFontHeight, 400);
+            number = dc.GetTextExtent("000000").cx;
+        }
+        m_nScaleLabels = scale + 2;
+        m_nScaleStrip = m_nScaleLabels + (number + 1) / 2 + 2;
+    }
 
     m_fontDepth.CreateFont(28, 0, 0, 0, 800, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "宋体");
@@ -248,14 +266,20 @@ CRect CDealSampDlg::GetGraphRect() const {
     return rect;
 }
 
+CRect CDealSampDlg::GetPlotArea(const CRect& graph) const {
+    CRect plot = graph;
+    if (plot.Width() > 2 * m_nScaleStrip) plot.DeflateRect(m_nScaleStrip, 0);
+    return plot;
+}
+
 CPoint CDealSampDlg::ToScreen(const CRect& rect, double time, double depth) const {
     SampleGraphScale scale{m_dViewStart, m_dHScale, m_dVOffset, m_dVScale};
-    return CPoint(SampleGraphToScreen(rect, scale, time, depth));
+    return CPoint(SampleGraphToScreen(GetPlotArea(rect), scale, time, depth));
 }
 
 void CDealSampDlg::FromScreen(const CRect& rect, int x, int y, double* time, double* depth) const {
     SampleGraphScale scale{m_dViewStart, m_dHScale, m_dVOffset, m_dVScale};
-    SampleGraphFromScreen(rect, scale, x, y, time, depth);
+    SampleGraphFromScreen(GetPlotArea(rect), scale, x, y, time, depth);
 }
 
 void CDealSampDlg::UpdateVisibleRange() {
@@ -276,7 +300,7 @@ void CDealSampDlg::DrawGraph(CDC* pDC, const CRect& rect) {
 
     // Depth grid with its values on both sides.
     {
-        ScopedFont font(pDC, 15, 500);
+        ScopedFont font(pDC, kScaleFontHeight, 500);
         CPen dotted(PS_DOT, 1, RGB(180, 180, 180));
         CPen* oldPen = pDC->SelectObject(&dotted);
         const COLORREF oldColor = pDC->SetTextColor(RGB(26, 15, 236));
@@ -305,14 +329,18 @@ void CDealSampDlg::DrawGraph(CDC* pDC, const CRect& rect) {
     CPen edited(PS_SOLID, 1, kEditedColor);
     CPen* oldPen = pDC->SelectObject(&black);
     CBrush* oldBrush = static_cast<CBrush*>(pDC->SelectStockObject(NULL_BRUSH));
-    ScopedFont font(pDC, 12, 400);
+    ScopedFont font(pDC, kNumberFontHeight, 400);
+    // The fixes stay clear of the scale's labels (a fix number at the edge whole).
+    const CRect plot = GetPlotArea(rect);
+    const int savedDC = pDC->SaveDC();
+    if (plot != rect) pDC->IntersectClipRect(rect.left + m_nScaleLabels, rect.top, rect.right - m_nScaleLabels, rect.bottom);
     const int oldMode = pDC->SetBkMode(TRANSPARENT);
     const COLORREF oldColor = pDC->SetTextColor(RGB(0, 0, 0));
     const UINT oldAlign = pDC->SetTextAlign(TA_CENTER | TA_TOP);
 
     auto circle = [&](CPoint p) { pDC->Ellipse(p.x - 2, p.y - 2, p.x + 2, p.y + 2); };
     auto label = [&](size_t i, CPoint p) {
-        if (p.x > rect.left + 30 && p.x < rect.right - 30) {
+        if (p.x >= plot.left && p.x <= plot.right) {
             CString text;
             text.Format("%.d", m_arrSample[i].number);
             pDC->TextOut(p.x, rect.top, text);
@@ -358,6 +386,7 @@ void CDealSampDlg::DrawGraph(CDC* pDC, const CRect& rect) {
     pDC->SetBkMode(oldMode);
     pDC->SelectObject(oldBrush);
     pDC->SelectObject(oldPen);
+    pDC->RestoreDC(savedDC);
 }
 
 void CDealSampDlg::RedrawGraph(CDC* pDC) {

@@ -38,6 +38,8 @@ public:
     int m_nFirstVisible = 1;
     int m_nLastVisible = 0;
     BOOL m_bDragging = FALSE;
+    int m_nScaleStrip = 0;   // width of each scale strip, from the fonts (pixels)
+    int m_nScaleLabels = 0;  // the part of a strip its labels take
 
     void ReadDepthFile(const CString& path);
     void BuildSamples();
@@ -51,6 +53,10 @@ public:
     void FromScreen(const CRect& rect, int x, int y, double* time, double* depth) const;
     // The graph rectangle in the dialog's client coordinates (the place of control 1061).
     CRect GetGraphRect() const;
+    // The part of the graph the fixes are drawn in: between the strips at both sides that hold
+    // the depth scale, so that no fix and no fix number lies under the scale. ToScreen and
+    // FromScreen map into it.
+    CRect GetPlotArea(const CRect& graph) const;
     // The texts of the two status parts.
     CString GetStatusText(int part) const;
 

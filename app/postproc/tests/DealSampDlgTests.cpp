@@ -110,6 +110,33 @@ TEST_F(DealSampDlgTest, DraggingAPointChangesItsDepthInBothFiles) {
     EXPECT_NE(ReadBytes(File("d.zsm")).find(edited.str()), std::string::npos);
 }
 
+// The first fixes of a file are drawn clear of the depth scale: each fix number shows above its
+// fix, beside the scale's labels, not under them.
+TEST_F(DealSampDlgTest, TheFirstFixNumbersShowBesideTheDepthScale) {
+    WriteBytes(File("d.dep"), SixFixes());
+    CDealSampDlg dlg;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        platform::test::QueueFileDialogAnswer(File("d.dep"));
+        d.Click(IDC_SAMP_OPEN);
+        platform::test::Pump();
+        const CRect rect = dlg.GetGraphRect();
+        const platform::Image image = platform::test::CaptureWindow(&dlg);
+        // The scale's labels are blue, the fix numbers black: the row of the numbers holds black
+        // ink above each of the first two fixes, and none over the scale's "0.00".
+        CClientDC dc(&dlg);
+        const int scaleWidth = dc.GetTextExtent("0.00").cx;
+        for (size_t i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i + 1);
+            const CPoint p = dlg.ToScreen(rect, dlg.m_arrSample[i].time, dlg.m_arrSample[i].depth);
+            EXPECT_GE(p.x, rect.left + scaleWidth);
+            EXPECT_GT(postproc_test::DarkPixels(image, RECT{p.x - 5, rect.top, p.x + 6, rect.top + 14}), 3);
+        }
+        EXPECT_EQ(postproc_test::DarkPixels(image, RECT{rect.left, rect.top, rect.left + scaleWidth, rect.top + 14}), 0);
+        d.Cancel();
+    });
+    dlg.DoModal();
+}
+
 TEST_F(DealSampDlgTest, AFileOfOneRecordShowsItButHasNothingToSample) {
     WriteBytes(File("one.dep"), "N9D01-02-2024T03:04:05B0L0S2.500E0H0.000\r\n");
     CDealSampDlg dlg;
