@@ -163,8 +163,10 @@ void CBrelmontView::DrawRuler(CDC* pDC) {
     font.CreateFont(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FF_SWISS, "Arial");
     CFont* oldFont = pDC->SelectObject(&font);
     CString text;
+    // A label the window's edge would cut is left out: moved inside, it would name another line.
     for (int x = step; x < client.right; x += step) {
         text.Format("%.lf", (x - mw.rcClient.left) / k + mw.dMinY);
+        if (x + pDC->GetTextExtent(text).cx > client.right) break;
         pDC->TextOut(x, client.bottom - 15, text);
     }
     CFont turned;
@@ -175,6 +177,9 @@ void CBrelmontView::DrawRuler(CDC* pDC) {
     const UINT oldAlign = pDC->SetTextAlign(TA_CENTER | TA_TOP);
     for (int y = step; y < client.bottom; y += step) {
         text.Format("%.f", (mw.rcClient.bottom - y) / k + mw.dMinX);
+        const int half = (pDC->GetTextExtent(text).cx + 1) / 2;  // along the turned text
+        if (y + half > client.bottom) break;
+        if (y - half < client.top) continue;
         pDC->TextOut(client.left + 2, y, text);
     }
     pDC->SetTextAlign(oldAlign);

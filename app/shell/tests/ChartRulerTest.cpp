@@ -9,12 +9,14 @@
 #include "MainFrm.h"
 #include "RealTimeState.h"
 #include "SurveyModes.h"
+#include "SurveyPoint.h"
 #include "TaskNewPage.h"
 #include "TestHarness.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -56,6 +58,59 @@ TEST(ChartRuler, EachNorthLabelIsCentredOnItsGridLine) {
         ++lines;
     }
     EXPECT_GE(lines, 5);
+    shell_test::LeaveProgramSandbox();
+}
+
+// Whatever the window's size, no ruler label is cut at its edge: on a chart of real grid
+// coordinates (seven-digit labels), with the last grid lines a few pixels inside the bottom and the
+// right side, the north labels end above the bottom and the east labels before the right side.
+TEST(ChartRuler, NoLabelIsCutAtTheWindowsEdge) {
+    testing_support::TempDir dir;
+    const std::string program = shell_test::EnterProgramSandbox(dir);
+    CMainFrame* frame = shell_test::StartProgram(
+        program, "[Global Setting]\r\nStart=0\r\nGColor=255\r\nRColor=0\r\n[Day Tips]\r\nStartup=0\r\n");
+    ASSERT_NE(frame, nullptr);
+    frame->ShowWindow(SW_SHOWNORMAL);
+    ASSERT_TRUE(shell_test::NewProject(frame, dir.dir()));
+    auto* view = dynamic_cast<CBrelmontView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    for (const double north : {4919400.0, 4921400.0}) {
+        auto* point = new CSurveyPoint();
+        point->m_dX = north;
+        point->m_dY = 1500000.0 + (north - 4919400.0);
+        view->GetDocument()->m_arrPoint.Add(point);
+    }
+    ASSERT_TRUE(ChooseMenuItem(frame, ID_VIEW_ZOOMALL));
+    MapWindow mw;
+    view->GetMapWindow(&mw);
+    const int step = std::max(50, static_cast<int>(mw.Scale() * view->m_nGridSpace));
+    CRect client, window;
+    view->GetClientRect(&client);
+    frame->GetWindowRect(&window);
+    frame->SetWindowPos(nullptr, 0, 0, window.Width() - (client.Width() - 12) % step,
+                        window.Height() - (client.Height() - 6) % step, SWP_NOMOVE | SWP_NOZORDER);
+    platform::test::Pump(100);
+    view->GetClientRect(&client);
+    ASSERT_EQ(client.Width() % step, 12);
+    ASSERT_EQ(client.Height() % step, 6);
+    const platform::Image chart = platform::test::CaptureWindow(view);
+    ASSERT_FALSE(chart.IsNull());
+    const auto ink = [&](int x, int y) {
+        const COLORREF c = chart.Pixel(x, y);
+        return GetRValue(c) < 110 && GetGValue(c) < 110 && GetBValue(c) < 110;
+    };
+    int north = 0, east = 0;
+    for (int y = 0; y < chart.Height(); ++y)
+        for (int x = 0; x < 16; ++x) north += ink(x, y) ? 1 : 0;
+    for (int y = chart.Height() - 16; y < chart.Height(); ++y)
+        for (int x = 16; x < chart.Width(); ++x) east += ink(x, y) ? 1 : 0;
+    ASSERT_GT(north, 0);
+    ASSERT_GT(east, 0);
+    for (int y = chart.Height() - 3; y < chart.Height(); ++y)
+        for (int x = 0; x < 16; ++x) EXPECT_FALSE(ink(x, y)) << "a north label cut at " << x << "," << y;
+    for (int y = chart.Height() - 16; y < chart.Height(); ++y)
+        for (int x = chart.Width() - 3; x < chart.Width(); ++x)
+            EXPECT_FALSE(ink(x, y)) << "an east label cut at " << x << "," << y;
     shell_test::LeaveProgramSandbox();
 }
 
