@@ -131,12 +131,45 @@ void SectionChart::Fill(COLORREF color) {
 void SectionChart::Paint() {
     if (!m_pDC) return;
     const CRect plot = GetPlotArea();
+    m_labels.clear();
     DrawFrame(plot);
     DrawGrid(plot);
+    // The labels in the order they are kept when they would overlap.
+    DrawTitle(plot);
+    DrawCorners(plot);
     DrawScale(plot);
     DrawProfile(plot);
-    DrawCorners(plot);
-    DrawTitle(plot);
+}
+
+BOOL SectionChart::PlaceLabel(int x, int y, UINT align, const CString& text) {
+    if (text.IsEmpty()) return FALSE;
+    CDC* dc = m_pDC;
+    const CSize size = dc->GetTextExtent(text);
+    TEXTMETRIC tm{};
+    dc->GetTextMetrics(&tm);
+    CRect r;
+    switch (align & (TA_LEFT | TA_CENTER | TA_RIGHT)) {
+    case TA_CENTER: r.left = x - size.cx / 2; break;
+    case TA_RIGHT: r.left = x - size.cx; break;
+    default: r.left = x; break;
+    }
+    switch (align & (TA_TOP | TA_BOTTOM | TA_BASELINE)) {
+    case TA_BASELINE: r.top = y - tm.tmAscent; break;
+    case TA_BOTTOM: r.top = y - size.cy; break;
+    default: r.top = y; break;
+    }
+    r.right = r.left + size.cx;
+    r.bottom = r.top + size.cy;
+    for (const CRect& placed : m_labels) {
+        CRect apart = placed;
+        apart.InflateRect(1, 1);  // a pixel between two labels
+        CRect common;
+        if (common.IntersectRect(&apart, &r)) return FALSE;
+    }
+    dc->SetTextAlign(align);
+    dc->TextOut(x, y, text);
+    m_labels.push_back(r);
+    return TRUE;
 }
 
 void SectionChart::Invalidate() {
@@ -183,24 +216,22 @@ void SectionChart::DrawGrid(const CRect& plot) {
 }
 
 void SectionChart::DrawScale(const CRect& plot) {
-    CDC* dc = m_pDC;
-    ChartText text(dc, 12, FW_NORMAL, TA_RIGHT | TA_BASELINE);
+    ChartText text(m_pDC, 12, FW_NORMAL, TA_RIGHT | TA_BASELINE);
     const int dx = (plot.right - plot.left) / m_nXDiv;
     const int dy = (plot.bottom - plot.top) / m_nYDiv;
-    CString label;
-    for (int i = 0; i <= m_nYDiv; i += 2) {
-        label = LevelLabel(i);
+    // Every second division, the ends first; a label with no room beside its neighbours is left out.
+    const auto level = [&](int i) {
         const int y = plot.top + i * dy;
-        text.SetAlign(TA_RIGHT | TA_BASELINE);
-        dc->TextOut(plot.left, y, label);
-        text.SetAlign(TA_LEFT | TA_BASELINE);
-        dc->TextOut(plot.right, y, label);
-    }
-    text.SetAlign(TA_CENTER | TA_TOP);
-    for (int i = 0; i <= m_nXDiv; i += 2) {
-        label = DistanceLabel(i);
-        dc->TextOut(plot.left + i * dx, plot.bottom, label);
-    }
+        PlaceLabel(plot.left, y, TA_RIGHT | TA_BASELINE, LevelLabel(i));
+        PlaceLabel(plot.right, y, TA_LEFT | TA_BASELINE, LevelLabel(i));
+    };
+    const auto distance = [&](int i) { PlaceLabel(plot.left + i * dx, plot.bottom, TA_CENTER | TA_TOP, DistanceLabel(i)); };
+    level(0);
+    level(m_nYDiv);
+    distance(0);
+    distance(m_nXDiv);
+    for (int i = 2; i < m_nYDiv; i += 2) level(i);
+    for (int i = 2; i < m_nXDiv; i += 2) distance(i);
 }
 
 void SectionChart::DrawProfile(const CRect& plot) {
@@ -211,32 +242,34 @@ void SectionChart::DrawProfile(const CRect& plot) {
     for (const auto& p : m_points) pixels.push_back(WorldToPixel(plot, p.first, p.second));
     dc->Polyline(pixels.data(), static_cast<int>(pixels.size()));
     CString label;
+    const UINT align = dc->GetTextAlign();
     for (size_t i = 0; i < pixels.size(); ++i) {
         const POINT& p = pixels[i];
         dc->Ellipse(p.x - 2, p.y - 2, p.x + 2, p.y + 2);
         label.Format("%.2f", m_points[i].second);
-        dc->TextOut(p.x, p.y, label);
+        PlaceLabel(p.x, p.y, align, label);
     }
+    dc->SetTextAlign(align);
 }
 
 void SectionChart::DrawCorners(const CRect& plot) {
-    CDC* dc = m_pDC;
-    ChartText text(dc, 12, FW_NORMAL, TA_LEFT);
+    ChartText text(m_pDC, 12, FW_NORMAL, TA_LEFT);
+    // Below the row of the distance labels (TA_TOP at the plot's bottom).
+    const int row = m_pDC->GetTextExtent("0").cy + 1;
     CString label;
     label.Format("x=%.4lf", m_dStartX);
-    dc->TextOut(plot.left, plot.bottom + 12, label);
+    PlaceLabel(plot.left, plot.bottom + row, TA_LEFT, label);
     label.Format("y=%.4lf", m_dStartY);
-    dc->TextOut(plot.left, plot.bottom + 24, label);
-    text.SetAlign(TA_RIGHT);
+    PlaceLabel(plot.left, plot.bottom + 2 * row, TA_LEFT, label);
     label.Format("%.4lf=x", m_dEndX);
-    dc->TextOut(plot.right, plot.bottom + 12, label);
+    PlaceLabel(plot.right, plot.bottom + row, TA_RIGHT, label);
     label.Format("%.4lf=y", m_dEndY);
-    dc->TextOut(plot.right, plot.bottom + 24, label);
+    PlaceLabel(plot.right, plot.bottom + 2 * row, TA_RIGHT, label);
 }
 
 void SectionChart::DrawTitle(const CRect& plot) {
     ChartText text(m_pDC, 16, FW_BOLD, TA_CENTER | TA_TOP);
-    m_pDC->TextOut((plot.left + plot.right) / 2, plot.top - 24, m_strTitle);
+    PlaceLabel((plot.left + plot.right) / 2, plot.top - 24, TA_CENTER | TA_TOP, m_strTitle);
 }
 
 BEGIN_MESSAGE_MAP(CSectionChartFrame, CStatic)

@@ -46,8 +46,15 @@ public:
     CString DistanceLabel(int i) const;
     CRect GetPanel() const { return m_rcPanel; }
     CDC* GetDC() const { return m_pDC; }
+    // The rectangles of the labels the last Paint wrote. A label that would overlap one written
+    // before it is left out: the title, the corners and the scale's ends come first, then the
+    // scales, then the profile's levels.
+    const std::vector<CRect>& GetLabelRects() const { return m_labels; }
 
 private:
+    // Writes the text at the point with the alignment unless it would overlap a label written
+    // before; TRUE when written.
+    BOOL PlaceLabel(int x, int y, UINT align, const CString& text);
     void DrawFrame(const CRect& plot);
     void DrawGrid(const CRect& plot);
     void DrawScale(const CRect& plot);
@@ -65,6 +72,7 @@ private:
     CString m_strTitle;
     int m_nXDiv = 10, m_nYDiv = 30;
     std::vector<std::pair<double, double>> m_points;
+    std::vector<CRect> m_labels;
 };
 
 // The window a section chart is shown in: it fills the chart white and paints it whenever the

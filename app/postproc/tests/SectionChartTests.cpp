@@ -84,6 +84,36 @@ TEST_F(SectionChartTest, TheProfileIsDrawnOnlyFromThreePointsOn) {
     EXPECT_EQ(three.Pixel(140, 160), RGB(255, 255, 255));
 }
 
+// However many samples a section has, no label is written over another: the title, the corners
+// and the ends of both scales stay, and so does a profile level wherever there is room for it.
+TEST_F(SectionChartTest, LabelsNeverOverlap) {
+    struct Case {
+        int w, h, samples;
+    } cases[] = {{520, 300, 10}, {520, 300, 50}, {520, 300, 100}, {300, 200, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.samples);
+        platform::ImageDC dc(c.w, c.h);
+        SectionChart chart;
+        chart.AttachDC(&dc, CRect(0, 0, c.w, c.h));
+        chart.SetRanges(0, 104.4, 2, -12, c.samples, c.samples);
+        chart.SetCornerValues(3456789.1234, 512345.6789, 3456889.1234, 512345.6789);
+        chart.SetTitle("S1");
+        std::vector<std::pair<double, double>> points;
+        for (int i = 0; i <= c.samples; ++i) points.emplace_back(104.4 * i / c.samples, -0.1 * i);
+        chart.SetPoints(points);
+        chart.Fill(RGB(255, 255, 255));
+        chart.Paint();
+        const std::vector<CRect>& labels = chart.GetLabelRects();
+        ASSERT_GE(labels.size(), 1u + 4 + 4);  // title, corners, the scales' ends
+        for (size_t i = 0; i < labels.size(); ++i)
+            for (size_t j = i + 1; j < labels.size(); ++j) {
+                CRect common;
+                EXPECT_FALSE(common.IntersectRect(&labels[i], &labels[j])) << i << " and " << j;
+            }
+        EXPECT_GT(labels.size(), 9u + 1);  // some profile levels too
+    }
+}
+
 TEST_F(SectionChartTest, DrawsIntoAWindowAndReleasesItsContext) {
     CWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), "chart", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
