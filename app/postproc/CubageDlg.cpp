@@ -61,7 +61,17 @@ void CCubageDlg::OnOK() {
 void CCubageDlg::AppendReport(int kind) {
     switch (kind) {
     case 1: AppendText(VolumeReportGreeting()); break;
-    case 2: AppendText(VolumeReportSections(m_listSections)); break;
+    case 2: {
+        // A file chosen answers the greeting's request: the report starts with what was read.
+        UpdateData(TRUE);  // what the user typed into the report stays
+        const CString greeting = VolumeReportGreeting();
+        if (m_strReport.Left(greeting.GetLength()) == greeting) {
+            m_strReport = m_strReport.Mid(greeting.GetLength());
+            UpdateData(FALSE);
+        }
+        AppendText(VolumeReportSections(m_listSections));
+        break;
+    }
     case 3: AppendText(VolumeReportTotal(m_dTotal)); break;
     default: break;
     }

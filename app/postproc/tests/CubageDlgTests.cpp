@@ -32,6 +32,8 @@ TEST_F(CubageDlgTest, ReadsTheSectionsReportsThemAndTheTotal) {
         d.Click(IDC_CUB_CHOOSE);  // read twice: the list appears twice
         d.Click(IDOK);
         const CString report = d.Text(IDC_CUB_REPORT);
+        // The file chosen answered the greeting's request: the report begins with the sections.
+        EXPECT_EQ(report.Find("name:B"), 0);
         EXPECT_EQ(Count(report, "name:B\r\narea:300.00\r\n"), 2);
         EXPECT_LT(report.Find("name:B"), report.Find("name:A"));  // last section of the file first
         EXPECT_NE(report.Find("Total Volume =\t5000.0000\r\n"), -1);
