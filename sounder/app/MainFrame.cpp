@@ -661,9 +661,19 @@ void CMainFrame::OnOpenTextData() {
 void CMainFrame::OnStartRecording() {
     XSound& s = TheSound();
     if (s.m_bRecording || !IsLive()) return;
-    CString name = RecordingFolder() + CTime::GetCurrentTime().Format("%Y%m%d");
-    CFileDialog dlg(TRUE, "sd", name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, SounderText(IDS_FILTER_SD), this);
-    if (dlg.DoModal() != IDOK) return;
+    // A new recording gets a name in a save dialog that starts in the data folder with the date
+    // proposed; a recording chosen that exists is continued, so no question of replacing it.
+    // The dialog can only start in a folder that exists: one made for it goes again unless the
+    // recording starts in it.
+    CString dataFolder = RecordingFolder();
+    dataFolder.TrimRight("/\\");
+    const bool madeForDialog = !PathFileExists(dataFolder) && CreateFolderPath(dataFolder);
+    const CString name = CTime::GetCurrentTime().Format("%Y%m%d");
+    CFileDialog dlg(FALSE, "sd", name, OFN_HIDEREADONLY, SounderText(IDS_FILTER_SD), this);
+    dlg.m_ofn.lpstrInitialDir = dataFolder;
+    const bool chosen = dlg.DoModal() == IDOK;
+    if (madeForDialog) RemoveDirectory(dataFolder);  // only while empty: nothing recorded there
+    if (!chosen) return;
     // The data folder is made only when a recording starts in it.
     const CString folder = dlg.GetFolderPath();
     if (!folder.IsEmpty() && !PathFileExists(folder)) CreateFolderPath(folder);

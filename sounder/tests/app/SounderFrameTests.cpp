@@ -249,6 +249,14 @@ TEST_F(SounderAppTest, StartRecordingTakesANewNameAndMakesTheFolderOnlyWhenItSta
     Command(ID_RECORD_START);
     EXPECT_FALSE(TheSound().m_bRecording);
     EXPECT_FALSE(PathFileExists(folder.c_str()));  // cancelled: nothing made
+    // A save dialog in the data folder, today's date proposed as the name.
+    ASSERT_EQ(platform::test::CommonDialogs().size(), 1u);
+    const platform::test::CommonDialogRecord& asked = platform::test::CommonDialogs()[0];
+    EXPECT_EQ(asked.kind, platform::test::CommonDialogKind::FileSave);
+    EXPECT_EQ(std::filesystem::path(asked.initialDir.str()).lexically_normal(),
+              std::filesystem::path(folder).lexically_normal());
+    EXPECT_EQ(asked.initialName, CTime::GetCurrentTime().Format("%Y%m%d"));
+    EXPECT_EQ(asked.defaultExt, "sd");
 
     // The toolkit's dialog itself, with a new name typed in the proposed folder.
     platform::test::QueueFileDialogTyping(folder + "/harbour");
