@@ -1,5 +1,6 @@
 #include "SectionChart.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -30,6 +31,9 @@ private:
     int m_oldMode = 0;
     UINT m_oldAlign = 0;
 };
+
+constexpr int kBelowPlot = 2;        // between the plot's frame and the distance labels (pixels)
+constexpr int kTitleAbovePlot = 24;  // from the title's top to the plot's frame
 
 int ToPixel(double v) {
     if (!(v > -1e7)) return -10000000;
@@ -95,6 +99,23 @@ CRect SectionChart::GetPlotArea() const {
     plot.top = 4 * h / (ny + 8);
     plot.right = (nx + 3) * w / (nx + 6);
     plot.bottom = (ny + 4) * h / (ny + 8);
+    // Many divisions leave narrow margins: never narrower than the labels written in them (the
+    // level scales at the sides, the title above, the distances and the corners below).
+    if (m_pDC) {
+        CDC* dc = m_pDC;
+        int side = 0, row = 0;
+        {
+            ChartText text(dc, 12, FW_NORMAL, TA_LEFT);
+            for (int i = 0; i <= m_nYDiv; i += std::max(1, m_nYDiv / 8))
+                side = std::max(side, static_cast<int>(dc->GetTextExtent(LevelLabel(i)).cx));
+            side = std::max(side, static_cast<int>(dc->GetTextExtent(LevelLabel(m_nYDiv)).cx));
+            row = dc->GetTextExtent("0").cy;
+        }
+        plot.left = std::max<LONG>(plot.left, side + 2);
+        plot.right = std::min<LONG>(plot.right, w - side - 2);
+        plot.top = std::max<LONG>(plot.top, kTitleAbovePlot);
+        plot.bottom = std::min<LONG>(plot.bottom, h - kBelowPlot - 3 * row - 1);
+    }
     plot.right = plot.left + nx * ((plot.right - plot.left) / nx);
     plot.bottom = plot.top + ny * ((plot.bottom - plot.top) / ny);
     return plot;
@@ -147,19 +168,22 @@ BOOL SectionChart::PlaceLabel(int x, int y, UINT align, const CString& text) {
     const CSize size = dc->GetTextExtent(text);
     TEXTMETRIC tm{};
     dc->GetTextMetrics(&tm);
+    // The box of the ink: the labels are numbers, from the top of the digits to the baseline.
     CRect r;
     switch (align & (TA_LEFT | TA_CENTER | TA_RIGHT)) {
     case TA_CENTER: r.left = x - size.cx / 2; break;
     case TA_RIGHT: r.left = x - size.cx; break;
     default: r.left = x; break;
     }
+    int cellTop = y;
     switch (align & (TA_TOP | TA_BOTTOM | TA_BASELINE)) {
-    case TA_BASELINE: r.top = y - tm.tmAscent; break;
-    case TA_BOTTOM: r.top = y - size.cy; break;
-    default: r.top = y; break;
+    case TA_BASELINE: cellTop = y - tm.tmAscent; break;
+    case TA_BOTTOM: cellTop = y - size.cy; break;
+    default: break;
     }
     r.right = r.left + size.cx;
-    r.bottom = r.top + size.cy;
+    r.top = cellTop + tm.tmInternalLeading;
+    r.bottom = cellTop + tm.tmAscent;
     for (const CRect& placed : m_labels) {
         CRect apart = placed;
         apart.InflateRect(1, 1);  // a pixel between two labels
@@ -225,7 +249,9 @@ void SectionChart::DrawScale(const CRect& plot) {
         PlaceLabel(plot.left, y, TA_RIGHT | TA_BASELINE, LevelLabel(i));
         PlaceLabel(plot.right, y, TA_LEFT | TA_BASELINE, LevelLabel(i));
     };
-    const auto distance = [&](int i) { PlaceLabel(plot.left + i * dx, plot.bottom, TA_CENTER | TA_TOP, DistanceLabel(i)); };
+    const auto distance = [&](int i) {
+        PlaceLabel(plot.left + i * dx, plot.bottom + kBelowPlot, TA_CENTER | TA_TOP, DistanceLabel(i));
+    };
     level(0);
     level(m_nYDiv);
     distance(0);
@@ -254,22 +280,23 @@ void SectionChart::DrawProfile(const CRect& plot) {
 
 void SectionChart::DrawCorners(const CRect& plot) {
     ChartText text(m_pDC, 12, FW_NORMAL, TA_LEFT);
-    // Below the row of the distance labels (TA_TOP at the plot's bottom).
-    const int row = m_pDC->GetTextExtent("0").cy + 1;
+    // Below the row of the distance labels.
+    const int row = m_pDC->GetTextExtent("0").cy;
+    const int top = plot.bottom + kBelowPlot + row;
     CString label;
     label.Format("x=%.4lf", m_dStartX);
-    PlaceLabel(plot.left, plot.bottom + row, TA_LEFT, label);
+    PlaceLabel(plot.left, top, TA_LEFT, label);
     label.Format("y=%.4lf", m_dStartY);
-    PlaceLabel(plot.left, plot.bottom + 2 * row, TA_LEFT, label);
+    PlaceLabel(plot.left, top + row, TA_LEFT, label);
     label.Format("%.4lf=x", m_dEndX);
-    PlaceLabel(plot.right, plot.bottom + row, TA_RIGHT, label);
+    PlaceLabel(plot.right, top, TA_RIGHT, label);
     label.Format("%.4lf=y", m_dEndY);
-    PlaceLabel(plot.right, plot.bottom + 2 * row, TA_RIGHT, label);
+    PlaceLabel(plot.right, top + row, TA_RIGHT, label);
 }
 
 void SectionChart::DrawTitle(const CRect& plot) {
     ChartText text(m_pDC, 16, FW_BOLD, TA_CENTER | TA_TOP);
-    PlaceLabel((plot.left + plot.right) / 2, plot.top - 24, TA_CENTER | TA_TOP, m_strTitle);
+    PlaceLabel((plot.left + plot.right) / 2, plot.top - kTitleAbovePlot, TA_CENTER | TA_TOP, m_strTitle);
 }
 
 BEGIN_MESSAGE_MAP(CSectionChartFrame, CStatic)

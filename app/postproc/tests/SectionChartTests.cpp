@@ -84,8 +84,9 @@ TEST_F(SectionChartTest, TheProfileIsDrawnOnlyFromThreePointsOn) {
     EXPECT_EQ(three.Pixel(140, 160), RGB(255, 255, 255));
 }
 
-// However many samples a section has, no label is written over another: the title, the corners
-// and the ends of both scales stay, and so does a profile level wherever there is room for it.
+// However many samples a section has, no label is written over another nor cut at the panel's
+// edge: the title, the corners and the ends of both scales stay, and so does a profile level
+// wherever there is room for it.
 TEST_F(SectionChartTest, LabelsNeverOverlap) {
     struct Case {
         int w, h, samples;
@@ -105,11 +106,17 @@ TEST_F(SectionChartTest, LabelsNeverOverlap) {
         chart.Paint();
         const std::vector<CRect>& labels = chart.GetLabelRects();
         ASSERT_GE(labels.size(), 1u + 4 + 4);  // title, corners, the scales' ends
-        for (size_t i = 0; i < labels.size(); ++i)
+        for (size_t i = 0; i < labels.size(); ++i) {
+            // Whole inside the panel, however narrow the margins the divisions leave.
+            EXPECT_GE(labels[i].left, 0) << i;
+            EXPECT_GE(labels[i].top, 0) << i;
+            EXPECT_LE(labels[i].right, c.w) << i;
+            EXPECT_LE(labels[i].bottom, c.h) << i;
             for (size_t j = i + 1; j < labels.size(); ++j) {
                 CRect common;
                 EXPECT_FALSE(common.IntersectRect(&labels[i], &labels[j])) << i << " and " << j;
             }
+        }
         EXPECT_GT(labels.size(), 9u + 1);  // some profile levels too
     }
 }
