@@ -101,6 +101,85 @@ private:
     CWnd* m_frame;
 };
 
+// Writes the text into the file.
+void WriteText(const std::string& path, const std::string& text) {
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+}
+
+// The office dialogs with files open in them: a recorded line in the depth editor and in the
+// sampling, a section computed and drawn, and its volume reported. The files are made in the
+// project's data folder.
+void WorkedOfficeDialogs(shots::Grabber& grab, CWnd* frame, const std::string& folder) {
+    // The command as its menu item sends it; the script answers the file dialogs on the way.
+    const auto command = [frame](UINT id) {
+        frame->SendMessage(WM_COMMAND, id, 0);
+        platform::test::Pump(300);
+        platform::test::Reset();
+    };
+    std::string fixes, scatter;
+    char line[160];
+    for (int i = 0; i < 24; ++i) {
+        std::snprintf(line, sizeof line, "N%dD12-18-2024T10:20:%02dB%dL43200000S%.3fE0H1.500\r\n", i + 1, 10 + 2 * i,
+                      10892050 + 20 * i, 12.0 + 0.4 * (i % 5));
+        fixes += line;
+    }
+    for (int i = 0; i <= 20; ++i)
+        for (int j = 0; j <= 20; ++j) {
+            std::snprintf(line, sizeof line, "%d,%d,%.2f\r\n", 5 * i, 5 * j, -0.5 * j - 0.2 * (i % 3));
+            scatter += line;
+        }
+    const std::string depth = folder + "L1-2024-12-18.dep", xyz = folder + "bed.xyz", sdb = folder + "lines.sdb",
+                      sec = folder + "bed.sec";
+    WriteText(depth, fixes);
+    WriteText(xyz, scatter);
+    WriteText(sdb, "S1,0,0,1,0,100,2,25,S2\r\nS2,25,0,1,25,100,2,0,NULL\r\n");
+
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        platform::test::Pump(500);
+        platform::test::QueueFileDialogAnswer(depth);
+        d.Dialog()->SendMessage(WM_COMMAND, ID_DEALEDIT_OPEN);
+        platform::test::Pump(500);
+        grab.Shot("edit-water-depth-file-opened", d.Dialog());
+    });
+    command(ID_DEAL_EDIT_DEPTH);
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        platform::test::Pump(500);
+        platform::test::QueueFileDialogAnswer(depth);
+        d.Click(IDC_SAMP_OPEN);
+        platform::test::Pump(500);
+        grab.Shot("water-depth-sample-opened", d.Dialog());
+    });
+    command(ID_DEAL_SAMPLE);
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        platform::test::Pump(500);
+        platform::test::QueueFileDialogAnswer(xyz);
+        d.Click(IDC_SEC_OPEN_SCATTER);
+        platform::test::QueueFileDialogAnswer(sdb);
+        d.Click(IDC_SEC_OPEN_LINES);
+        platform::test::QueueFileDialogAnswer(sec);
+        d.Click(IDC_SEC_SAVE_PATH);
+        d.SetText(IDC_SEC_SAMPLES, "20");
+        d.SelectListIndex(IDC_SEC_LIST, 0);
+        platform::test::QueueMessageBoxAnswer(IDOK);
+        d.Click(IDC_SEC_START);
+        platform::test::Pump(500);
+        grab.Shot("cross-section-drawn", d.Dialog());
+    });
+    command(ID_DEAL_SECTION);
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        platform::test::Pump(500);
+        platform::test::QueueFileDialogAnswer(sec);
+        d.Click(IDC_CUB_CHOOSE);
+        d.Click(IDOK);
+        platform::test::Pump(500);
+        grab.Shot("storage-capacity-calculated", d.Dialog());
+    });
+    command(ID_DEAL_CUBAGE);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,6 +255,7 @@ int main(int argc, char** argv) {
             s.Dialog("section-data", ID_DEAL_SECTION_DATA);
             s.Dialog("cross-section", ID_DEAL_SECTION);
             s.Dialog("storage-capacity", ID_DEAL_CUBAGE);
+            WorkedOfficeDialogs(grab, frame, projectFolder);
 
             // The settings, navigation and drawing dialogs of the other menus.
             const std::pair<const char*, UINT> more[] = {
