@@ -98,6 +98,20 @@ BOOL CDealEditSSDlg::ReadDepthFile(const CString& path) {
     std::vector<CString> lines;
     if (!postfile::ReadTextLines(path, lines)) return FALSE;
     m_Grid.DeleteNonFixedRows();
+    // The columns were sized to their headers: the dates and positions read are wider. They are
+    // sized to the longest text of each column alone, a row of them for the moment, so that a long
+    // file is not measured cell by cell.
+    CString longest[kDepthFieldCount];
+    for (const CString& line : lines) {
+        CString fields[kDepthFieldCount];
+        if (!SplitDepthFileLine(line, fields)) continue;
+        for (int c = 0; c < kDepthFieldCount; ++c)
+            if (fields[c].GetLength() > longest[c].GetLength()) longest[c] = fields[c];
+    }
+    const int sizing = m_Grid.InsertRow(longest[0]);
+    for (int c = 1; c < kDepthFieldCount; ++c) m_Grid.SetItemText(sizing, c, longest[c]);
+    m_Grid.AutoSizeColumns();
+    m_Grid.DeleteRow(sizing);
     m_nCount = 0;
     for (const CString& line : lines) {
         CString fields[kDepthFieldCount];
@@ -106,8 +120,6 @@ BOOL CDealEditSSDlg::ReadDepthFile(const CString& path) {
         for (int c = 1; c < kDepthFieldCount; ++c) m_Grid.SetItemText(r, c, fields[c]);
         ++m_nCount;
     }
-    // The columns were sized to their headers: the dates and positions read are wider.
-    m_Grid.AutoSizeColumns();
     m_Grid.Invalidate();
     return TRUE;
 }
