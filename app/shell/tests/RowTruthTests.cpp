@@ -1,0 +1,272 @@
+// Every recorded row is one moment's truth, tried where the user works: the program in a sandbox,
+// its receiver (COM5) and sounder (COM6) on pseudo-terminals written a few bytes at a time, a
+// project made through the wizard near the receiver, the work modes chosen through the menu and
+// lines recorded through F1 and F3. The boat's run is made from a real capture of a fix a second
+// (MovingCapture.h). The ages of the live values count on a clock the tests move, so that a
+// silence of seconds takes no seconds.
+#include "MovingCapture.h"
+#include "ProgramSandbox.h"
+
+#include "AngleText.h"
+#include "BrelmontApp.h"
+#include "BrelmontDoc.h"
+#include "BrelmontView.h"
+#include "DepthConversion.h"
+#include "DepthSampling.h"
+#include "LiveFreshness.h"
+#include "LiveSurvey.h"
+#include "MainFrm.h"
+#include "PlaneGeometry.h"
+#include "Pline.h"
+#include "ProjectCoordinates.h"
+#include "RealTimeState.h"
+#include "RecordSet.h"
+#include "ScatterFile.h"
+#include "SurveyModes.h"
+#include "TaskFramePage.h"
+#include "TaskNewPage.h"
+#include "TaskProjPage.h"
+#include "TestHarness.h"
+#include "TestSupport.h"
+#include "ViewLeft.h"
+#include "resource.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::test::ChooseMenuItem;
+using platform::test::DialogDriver;
+using platform::test::Pump;
+using platform::test::PumpUntil;
+using platform::test::QueueDialogScript;
+
+// A device's pseudo-terminal, written a few bytes at a time with the program running between.
+class DeviceLine {
+public:
+    DeviceLine() {
+        m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (m_master >= 0 && ::grantpt(m_master) == 0 && ::unlockpt(m_master) == 0) m_slave = ::ptsname(m_master);
+    }
+    ~DeviceLine() {
+        if (m_master >= 0) ::close(m_master);
+    }
+    const std::string& Slave() const { return m_slave; }
+    bool Send(const std::string& bytes, size_t piece) {
+        size_t at = 0;
+        int stalled = 0;
+        while (at < bytes.size() && stalled < 2000) {
+            const ssize_t n = ::write(m_master, bytes.data() + at, std::min(piece, bytes.size() - at));
+            if (n > 0) {
+                at += static_cast<size_t>(n);
+                stalled = 0;
+                Pump();
+            } else if (n < 0 && errno == EAGAIN) {
+                ++stalled;
+                Pump(1);
+            } else {
+                break;
+            }
+        }
+        return at == bytes.size();
+    }
+
+private:
+    int m_master = -1;
+    std::string m_slave;
+};
+
+double KnotsOfMetresPerSecond(double v) { return v * 3.6 / 1.852; }
+
+// The smallest difference of two directions in degrees.
+double AngleBetween(double a, double b) {
+    const double d = std::fmod(std::fabs(a - b), 360.0);
+    return d > 180.0 ? 360.0 - d : d;
+}
+
+class RowTruthTest : public ::testing::Test {
+protected:
+    testing_support::TempDir m_dir;
+    std::string m_program;
+    DeviceLine m_gps, m_sounder;
+    CMainFrame* m_frame = nullptr;
+    CBrelmontView* m_view = nullptr;
+    long long m_now = 100000;  // the live values' clock, ms
+
+    // The program with the receiver on COM5 and a sounder on COM6, speeds in knots and the record
+    // settings given; a project of WGS-84 and UTM about the receiver's meridian; measurement mode.
+    void Start(const std::string& recordSettings, bool english = false) {
+        m_program = shell_test::EnterProgramSandbox(m_dir);
+        g_nFixQuality = 0;
+        g_strLastGpsLine = g_strLastSounderLine = "";
+        g_bSensorHeading = 0;
+        g_dSensorHeading = g_dHeading = g_dSpeed = g_dDepth = 0.0;
+        g_nFixNumber = 0;
+        g_LiveFresh.Reset();
+        SetLiveClock([this] { return m_now; });
+        ASSERT_FALSE(m_gps.Slave().empty());
+        testing_support::WriteBytes(
+            m_program + "Quorvane.ini",
+            std::string("[MainApp]\r\nLanguage=") + (english ? "1" : "0") +
+                "\r\n[Global Setting]\r\nStart=0\r\nVUnits=3\r\n[Day Tips]\r\nStartup=0\r\n"
+                "[DevCom Setting]\r\nGPS=COM5\r\nGPS_B=9600\r\nSND=COM6\r\nSND_B=9600\r\nSTATUS=3\r\n"
+                "[DatFmt Setting]\r\nDevTail=13\r\n[Record Setting]\r\n" +
+                recordSettings);
+        testing_support::WriteBytes(m_program + "Platform.ini", "[Serial Devices]\r\nCOM5=" + m_gps.Slave() +
+                                                                     "\r\nCOM6=" + m_sounder.Slave() + "\r\n");
+        shell_test::StartProgramWithEllipsoids(m_program, m_frame, m_view);
+        ASSERT_NE(m_frame, nullptr);
+        ASSERT_NE(m_view, nullptr);
+        m_frame->ShowWindow(SW_SHOW);
+        m_frame->SetActiveWindow();
+        QueueDialogScript([&](DialogDriver& d) {
+            auto* sheet = static_cast<CPropertySheet*>(d.Dialog());
+            d.SetText(CTaskNewPage::IDC_PROJECT_NAME, "truth");
+            d.SetText(CTaskNewPage::IDC_SAVE_PATH, m_dir.dir().c_str());
+            sheet->SetActivePage(1);
+            d.SelectListIndex(CTaskFramePage::IDC_ELLIPSE_LIST, 0);
+            sheet->SetActivePage(2);
+            d.SelectListIndex(CTaskProjPage::IDC_PROJ_LIST, 2);
+            d.Click(CTaskProjPage::IDC_PROJ_L0);
+            d.Type(CTaskProjPage::IDC_PROJ_L0, "175");
+            d.Click(CTaskProjPage::IDC_PROJ_SCALE);
+            d.Ok();
+        });
+        ASSERT_TRUE(ChooseMenuItem(m_frame, CBrelmontDoc::CMD_PROJECT_NEW));
+        ASSERT_TRUE(m_frame->m_bProjectOpen);
+        ASSERT_TRUE(ChooseMenuItem(m_frame, kIdModeMeasure));
+        m_view->SetFocus();
+        Pump();
+    }
+
+    void TearDown() override {
+        if (m_view) m_view->m_live.OnStopRecord();
+        g_nRecType = 0;
+        g_nWorkMode = 0;
+        g_nSpeedUnit = 1;
+        g_strTimeStamp = g_strLineName = "";
+        g_dLatNmea = g_dLonNmea = 0.0;
+        g_strLatitude = g_strLongitude = "";
+        g_LiveFresh.Reset();
+        SetLiveClock(nullptr);
+        shell_test::LeaveProgramSandbox();
+        theApp.m_nLanguage = 0;
+        AfxSetResourceHandle(AfxGetInstanceHandle());
+    }
+
+    CBrelmontDoc* Doc() const { return m_view->GetDocument(); }
+
+    // A receiver sentence a few bytes at a time, until the view has read it.
+    void Receive(const std::string& sentence, size_t piece = 7) {
+        ASSERT_TRUE(m_gps.Send(sentence, piece));
+        const std::string body = sentence.substr(0, sentence.size() - 2);
+        ASSERT_TRUE(PumpUntil([&] { return std::string(g_strLastGpsLine).rfind(body, 0) == 0; }, 3000)) << body;
+    }
+
+    // A depth telegram of the sounder on its port, until the view has read it.
+    void Sound(int centimetres) {
+        char telegram[32];
+        std::snprintf(telegram, sizeof telegram, "DT %.6d\r", centimetres);
+        ASSERT_TRUE(m_sounder.Send(telegram, 3));
+        const std::string body(telegram, 9);
+        ASSERT_TRUE(PumpUntil([&] { return std::string(g_strLastSounderLine).rfind(body, 0) == 0; }, 3000)) << body;
+    }
+
+    // F1 with the line-name dialog answered by OK.
+    void StartLineWithF1(const char* name) {
+        auto asked = std::make_shared<bool>(false);
+        const std::string text = name;
+        QueueDialogScript([asked, text](DialogDriver& d) {
+            *asked = d.Has(IDC_SURY_NAME);
+            d.SetText(IDC_SURY_NAME, text.c_str());
+            d.Ok();
+        });
+        m_view->SetFocus();
+        platform::test::KeyPress(VK_F1);
+        ASSERT_TRUE(*asked) << "F1 opened no line-name dialog";
+        ASSERT_EQ(m_view->m_modes.m_nRecordState, SurveyModes::kRecording);
+    }
+
+    CPline* Track(const char* name) const {
+        for (INT_PTR i = 0; i < Doc()->m_arrPline.GetSize(); ++i)
+            if (Doc()->m_arrPline[i]->m_strName == name) return Doc()->m_arrPline[i];
+        return nullptr;
+    }
+
+    // The red of the depth figure in the information bar, as it is painted.
+    int RedDepthPixels() {
+        m_frame->m_wndViewLeft.Invalidate(FALSE);
+        Pump(150);
+        const platform::Image bar = platform::test::CaptureWindow(&m_frame->m_wndViewLeft);
+        return bar.CountColor(RGB(255, 0, 0), CRect(77, 334, 175, 352));
+    }
+};
+
+// ------------------------------------------------------------------ speed and course
+
+class ReceiverRateTest : public RowTruthTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ReceiverRateTest, SpeedAndCourseFollowTheBoatAtTheReceiversRate) {
+    REQUIRE_TESTDATA("gnss/bu353s4.log");
+    const int rate = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Start("Rec Type=2\r\n"));
+    shell_test::MovingCapture capture(testdata_path);
+    ASSERT_FALSE(capture.Empty());
+    const std::vector<shell_test::MovingSentence> run = capture.Run(60, rate);
+    // The speed is taken while a line is on.
+    ASSERT_NO_FATAL_FAILURE(StartLineWithF1("V1"));
+    ASSERT_EQ(g_nSpeedUnit, 3);
+
+    std::vector<std::pair<double, double>> fixes;  // grid positions after each GGA
+    int rmcChecked = 0, speeds = 0;
+    double lastSpeed = g_dSpeed;
+    for (const shell_test::MovingSentence& s : run) {
+        ASSERT_NO_FATAL_FAILURE(Receive(s.text));
+        if (s.position) {
+            fixes.emplace_back(g_dPosX, g_dPosY);
+            const size_t i = fixes.size() - 1;
+            if (rate == 1 && i >= 1) {
+                // At a fix a second the values are those the program has always given: the course
+                // between consecutive fixes (more than three metres apart), the speed as the run
+                // over five fixes divided by five.
+                EXPECT_NEAR(g_dHeading, Azimuth(fixes[i - 1].first, fixes[i - 1].second, fixes[i].first, fixes[i].second),
+                            1e-9)
+                    << s.text;
+                if (g_dSpeed != lastSpeed) {
+                    ++speeds;
+                    ASSERT_GE(i, 5u);
+                    const double run5 = Distance(fixes[i - 5].first, fixes[i - 5].second, fixes[i].first, fixes[i].second);
+                    EXPECT_DOUBLE_EQ(g_dSpeed, KnotsOfMetresPerSecond(run5 / 5)) << s.text;
+                }
+            } else if (g_dSpeed != lastSpeed) {
+                ++speeds;
+            }
+            lastSpeed = g_dSpeed;
+        }
+        // Once the first speed window is behind the boat: the receiver's own speed and course.
+        if (s.rmc && s.seconds >= 8.0) {
+            ++rmcChecked;
+            EXPECT_NEAR(g_dSpeed, s.knots, 0.1) << s.text;
+            EXPECT_LE(AngleBetween(g_dHeading, s.course), 3.0) << g_dHeading << " for " << s.text;
+        }
+    }
+    EXPECT_GT(rmcChecked, rate == 1 ? 50 : 500);
+    EXPECT_GE(speeds, 4);
+    platform::test::KeyPress(VK_F3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, ReceiverRateTest, ::testing::Values(1, 10),
+                         [](const auto& info) { return info.param == 1 ? "OneFixASecond" : "TenFixesASecond"; });
+
+}  // namespace
