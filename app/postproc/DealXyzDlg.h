@@ -20,8 +20,9 @@ public:
     // Writes the scatter file from every listed input; nothing without inputs.
     // Writes the points of every listed file and reports what was read, written and skipped.
     void WriteScatterFile(const CString& outputPath);
-    // The points appended, -1 when the file cannot be opened.
-    int AppendDepthFile(CStdioFile& out, const CString& path);
+    // The points appended, -1 when the file cannot be opened; unsounded gets the fix lines left
+    // out for their depth.
+    int AppendDepthFile(CStdioFile& out, const CString& path, int* unsounded = nullptr);
     int AppendSampleFile(CStdioFile& out, const CString& path);
     // ScatterFileKind of the path's suffix.
     int GetFileKind(const CString& path) const;

@@ -1,5 +1,6 @@
 #include "PostMessages.h"
 
+#include "LiveValueIds.h"
 #include "SystemShift.h"
 #include "resource.h"
 
@@ -94,13 +95,19 @@ bool RefuseRecordedFile(HWND owner, const CString& path, const std::vector<CStri
     return false;
 }
 
+CString UnsoundedNote(const CString& line, int unsounded) {
+    if (unsounded <= 0) return line;
+    return line + "\n    " + PostText(IDS_REPORT_UNSOUNDED_ROWS, PostNumber(unsounded));
+}
+
 void AddToReport(FileReport& report, const CString& input, const CString& output, const postfile::FileOutcome& done) {
     if (!done)
         report.NotWritten(done.fault == postfile::FileFault::CannotWrite ? output : input, done.fault);
     else if (done.dropped > 0)
-        report.Written(PostText(IDS_REPORT_FILE_DROPPED, output, PostNumber(done.lines), PostNumber(done.dropped)));
+        report.Written(UnsoundedNote(
+            PostText(IDS_REPORT_FILE_DROPPED, output, PostNumber(done.lines), PostNumber(done.dropped)), done.unsounded));
     else
-        report.Written(output, done.lines);
+        report.Written(UnsoundedNote(PostText(IDS_REPORT_FILE_RECORDS, output, PostNumber(done.lines)), done.unsounded));
 }
 
 void FileReport::Written(const CString& path, int records) {

@@ -27,6 +27,10 @@ BOOL SaveOverEditedFile(HWND owner, const CString& path, const postfile::TextWri
 // file is not rewritten. message names what was refused (a string with the path as %1).
 bool RefuseRecordedFile(HWND owner, const CString& path, const std::vector<CString>& recording, UINT message);
 
+// The line with the count of fix lines a job left out because their depth is no sounding of their
+// moment, on a line of its own below it; the line alone when there were none.
+CString UnsoundedNote(const CString& line, int unsounded);
+
 class FileReport;
 // Adds one file job to a report: the output with its lines written (and left out, when any), or
 // the file that stopped it with the reason.

@@ -2,7 +2,9 @@
 
 #include "BrelmontApp.h"
 #include "BrelmontDoc.h"
+#include "DepthRowMark.h"
 #include "GpsFormat.h"
+#include "LiveFreshness.h"
 #include "MainFrm.h"
 #include "NmeaSentence.h"
 #include "OutputSentence.h"
@@ -215,11 +217,17 @@ void LiveSurvey::RecordFix() {
     CBrelmontDoc* doc = m_fnDocument ? m_fnDocument() : nullptr;
     BOOL written = FALSE;
     if (doc) {
+        // A row whose depth is no sounding of this moment says so in "E": a demo row, or one
+        // recorded while the sounder's last depth is older than its limit.
+        const bool demo = m_view.m_nWorkMode == SurveyModes::kDemo;
+        auto mark = [demo](const LiveFreshness& depth) {
+            return demo ? DepthMark::Demo : depth.IsCurrent() ? DepthMark::Sounded : DepthMark::NotCurrent;
+        };
         CString line;
-        MakeRecordLine(g_dDepth, line);
+        MakeRecordLine(g_dDepth, line, mark(g_LiveFresh.depth));
         written = WriteRecordLine(doc->m_fileRecHigh, line);
         if (g_bDualFreq) {
-            MakeRecordLine(g_dDepthLow, line);
+            MakeRecordLine(g_dDepthLow, line, mark(g_LiveFresh.depthLow));
             if (WriteRecordLine(doc->m_fileRecLow, line)) written = TRUE;
         }
     }

@@ -269,4 +269,146 @@ TEST_P(ReceiverRateTest, SpeedAndCourseFollowTheBoatAtTheReceiversRate) {
 INSTANTIATE_TEST_SUITE_P(Rates, ReceiverRateTest, ::testing::Values(1, 10),
                          [](const auto& info) { return info.param == 1 ? "OneFixASecond" : "TenFixesASecond"; });
 
+// ------------------------------------------------------------------ depths of their moment
+
+class DepthAgeTest : public RowTruthTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DepthAgeTest, ASilentSounderLeavesRowsMarkedAndTheBarSaysLostUntilItsDepthsReturn) {
+    REQUIRE_TESTDATA("gnss/bu353s4.log");
+    const bool english = GetParam();
+    // Every receiver sentence records a row.
+    ASSERT_NO_FATAL_FAILURE(Start("Rec Type=0\r\nRec Time=0\r\n", english));
+    EXPECT_STREQ(CViewLeft::LostText(), english ? "Lost" : "丢失");
+    shell_test::MovingCapture capture(testdata_path);
+    const std::vector<shell_test::MovingSentence> run = capture.Run(24, 1);
+    ASSERT_NO_FATAL_FAILURE(StartLineWithF1("D1"));
+
+    // Five telegrams a second, each depth the sounder's own clock in seconds, so that a row shows
+    // when its depth was measured; silent from the 6th to the 14th second.
+    struct Row {
+        long long at;        // the clock when the row was recorded
+        long long measured;  // when the last depth was
+    };
+    std::vector<Row> rows;
+    long long measured = -1;
+    bool lostSeen = false, backSeen = false;
+    for (const shell_test::MovingSentence& s : run) {
+        if (s.position) {
+            const int second = static_cast<int>(s.seconds);
+            const bool silent = second >= 6 && second < 14;
+            for (int k = 0; k < 5; ++k) {
+                m_now += 200;
+                if (silent) continue;
+                ASSERT_NO_FATAL_FAILURE(Sound(static_cast<int>(m_now / 10)));
+                measured = m_now;
+            }
+            if (second == 11) {
+                // Four seconds without a depth: the bar shows none.
+                EXPECT_TRUE(CViewLeft::RowLost(CViewLeft::kDepthRow));
+                EXPECT_EQ(RedDepthPixels(), 0);
+                lostSeen = true;
+            } else if (second == 15) {
+                EXPECT_FALSE(CViewLeft::RowLost(CViewLeft::kDepthRow));
+                EXPECT_GT(RedDepthPixels(), 20);
+                backSeen = true;
+            }
+        }
+        ASSERT_NO_FATAL_FAILURE(Receive(s.text));
+        rows.push_back({m_now, measured});
+    }
+    EXPECT_TRUE(lostSeen && backSeen);
+
+    // Each row holds a depth measured within the limit (two seconds) before it, or says it has none.
+    platform::test::KeyPress(VK_F3);
+    const std::string path(Doc()->m_strRecFileHigh);
+    std::vector<DepthRecord> records;
+    ASSERT_TRUE(ReadDepthRecords(path.c_str(), records));
+    ASSERT_EQ(records.size(), rows.size());
+    int sounded = 0, marked = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const bool current = rows[i].measured >= 0 && rows[i].at - rows[i].measured <= kLiveCurrentFloorMs;
+        EXPECT_STREQ(records[i].error, current ? "0" : "U") << "row " << i + 1;
+        if (current) {
+            ++sounded;
+            EXPECT_NEAR(std::atof(records[i].depth) * 1000, static_cast<double>(rows[i].measured), 10.0) << "row " << i + 1;
+        } else {
+            ++marked;
+        }
+    }
+    EXPECT_GT(sounded, 40);
+    EXPECT_GT(marked, 15);
+
+    // The office tools take the sounded rows only: the scatter (and the sections drawn from it),
+    // the samples and the conversion, each counting what it left out.
+    const std::string scatter = m_dir.file("truth.xyz");
+    {
+        CStdioFile out;
+        ASSERT_TRUE(out.Open(scatter.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeText));
+        int unsounded = 0;
+        EXPECT_EQ(AppendDepthRecords(out, path.c_str(), 0, {}, &unsounded), sounded);
+        EXPECT_EQ(unsounded, marked);
+    }
+    std::vector<ScatterPoint> points;
+    EXPECT_TRUE(ReadScatterPoints(scatter.c_str(), points, {}).opened);
+    EXPECT_EQ(points.size(), static_cast<size_t>(sounded));
+    std::vector<DepthTrackPoint> track = BuildTrackPoints(records);
+    ASSERT_TRUE(SelectSamples(track, 1.0));
+    for (size_t i = 0; i < track.size(); ++i)
+        if (track[i].sampled) {
+            EXPECT_STREQ(records[i].error, "0") << "sample of row " << i + 1;
+        }
+    const postfile::FileOutcome samples = WriteSampleRecords(m_dir.file("truth.zsm").c_str(), records, track);
+    EXPECT_GT(samples.lines, 10);
+    EXPECT_EQ(samples.unsounded, marked);
+    const postfile::FileOutcome converted =
+        ConvertDepthFile(path.c_str(), m_dir.file("truth.txt").c_str(), kDepthInputRecord, 4, 0);
+    EXPECT_EQ(converted.lines, sounded);
+    EXPECT_EQ(converted.unsounded, marked);
+}
+
+TEST_P(DepthAgeTest, EveryValueOfTheBarOlderThanItsLimitIsShownLostAndComesBackByItself) {
+    REQUIRE_TESTDATA("gnss/bu353s4.log");
+    ASSERT_NO_FATAL_FAILURE(Start("Rec Type=2\r\n", GetParam()));
+    shell_test::MovingCapture capture(testdata_path);
+    const std::vector<shell_test::MovingSentence> run = capture.Run(16, 1);
+    ASSERT_NO_FATAL_FAILURE(StartLineWithF1("B1"));
+    const int position[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 16, 17};
+    auto lost = [](std::initializer_list<int> rows) {
+        std::string which;
+        for (int row : rows)
+            if (CViewLeft::RowLost(row)) which += std::to_string(row) + " ";
+        return which;
+    };
+    size_t at = 0;
+    // A second of the run: its sentences, with a telegram before each.
+    auto second = [&] {
+        m_now += 1000;
+        Sound(1234);
+        for (bool first = true; at < run.size() && (first || !run[at].position); first = false) Receive(run[at++].text);
+    };
+    for (int k = 0; k < 8; ++k) ASSERT_NO_FATAL_FAILURE(second());
+    for (int row : position) EXPECT_FALSE(CViewLeft::RowLost(row)) << row;
+    EXPECT_EQ(lost({14, 15, CViewLeft::kDepthRow}), "");
+    const CString shown = CViewLeft::LostText();
+
+    // Receiver and sounder fall silent: within their limits (three of their intervals of a second)
+    // nothing changes; past them every measured value is lost, the date and time still run.
+    m_now += 2000;
+    EXPECT_EQ(lost({3, 11, 14, 15, CViewLeft::kDepthRow}), "");
+    m_now += 1500;
+    for (int row : position) EXPECT_TRUE(CViewLeft::RowLost(row)) << row;
+    EXPECT_EQ(lost({12, 13, 14, 15, CViewLeft::kDepthRow}), "14 15 18 ");
+    EXPECT_EQ(RedDepthPixels(), 0);
+
+    // Both come back: so do their values, without anything else done.
+    ASSERT_NO_FATAL_FAILURE(second());
+    EXPECT_EQ(lost({3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 15, 16, 17, CViewLeft::kDepthRow}), "");
+    EXPECT_GT(RedDepthPixels(), 20);
+    EXPECT_FALSE(shown.IsEmpty());
+    platform::test::KeyPress(VK_F3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DepthAgeTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "English" : "Chinese"; });
+
 }  // namespace
