@@ -91,6 +91,7 @@ LiveSurvey::LiveSurvey(CChartViewBase& view, SurveyModes& modes, RealTimeProcess
 
 void LiveSurvey::OnUpdate(LPARAM hint, CObject* hintObject) {
     StampLiveClock();
+    CheckDemoEnded();
     BOOL record = TRUE;
     const FrameWork frame = m_fnFrameWork ? m_fnFrameWork() : FrameWork();
     if (m_view.m_nWorkMode != SurveyModes::kDemo && g_bNetWork == 0) {
@@ -129,7 +130,9 @@ void LiveSurvey::NavigationStep(LPARAM hint, BOOL record) {
     // Before the first fix the ship has no place: none is drawn and the chart is not moved to it.
     const bool known = PositionKnown();
     if (known && m_fnUpdateShip) m_fnUpdateShip(m_ptShip, g_dHeading);
-    if (m_modes.m_nRecordState == SurveyModes::kRecording && record &&
+    // After demo mode no fix is recorded before the receiver gives a position of its own.
+    if (m_bAwaitPosition && m_processor.HasPosition()) m_bAwaitPosition = false;
+    if (m_modes.m_nRecordState == SurveyModes::kRecording && record && !m_bAwaitPosition &&
         SurveyModes::PassesFixGate(g_nRecLimit, g_nFixQuality) && hint != HINT_SOUNDER_RECORD)
         RecordFix();
     if (known && m_nScreenMode == 0 && m_fnKeepShipInView) m_fnKeepShipInView(m_ptShip, 0);
@@ -169,6 +172,18 @@ void LiveSurvey::OnTimer(UINT_PTR id) {
 void LiveSurvey::StartDemo(double x, double y, double heading) {
     m_ptShip = CFloatPoint(x, y, 0.0);
     m_dDemoHeading = heading;
+    m_bInDemo = true;
+}
+
+void LiveSurvey::CheckDemoEnded() {
+    if (!m_bInDemo || m_view.m_nWorkMode == SurveyModes::kDemo) return;
+    m_bInDemo = false;
+    // The simulated boat's place, course, speed and depths are nobody's measurements: every value
+    // is lost until its device gives it again, and the position and what follows from it start
+    // afresh from the receiver's next fix.
+    m_processor.ForgetPosition();
+    g_LiveFresh.Reset();
+    m_bAwaitPosition = true;
 }
 
 void LiveSurvey::DemoStep() {
@@ -187,6 +202,12 @@ void LiveSurvey::DemoStep() {
     // The simulated speed is in metres per second; the information bar shows it in its unit.
     g_dSpeed = SpeedInUnit(m_dDemoSpeed, g_nSpeedUnit);
     g_dHeading = g_dSensorHeading = m_dDemoHeading;
+    // The simulated boat's own position, and its values live while the demo runs.
+    TakeDemoPosition(g_dPosX, g_dPosY);
+    m_bInDemo = true;
+    for (LiveFreshness* value : {&g_LiveFresh.position, &g_LiveFresh.speed, &g_LiveFresh.heading, &g_LiveFresh.depth,
+                                 &g_LiveFresh.depthLow})
+        value->Measured();
     if (m_fnUpdateShip) m_fnUpdateShip(m_ptShip, m_dDemoHeading);
     if (m_modes.m_nRecordState == SurveyModes::kRecording) RecordFix();
     if (m_nScreenMode == 0 && m_fnKeepShipInView) m_fnKeepShipInView(m_ptShip, 0);

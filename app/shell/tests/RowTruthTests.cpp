@@ -411,4 +411,70 @@ TEST_P(DepthAgeTest, EveryValueOfTheBarOlderThanItsLimitIsShownLostAndComesBackB
 INSTANTIATE_TEST_SUITE_P(Languages, DepthAgeTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "English" : "Chinese"; });
 
+// ------------------------------------------------------------------ leaving demo mode mid-line
+
+TEST_F(RowTruthTest, LeavingDemoModeMidLineRecordsNoFixBeforeTheReceiversNextPosition) {
+    REQUIRE_TESTDATA("gnss/bu353s4.log");
+    ASSERT_NO_FATAL_FAILURE(Start("Rec Type=0\r\nRec Time=0\r\n"));
+    shell_test::MovingCapture capture(testdata_path);
+    // A real fix or two before the demo.
+    for (const shell_test::MovingSentence& s : capture.Run(3, 1)) ASSERT_NO_FATAL_FAILURE(Receive(s.text));
+    ASSERT_NO_FATAL_FAILURE(Sound(602));
+
+    // Demo mode, a line started in it, measurement mode while it records.
+    ASSERT_TRUE(ChooseMenuItem(m_frame, kIdModeDemo));
+    Pump(300);
+    ASSERT_NO_FATAL_FAILURE(StartLineWithF1("M1"));
+    ASSERT_TRUE(PumpUntil([&] { return g_nFixNumber > 6; }, 5000)) << "the demo records no fixes";
+    ASSERT_TRUE(ChooseMenuItem(m_frame, kIdModeMeasure));
+    const int demoRows = g_nFixNumber - 1;
+
+    // The receiver's sentences of each second with the position last: several records come before
+    // the first position after the switch.
+    // The run's positions by their "B L" as fix lines hold them, with their grid in full.
+    std::map<std::string, XYH> positions;
+    int fromFirstPosition = 0;
+    for (const shell_test::MovingSentence& s : capture.Run(5, 1, 20, true)) {
+        ASSERT_NO_FATAL_FAILURE(Receive(s.text));
+        if (s.position) {
+            auto radians = [](const std::string& nmea) {
+                const double v = std::atof(nmea.c_str()), a = std::fabs(v), d = std::trunc(a / 100);
+                return (v < 0 ? -1 : 1) * (d + (a - 100 * d) / 60) * M_PI / 180;
+            };
+            XYH grid;
+            Wgs84ToGrid(BLH(radians(s.latitude), radians(s.longitude), 0.0), &grid);
+            positions[std::string(NmeaToCentiSeconds(s.latitude.c_str())) + " " +
+                      NmeaToCentiSeconds(s.longitude.c_str()).GetString()] = grid;
+        }
+        if (s.position || fromFirstPosition > 0) ++fromFirstPosition;
+    }
+    platform::test::KeyPress(VK_F3);
+
+    std::vector<DepthRecord> records;
+    ASSERT_TRUE(ReadDepthRecords(Doc()->m_strRecFileHigh, records));
+    const CPline* track = Track("M1");
+    ASSERT_NE(track, nullptr);
+    ASSERT_EQ(track->GetVertexCount(), static_cast<int>(records.size()));
+    ASSERT_EQ(records.size(), static_cast<size_t>(demoRows + fromFirstPosition))
+        << "a fix was recorded before the receiver's first position after the demo";
+    for (size_t i = 0; i < records.size(); ++i) {
+        const DepthRecord& r = records[i];
+        const bool demo = i < static_cast<size_t>(demoRows);
+        SCOPED_TRACE("row " + std::to_string(i + 1));
+        // A demo row holds the simulated boat's position and is marked; a later one a position of
+        // the receiver, and no depth of the demo or of before it.
+        EXPECT_STREQ(r.error, demo ? "V" : "U");
+        // Its vertex lies at its own position: as the fix line holds it (to a hundredth of an
+        // arc-second, some 0.3 m), and a receiver's exactly.
+        XYH grid;
+        GetRecordPosition(r.latitude, r.longitude, r.height, &grid);
+        EXPECT_LT(std::hypot(track->m_arrVertex[i].x - grid.x, track->m_arrVertex[i].y - grid.y), 0.25);
+        if (demo) continue;
+        const auto position = positions.find(std::string(r.latitude) + " " + r.longitude.GetString());
+        ASSERT_NE(position, positions.end()) << r.latitude.GetString() << " " << r.longitude.GetString();
+        EXPECT_NEAR(track->m_arrVertex[i].x, position->second.x, 0.002);
+        EXPECT_NEAR(track->m_arrVertex[i].y, position->second.y, 0.002);
+    }
+}
+
 }  // namespace
