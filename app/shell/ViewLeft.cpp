@@ -213,7 +213,8 @@ void CViewLeft::DrawInfoTexts(CDC* pDC, RECT r) {
     // A value older than its limit is not shown as if it were live.
     const CString lost = LostText();
     auto row = [&](int j, const CString& text) {
-        if (!RowLost(j)) {
+        // Without a project the grid rows say so, lost or not.
+        if (!RowLost(j) || ((j == 6 || j == 7) && NoProjectOpen())) {
             TextOutFitted(pDC, x, r.top + 12 + 18 * j, text, valueRoom, 15);
             return;
         }

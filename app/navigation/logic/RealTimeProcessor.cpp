@@ -22,10 +22,12 @@ constexpr double kMaxSpeed = 1000.0;  // metres per second
 constexpr long long kDayMs = 86400000;
 
 // Milliseconds from one fix's time of day to a later one's (over midnight as well); -1 when
-// either has no time.
+// either has no time or the later one lies before the first (a receiver that started again).
 long long ElapsedMs(long long from, long long to) {
     if (from < 0 || to < 0) return -1;
-    return (to - from + kDayMs) % kDayMs;
+    long long d = to - from;
+    if (d < -kDayMs / 2) d += kDayMs;
+    return d < 0 ? -1 : d;
 }
 
 // An NMEA angle (d)ddmm.mmmm in radians, read as its angle text "D:M:S.sssss" reads: seconds
