@@ -105,8 +105,8 @@ void CDealXyzDlg::OnClearFiles() {
 
 int CDealXyzDlg::GetFileKind(const CString& path) const { return GetScatterFileKind(path); }
 
-int CDealXyzDlg::AppendDepthFile(CStdioFile& out, const CString& path) {
-    return AppendDepthRecords(out, path, m_progress.GetPos(), [this](int pos) { m_progress.SetPos(pos); });
+int CDealXyzDlg::AppendDepthFile(CStdioFile& out, const CString& path, int* unsounded) {
+    return AppendDepthRecords(out, path, m_progress.GetPos(), [this](int pos) { m_progress.SetPos(pos); }, unsounded);
 }
 
 int CDealXyzDlg::AppendSampleFile(CStdioFile& out, const CString& path) {
@@ -138,17 +138,17 @@ void CDealXyzDlg::WriteScatterFile(const CString& outputPath) {
             int kind = m_nKind == kindSample ? kScatterKindSample
                      : m_nKind == kindDepth  ? kScatterKindDepth
                                              : GetFileKind(path);
-            int count = -1;
+            int count = -1, unsounded = 0;
             if (kind == kScatterKindSample) count = AppendSampleFile(out, path);
-            else if (kind == kScatterKindDepth) count = AppendDepthFile(out, path);
+            else if (kind == kScatterKindDepth) count = AppendDepthFile(out, path, &unsounded);
             if (kind == kScatterKindNone)
                 report.NotWritten(PostText(IDS_REPORT_NOT_DEPTH_KIND, path));
             else if (count < 0)
                 report.NotWritten(path, postfile::FileFault::CannotRead);
             else if (count == 0)
-                report.NotWritten(path, postfile::FileFault::NoRecords);
+                report.NotWritten(UnsoundedNote(FaultText(postfile::FileFault::NoRecords, path), unsounded));
             else
-                report.Written(path, count);
+                report.Written(UnsoundedNote(PostText(IDS_REPORT_FILE_RECORDS, path, PostNumber(count)), unsounded));
             points += std::max(count, 0);
         }
         out.Close();

@@ -23,8 +23,9 @@ public:
     // Writes the points of every listed file into the scatter file and reports what was read,
     // written and skipped; nothing without inputs, nor when an existing file is not to be replaced.
     void WriteScatterFile(const CString& outputPath);
-    // The points appended, -1 when the file cannot be opened.
-    int AppendDepthFile(CStdioFile& out, const CString& path);
+    // The points appended, -1 when the file cannot be opened; unsounded gets the fix lines left
+    // out for their depth.
+    int AppendDepthFile(CStdioFile& out, const CString& path, int* unsounded = nullptr);
     int AppendSampleFile(CStdioFile& out, const CString& path);
     // ScatterFileKind of the path's suffix.
     int GetFileKind(const CString& path) const;

@@ -1,6 +1,7 @@
 #include "PostMessages.h"
 
 #include "AppUtilities.h"
+#include "LiveValueIds.h"
 #include "SystemShift.h"
 #include "resource.h"
 
@@ -125,13 +126,19 @@ bool AskReplaceFiles(HWND owner, const std::vector<CString>& paths) {
     return ShowPostMessage(owner, text, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
 }
 
+CString UnsoundedNote(const CString& line, int unsounded) {
+    if (unsounded <= 0) return line;
+    return line + "\n    " + PostText(IDS_REPORT_UNSOUNDED_ROWS, PostNumber(unsounded));
+}
+
 void AddToReport(FileReport& report, const CString& input, const CString& output, const postfile::FileOutcome& done) {
     if (!done)
         report.NotWritten(done.fault == postfile::FileFault::CannotWrite ? output : input, done.fault);
     else if (done.dropped > 0)
-        report.Written(PostText(IDS_REPORT_FILE_DROPPED, output, PostNumber(done.lines), PostNumber(done.dropped)));
+        report.Written(UnsoundedNote(
+            PostText(IDS_REPORT_FILE_DROPPED, output, PostNumber(done.lines), PostNumber(done.dropped)), done.unsounded));
     else
-        report.Written(output, done.lines);
+        report.Written(UnsoundedNote(PostText(IDS_REPORT_FILE_RECORDS, output, PostNumber(done.lines)), done.unsounded));
 }
 
 void FileReport::Written(const CString& path, int records) {

@@ -36,6 +36,9 @@ std::vector<CString> OutputsThatReplace(const std::vector<CString>& outputs,
 // dialogs ("... already exists. Do you want to replace it?"), several listed; No is the default.
 // TRUE on Yes, and when there is nothing to replace.
 bool AskReplaceFiles(HWND owner, const std::vector<CString>& paths);
+// The line with the count of fix lines a job left out because their depth is no sounding of their
+// moment, on a line of its own below it; the line alone when there were none.
+CString UnsoundedNote(const CString& line, int unsounded);
 
 class FileReport;
 // Adds one file job to a report: the output with its lines written (and left out, when any), or

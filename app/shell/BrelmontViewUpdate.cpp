@@ -93,9 +93,15 @@ void CBrelmontView::KeepShipInView(const CFloatPoint& point, int mode) {
 
 // ------------------------------------------------------------------ work modes and recording
 
-void CBrelmontView::OnMeasureMode() { m_modes.OnMeasureMode(); }
+void CBrelmontView::OnMeasureMode() {
+    m_modes.OnMeasureMode();
+    m_live.CheckDemoEnded();
+}
 
-void CBrelmontView::OnDrawMode() { m_modes.OnDrawMode(); }
+void CBrelmontView::OnDrawMode() {
+    m_modes.OnDrawMode();
+    m_live.CheckDemoEnded();
+}
 
 void CBrelmontView::OnDemoMode() {
     m_modes.OnDemoMode();

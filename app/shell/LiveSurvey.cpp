@@ -2,7 +2,9 @@
 
 #include "BrelmontApp.h"
 #include "BrelmontDoc.h"
+#include "DepthRowMark.h"
 #include "GpsFormat.h"
+#include "LiveFreshness.h"
 #include "MainFrm.h"
 #include "NmeaSentence.h"
 #include "OutputSentence.h"
@@ -89,6 +91,7 @@ LiveSurvey::LiveSurvey(CChartViewBase& view, SurveyModes& modes, RealTimeProcess
 
 void LiveSurvey::OnUpdate(LPARAM hint, CObject* hintObject) {
     StampLiveClock();
+    CheckDemoEnded();
     BOOL record = TRUE;
     const FrameWork frame = m_fnFrameWork ? m_fnFrameWork() : FrameWork();
     if (m_view.m_nWorkMode != SurveyModes::kDemo && g_bNetWork == 0) {
@@ -127,7 +130,9 @@ void LiveSurvey::NavigationStep(LPARAM hint, BOOL record) {
     // Before the first fix the ship has no place: none is drawn and the chart is not moved to it.
     const bool known = PositionKnown();
     if (known && m_fnUpdateShip) m_fnUpdateShip(m_ptShip, g_dHeading);
-    if (m_modes.m_nRecordState == SurveyModes::kRecording && record &&
+    // After demo mode no fix is recorded before the receiver gives a position of its own.
+    if (m_bAwaitPosition && m_processor.HasPosition()) m_bAwaitPosition = false;
+    if (m_modes.m_nRecordState == SurveyModes::kRecording && record && !m_bAwaitPosition &&
         SurveyModes::PassesFixGate(g_nRecLimit, g_nFixQuality) && hint != HINT_SOUNDER_RECORD)
         RecordFix();
     if (known && m_nScreenMode == 0 && m_fnKeepShipInView) m_fnKeepShipInView(m_ptShip, 0);
@@ -167,6 +172,18 @@ void LiveSurvey::OnTimer(UINT_PTR id) {
 void LiveSurvey::StartDemo(double x, double y, double heading) {
     m_ptShip = CFloatPoint(x, y, 0.0);
     m_dDemoHeading = heading;
+    m_bInDemo = true;
+}
+
+void LiveSurvey::CheckDemoEnded() {
+    if (!m_bInDemo || m_view.m_nWorkMode == SurveyModes::kDemo) return;
+    m_bInDemo = false;
+    // The simulated boat's place, course, speed and depths are nobody's measurements: every value
+    // is lost until its device gives it again, and the position and what follows from it start
+    // afresh from the receiver's next fix.
+    m_processor.ForgetPosition();
+    g_LiveFresh.Reset();
+    m_bAwaitPosition = true;
 }
 
 void LiveSurvey::DemoStep() {
@@ -185,6 +202,12 @@ void LiveSurvey::DemoStep() {
     // The simulated speed is in metres per second; the information bar shows it in its unit.
     g_dSpeed = SpeedInUnit(m_dDemoSpeed, g_nSpeedUnit);
     g_dHeading = g_dSensorHeading = m_dDemoHeading;
+    // The simulated boat's own position, and its values live while the demo runs.
+    TakeDemoPosition(g_dPosX, g_dPosY);
+    m_bInDemo = true;
+    for (LiveFreshness* value : {&g_LiveFresh.position, &g_LiveFresh.speed, &g_LiveFresh.heading, &g_LiveFresh.depth,
+                                 &g_LiveFresh.depthLow})
+        value->Measured();
     if (m_fnUpdateShip) m_fnUpdateShip(m_ptShip, m_dDemoHeading);
     if (m_modes.m_nRecordState == SurveyModes::kRecording) RecordFix();
     if (m_nScreenMode == 0 && m_fnKeepShipInView) m_fnKeepShipInView(m_ptShip, 0);
@@ -215,11 +238,17 @@ void LiveSurvey::RecordFix() {
     CBrelmontDoc* doc = m_fnDocument ? m_fnDocument() : nullptr;
     BOOL written = FALSE;
     if (doc) {
+        // A row whose depth is no sounding of this moment says so in "E": a demo row, or one
+        // recorded while the sounder's last depth is older than its limit.
+        const bool demo = m_view.m_nWorkMode == SurveyModes::kDemo;
+        auto mark = [demo](const LiveFreshness& depth) {
+            return demo ? DepthMark::Demo : depth.IsCurrent() ? DepthMark::Sounded : DepthMark::NotCurrent;
+        };
         CString line;
-        MakeRecordLine(g_dDepth, line);
+        MakeRecordLine(g_dDepth, line, mark(g_LiveFresh.depth));
         written = WriteRecordLine(doc->m_fileRecHigh, line);
         if (g_bDualFreq) {
-            MakeRecordLine(g_dDepthLow, line);
+            MakeRecordLine(g_dDepthLow, line, mark(g_LiveFresh.depthLow));
             if (WriteRecordLine(doc->m_fileRecLow, line)) written = TRUE;
         }
     }

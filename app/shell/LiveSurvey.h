@@ -97,6 +97,9 @@ public:
     void DemoStep();
     // The demo boat starts where the demo command put it.
     void StartDemo(double x, double y, double heading);
+    // Once the work mode is no longer demo mode: the demo's values are forgotten and no fix is
+    // recorded until the receiver's next position. Runs with every record as well.
+    void CheckDemoEnded();
     // A key-down in demo mode: A/D turn by 5 degrees (10 with Shift), S/W change the speed by 1 m/s
     // (3 with Shift), Esc gives the view the focus. TRUE when the key was consumed.
     BOOL OnDemoKey(UINT key, BOOL shift);
@@ -131,4 +134,6 @@ private:
     RealTimeProcessor& m_processor;
     int m_nOutputTicks = 0;
     int m_nBackupTicks = 0;
+    bool m_bInDemo = false;         // the demo has run since it was last ended
+    bool m_bAwaitPosition = false;  // demo mode ended: no fix before the receiver's next position
 };

@@ -3,6 +3,8 @@
 #include "AngleText.h"
 #include "AppUtilities.h"
 #include "BrelmontApp.h"
+#include "LiveFreshness.h"
+#include "LiveValueIds.h"
 #include "MainFrameLink.h"
 #include "MainFrm.h"
 #include "Pline.h"
@@ -18,6 +20,7 @@ int g_nSpeedUnit = 1;
 namespace {
 
 constexpr COLORREF kTextColour = 0x804000;
+constexpr COLORREF kLostColour = 0x808080;
 
 void MakeFont(CFont& font, int height, int weight, int width = 0) {
     font.CreateFont(height, width, 0, 0, weight, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
@@ -171,6 +174,24 @@ CString CViewLeft::FixQualityText(int gpsType, int quality, COLORREF* colour) {
     }
 }
 
+bool CViewLeft::RowLost(int row) {
+    const long long now = LiveClockMs();
+    const bool position = !g_LiveFresh.position.IsCurrent(now);
+    switch (row) {
+    case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 16: case 17: return position;
+    // In control mode the row always says the program has no position of its own.
+    case 11: return position && MainFrameGpsType() < 0;
+    // The speed is taken anew from the positions every few seconds: it goes and comes with them.
+    case 14: return position || !g_LiveFresh.speed.EverMeasured();
+    case 15: return g_bSensorHeading ? !g_LiveFresh.heading.IsCurrent(now) : position;
+    case kDepthRow: return !g_LiveFresh.depth.IsCurrent(now);
+    case kDepthLowRow: return !g_LiveFresh.depthLow.IsCurrent(now);
+    default: return false;
+    }
+}
+
+CString CViewLeft::LostText() { return LoadResString(IDS_LIVE_VALUE_LOST); }
+
 void CViewLeft::DrawInfoTexts(CDC* pDC, RECT r) {
     const int oldMode = pDC->SetBkMode(TRANSPARENT);
     const COLORREF oldColour = pDC->SetTextColor(kTextColour);
@@ -189,7 +210,18 @@ void CViewLeft::DrawInfoTexts(CDC* pDC, RECT r) {
     pDC->SetTextAlign(TA_LEFT | TA_TOP);
     const int x = r.left + 75;
     const int valueRoom = r.right - 2 - x;
-    auto row = [&](int j, const CString& text) { TextOutFitted(pDC, x, r.top + 12 + 18 * j, text, valueRoom, 15); };
+    // A value older than its limit is not shown as if it were live.
+    const CString lost = LostText();
+    auto row = [&](int j, const CString& text) {
+        // Without a project the grid rows say so, lost or not.
+        if (!RowLost(j) || ((j == 6 || j == 7) && NoProjectOpen())) {
+            TextOutFitted(pDC, x, r.top + 12 + 18 * j, text, valueRoom, 15);
+            return;
+        }
+        const COLORREF colour = pDC->SetTextColor(kLostColour);
+        TextOutFitted(pDC, x, r.top + 12 + 18 * j, lost, valueRoom, 15);
+        pDC->SetTextColor(colour);
+    };
     CString number;
     number.Format("%.6d", g_nFixNumber);
     row(0, LoadResString(65400));
@@ -230,9 +262,13 @@ void CViewLeft::DrawInfoTexts(CDC* pDC, RECT r) {
     CFont depthFont;
     MakeFont(depthFont, 23, 600);
     pDC->SelectObject(&depthFont);
-    pDC->SetTextColor(0x0000FF);
-    pDC->TextOut(x, r.top + 332, Fmt("%.2f", g_dDepth));
-    if (g_bDualFreq) pDC->TextOut(x, r.top + 350, Fmt("%.2f", g_dDepthLow));
+    auto depth = [&](int j, int y, double value) {
+        const bool gone = RowLost(j);
+        pDC->SetTextColor(gone ? kLostColour : 0x0000FF);
+        pDC->TextOut(x, y, gone ? lost : Fmt("%.2f", value));
+    };
+    depth(kDepthRow, r.top + 332, g_dDepth);
+    if (g_bDualFreq) depth(kDepthLowRow, r.top + 350, g_dDepthLow);
 
     pDC->SelectObject(oldFont);
     pDC->SetTextColor(oldColour);

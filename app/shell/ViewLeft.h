@@ -28,6 +28,15 @@ public:
     // The fix-quality text and its colour; in control mode always "未定位" in the normal colour.
     static CString FixQualityText(int gpsType, int quality, COLORREF* colour);
 
+    // Rows of measured values whose value is older than its limit now (LiveFreshness.h): rows 3 to
+    // 11, 16 and 17 follow the position, 14 (the speed) too once a speed was taken, 15 the heading
+    // it shows; kDepthRow and kDepthLowRow the depths. Such a row shows LostText() in grey instead
+    // of its last value.
+    static constexpr int kDepthRow = 18;
+    static constexpr int kDepthLowRow = 19;
+    static bool RowLost(int row);
+    static CString LostText();
+
 protected:
     // Docked in a main frame that has no project open (the grid rows then say so).
     BOOL NoProjectOpen();

@@ -5,7 +5,7 @@
 # and the user's configuration and runtime folders; it goes at exit with whatever was started.
 live_workdir() {
   WORK=$(mktemp -d)
-  sim= replay=
+  sim= replay= clock=
   trap live_cleanup EXIT
   cp -r "$1/bin" "$WORK/bin"
   mkdir -p "$WORK/config" "$WORK/run" "$WORK/fb"
@@ -18,7 +18,8 @@ live_cleanup() {
   for p in /proc/[0-9]*; do
     [ "$(readlink "$p/exe" 2>/dev/null)" = "$WORK/bin/Sounder" ] && kill "${p#/proc/}" 2>/dev/null
   done
-  [ -n "$sim" ] && kill "$sim" 2>/dev/null
+  # A stopped device is let go on first, so that it can end.
+  for p in $sim $clock; do kill -CONT "$p" 2>/dev/null; kill "$p" 2>/dev/null; done
   [ -n "$replay" ] && kill "$replay" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$WORK"
@@ -60,6 +61,16 @@ live_devices() {
   "$BUILD/tools/log_replay" --wait "$@" $pace --link "$WORK/gnss" "$CAPTURE" < "$WORK/go" > /dev/null \
     2> "$WORK/replay.err" & replay=$!
   exec 9> "$WORK/go"   # held open so the replay waits for its line
+}
+
+# live_clock_sounder: a sounder on the main program's own sounder port (COM6) whose depths are the
+# time of day they were sent at (clock_sounder.py), so that a row shows when its depth was measured;
+# the port enabled in the settings live_settings wrote. Its process is $clock.
+live_clock_sounder() {
+  python3 "$HERE/clock_sounder.py" --link "$WORK/clock" > /dev/null 2> "$WORK/clock.err" & clock=$!
+  for _ in $(seq 50); do [ -e "$WORK/clock" ] && break; sleep 0.1; done
+  sed -i 's/STATUS=1\r/SND=COM6\r\nSND_B=9600\r\nSTATUS=3\r\n[DatFmt Setting]\r\nDevTail=13\r/' "$WORK/bin/Quorvane.ini"
+  printf 'COM6=%s\r\n' "$WORK/clock" >> "$WORK/bin/Platform.ini"
 }
 
 # Where the windows' parts lie in each language (LIVE_LANGUAGE): the wizard's second and third tabs

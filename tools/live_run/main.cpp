@@ -13,8 +13,17 @@
 // must hold one vertex per fix line, each at the grid of a capture position that the fix line
 // records; the grid file then also gets, for each vertex, the capture's position (in full) nearest
 // to it, as tool "track".
+// Rows whose "E" marks their depth (no current depth, demo) are counted: a demo row must hold the
+// simulated boat's own position (its track vertex there), a row without a current depth a capture
+// position; the office tools must leave both out. --clock-depth: a row's depth may also be the time
+// of day it was measured at, in seconds modulo 10000 (clock_sounder.py); a sounded row whose such
+// depth is more than the limit older than the row is stale. --silence FROM,TO (seconds of day): the
+// bottom's depth of a sounded row recorded from FROM plus the limit to TO is stale. Any stale row
+// fails. The last line before PASS or FAIL counts the rows: "rows: N sounded, N marked, N demo, N
+// stale, N timed" (timed: sounded rows whose depth is a time of day).
 #include "AngleText.h"
 #include "DepthConversion.h"
+#include "DepthRowMark.h"
 #include "DepthSampling.h"
 #include "MainGeodesy.h"
 #include "ProjectCoordinates.h"
@@ -75,28 +84,43 @@ XYH Grid(const Position& p) {
     return out;
 }
 
+// Seconds of the day of a fix line's "hh:mm:ss".
+double SecondsOfDay(const CString& time) {
+    int h = 0, m = 0, sec = 0;
+    if (std::sscanf(time.GetString(), "%d:%d:%d", &h, &m, &sec) != 3) return -1;
+    return h * 3600.0 + m * 60.0 + sec;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args;
-    std::string b0 = "0", l0 = "177", scale = "1", e0 = "500000", gridPath, trackPath;
-    bool skips = false, loop = false;
+    std::string b0 = "0", l0 = "177", scale = "1", e0 = "500000", gridPath, trackPath, silence;
+    bool skips = false, loop = false, clockDepth = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         std::string* value = a == "--b0" ? &b0 : a == "--l0" ? &l0 : a == "--k" ? &scale : a == "--e0" ? &e0
-                           : a == "--grid" ? &gridPath : a == "--track" ? &trackPath : nullptr;
+                           : a == "--grid" ? &gridPath : a == "--track" ? &trackPath
+                           : a == "--silence" ? &silence : nullptr;
         if (value && i + 1 < argc) *value = argv[++i];
         else if (a == "--skips") skips = true;
+        else if (a == "--clock-depth") clockDepth = true;
         else if (a == "--loop") loop = true;
         else args.push_back(a);
     }
     if (args.size() < 3) {
         std::fprintf(stderr, "usage: live_check [--b0 DEG] [--l0 DEG] [--k SCALE] [--e0 METRES] [--skips] [--loop] "
-                             "[--grid FILE] [--track FILE] RECORD.dep CAPTURE.log DEPTH [TOLERANCE]\n");
+                             "[--grid FILE] [--track FILE] [--clock-depth] [--silence FROM,TO] RECORD.dep CAPTURE.log DEPTH "
+                             "[TOLERANCE]\n");
         return 2;
     }
     const std::string depPath = args[0], capturePath = args[1];
     const double depth = std::atof(args[2].c_str()), tolerance = args.size() > 3 ? std::atof(args[3].c_str()) : 0.02;
+    double silentFrom = -1, silentTo = -1;
+    if (!silence.empty() && std::sscanf(silence.c_str(), "%lf,%lf", &silentFrom, &silentTo) != 2) silentFrom = silentTo = -1;
+    // A depth is current for two seconds after it was measured (the sounders here send several a
+    // second); a fix line's time is whole seconds, and the telegram's way takes a moment.
+    const double limit = 2.0, slack = 0.3;
 
     // The project's grid, its angles as the project file keeps them (degrees read as D:00:00).
     CDatum project;
@@ -138,15 +162,21 @@ int main(int argc, char** argv) {
     std::printf("%zu fix lines, %zu capture positions\n", records.size(), capture.size());
 
     // N counts from 1; B and L run through the capture's positions in order (lines recorded
-    // before the first position carry none); S is 0 until the first depth, then the bottom's.
+    // before the first position carry none); a demo row holds the simulated boat's position and
+    // stands outside that order. A sounded row's S is the bottom's depth, or with --clock-depth a
+    // time of day at most the limit before the row.
     std::vector<int> positionOf(records.size(), -1);
     int at = -1;
-    bool depthSeen = false;
-    size_t withDepth = 0;
+    size_t sounded = 0, marked = 0, demo = 0, stale = 0, timed = 0;
     for (size_t i = 0; i < records.size(); ++i) {
         const DepthRecord& r = records[i];
         const std::string where = "line " + std::to_string(i + 1) + ": ";
         if (r.number != static_cast<int>(i) + 1) Fail(where + "N" + std::to_string(r.number));
+        const DepthMark mark = DepthMarkOf(r.error);
+        if (mark == DepthMark::Demo) {
+            ++demo;
+            continue;
+        }
         const std::string b = r.latitude.GetString(), l = r.longitude.GetString();
         const int count = static_cast<int>(capture.size());
         // The position k after `at`: in a loop the first follows the last, and a line may start
@@ -161,24 +191,42 @@ int main(int argc, char** argv) {
             positionOf[i] = at = after(1);
         } else if (skips || (loop && at < 0)) {
             int k = 2;
-            const int limit = loop ? count + 1 : count - at;
-            while (k < limit && !matches(after(k))) ++k;
-            if (k < limit) positionOf[i] = at = after(k);
+            const int limitK = loop ? count + 1 : count - at;
+            while (k < limitK && !matches(after(k))) ++k;
+            if (k < limitK) positionOf[i] = at = after(k);
             else Fail(where + "B" + b + " L" + l + " is none of the capture's later positions");
         } else {
             Fail(where + "B" + b + " L" + l + " is not the capture's next position");
         }
-        const double s = std::atof(r.depth);
+        if (mark != DepthMark::Sounded) {
+            ++marked;
+            continue;
+        }
+        ++sounded;
+        const double s = std::atof(r.depth), t = SecondsOfDay(r.time);
         if (std::fabs(s - depth) <= tolerance) {
-            depthSeen = true;
-            ++withDepth;
-        } else if (depthSeen || s != 0.0) {
+            // The echo-sounder program's bottom: stale when recorded well into its silence.
+            if (silentFrom >= 0 && t >= silentFrom + limit + 1 && t <= silentTo) {
+                ++stale;
+                Fail(where + "S" + std::string(r.depth.GetString()) + " at " + r.time.GetString() +
+                     " while the echo-sounder program was silent");
+            }
+        } else if (clockDepth && t >= 0) {
+            // Seconds of the day modulo 10000: the row is t..t+1, its depth is current within the limit.
+            ++timed;
+            const double age = std::fmod(t - s + 20000.0, 10000.0);
+            if (age > limit + slack && age < 10000 - 1) {
+                ++stale;
+                Fail(where + "S" + std::string(r.depth.GetString()) + " at " + r.time.GetString() + " is " +
+                     std::to_string(age) + " s old");
+            }
+        } else {
             Fail(where + "S" + std::string(r.depth.GetString()) + " is not the bottom's depth");
         }
     }
     if (!loop && at + 1 != static_cast<int>(capture.size()) && !(skips && at + 1 >= static_cast<int>(capture.size()) - 2))
         Fail("the file ends at " + std::to_string(at + 1) + " of the capture's positions");
-    if (withDepth * 2 < records.size()) Fail("fewer than half of the lines carry the depth");
+    if (sounded == 0 && marked > 0) Fail("no line carries a depth");
 
     auto checkGrid = [](const std::string& where, double x, double y, const XYH& expected) {
         if (std::fabs(x - expected.x) > 0.3 || std::fabs(y - expected.y) > 0.3) {
@@ -201,31 +249,51 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < points.size() && i < records.size(); ++i) note("sampling", i, points[i].x, points[i].y);
     for (size_t i = 0; i < points.size() && i < records.size(); ++i)
         if (positionOf[i] >= 0) checkGrid("sampling, line " + std::to_string(i + 1) + ":", points[i].x, points[i].y, Grid(capture[positionOf[i]]));
+    // The rows the office tools take: the sounded ones.
+    std::vector<size_t> soundedRows;
+    for (size_t i = 0; i < records.size(); ++i)
+        if (IsSoundedDepthRow(records[i].error)) soundedRows.push_back(i);
     for (DepthTrackPoint& p : points) p.sampled = 1;
     const std::string samplePath = depPath + ".check.zsm";
-    if (!WriteSampleRecords(samplePath.c_str(), records, points)) Fail("the sample file cannot be written");
+    const postfile::FileOutcome sampled = WriteSampleRecords(samplePath.c_str(), records, points);
+    if (!sampled) Fail("the sample file cannot be written");
+    if (records.size() >= 2 && sampled.unsounded != static_cast<int>(marked + demo))
+        Fail("sampling left out " + std::to_string(sampled.unsounded) + " marked rows");
     const std::vector<std::string> samples = ReadLines(samplePath);
-    if (samples.size() != records.size()) Fail("the sample file holds " + std::to_string(samples.size()) + " lines");
-    for (size_t i = 0; i < samples.size() && i < records.size(); ++i) {
-        const std::vector<std::string> f = Split(samples[i]);
+    if (records.size() >= 2 && samples.size() != soundedRows.size())
+        Fail("the sample file holds " + std::to_string(samples.size()) + " lines");
+    for (size_t k = 0; k < samples.size() && k < soundedRows.size(); ++k) {
+        const size_t i = soundedRows[k];
+        const std::vector<std::string> f = Split(samples[k]);
         if (f.size() != 7) Fail("sample line " + std::to_string(i + 1) + " has " + std::to_string(f.size()) + " fields");
         else note("sample-file", i, std::atof(f[3].c_str()), std::atof(f[4].c_str()));
         if (f.size() == 7 && positionOf[i] >= 0)
-            checkGrid("sample line " + std::to_string(i + 1) + ":", std::atof(f[3].c_str()), std::atof(f[4].c_str()), Grid(capture[positionOf[i]]));
+            checkGrid("sample line " + std::to_string(k + 1) + ":", std::atof(f[3].c_str()), std::atof(f[4].c_str()), Grid(capture[positionOf[i]]));
     }
     std::remove(samplePath.c_str());
 
-    // Scatter points: X, Y and the bed level H - S of every line with a position.
-    const std::vector<std::string> lines = ReadLines(depPath);
-    for (size_t i = 0; i < lines.size() && i < records.size(); ++i) {
-        CString scatter;
-        if (!DepthRecordToScatterLine(lines[i].c_str(), scatter)) {
-            Fail("scatter: line " + std::to_string(i + 1) + " gives no point");
-            continue;
+    // Scatter points: X, Y and the bed level H - S of every sounded line.
+    const std::string scatterPath = depPath + ".check.xyz";
+    std::vector<std::string> scatter;
+    {
+        CStdioFile out;
+        int unsounded = 0;
+        if (!out.Open(scatterPath.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeText)) {
+            Fail("the scatter file cannot be written");
+        } else {
+            const int points = AppendDepthRecords(out, depPath.c_str(), 0, {}, &unsounded);
+            out.Close();
+            if (points != static_cast<int>(soundedRows.size()) || unsounded != static_cast<int>(marked + demo))
+                Fail("the scatter took " + std::to_string(points) + " points and left out " + std::to_string(unsounded));
+            scatter = ReadLines(scatterPath);
         }
-        const std::vector<std::string> f = Split(scatter.GetString());
+    }
+    std::remove(scatterPath.c_str());
+    for (size_t k = 0; k < scatter.size() && k < soundedRows.size(); ++k) {
+        const size_t i = soundedRows[k];
+        const std::vector<std::string> f = Split(scatter[k]);
         if (f.size() < 3) {
-            Fail("scatter: line " + std::to_string(i + 1) + " gives " + scatter.GetString());
+            Fail("scatter: line " + std::to_string(i + 1) + " gives " + scatter[k]);
             continue;
         }
         note("scatter", i, std::atof(f[0].c_str()), std::atof(f[1].c_str()));
@@ -236,13 +304,17 @@ int main(int argc, char** argv) {
 
     // Conversion into the layout "N,X,Y,S".
     const std::string converted = depPath + ".check.txt";
-    if (!ConvertDepthFile(depPath.c_str(), converted.c_str(), kDepthInputRecord, 4, 0)) Fail("conversion failed");
+    const postfile::FileOutcome convertedOutcome = ConvertDepthFile(depPath.c_str(), converted.c_str(), kDepthInputRecord, 4, 0);
+    if (!convertedOutcome) Fail("conversion failed");
+    else if (convertedOutcome.unsounded != static_cast<int>(marked + demo))
+        Fail("the conversion left out " + std::to_string(convertedOutcome.unsounded) + " marked rows");
     const std::vector<std::string> out = ReadLines(converted);
-    if (out.size() != records.size()) Fail("the conversion holds " + std::to_string(out.size()) + " lines");
-    for (size_t i = 0; i < out.size() && i < records.size(); ++i) {
-        const std::vector<std::string> f = Split(out[i]);
+    if (out.size() != soundedRows.size()) Fail("the conversion holds " + std::to_string(out.size()) + " lines");
+    for (size_t k = 0; k < out.size() && k < soundedRows.size(); ++k) {
+        const size_t i = soundedRows[k];
+        const std::vector<std::string> f = Split(out[k]);
         if (f.size() != 4 || std::atoi(f[0].c_str()) != records[i].number || f[3] != records[i].depth.GetString()) {
-            Fail("conversion: line " + std::to_string(i + 1) + " is " + out[i]);
+            Fail("conversion: line " + std::to_string(i + 1) + " is " + out[k]);
             continue;
         }
         note("conversion", i, std::atof(f[1].c_str()), std::atof(f[2].c_str()));
@@ -263,6 +335,18 @@ int main(int argc, char** argv) {
             Fail("the track holds " + std::to_string(track.size()) + " vertices for " + std::to_string(records.size()) +
                  " fix lines");
         for (size_t i = 0; i < track.size() && i < records.size(); ++i) {
+            if (DepthMarkOf(records[i].error) == DepthMark::Demo) {
+                // The simulated boat's vertex at the row's own position.
+                XYH own;
+                GetRecordPosition(records[i].latitude, records[i].longitude, records[i].height, &own);
+                const double d = std::hypot(own.x - track[i].first, own.y - track[i].second);
+                if (d > 0.25) {  // a fix line holds its angles to a hundredth of an arc-second
+                    char text[160];
+                    std::snprintf(text, sizeof text, "track vertex %zu (demo): %.3f m from the fix line's position", i + 1, d);
+                    Fail(text);
+                }
+                continue;
+            }
             const Position* nearest = nullptr;
             double best = 1e30;
             for (const Position& p : every) {
@@ -287,6 +371,7 @@ int main(int argc, char** argv) {
     }
     if (grid) std::fclose(grid);
 
+    std::printf("rows: %zu sounded, %zu marked, %zu demo, %zu stale, %zu timed\n", sounded, marked, demo, stale, timed);
     if (g_failures) {
         std::printf("FAIL: %d faults\n", g_failures);
         return 1;

@@ -2,23 +2,31 @@
 # A survey day as a new user works it, under a virtual display with a window manager: a project
 # made through the wizard in a quarter of the globe, the receiver capture mirrored into it and
 # replayed in a loop into COM5, the echo-sounder simulator on COM1 with the echo-sounder program
-# connected, and then, through the menus, keys and mouse only:
+# connected, a sounder on the main program's own sounder port (COM6) whose depths are the time of
+# day they were measured at (clock_sounder.py), and then, through the menus, keys and mouse only:
 #   line D1 started with F1, the chart clicked while it records, Settings > Other settings changed
-#     mid-line (knots, a speed every fix, a course every 0.4 m), stopped with F3;
-#   a demo spell of 30 s (Work mode > Demo mode), back to Work mode > Measurement mode;
-#   line D2 started with F1 after the work mode menu was closed with Escape, the chart clicked at
+#     mid-line (knots, a speed every fix, a course every 0.4 m), both sounders silenced for 10 s
+#     (their processes stopped, their terminals left open) and going on again, stopped with F3;
+#   a demo spell (Work mode > Demo mode) of 30 s, line D2 started with F1 in it, Work mode >
+#     Measurement mode while D2 records, D2 stopped with F3 after some real fixes;
+#   line D3 started with F1 after the work mode menu was closed with Escape, the chart clicked at
 #     its start, a menu opened and closed again with a second click on its title, stopped with F3;
-#   line D3 started with F1, the chart clicked, stopped with the tool bar's Stop record button;
+#   line D4 started with F1, the chart clicked, stopped with the tool bar's Stop record button;
 #   the chart exported as DXF (Draw > Image interaction).
-# Then every line is checked with live_check: its fix lines are the capture's positions in order,
-# the office tools (sampling, scatter, conversion) read them back, and the line's track in the
-# exported drawing holds one vertex per fix, at that fix. Every grid position of the office tools
-# and of the track is compared with PROJ to 0.5 mm. Prints a table and PASS or FAIL.
+# Then every line is checked with live_check: its fix lines are the capture's positions in order
+# (demo rows the simulated boat's own), every row's depth measured within its limit before it or
+# the row marked in E, the office tools (sampling, scatter, conversion) read the sounded rows back,
+# and the line's track in the exported drawing holds one vertex per fix, at that fix. Every grid
+# position of the office tools and of the track is compared with PROJ to 0.5 mm. Prints a table
+# (fix lines, track vertices, rows with a current depth and how many of those hold a depth of the
+# clock sounder, rows marked without one, demo rows, rows holding a stale depth) and PASS or FAIL.
 #   tools/live_run/survey_day.sh [--lang 0|1] [--quadrant NE|NW|SE|SW] [--screen WxH] [--bytes] BUILD_DIR [SHOT_DIR]
 # (the virtual display is 1280x800 unless given).
 # SHOT_DIR, when given, receives screenshots: the information bar after the settings changed
-# (day-<lang>-settings.png), a second after the demo spell (day-<lang>-after-demo.png) and the
-# export's note (day-<lang>-export.png). Runs a copy of BUILD_DIR/bin. Needs xvfb-run, xdotool,
+# (day-<lang>-settings.png), while the sounders are silent (day-<lang>-silent.png) and after they
+# are back (day-<lang>-sounding.png), in demo mode (day-<lang>-demo.png), a second after measurement
+# mode is chosen again mid-line (day-<lang>-after-demo.png) and the export's note
+# (day-<lang>-export.png). Runs a copy of BUILD_DIR/bin. Needs xvfb-run, xdotool,
 # openbox, python3 and proj.
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -42,6 +50,7 @@ if [ "${1:-}" = --steps ]; then
   live_measure_with_sounder
   echo >&9   # the receiver starts
   sleep 4
+  sod() { date +%H:%M:%S | awk -F: '{ print $1 * 3600 + $2 * 60 + $3 }'; }
 
   # Line D1: clicks in the chart while it records, the settings changed mid-line.
   line D1; sleep 4
@@ -52,23 +61,33 @@ if [ "${1:-}" = --steps ]; then
   xdotool key ctrl+a; xdotool type 1; key Tab; key End; key Tab
   xdotool key ctrl+a; xdotool type 0.4; key Return
   sleep 4; shot settings
+  # Both sounders fall silent mid-line for 10 s, their terminals open, and go on.
+  from=$(sod)
+  kill -STOP "$SIM_PID" "$CLOCK_PID"
+  sleep 6; shot silent; sleep 4
+  kill -CONT "$SIM_PID" "$CLOCK_PID"
+  echo "$from,$(sod)" > "$WORK/silence.txt"
+  sleep 4; shot sounding
   key F3; sleep 1
 
-  # A demo spell, then measurement mode again.
+  # A demo spell with line D2 started in it, measurement mode chosen while it records.
   key alt+w; key Down Down Return
-  sleep 30
+  sleep 26
+  line D2; sleep 4; shot demo
   key alt+w; key Return
   sleep 1; shot after-demo
+  sleep 6
+  key F3; sleep 1
 
-  # Line D2 after a menu closed with Escape: the chart clicked at once, a menu opened and closed
+  # Line D3 after a menu closed with Escape: the chart clicked at once, a menu opened and closed
   # with a second click on its title.
   key alt+w; key Escape
-  line D2; live_click 700 400; sleep 3
+  line D3; live_click 700 400; sleep 3
   live_click 28 27; live_click 28 27; sleep 3
   key F3; sleep 1
 
-  # Line D3, stopped with the tool bar's Stop record button after a click in the chart.
-  line D3; sleep 5
+  # Line D4, stopped with the tool bar's Stop record button after a click in the chart.
+  line D4; sleep 5
   live_click 800 300; sleep 2
   live_click $STOP_X 49; sleep 1
 
@@ -111,13 +130,15 @@ echo "demo spell 30 s: about $BYTES bytes arrive on COM5 meanwhile (a port's rin
 live_settings "$LANGUAGE" 1
 if [ "$PACE" = bytes ]; then LIVE_BYTE_PACE=4800 live_devices $DEPTH $RATE --loop
 else live_devices $DEPTH $RATE --loop; fi
+live_clock_sounder
+SIM_PID=$sim CLOCK_PID=$clock
 live_places "$LANGUAGE"
-export WORK SHOTS B0 L0 TAB2 TAB3 OTHER_TAB STOP_X
+export WORK SHOTS B0 L0 TAB2 TAB3 OTHER_TAB STOP_X SIM_PID CLOCK_PID
 xvfb-run -a -s "-screen 0 ${SCREEN}x24 -fbdir $WORK/fb" "$0" --steps 9>&9
 exec 9>&-
 if [ -n "$SHOTS" ]; then
   tag=$([ "$LANGUAGE" = 1 ] && echo en || echo zh)
-  for s in settings after-demo export; do
+  for s in settings silent sounding demo after-demo export; do
     [ -f "$WORK/$s.xwd" ] && python3 "$HERE/../screenshot/xwd2png.py" "$WORK/$s.xwd" "$SHOTS/day-$tag-$s.png"
   done
 fi
@@ -153,21 +174,26 @@ EOF
 
 status=0
 : > "$WORK/grid.txt"
-printf '%-4s %11s %15s %s\n' line "fix lines" "track vertices" "live_check"
+SILENCE=$(cat "$WORK/silence.txt" 2>/dev/null)
+[ -n "$SILENCE" ] && echo "sounders silent from $SILENCE (seconds of the day)"
+printf '%-4s %9s %8s %8s %6s %7s %5s %6s  %s\n' line "fix lines" vertices current timed marked demo stale live_check
 k=0
 for dep in "$WORK"/bin/Project/day/D*.dep; do
   k=$((k + 1))
   name=$(basename "$dep"); name=${name%%-*}
   [ -f "$WORK/track-$k.txt" ] || : > "$WORK/track-$k.txt"
-  "$BUILD/tools/live_check" --b0 "$B0" --l0 "$L0" --k 0.9996 --e0 500000 --skips --loop \
-    --grid "$WORK/grid-$k.txt" --track "$WORK/track-$k.txt" "$dep" "$CAPTURE" $DEPTH > "$WORK/check-$k.txt"
+  "$BUILD/tools/live_check" --b0 "$B0" --l0 "$L0" --k 0.9996 --e0 500000 --skips --loop --clock-depth \
+    ${SILENCE:+--silence "$SILENCE"} --grid "$WORK/grid-$k.txt" --track "$WORK/track-$k.txt" \
+    "$dep" "$CAPTURE" $DEPTH > "$WORK/check-$k.txt"
   result=$?
   [ $result -ne 0 ] && status=1
-  printf '%-4s %11s %15s %s\n' "$name" "$(wc -l < "$dep")" "$(wc -l < "$WORK/track-$k.txt")" "$(tail -1 "$WORK/check-$k.txt")"
+  read -r sounded marked demo stale timed < <(sed -n 's/^rows: \([0-9]*\) sounded, \([0-9]*\) marked, \([0-9]*\) demo, \([0-9]*\) stale, \([0-9]*\) timed$/\1 \2 \3 \4 \5/p' "$WORK/check-$k.txt")
+  printf '%-4s %9s %8s %8s %6s %7s %5s %6s  %s\n' "$name" "$(wc -l < "$dep")" "$(wc -l < "$WORK/track-$k.txt")" \
+    "${sounded:-?}" "${timed:-?}" "${marked:-?}" "${demo:-?}" "${stale:-?}" "$(tail -1 "$WORK/check-$k.txt")"
   [ $result -ne 0 ] && sed 's/^/     /' "$WORK/check-$k.txt" | head -25
   awk -v n="$name" '{ print $0, n }' "$WORK/grid-$k.txt" >> "$WORK/grid.txt"
 done
-[ $k -eq 3 ] || { echo "FAIL: $k record files, three lines were recorded"; status=1; }
+[ $k -eq 4 ] || { echo "FAIL: $k record files, four lines were recorded"; status=1; }
 
 # Every grid position of the office tools and of the tracks against PROJ.
 PROJ_DEF="+proj=tmerc +lat_0=$B0 +lon_0=$L0 +k_0=0.9996 +x_0=500000 +y_0=0 +ellps=WGS84"

@@ -52,10 +52,10 @@ BOOL FixRule::Fires(int recType, int recTime, double recDis, double x, double y,
     }
 }
 
-void MakeRecordLine(double depth, CString& line) {
-    line.Format("N%dD%sT%sB%sL%sS%.3lfE%dH%.3lf\n", g_nFixNumber, static_cast<const char*>(g_strDate),
+void MakeRecordLine(double depth, CString& line, DepthMark mark) {
+    line.Format("N%dD%sT%sB%sL%sS%.3lfE%sH%.3lf\n", g_nFixNumber, static_cast<const char*>(g_strDate),
                 static_cast<const char*>(g_strTime), static_cast<const char*>(NmeaToCentiSeconds(g_strLatitude)),
-                static_cast<const char*>(NmeaToCentiSeconds(g_strLongitude)), depth - g_ReviseParams.dDepthDatum, 0,
+                static_cast<const char*>(NmeaToCentiSeconds(g_strLongitude)), depth - g_ReviseParams.dDepthDatum, DepthMarkText(mark),
                 g_dSurfaceH);
 }
 

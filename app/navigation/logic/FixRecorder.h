@@ -3,10 +3,12 @@
 // that it reaches the operating system at once.
 //
 // The fix line ("N" number, "D" date, "T" time, "B" latitude and "L" longitude in hundredths of
-// an arc-second, "S" depth below the datum plane, "E" 0, "H" water-surface height) is read back by
-// the post-processing tools; southern and western angles keep their minus sign.
+// an arc-second, "S" depth below the datum plane, "E" whether that depth is a sounding of the fix's
+// moment (DepthRowMark.h), "H" water-surface height) is read back by the post-processing tools;
+// southern and western angles keep their minus sign.
 #pragma once
 
+#include "DepthRowMark.h"
 #include "PlatformCore.h"
 
 #include <functional>
@@ -36,8 +38,9 @@ private:
 };
 
 // One fix line for a depth channel from the live state (g_nFixNumber, g_strDate, g_strTime,
-// g_strLatitude, g_strLongitude, g_dSurfaceH, the depth datum of g_ReviseParams), ending in "\n".
-void MakeRecordLine(double depth, CString& line);
+// g_strLatitude, g_strLongitude, g_dSurfaceH, the depth datum of g_ReviseParams), ending in "\n";
+// the mark's text goes into "E".
+void MakeRecordLine(double depth, CString& line, DepthMark mark = DepthMark::Sounded);
 
 // An automatic line name: the prefix, the number and the postfix.
 CString AutoLineName(const CString& head, int number, const CString& tail);

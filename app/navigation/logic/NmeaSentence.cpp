@@ -313,6 +313,7 @@ GgaParse ParseGgaFields(const NmeaFieldViews& s, GgaFix& fix) {
     fix.dHdop = NmeaAtof(s[8]);
     fix.dAltitude = NmeaAtof(s[9]);
     fix.dGeoidSep = NmeaAtof(s[11]);
+    fix.nTimeMs = ParseNmeaTimeMs(s[1]);
     if (fix.dLatNmea == 0.0 || fix.dLonNmea == 0.0) return GgaParse::noPosition;
     return GgaParse::position;
 }
@@ -329,4 +330,23 @@ GgaParse ParseGgaSentence(const char* sentence, GgaFix& fix) {
         return GgaParse::malformed;
     }
     return ParseGgaFields(s, fix);
+}
+
+long long ParseNmeaTimeMs(std::string_view text) {
+    if (text.size() < 6) return -1;
+    for (size_t i = 0; i < 6; ++i)
+        if (text[i] < '0' || text[i] > '9') return -1;
+    const auto two = [&](size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
+    const int hours = two(0), minutes = two(2), seconds = two(4);
+    if (hours > 23 || minutes > 59 || seconds > 60) return -1;
+    double fraction = 0.0;
+    if (text.size() > 6) {
+        if (text[6] != '.') return -1;
+        double scale = 0.1;
+        for (size_t i = 7; i < text.size(); ++i, scale /= 10) {
+            if (text[i] < '0' || text[i] > '9') return -1;
+            fraction += (text[i] - '0') * scale;
+        }
+    }
+    return (hours * 3600LL + minutes * 60LL + seconds) * 1000LL + static_cast<long long>(std::llround(fraction * 1000.0));
 }

@@ -56,6 +56,7 @@ struct GgaFix {
     double dHdop = 0.0;
     double dAltitude = 0.0;  // above mean sea level
     double dGeoidSep = 0.0;
+    long long nTimeMs = -1;  // UTC time of day of the fix in milliseconds; -1 when the field is empty or no time
 };
 
 enum class GgaParse {
@@ -76,6 +77,10 @@ GgaParse ParseGgaFields(const NmeaFieldViews& s, GgaFix& fix);
 // numeric text.
 bool ParseNmeaNumber(const CString& text, double& value);
 bool ParseNmeaNumber(std::string_view text, double& value);
+
+// An NMEA time of day "hhmmss" with any decimals of the second, in milliseconds (rounded);
+// -1 for an empty text or one that is no time of day.
+long long ParseNmeaTimeMs(std::string_view text);
 
 // What std::atof and std::atoi make of a field's text (the view's end ends it).
 double NmeaAtof(std::string_view text);

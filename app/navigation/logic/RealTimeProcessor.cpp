@@ -1,6 +1,7 @@
 #include "RealTimeProcessor.h"
 
 #include "AngleText.h"
+#include "LiveFreshness.h"
 #include "PlaneGeometry.h"
 #include "PoseFormat.h"
 #include "ProjectCoordinates.h"
@@ -17,7 +18,17 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kMaxCourseDistance = 300.0;
-constexpr double kMaxSpeed = 1000.0;  // metres per fix
+constexpr double kMaxSpeed = 1000.0;  // metres per second
+constexpr long long kDayMs = 86400000;
+
+// Milliseconds from one fix's time of day to a later one's (over midnight as well); -1 when
+// either has no time or the later one lies before the first (a receiver that started again).
+long long ElapsedMs(long long from, long long to) {
+    if (from < 0 || to < 0) return -1;
+    long long d = to - from;
+    if (d < -kDayMs / 2) d += kDayMs;
+    return d < 0 ? -1 : d;
+}
 
 // An NMEA angle (d)ddmm.mmmm in radians, read as its angle text "D:M:S.sssss" reads: seconds
 // rounded to five decimals, seconds that round to 60 carried into the minutes.
@@ -187,17 +198,23 @@ void RealTimeProcessor::ProcessGga(const NmeaFieldViews& s, int& result) {
         m_bHavePrevious = true;
     }
 
-    // Course.
+    // Course: from where it was last taken, once the boat has run the course step from there, so
+    // that fixes closer together than the step (a fast receiver) still give it. A jump beyond
+    // the longest step keeps the course and takes it anew from the new place.
     if (g_nGpsWork == 3) {
         m_dCourse = Azimuth(g_dPosX, g_dPosY, g_TracePoint.dX, g_TracePoint.dY);
         g_dSensorHeading = m_dCourse;
+        m_dPrevX = x;
+        m_dPrevY = y;
     } else {
         if (m_dCourseStep > kMaxCourseDistance || m_dCourseStep < 0.01) m_dCourseStep = 0.01;
         const double d = Distance(m_dPrevX, m_dPrevY, x, y);
         if (d >= m_dCourseStep && d <= kMaxCourseDistance) m_dCourse = Azimuth(m_dPrevX, m_dPrevY, x, y);
+        if (d >= m_dCourseStep) {
+            m_dPrevX = x;
+            m_dPrevY = y;
+        }
     }
-    m_dPrevX = x;
-    m_dPrevY = y;
 
     // Heading by its source; the correction applies to a heading taken anew, so an unknown mode
     // that keeps the heading does not add it again on every fix.
@@ -214,16 +231,30 @@ void RealTimeProcessor::ProcessGga(const NmeaFieldViews& s, int& result) {
     g_dHeading = heading;
     g_ReviseParams.dCompass = heading;
 
-    // Speed over a window of m_nSpeedSeconds fixes.
+    // Speed over a window of m_nSpeedSeconds seconds of the fixes' own time stamps: the distance
+    // run over the time between the window's first and last fix, whatever the receiver's rate.
+    // The window ends at the fix nearest to its length (within half a fix interval); fixes without
+    // a time, or all of one time, count as a second each.
+    const long long since = ElapsedMs(m_nLastTimeMs, fix.nTimeMs);
+    if (since > 0) m_nFixIntervalMs = since;
+    m_nLastTimeMs = fix.nTimeMs;
     if (g_nFixNumber != 0 && m_pTrack && m_pTrack->GetTrackCount() >= 1 && m_nSpeedSeconds > 0) {
         if (m_nSpeedCounter == 0) {
             m_dWindowX = x;
             m_dWindowY = y;
+            m_nWindowTimeMs = fix.nTimeMs;
         }
-        if (m_nSpeedCounter >= m_nSpeedSeconds) {
-            const double v = Distance(m_dWindowX, m_dWindowY, x, y) / m_nSpeedSeconds;
+        const long long elapsed = ElapsedMs(m_nWindowTimeMs, fix.nTimeMs);
+        bool full = false;
+        if (m_nSpeedCounter == 0) full = false;
+        else if (elapsed > 0) full = elapsed + m_nFixIntervalMs / 2 >= 1000LL * m_nSpeedSeconds;
+        else full = m_nSpeedCounter >= m_nSpeedSeconds;
+        if (full) {
+            const double seconds = elapsed > 0 ? elapsed / 1000.0 : m_nSpeedSeconds;
+            const double v = Distance(m_dWindowX, m_dWindowY, x, y) / seconds;
             if (v <= kMaxSpeed) {
                 g_dSpeed = SpeedInUnit(v, m_nSpeedUnit);
+                g_LiveFresh.speed.Measured();
             }
             m_nSpeedCounter = 0;
         } else {
@@ -251,6 +282,29 @@ void RealTimeProcessor::ProcessGga(const NmeaFieldViews& s, int& result) {
     }
     g_dSurfaceH = surface;
     if (m_pTrack) m_pTrack->AppendTrackPoint(g_dPosX, g_dPosY, g_dSurfaceH);
+    g_LiveFresh.position.Measured();
+}
+
+void RealTimeProcessor::ForgetPosition() {
+    m_bHavePrevious = false;
+    m_nSpeedCounter = 0;
+    m_nLastTimeMs = -1;
+}
+
+void TakeDemoPosition(double north, double east) {
+    BLH wgs84;
+    GridToWgs84Blh(XYH(north - g_ReviseParams.dFixedDx, east - g_ReviseParams.dFixedDy, 0.0), &wgs84);
+    // (d)ddmm.mmmmmmm: a ten-millionth of a minute is well below the fix line's hundredth of an
+    // arc-second.
+    auto nmea = [](double radians, int width, CString& text, double& number) {
+        const long long units = std::llround(std::fabs(radians) * 180.0 / kPi * 60.0 * 1e7);
+        const long long degrees = units / (60LL * 10000000LL);
+        const double minutes = static_cast<double>(units - degrees * 60LL * 10000000LL) / 1e7;
+        text.Format("%s%0*lld%010.7f", radians < 0 ? "-" : "", width, degrees, minutes);
+        number = std::atof(text);
+    };
+    nmea(wgs84.B, 2, g_strLatitude, g_dLatNmea);
+    nmea(wgs84.L, 3, g_strLongitude, g_dLonNmea);
 }
 
 double SpeedInUnit(double metresPerSecond, int unit) {
@@ -302,6 +356,7 @@ void RealTimeProcessor::ProcessHeadingSentence(CString record) {
     g_ReviseParams.dCompass = heading;
     g_dSensorHeading = heading;
     g_bSensorHeading = 1;
+    g_LiveFresh.heading.Measured();
 }
 
 // ------------------------------------------------------------------------------- depths
@@ -316,6 +371,17 @@ bool ValueOf(const CString& text, double& value) {
     if (end == s || !std::isfinite(v)) return false;
     value = v;
     return true;
+}
+
+// A depth measured now, current for its limit after this record.
+void TakeDepth(double depth) {
+    g_dDepth = depth;
+    g_LiveFresh.depth.Measured();
+}
+
+void TakeLowDepth(double depth) {
+    g_dDepthLow = depth;
+    g_LiveFresh.depthLow.Measured();
 }
 
 // A depth telegram of the echo-sounder program: the prefix, blanks, whole centimetres, the line
@@ -348,8 +414,8 @@ void RealTimeProcessor::ProcessSounderRecord(CString record) {
     if (f.nEnable) {
         if (f.strName == "Tarvel-W61") {
             const CString start = record.Left(2);
-            if (start == "DA" && ValueOf(record.Mid(2, 8), value)) g_dDepth = value;
-            else if (start == "DB" && ValueOf(record.Mid(2, 8), value)) g_dDepthLow = value;
+            if (start == "DA" && ValueOf(record.Mid(2, 8), value)) TakeDepth(value);
+            else if (start == "DB" && ValueOf(record.Mid(2, 8), value)) TakeLowDepth(value);
             return;
         }
         const int p = f.strHead.GetLength();
@@ -364,7 +430,7 @@ void RealTimeProcessor::ProcessSounderRecord(CString record) {
         const CString body = record.Mid(p, end - p);
         if (f.nBegin < 0 || f.nEnd <= 0) return;
         if (!ValueOf(body.Mid(f.nBegin, f.nEnd), value)) return;
-        g_dDepth = (value + f.dWrap) * f.dMult;
+        TakeDepth((value + f.dWrap) * f.dMult);
         return;
     }
 
@@ -372,7 +438,7 @@ void RealTimeProcessor::ProcessSounderRecord(CString record) {
     const double datum = g_ReviseParams.dDepthDatum;
     const CString start = record.Left(2);
     if (start == "DA") {
-        if (ValueOf(record.Mid(2, 8), value)) g_dDepth = value + datum;
+        if (ValueOf(record.Mid(2, 8), value)) TakeDepth(value + datum);
     } else if (start == "et") {
         CString number;
         if (record.GetLength() >= 10) {
@@ -382,9 +448,9 @@ void RealTimeProcessor::ProcessSounderRecord(CString record) {
             const CString v = record.Mid(6, 4);
             number = v.Left(2) + "." + v.Right(2);
         }
-        if (ValueOf(number, value)) g_dDepth = value + datum;
+        if (ValueOf(number, value)) TakeDepth(value + datum);
     } else if (TelegramCentimetres(record, "DT", value) || TelegramCentimetres(record, " et", value)) {
         // The echo-sounder program's own telegrams, "DT %.6d" and " et  %.5d" in centimetres.
-        g_dDepth = value + datum;
+        TakeDepth(value + datum);
     }
 }

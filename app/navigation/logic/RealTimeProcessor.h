@@ -44,17 +44,20 @@ public:
     void SetTrack(NavTrackSink* track) { m_pTrack = track; }
     // The last GGA read with a position.
     const GgaFix& LastGga() const { return m_lastGga; }
-    // A GGA has given a position since the processor was made.
+    // A GGA has given a position since the processor was made or last forgot it.
     bool HasPosition() const { return m_bHavePrevious; }
+    // Forgets the position and what is derived from it (after demo mode moved the boat elsewhere):
+    // until the next GGA there is no position, and the course and the speed start afresh from it.
+    void ForgetPosition();
 
     // The three settings below as "Other settings" gives them on OK: they act from the next fix
     // on, and the speed shown so far is given in the new unit at once.
     void SetSpeedAndCourse(int speedFixes, int speedUnit, double courseStep);
 
     // View settings of section "Global Setting".
-    int m_nSpeedSeconds = 5;     // "VFreq": fixes per speed calculation
+    int m_nSpeedSeconds = 5;     // "VFreq": seconds per speed calculation (fixes, for fixes without a time)
     int m_nSpeedUnit = 1;        // "VUnits": 0 m/s, 1 km/h, 2 and 3 knots
-    double m_dCourseStep = 3.0;  // "CFreq": least distance between fixes for a new course, m
+    double m_dCourseStep = 3.0;  // "CFreq": least distance run for a new course, m
 
 private:
     int ReadGpsSentence(std::string_view text);
@@ -64,8 +67,16 @@ private:
     NavTrackSink* m_pTrack = nullptr;
     GgaFix m_lastGga;
     bool m_bHavePrevious = false;
-    double m_dPrevX = 0.0, m_dPrevY = 0.0;  // previous position after the fixed shift
+    double m_dPrevX = 0.0, m_dPrevY = 0.0;  // where the course was last taken, after the fixed shift
     double m_dCourse = 0.0;
     int m_nSpeedCounter = 0;
     double m_dWindowX = 0.0, m_dWindowY = 0.0;  // first position of the speed window
+    long long m_nWindowTimeMs = -1;             // its fix's time of day, -1 when it had none
+    long long m_nLastTimeMs = -1;               // the time of day of the last fix
+    long long m_nFixIntervalMs = 0;             // between the last two fixes with times
 };
+
+// The demo boat's grid point (north, east, the fixed shift included) as the live position's texts
+// and numbers (g_strLatitude, g_strLongitude, g_dLatNmea, g_dLonNmea), so that a fix recorded in
+// demo mode holds the simulated boat's own position.
+void TakeDemoPosition(double north, double east);

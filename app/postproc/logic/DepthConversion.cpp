@@ -2,6 +2,8 @@
 
 #include "AngleText.h"
 #include "CommaField.h"
+#include "DepthRecordText.h"
+#include "DepthRowMark.h"
 #include "PostFileLines.h"
 #include "ProjectCoordinates.h"
 
@@ -102,8 +104,12 @@ postfile::FileOutcome ConvertDepthFile(const char* inputPath, const char* output
     const FileFault fault = postfile::ReadJobInput(inputPath, outputPath, lines, &length);
     if (fault != FileFault::None) return FileOutcome::Failed(fault);
     postfile::TextWriter out;
-    int last = -1;
+    int last = -1, unsounded = 0;
     for (const postfile::TextLine& l : lines) {
+        if (inputKind == kDepthInputRecord && DepthLineMark(l.text) != DepthMark::Sounded) {
+            ++unsounded;
+            continue;
+        }
         CString built = BuildDepthLayoutLine(ExtractDepthLineValues(l.text, inputKind), layout);
         if (!built.IsEmpty()) out.WriteLine(built.Left(built.GetLength() - 1));  // without its "\n"
         if (progress && length > 0) {
@@ -115,5 +121,6 @@ postfile::FileOutcome ConvertDepthFile(const char* inputPath, const char* output
     if (!out.Commit(outputPath)) return FileOutcome::Failed(FileFault::CannotWrite);
     FileOutcome done;
     done.lines = done.changed = out.LineCount();
+    done.unsounded = unsounded;
     return done;
 }

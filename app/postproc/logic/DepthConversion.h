@@ -30,6 +30,7 @@ CString DepthOutputExtension(int item);
 
 // One input to one output, written in one step. Nothing is written when the input cannot be read,
 // the output cannot be written, or both name the same file (the output would empty the input);
-// the outcome says which. progress gets base + read position × 100 / length after each line.
+// the outcome says which. A recorded fix line whose "E" marks its depth as no sounding of its
+// moment is left out and counted as unsounded. progress gets base + read position × 100 / length after each line.
 postfile::FileOutcome ConvertDepthFile(const char* inputPath, const char* outputPath, int inputKind, int layout,
                                        int base, const std::function<void(int)>& progress = {});

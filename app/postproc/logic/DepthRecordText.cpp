@@ -1,5 +1,7 @@
 #include "DepthRecordText.h"
 
+#include "DepthRowMark.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -77,6 +79,13 @@ void CutDepthLineForPrint(const CString& line, CString parts[kDepthFieldCount]) 
     int h = text.Find('H');
     parts[kDepthFieldCount - 1] = text.Mid(h + 1);
     parts[kDepthFieldCount - 1].Trim();
+}
+
+DepthMark DepthLineMark(const CString& line) {
+    const int e = line.Find('E');
+    if (e < 0) return DepthMark::Sounded;
+    const int h = line.Find('H', e + 1);
+    return DepthMarkOf(h < 0 ? line.Mid(e + 1) : line.Mid(e + 1, h - e - 1));
 }
 
 BOOL IsShiftableDepthLine(const CString& line) {

@@ -3,6 +3,7 @@
 // join, the printout's cut and the system-error shift.
 #pragma once
 
+#include "DepthRowMark.h"
 #include "PlatformCore.h"
 
 constexpr int kDepthFieldCount = 8;
@@ -26,6 +27,10 @@ bool IsMonthDayYearText(const CString& text);
 // trimmed; a part whose letters are missing is empty, except that a line without "H" gives itself
 // whole as the last part.
 void CutDepthLineForPrint(const CString& line, CString parts[kDepthFieldCount]);
+
+// The mark of a fix line's "E" field (DepthRowMark.h): the text from the first "E" to the "H" after
+// it; 0 for a line without them.
+DepthMark DepthLineMark(const CString& line);
 
 // TRUE for a line that carries every letter the shift reads (B, L, S, E and H).
 BOOL IsShiftableDepthLine(const CString& line);

@@ -1,6 +1,7 @@
 #include "DepthSampling.h"
 
 #include "AngleText.h"
+#include "DepthRowMark.h"
 #include "PlaneGeometry.h"
 #include "ProjectCoordinates.h"
 #include "ReviseParams.h"
@@ -100,6 +101,7 @@ std::vector<DepthTrackPoint> BuildTrackPoints(const std::vector<DepthRecord>& re
         p.step = Distance(prev.x, prev.y, p.x, p.y);
         p.depth = p.recordedDepth = std::atof(r.depth);
         p.editFlag = 0;
+        p.unsounded = IsSoundedDepthRow(r.error) ? 0 : 1;
         p.sampled = 0;
         p.number = r.number;
         points.push_back(p);
@@ -109,12 +111,15 @@ std::vector<DepthTrackPoint> BuildTrackPoints(const std::vector<DepthRecord>& re
 
 BOOL SelectSamples(std::vector<DepthTrackPoint>& points, double interval) {
     if (points.empty() || !(interval > 0.0) || interval > 1000.0) return FALSE;
-    points[0].sampled = 1;
     double run = 0.0, threshold = interval;
-    for (size_t i = 1; i < points.size(); ++i) {
-        run += points[i].step;
-        if (run >= threshold) {
+    bool started = false;
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (i > 0) run += points[i].step;
+        if (points[i].unsounded) {
+            points[i].sampled = 0;
+        } else if (!started || run >= threshold) {
             points[i].sampled = 1;
+            started = true;
             // A jump of many intervals goes straight to the last threshold below the run.
             if ((run - threshold) / interval > 1e6) threshold = interval * std::floor(run / interval);
             while (threshold <= run) threshold += interval;
@@ -137,8 +142,10 @@ postfile::FileOutcome WriteSampleRecords(const char* path, const std::vector<Dep
     int sequence = 0;
     const size_t n = std::min(records.size(), points.size());
     CString line;
+    int unsounded = 0;
     for (size_t i = 0; i < n; ++i) {
-        if (!points[i].sampled) continue;
+        if (points[i].unsounded) ++unsounded;
+        if (!points[i].sampled || points[i].unsounded) continue;
         const DepthRecord& r = records[i];
         line.Format("%d,", ++sequence);
         line += r.date + "," + r.time + ",";
@@ -150,6 +157,7 @@ postfile::FileOutcome WriteSampleRecords(const char* path, const std::vector<Dep
     if (!out.Commit(path)) return postfile::FileOutcome::Failed(postfile::FileFault::CannotWrite);
     postfile::FileOutcome done;
     done.lines = out.LineCount();
+    done.unsounded = unsounded;
     return done;
 }
 

@@ -32,6 +32,7 @@ struct DepthTrackPoint {
     double y = 0.0;              // grid Y with the fixed shift added
     double recordedDepth = 0.0;  // as read
     short editFlag = 0;          // 1 when the depth was edited
+    short unsounded = 0;         // 1 when the record's "E" marks its depth as no sounding of its moment
     double time = 0.0;           // calendar seconds (local time)
     int sampled = 0;             // 1 when sampling selects the point
     int number = 0;              // fix number
@@ -54,14 +55,15 @@ void GetRecordPosition(const CString& latitude, const CString& longitude, const 
 // measurement corrections are added to X and Y.
 std::vector<DepthTrackPoint> BuildTrackPoints(const std::vector<DepthRecord>& records);
 
-// Point 0 and every point whose run distance reaches the next multiple of the interval.
+// The first point and every point whose run distance (from the first) reaches the next multiple
+// of the interval; an unsounded point is never selected, the next sounded one takes its place.
 // FALSE and nothing changed when there are no points or the interval is outside (0, 1000].
 BOOL SelectSamples(std::vector<DepthTrackPoint>& points, double interval);
 
 // The edited depths ("%.2f") into the records' depth texts.
 void ApplyEditedDepths(std::vector<DepthRecord>& records, const std::vector<DepthTrackPoint>& points);
-// The selected points as sample lines, written in one step; the outcome counts them, or says that
-// the file cannot be written.
+// The selected points as sample lines, written in one step, unsounded points left out; the outcome
+// counts the lines and the unsounded points, or says that the file cannot be written.
 postfile::FileOutcome WriteSampleRecords(const char* path, const std::vector<DepthRecord>& records,
                                          const std::vector<DepthTrackPoint>& points);
 // Every record as a fix line, written in one step.

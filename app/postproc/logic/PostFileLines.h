@@ -54,6 +54,7 @@ struct FileOutcome {
     int lines = 0;    // lines written
     int changed = 0;  // records the job changed (corrected, shifted, given a level ...)
     int dropped = 0;  // input lines left out of the output
+    int unsounded = 0;  // fix lines left out because their "E" marks the depth as no sounding of their moment
     explicit operator bool() const { return fault == FileFault::None; }
     static FileOutcome Failed(FileFault why) {
         FileOutcome r;

@@ -2,6 +2,8 @@
 
 #include "AngleText.h"
 #include "CommaField.h"
+#include "DepthRecordText.h"
+#include "DepthRowMark.h"
 #include "ProjectCoordinates.h"
 
 #include <cstdlib>
@@ -88,14 +90,19 @@ BOOL SampleRecordToScatterLine(const CString& record, CString& scatterLine) {
 namespace {
 
 int AppendRecords(CStdioFile& out, const char* path, int p0, const ScatterProgressFn& progress,
-                  BOOL (*convert)(const CString&, CString&)) {
+                  BOOL (*convert)(const CString&, CString&), int* unsounded = nullptr) {
     CStdioFile in;
     if (!in.Open(path, CFile::modeRead | CFile::typeText)) return -1;
     FileProgress bar(in, p0, progress);
     CString line, point;
     int count = 0;
+    if (unsounded) *unsounded = 0;
     while (in.ReadString(line)) {
         line.TrimRight('\r');
+        if (unsounded && DepthLineMark(line) != DepthMark::Sounded && convert(line, point)) {
+            ++*unsounded;
+            continue;
+        }
         if (!convert(line, point)) continue;
         point += "\n";
         out.WriteString(point);
@@ -108,8 +115,12 @@ int AppendRecords(CStdioFile& out, const char* path, int p0, const ScatterProgre
 
 }  // namespace
 
-int AppendDepthRecords(CStdioFile& out, const char* path, int p0, const ScatterProgressFn& progress) {
-    return AppendRecords(out, path, p0, progress, &DepthRecordToScatterLine);
+int AppendDepthRecords(CStdioFile& out, const char* path, int p0, const ScatterProgressFn& progress,
+                       int* unsounded) {
+    int skipped = 0;
+    const int count = AppendRecords(out, path, p0, progress, &DepthRecordToScatterLine, &skipped);
+    if (unsounded) *unsounded = skipped;
+    return count;
 }
 
 int AppendSampleRecords(CStdioFile& out, const char* path, int p0, const ScatterProgressFn& progress) {

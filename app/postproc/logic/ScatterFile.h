@@ -25,8 +25,10 @@ BOOL SampleRecordToScatterLine(const CString& record, CString& scatterLine);
 
 // Append the points of one input file to an open output; the number of points appended, or -1 for
 // an input that cannot be opened (it is skipped). The progress runs from p0 to p0 + 100 with the
-// bytes read.
-int AppendDepthRecords(CStdioFile& out, const char* path, int p0, const ScatterProgressFn& progress);
+// bytes read. A fix line whose "E" marks its depth as no sounding of its moment gives no point;
+// unsounded, when given, gets their count.
+int AppendDepthRecords(CStdioFile& out, const char* path, int p0, const ScatterProgressFn& progress,
+                       int* unsounded = nullptr);
 int AppendSampleRecords(CStdioFile& out, const char* path, int p0, const ScatterProgressFn& progress);
 
 struct ScatterPoint {

@@ -3,6 +3,7 @@
 #include "AppUtilities.h"
 #include "BrelmontApp.h"
 #include "BrelmontDoc.h"
+#include "LiveFreshness.h"
 #include "RealTimeState.h"
 #include "SetDgps.h"
 #include "TestHarness.h"
@@ -40,6 +41,7 @@ protected:
         g_bSensorHeading = 0;
         g_nFixQuality = 0;
         g_dDepth = g_dDepthLow = 0.0;
+        g_LiveFresh.Reset();
         g_nGFlag = 0;
         g_GpsFix1 = GpsFixRecord();
         g_GpsFix2 = GpsFixRecord();
@@ -68,6 +70,8 @@ TEST_F(InfoBarsTest, LeftBarTableGrowsByOneRowForADualFrequencySounder) {
         g_bDualFreq = dual;
         g_dDepth = 12.5;
         g_dDepthLow = 13.25;
+        g_LiveFresh.depth.Measured();  // just sounded
+        g_LiveFresh.depthLow.Measured();
         const platform::Image img = DrawLeft(bar);
         const int table = 2, h = dual ? 388 : 368, k = dual ? 21 : 20;
         const int lastLine = table + 10 + 18 * (k - 1);

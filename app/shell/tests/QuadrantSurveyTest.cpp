@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -235,6 +236,11 @@ protected:
     void Send(const std::string& sentence) {
         ASSERT_EQ(::write(m_master, sentence.data(), sentence.size()), static_cast<ssize_t>(sentence.size()));
     }
+    // A depth telegram as the echo-sounder program hands it over, so that the rows hold a current depth.
+    void Sound(const char* telegram = "DT 001250\r\n") {
+        COPYDATASTRUCT data{0, static_cast<DWORD>(std::strlen(telegram)), const_cast<char*>(telegram)};
+        m_frame->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    }
 };
 
 class QuadrantSurveyTest : public PtySurveyTest, public ::testing::WithParamInterface<Quadrant> {};
@@ -293,6 +299,7 @@ TEST_P(QuadrantSurveyTest, GridPositionsOfTheBarTheRecordAndTheOfficeToolsAgreeW
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] != '$') continue;
         const std::string sentence = Mirror(line, q.ns, q.ew) + "\r\n";
+        Sound();
         Send(sentence);
         if (sentence.compare(3, 3, "GGA") != 0) continue;
         const std::vector<std::string> f = Split(sentence, ',');

@@ -271,7 +271,7 @@ TEST_P(DemoSpellTest, EveryPortTakesUpItsDeviceAgainAfterADemoSpellLongerThanARi
         EXPECT_EQ(line->Send(flood, piece == 5 ? 64 : piece), flood.size()) << "the device line stopped taking bytes";
     Pump(300);
     // What arrived meanwhile is not the demo's: the boat goes on where the demo put it.
-    EXPECT_NEAR(g_dLatNmea, 4221.0, 1e-9);
+    EXPECT_EQ(std::string(g_strLastGpsLine).rfind("$GPGGA,115900.00,", 0), 0u) << g_strLastGpsLine.GetString();
 
     // Back in measurement mode the receiver, the sounder and the attitude sensor are read at once,
     // and nothing of the demo's simulation is shown as measured.
@@ -426,7 +426,7 @@ TEST_P(SurveyDayLanguageTest, AClickInTheChartLetsGoOfTheMouseSoTheNextClickIsNe
 TEST_P(SurveyDayLanguageTest, OtherSettingsActOnTheNextFixWhenOkIsPressed) {
     // Mid-line (the speed is taken while a line is on). Before: km/h over five fixes, a course
     // only after three metres; the boat runs east at half a metre a fix (in the project's grid a
-    // little more or less), so its course is never taken.
+    // little more or less), so its course is not taken over the first fixes.
     ASSERT_NO_FATAL_FAILURE(StartLineWithF1("V1"));
     int k = 0;
     double north = 0.0, east = 0.0, step = 0.0, course = 0.0;
@@ -437,12 +437,13 @@ TEST_P(SurveyDayLanguageTest, OtherSettingsActOnTheNextFixWhenOkIsPressed) {
         step = std::hypot(g_dPosX - north, g_dPosY - east);
         course = std::atan2(g_dPosY - east, g_dPosX - north) * 180 / M_PI;
     };
+    while (k <= 2) ASSERT_NO_FATAL_FAILURE(fix());
+    EXPECT_NEAR(g_dHeading, 0.0, 1e-9);
     while (k <= 6) ASSERT_NO_FATAL_FAILURE(fix());
     ASSERT_GT(step, 0.3);
     ASSERT_LT(step, 1.0);
     ASSERT_EQ(g_nSpeedUnit, 1);
     EXPECT_NEAR(g_dSpeed, step * 3.6, 0.02);
-    EXPECT_NEAR(g_dHeading, 0.0, 1e-9);
 
     // Settings > Other settings: knots, a speed from every two fixes, a course after 0.4 m; OK.
     QueueDialogScript([](DialogDriver& d) {

@@ -83,26 +83,83 @@ TEST_F(LiveStateTest, SentencesWithoutPositionOrDamagedAreNotTaken) {
     EXPECT_EQ(track.points.size(), 1u);
 }
 
-TEST_F(LiveStateTest, CourseNeedsTheCourseStepAndStaysForJumps) {
+TEST_F(LiveStateTest, CourseIsTakenOnceTheBoatHasRunTheCourseStepAndStaysForJumps) {
     g_nHeadingMode = 1;  // the heading is the course
     processor.m_dCourseStep = 3.0;
     const double x0 = 3400000.0, y0 = 500000.0;
     processor.ProcessGpsSentence(GgaAt(x0, y0).c_str());
     EXPECT_NEAR(g_dHeading, 0.0, 1e-9);  // the first fix has no course
-    for (int i = 1; i <= 5; ++i) processor.ProcessGpsSentence(GgaAt(x0, y0 + i).c_str());  // 1 m steps east
+    // 1 m steps east: the course comes once three metres are run from where it was last taken.
+    for (int i = 1; i <= 2; ++i) processor.ProcessGpsSentence(GgaAt(x0, y0 + i).c_str());
     EXPECT_NEAR(g_dHeading, 0.0, 1e-9);
-    processor.ProcessGpsSentence(GgaAt(x0 + 10, y0 + 5).c_str());  // 10 m north
+    processor.ProcessGpsSentence(GgaAt(x0, y0 + 3).c_str());
+    EXPECT_NEAR(g_dHeading, 90.0, 0.01);
+    processor.ProcessGpsSentence(GgaAt(x0 + 10, y0 + 3).c_str());  // 10 m north
     EXPECT_NEAR(g_dHeading, 360.0, 0.01);
-    processor.ProcessGpsSentence(GgaAt(x0 + 10, y0 + 405).c_str());  // a 400 m jump east
+    processor.ProcessGpsSentence(GgaAt(x0 + 10, y0 + 403).c_str());  // a 400 m jump east
     EXPECT_NEAR(g_dHeading, 360.0, 0.01);
-    processor.ProcessGpsSentence(GgaAt(x0 + 10, y0 + 415).c_str());
+    processor.ProcessGpsSentence(GgaAt(x0 + 10, y0 + 413).c_str());  // taken anew from the jump's end
     EXPECT_NEAR(g_dHeading, 90.0, 0.01);  // the angle texts keep 1e-5 arc-seconds (0.3 mm)
     EXPECT_NEAR(g_ReviseParams.dCompass, g_dHeading, 1e-12);
 
     processor.m_dCourseStep = 500.0;  // out of range: becomes 0.01 at the next fix
-    processor.ProcessGpsSentence(GgaAt(x0 + 10.5, y0 + 415).c_str());
+    processor.ProcessGpsSentence(GgaAt(x0 + 10.5, y0 + 413).c_str());
     EXPECT_DOUBLE_EQ(processor.m_dCourseStep, 0.01);
-    EXPECT_NEAR(g_dHeading, 360.0, 0.1);
+    EXPECT_NEAR(std::remainder(g_dHeading, 360.0), 0.0, 0.1);  // north
+}
+
+TEST_F(LiveStateTest, SpeedIsTheDistanceOverTheTimeOfTheFixesOwnStamps) {
+    // The GGA of the fixture at the given time of day.
+    auto at = [](double x, double y, const char* time) {
+        std::string line = GgaAt(x, y);
+        return line.replace(line.find("120000.00"), 9, time);
+    };
+    struct Case {
+        const char* name;
+        int perSecond;            // fixes a second
+        double metresPerSecond;   // the boat's speed
+        int speedChanges;         // speeds given over 12 s
+    } cases[] = {{"1 Hz", 1, 2.0, 2}, {"10 Hz", 10, 4.7, 2}, {"5 Hz", 5, 0.5, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RealTimeProcessor p;
+        TrackRecorder t;
+        p.SetTrack(&t);
+        p.m_nSpeedSeconds = 5;
+        p.m_nSpeedUnit = 0;
+        g_nFixNumber = 1;
+        g_dSpeed = -1.0;
+        t.points.push_back({0, 0, 0});
+        int changes = 0;
+        for (int i = 0; i <= 12 * c.perSecond; ++i) {
+            // From 23:59:55 on, over midnight.
+            const int tenths = i * 10 / c.perSecond, second = 55 + tenths / 10;
+            char time[16];
+            std::snprintf(time, sizeof time, "%s%02d.%d0", second < 60 ? "2359" : "0000", second % 60, tenths % 10);
+            g_dSpeed = -1.0;
+            p.ProcessGpsSentence(at(3400000.0 + c.metresPerSecond * i / c.perSecond, 500000.0, time).c_str());
+            if (g_dSpeed != -1.0) {
+                ++changes;
+                EXPECT_NEAR(g_dSpeed, c.metresPerSecond, 1e-4) << time;
+            }
+        }
+        EXPECT_EQ(changes, c.speedChanges);
+    }
+    // At one fix a second the window is five fixes, as it has always been: the distance over 5.
+    RealTimeProcessor p;
+    p.SetTrack(&track);
+    track.points.push_back({0, 0, 0});
+    p.m_nSpeedSeconds = 5;
+    p.m_nSpeedUnit = 0;
+    g_dSpeed = -1.0;
+    const double run[] = {0.0, 1.0, 3.5, 4.0, 7.25, 9.0};
+    for (int i = 0; i < 6; ++i) {
+        char time[16];
+        std::snprintf(time, sizeof time, "1200%02d.00", i);
+        p.ProcessGpsSentence(at(3400000.0 + run[i], 500000.0, time).c_str());
+    }
+    EXPECT_NEAR(g_dSpeed, 9.0 / 5, 1e-4);
+    g_nFixNumber = 0;
 }
 
 TEST_F(LiveStateTest, HeadingSourcesAndCorrection) {
