@@ -3,6 +3,7 @@
 #include "AppUtilities.h"
 #include "BrelmontAppBase.h"
 #include "DepthRecordText.h"
+#include "DepthRowMark.h"
 #include "EditorBars.h"
 #include "FieldChecks.h"
 #include "NumberFields.h"
@@ -24,9 +25,16 @@ std::vector<CellRule> ColumnRules() {
     const long long quarter = 90LL * 3600 * 100;
     // Blanks typed around a date or a time are left out, as around a number.
     const auto trimmed = [](CellRule rule) { return [rule](const CString& text) { return rule(CString(text).Trim()); }; };
+    // "E": a whole number, or the recorder's mark of a row without a sounding of its moment.
+    const CellRule whole = IntegerCell(-2147483648LL, 2147483647);
+    const CellRule error = [whole](const CString& text) {
+        const CString mark = CString(text).Trim();
+        return mark == DepthMarkText(DepthMark::NotCurrent) || mark == DepthMarkText(DepthMark::Demo) ? CString()
+                                                                                                      : whole(text);
+    };
     return {IntegerCell(0, 2147483647),         trimmed(MonthDayYearCell()), trimmed(TimeOfDayCell()),
             IntegerCell(-quarter, quarter),     IntegerCell(-2 * quarter, 2 * quarter),
-            NumberCell(-12000, 12000),          IntegerCell(-2147483648LL, 2147483647),
+            NumberCell(-12000, 12000),          error,
             NumberCell(-12000, 12000)};
 }
 

@@ -202,6 +202,32 @@ TEST_F(GridDialogs, DepthEditorWritesTypedValuesInTheRecordsFormAndShowsWholeCol
     }
 }
 
+// Rows the recorder marked (no current depth "U", demo "V") open, are edited and saved with their
+// marks; the user accepts a row by typing 0 into its E cell, and a text that is neither is refused.
+TEST_F(GridDialogs, DepthEditorKeepsAndAcceptsTheMarksOfRowsWithoutASounding) {
+    const std::string rows = "N1D12-18-2024T08:30:00B11111111L43200000S12.340EUH1.200\r\n"
+                             "N2D12-18-2024T08:30:01B11111112L43200000S6.020EVH1.200\r\n";
+    std::string path = File("marked.dep", rows);
+    CDealEditSSDlg dlg;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        platform::test::QueueFileDialogAnswer(path);
+        d.Dialog()->SendMessage(WM_COMMAND, ID_DEALEDIT_OPEN);
+        TypeIntoCell(dlg.m_Grid, 2, 6, " 0 ");
+        EXPECT_EQ(dlg.m_Grid.GetItemText(2, 6), "0");
+        platform::test::QueueMessageBoxAnswer(IDOK);
+        TypeIntoCell(dlg.m_Grid, 1, 6, "X");
+        EXPECT_EQ(dlg.m_Grid.GetItemText(1, 6), "U");
+        TypeIntoCell(dlg.m_Grid, 1, 5, "12.5");
+        platform::test::QueueMessageBoxAnswer(IDYES);
+        d.Dialog()->SendMessage(WM_COMMAND, ID_DEALEDIT_SAVE);
+        d.Cancel();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(Read("marked.dep"), "N1D12-18-2024T08:30:00B11111111L43200000S12.500EUH1.200\r\n"
+                                  "N2D12-18-2024T08:30:01B11111112L43200000S6.020E0H1.200\r\n");
+    DeleteFile((path + ".bak").c_str());
+}
+
 TEST_F(GridDialogs, TablePagesLoadEditSortAndSaveTheirSection) {
     testing_support::WriteBytes(par, "[SndFile Param]\r\nPar000=002\r\nPar001=12.5:0.35\r\nPar002=7\r\n");
     CPropertySheet sheet("Test");
