@@ -1,5 +1,7 @@
 #include "NOut.h"
 
+#include "TSIPFormat.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -545,8 +547,12 @@ BOOL CNOut::bProcress10() {
     if (m_Buffer.Read(&id) != BUFFER_GET_OK) return NeedMore();
     if (id == DLE || id == ETX) return Reject();  // the tail of a packet, or a stuffed data byte
     int len = 0;
-    if (m_Buffer.GetTSIPDat(m_Frame + 1, &len, TRUE, FRAME_SIZE - 2) == BUFFER_GET_OK)
+    if (m_Buffer.GetTSIPDat(m_Frame + 1, &len, TRUE, FRAME_SIZE - 2) == BUFFER_GET_OK) {
+        // TSIP has no check: a packet of a report the decoder reads whose length is none of the
+        // report's has lost bytes, gained a stray or run into the next packet.
+        if (!CTSIPFormat::bReportLengthOk(m_Frame, len + 1)) return Reject();
         return Deliver(LOG_TSIP, id, static_cast<DWORD>(len + 1));
+    }
     if (len < 0) return Reject();  // broken, or no end within the frame buffer
     // A stray DLE on a sentence port would hold back every sentence until its frame fails.
     if (NoiseBefore(1, FRAME_SIZE, SENTENCES) == GOOD_FRAME) return Reject();

@@ -113,8 +113,9 @@ TEST_P(RecogniserInPieces, RecognisesEveryFrameKind) {
         {"OEM4 ASCII unknown name", FromText(Oem4Ascii("FOOA,COM1;1")), LOG_OEM4_ASCII, 0, 0},
         {"OEM4 binary", frames::Oem4(42, Bytes(72, 1)), LOG_OEM4_BINARY, 42, 104},
         {"Trimble", frames::Trimble(0x40, {1, 2, 3, 4}), LOG_TRIMBLE, 0x40, 10},
-        {"TSIP", frames::TsipWire(0x41, {1, 2, 3}), LOG_TSIP, 0x41, 7},
-        {"TSIP ending in a 0x10 data byte", frames::TsipWire(0x6D, {5, 0x10}), LOG_TSIP, 0x6D, 6},
+        {"TSIP", frames::TsipWire(0x41, {0x48, 0x1C, 0x33, 0x60, 0x05, 0x7B, 0x41, 0x60, 0, 0}), LOG_TSIP, 0x41, 14},
+        {"TSIP ending in a 0x10 data byte", frames::TsipWire(0x6D, Cat({{0x04}, Bytes(15, 1), {0x10}})), LOG_TSIP, 0x6D, 21},
+        {"TSIP of a report not decoded", frames::TsipWire(0x46, {1, 2, 3}), LOG_TSIP, 0x46, 7},
         {"CMC", frames::Cmc(20, {9, 8, 7}), LOG_CMC, 20, 9},
         {"short 0x40", Short40(7, {1, 2}), LOG_SHORT_40, 7, 10},
         {"long 0x40", Long40(120, {1, 2, 3}), LOG_LONG_40, 120, 12},
@@ -193,6 +194,8 @@ TEST_P(RecogniserInPieces, RejectsBadFramesAndFindsTheNextOne) {
         {"unknown [ prompt", FromText("[COM9]")},
         {"unknown F line", FromText("FSU Lost\r\n")},
         {"tilde frames off", FromText("~abc~")},
+        {"TSIP time with a byte too many", frames::TsipWire(0x41, Bytes(11, 0x41))},
+        {"TSIP DOPs of five satellites with four", frames::TsipWire(0x6D, Cat({{0x54}, Bytes(20, 0x40)}))},
     };
     for (const Case& c : cases) {
         CNOut out;
@@ -394,7 +397,7 @@ TEST_P(RecogniserInPieces, SurvivesNoiseAndTruncation) {
     std::vector<Bytes> good = {
         FromText(frames::Nmea("GPGGA,030719.000,3747.0873,S,17518.8938,E,1,08,1.1,59.9,M,23.7,M,,0000")),
         frames::Oem4(42, Bytes(72, 9)),
-        frames::TsipWire(0x6D, {0x43, 0x10, 0x10, 0x20}),
+        frames::TsipWire(0x6D, Cat({{0x43}, Bytes(16, 0x10), {0x10, 0x20, 3, 4}})),
         frames::Trimble(0x4B, Bytes(48, 1)),
         frames::Cmc(20, Bytes(68, 0x10)),
         Long40(130, {1, 2, 3, 4}),
