@@ -832,7 +832,12 @@ BOOL CNOut::bProcesssAA() {
     if (m_Frame[3] != 28) return Reject();
     int len = m_Frame[8] | (m_Frame[9] << 8);
     if (len > FRAME_SIZE - 32) return Reject();  // would not fit the frame buffer
-    if (!More(28, len + 4)) return NeedMore();
+    if (!More(28, len + 4)) {
+        // A log cut short takes the bytes after it for its own until its CRC fails: a good log
+        // or sentence that starts inside it meanwhile shows the cut, and is not held back.
+        if (NoiseBefore(1, len + 32, LOGS) == GOOD_FRAME) return Reject();
+        return NeedMore();
+    }
     if (!CCrc32::Test(m_Frame, len + 32)) return Reject();
     DecodeOEM4Binary();
     return Deliver(LOG_OEM4_BINARY, m_dwId, static_cast<DWORD>(len + 32));

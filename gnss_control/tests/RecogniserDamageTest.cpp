@@ -104,20 +104,22 @@ std::string Key(const frames::Frame& f) {
 // The frames a recogniser yields from a damaged stretch read piece bytes at a time, and then from
 // bytes that start no frame, as a receiver goes on sending, which end whatever the stretch left
 // open.
-std::vector<frames::Frame> Read(const Bytes& stretch, size_t piece) {
+std::vector<frames::Frame> Read(const Bytes& stretch, size_t piece, size_t* beforeTail = nullptr) {
     static const Bytes tail(9000, 0);
     CNOut out;
     out.m_dwF1PauseMs = 0;
     std::vector<frames::Frame> got = frames::ReadAll(out, stretch, piece);
+    if (beforeTail) *beforeTail = got.size();
     for (frames::Frame& f : frames::ReadAll(out, tail, 1024)) got.push_back(std::move(f));
     return got;
 }
 
 struct Tally {
     size_t cases = 0, lost = 0, made = 0, madeChecked = 0;
+    size_t held = 0;    // frames that came out only once bytes after the stretch came
     std::string first;  // the first fault, for the failure message
     void Add(const Tally& t) {
-        cases += t.cases, lost += t.lost, made += t.made, madeChecked += t.madeChecked;
+        cases += t.cases, lost += t.lost, made += t.made, madeChecked += t.madeChecked, held += t.held;
         if (first.empty()) first = t.first;
     }
 };
@@ -138,6 +140,13 @@ Tally Compare(const std::vector<frames::Frame>& expected, const std::vector<fram
         if (Checked(f.type)) ++t.madeChecked;
     }
     t.lost = want.size();
+    return t;
+}
+
+// Compare, and the frames of expected that came out only after the first `prompt` frames of got.
+Tally CompareHeld(const std::vector<frames::Frame>& expected, const std::vector<frames::Frame>& got, size_t prompt) {
+    Tally t = Compare(expected, got);
+    t.held = Compare(expected, std::vector<frames::Frame>(got.begin(), got.begin() + static_cast<long>(prompt))).lost - t.lost;
     return t;
 }
 
@@ -179,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(Reads, DamagedCaptures, ::testing::Values(size_t(1), si
                          });
 
 // Every checked sentence of the captures cut short at every length, followed by the frames after
-// it whole: nothing is made of the cut sentence, and every frame after it comes out.
+// it whole: nothing is made of the cut sentence, and every frame after it comes out as soon as its
+// own bytes are in.
 TEST_P(DamagedCaptures, ASentenceCutShortNeverJoinsTheNext) {
     std::string table;
     Tally all;
@@ -193,19 +203,27 @@ TEST_P(DamagedCaptures, ASentenceCutShortNeverJoinsTheNext) {
             const size_t last = WindowEnd(*c, k, 256);
             const std::vector<frames::Frame> after = Frames(*c, k + 1, last);
             const Bytes rest = Slice(*c, c->ends[k], c->ends[last]);
+            // What the frames after it hold back of themselves at the stretch's end (a frame of the
+            // Ashtech capture's unknown messages that waits for more) is none of the cut's doing.
+            size_t prompt = 0;
+            const size_t heldAnyway = CompareHeld(after, Read(rest, Piece(), &prompt), prompt).held;
             for (size_t kept = 1; kept < s.size; ++kept) {
                 Bytes stretch = Slice(*c, c->begins[k], c->begins[k] + kept);
                 frames::Append(stretch, rest);
-                Tally t = Compare(after, Read(stretch, Piece()));
-                if ((t.lost || t.made) && capture.first.empty())
+                const std::vector<frames::Frame> got = Read(stretch, Piece(), &prompt);
+                Tally t = CompareHeld(after, got, prompt);
+                t.held -= std::min(t.held, heldAnyway);
+                if ((t.lost || t.made || t.held) && capture.first.empty())
                     capture.first = c->name + ": sentence " + std::to_string(k) + " cut to " + std::to_string(kept) +
-                                    " bytes: " + std::to_string(t.lost) + " lost, " + std::to_string(t.made) + " made up";
+                                    " bytes: " + std::to_string(t.lost) + " lost, " + std::to_string(t.made) +
+                                    " made up, " + std::to_string(t.held) + " held back";
                 capture.Add(t);
             }
         }
         char line[200];
-        std::snprintf(line, sizeof line, "%-28s %5zu sentences %6zu cuts: %4zu frames made up (%zu with a check), %4zu lost\n",
-                      c->name.c_str(), sentences, capture.cases, capture.made, capture.madeChecked, capture.lost);
+        std::snprintf(line, sizeof line,
+                      "%-28s %5zu sentences %6zu cuts: %4zu frames made up (%zu with a check), %4zu lost, %4zu held back\n",
+                      c->name.c_str(), sentences, capture.cases, capture.made, capture.madeChecked, capture.lost, capture.held);
         table += line;
         all.Add(capture);
     }
@@ -213,6 +231,7 @@ TEST_P(DamagedCaptures, ASentenceCutShortNeverJoinsTheNext) {
     Print("Sentences cut short", table);
     EXPECT_EQ(all.made, 0u) << all.first;
     EXPECT_EQ(all.lost, 0u) << all.first;
+    EXPECT_EQ(all.held, 0u) << all.first;
 }
 
 struct Stray {
@@ -321,7 +340,8 @@ TEST_P(DamagedCaptures, ADamagedTsipPacketIsNeverDeliveredAltered) {
 }
 
 // Every OEM4 log of the binary capture cut short, followed by the frames after it whole: whatever
-// a frame found inside the cut log's bytes is, it never swallows the logs after it. Every length is
+// a frame found inside the cut log's bytes is, it never swallows the logs after it, and neither the
+// cut log nor such a frame holds them back once their own bytes are in. Every length is
 // tried on every eighth log, on the others the first 40 and last 8 and every thirteenth. Frames
 // made up inside the cut bytes are counted by kind (a Trimble packet's 16-bit check passes by chance).
 TEST_P(DamagedCaptures, AFrameInsideACutLogNeverSwallowsTheNextLog) {
@@ -341,8 +361,9 @@ TEST_P(DamagedCaptures, AFrameInsideACutLogNeverSwallowsTheNextLog) {
             if (!every && kept > 40 && kept + 8 < log.size && kept % 13) continue;
             Bytes stretch = Slice(*c, c->begins[k], c->begins[k] + kept);
             frames::Append(stretch, rest);
-            const std::vector<frames::Frame> got = Read(stretch, Piece());
-            Tally t = Compare(after, got);
+            size_t prompt = 0;
+            const std::vector<frames::Frame> got = Read(stretch, Piece(), &prompt);
+            Tally t = CompareHeld(after, got, prompt);
             if (t.made) {
                 std::multiset<std::string> want;
                 for (const frames::Frame& f : after) want.insert(Key(f));
@@ -352,9 +373,9 @@ TEST_P(DamagedCaptures, AFrameInsideACutLogNeverSwallowsTheNextLog) {
                     decodedTsip += DecodedTsip(f);
                 }
             }
-            if (t.lost && all.first.empty())
+            if ((t.lost || t.held) && all.first.empty())
                 all.first = "log " + std::to_string(k) + " cut to " + std::to_string(kept) + " bytes: " +
-                            std::to_string(t.lost) + " frames after it lost";
+                            std::to_string(t.lost) + " frames after it lost, " + std::to_string(t.held) + " held back";
             all.Add(t);
         }
     }
@@ -362,10 +383,11 @@ TEST_P(DamagedCaptures, AFrameInsideACutLogNeverSwallowsTheNextLog) {
     for (const auto& [kind, n] : madeByKind) kinds += " kind " + std::to_string(kind) + ": " + std::to_string(n) + ";";
     char line[400];
     std::snprintf(line, sizeof line,
-                  "%-28s %4zu logs %6zu cuts: %4zu frames after the cut lost, %4zu made up (%s %zu TSIP reports decoded)\n",
-                  c->name.c_str(), logs, all.cases, all.lost, all.made, kinds.c_str(), decodedTsip);
+                  "%-28s %4zu logs %6zu cuts: %4zu frames after the cut lost, %4zu held back, %4zu made up (%s %zu TSIP reports decoded)\n",
+                  c->name.c_str(), logs, all.cases, all.lost, all.held, all.made, kinds.c_str(), decodedTsip);
     Print("OEM4 logs cut short", line);
     EXPECT_EQ(all.lost, 0u) << all.first;
+    EXPECT_EQ(all.held, 0u) << all.first;
     EXPECT_EQ(madeByKind[LOG_OEM4_BINARY] + madeByKind[LOG_NMEA] + decodedTsip, 0u);
 }
 
