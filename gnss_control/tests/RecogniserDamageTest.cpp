@@ -103,7 +103,7 @@ std::string Key(const frames::Frame& f) {
 
 // The frames a recogniser yields from a damaged stretch read piece bytes at a time, and then from
 // bytes that start no frame, as a receiver goes on sending, which end whatever the stretch left
-// open.
+// open; beforeTail receives how many came before those bytes.
 std::vector<frames::Frame> Read(const Bytes& stretch, size_t piece, size_t* beforeTail = nullptr) {
     static const Bytes tail(9000, 0);
     CNOut out;
