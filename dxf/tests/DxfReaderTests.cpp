@@ -3,6 +3,7 @@
 #include "DxfWriter.h"
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <optional>
 #include <random>
 
@@ -990,6 +991,54 @@ TEST(DxfReader, ADimensionWhoseBlockIsLostIsDrawnOnlyFromItsOwnGroups) {
             }
             EXPECT_EQ(0u, outside) << "the first at " << first;
         }
+    }
+}
+
+// A whole drawing whose dimension names a block the file does not hold (no line lost): a rotated
+// one with all its points is drawn again from them; one without its second definition point, and
+// a radius one, keep no picture, and the load says the drawing is damaged.
+TEST(DxfReader, ADimensionNamingABlockTheFileLacksIsDrawnAgainOnlyFromAllItsPoints) {
+    const auto withoutBlock = [](const char* name) {
+        std::vector<std::string> lines = kDimensionedDrawing;
+        const auto named = std::find(lines.begin(), lines.end(), name);
+        const auto begin = named - 5;  // "0" "BLOCK" "8" "0" "2" name
+        const auto end = std::find(named, lines.end(), "ENDBLK") + 3;
+        lines.erase(begin, end);
+        return lines;
+    };
+    const struct {
+        const char* what;
+        const char* block;
+        size_t dimension;
+        bool secondPoint;
+        size_t rebuiltPieces;
+        DxfReadResult result;
+    } cases[] = {{"rotated, all points", "*D1", 1, true, 8, DxfReadResult::Ok},
+                 {"rotated, no second definition point", "*D1", 1, false, 0, DxfReadResult::Damaged},
+                 {"radius", "*D2", 2, true, 0, DxfReadResult::Damaged}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines = withoutBlock(c.block);
+        if (!c.secondPoint) {
+            const std::vector<std::string> point = {"14", "3400060.0", "24", "500060.0"};
+            const auto second = std::search(lines.begin(), lines.end(), point.begin(), point.end());
+            ASSERT_NE(lines.end(), second);
+            lines.erase(second, second + 4);
+        }
+        DrawingStore store;
+        DxfReadResult r;
+        ASSERT_EQ(1, Load(store, Joined(lines), &r));
+        EXPECT_EQ(c.result, r);
+        ASSERT_EQ(5u, store.TopLevel().Count());
+        const StoreBlock* built = store.BlockById(DataAt<DimensionData>(store.TopLevel(), c.dimension).blockId);
+        if (c.rebuiltPieces) {
+            ASSERT_NE(nullptr, built);
+            EXPECT_EQ(c.rebuiltPieces, built->entities.Count());
+        } else {
+            EXPECT_EQ(nullptr, built);
+            EXPECT_EQ(3u, store.Blocks().size());  // the other dimensions' blocks only
+        }
+        for (const Point3& p : BlockPoints(store)) EXPECT_TRUE(InTheDimensionedDrawing(p)) << p.x << ", " << p.y;
     }
 }
 

@@ -1,6 +1,7 @@
-// The recogniser on arbitrary bytes: every frame it yields stays inside its frame buffer and
-// every checked kind passes its own check.
+// The recogniser on arbitrary bytes: every frame it yields stays inside its frame buffer, every
+// checked kind passes its own check and every TSIP report that is decoded has one of its lengths.
 #include "FuzzCommon.h"
+#include "TSIPFormat.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             case LOG_TRIMBLE:
                 if (f[o.Size() - 1] != 0x03) std::abort();
+                break;
+            case LOG_TSIP:  // no check: a report that is decoded comes only with one of its lengths
+                if (!CTSIPFormat::bReportLengthOk(f, static_cast<int>(o.Size()))) std::abort();
                 break;
             default:
                 break;

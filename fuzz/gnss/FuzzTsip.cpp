@@ -15,18 +15,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     wire.push_back(0x10);
     wire.push_back(0x03);
 
+    std::vector<BYTE> frame = {0x10, wire[1]};  // the packet as the recogniser keeps it
+    frame.insert(frame.end(), data + 1, data + size);
+    frame.push_back(0x10);
+    frame.push_back(0x03);
+
     CNOut out;
     CTSIPFormat tsip;
-    int frames = 0;
+    int whole = 0;
     fuzz_gnss::Recognise(out, wire.data(), wire.size(), [&](CNOut& o) {
         if (o.Type() != LOG_TSIP) return;
-        ++frames;
+        whole += o.Size() == frame.size() && std::memcmp(o.Get(), frame.data(), frame.size()) == 0;
         tsip.vProcessTSIPData(o.Get(), static_cast<int>(o.Size()));
     });
-    // A well-stuffed packet is always found whole, unless a sentence with a good check sum lies
-    // inside it: the recogniser then gives the packet up as line noise.
-    const bool mayHoldSentence = std::memchr(data + 1, '$', size - 1) != nullptr;
-    if (frames != 1 && !mayHoldSentence) __builtin_trap();
+    // A well-stuffed packet is found whole exactly when its length is one of its report's, unless
+    // a sentence or an OEM4 log with a good check lies inside it: the recogniser then gives the
+    // packet up as noise.
+    const bool known = CTSIPFormat::bReportLengthOk(frame.data(), static_cast<int>(frame.size()));
+    const bool mayHoldFrame = std::memchr(data + 1, '$', size - 1) || std::memchr(data + 1, '#', size - 1) ||
+                              std::memchr(data + 1, 0xAA, size - 1);
+    if (whole > 1 || (!known && whole)) __builtin_trap();
+    if (known && !whole && !mayHoldFrame) __builtin_trap();
     CTSIPFormat copy(tsip);
     (void)copy;
     return 0;

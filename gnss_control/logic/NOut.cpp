@@ -1,5 +1,7 @@
 #include "NOut.h"
 
+#include "TSIPFormat.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -172,10 +174,19 @@ FrameVerdict GoodLineFrom(const BYTE* p, int n, int from, int to, int* resume) {
             int star = (p[j - 1] == '\r' ? j - 1 : j) - 3;
             int hi = star > start ? HexValue(p[star + 1]) : -1, lo = star > start ? HexValue(p[star + 2]) : -1;
             if (star > start && p[star] == '*' && hi >= 0 && lo >= 0) {
-                // Every '$' of the line, walking back from the star with the XOR of what follows it.
+                // The '$' of the line that a sentence reaching the star can start at, walking back
+                // from the star with the XOR of what follows it: a sentence ends at a '$' (but for
+                // the second of "$$") or a '!' after its first byte (see SentenceCut).
                 BYTE x = 0;
+                int dollars = 0, above = 0;  // the '$' after k, and the nearest of them
                 for (int k = star - 1; k >= start; --k) {
-                    if (p[k] == '$' && k < last && x == hi * 16 + lo) return GOOD_FRAME;
+                    if (p[k] == '!') break;
+                    if (p[k] == '$') {
+                        if (dollars > 1 || (dollars == 1 && above != k + 1)) break;
+                        if (k < last && x == hi * 16 + lo) return GOOD_FRAME;
+                        ++dollars;
+                        above = k;
+                    }
                     x ^= p[k];
                 }
             }
@@ -208,6 +219,7 @@ bool Long40Ok(const BYTE* f, int len) {
 enum NoiseKinds {
     SENTENCES,  // '$' lines
     TEXT,       // '$' lines and OEM4 ASCII logs: all that a text line can hold
+    LOGS,       // '$' lines and OEM4 logs, ASCII and binary (a CRC-32 each)
     ALL,        // also every binary frame with a strong check, and TSIP packets
 };
 
@@ -287,12 +299,10 @@ FrameVerdict CheckedFrameAt(const BYTE* p, int n) {
     }
 }
 
-// The first bytes CheckedFrameAt looks at, by the kinds counted.
+// The first bytes CheckedFrameAt looks at for all kinds; text holds '#' alone, logs '#' and 0xAA.
 struct CheckedStarts {
-    bool text[256];
     bool all[256];
-    constexpr CheckedStarts() : text(), all() {
-        text[0x23] = true;  // '#'
+    constexpr CheckedStarts() : all() {
         for (int c : {0x23, 0x3C, 0xAA, 0x01, 0x02, 0x40, 0x10}) all[c] = true;
     }
 };
@@ -304,13 +314,26 @@ FrameVerdict CheckedFrameFrom(const BYTE* p, int n, int from, int to, NoiseKinds
     const int last = to < n ? to : n;
     *resume = from > last ? from : last;
     if (kinds == SENTENCES) return NO_GOOD_FRAME;
-    const bool* starts = kinds == TEXT ? kCheckedStarts.text : kCheckedStarts.all;
     int undecided = -1;
-    for (int k = from; k < last; ++k) {
-        if (!starts[p[k]]) continue;
+    const auto at = [&](int k) {
         const FrameVerdict v = CheckedFrameAt(p + k, n - k);
-        if (v == GOOD_FRAME) return GOOD_FRAME;
-        if (v == UNDECIDED && undecided < 0) undecided = k;
+        if (v == UNDECIDED && (undecided < 0 || k < undecided)) undecided = k;
+        return v == GOOD_FRAME;
+    };
+    if (kinds == ALL) {
+        for (int k = from; k < last; ++k)
+            if (kCheckedStarts.all[p[k]] && at(k)) return GOOD_FRAME;
+    } else {
+        // One or two first bytes: found where they are.
+        for (const BYTE first : {BYTE('#'), BYTE(0xAA)}) {
+            if (first == 0xAA && kinds != LOGS) break;
+            for (int k = from; k < last; ++k) {
+                const void* hit = std::memchr(p + k, first, static_cast<size_t>(last - k));
+                if (!hit) break;
+                k = static_cast<int>(static_cast<const BYTE*>(hit) - p);
+                if (at(k)) return GOOD_FRAME;
+            }
+        }
     }
     if (undecided < 0) return NO_GOOD_FRAME;
     *resume = undecided;
@@ -410,10 +433,10 @@ CNOutUnknown::RETURN CNOut::Read() {
         if (eRead(m_Frame, 1, TRUE) == NEED_MORE) {
             // Nothing held: no frame has begun, and the next one starts its noise look afresh
             // (the state now reads NEED_MORE, as in the middle of a frame).
-            m_iNoiseFrom = 0;
+            m_iNoiseFrom = m_iCutFrom = 0;
             return NEED_MORE;
         }
-        if (!sameFrame) m_iNoiseFrom = 0;
+        if (!sameFrame) m_iNoiseFrom = m_iCutFrom = 0;
         BOOL handled;
         switch (m_Frame[0]) {
             case 0x01: handled = bProcress01(); break;
@@ -446,8 +469,8 @@ CNOutUnknown::RETURN CNOut::Read() {
     }
 }
 
-BOOL CNOut::Reject() {
-    m_Buffer.ReSync(1);
+BOOL CNOut::Reject(int resume) {
+    m_Buffer.ReSync(resume);
     m_eState = FRAME_READY;
     return FALSE;
 }
@@ -501,8 +524,13 @@ BOOL CNOut::bProcress01() {
     if (!More(1, 3)) return m_eState == NEED_MORE ? TRUE : Reject();
     if (m_Frame[2] != static_cast<BYTE>(255 - m_Frame[1])) return Reject();
     int len = m_Frame[3];
-    if (!More(4, len + 2)) return m_eState == NEED_MORE ? TRUE : Reject();
+    if (!More(4, len + 2)) return m_eState == NEED_MORE ? WaitWeak(len + 6) : Reject();
     if (!CmcSumOk(m_Frame, len)) return Reject();
+    // A 16-bit check passes by chance inside damaged bytes: a frame with a CRC-32 starting
+    // inside this one shows that it is such a chance, which must not swallow that frame.
+    const auto noise = static_cast<FrameVerdict>(NoiseBefore(1, len + 6, LOGS));
+    if (noise == GOOD_FRAME) return Reject();
+    if (noise == UNDECIDED) return NeedMore();
     return Deliver(LOG_CMC, m_Frame[1], static_cast<DWORD>(len + 6));
 }
 
@@ -511,8 +539,13 @@ BOOL CNOut::bProcress02() {
     if (!Enabled(0x800)) return Reject();
     if (!More(1, 3)) return m_eState == NEED_MORE ? TRUE : Reject();
     int len = m_Frame[3];
-    if (!More(4, len + 2)) return m_eState == NEED_MORE ? TRUE : Reject();
+    if (!More(4, len + 2)) return m_eState == NEED_MORE ? WaitWeak(len + 6) : Reject();
     if (!TrimbleOk(m_Frame, len)) return Reject();
+    // A 16-bit check passes by chance inside damaged bytes: a frame with a CRC-32 starting
+    // inside this one shows that it is such a chance, which must not swallow that frame.
+    const auto noise = static_cast<FrameVerdict>(NoiseBefore(1, len + 6, LOGS));
+    if (noise == GOOD_FRAME) return Reject();
+    if (noise == UNDECIDED) return NeedMore();
     return Deliver(LOG_TRIMBLE, m_Frame[2], static_cast<DWORD>(len + 6));
 }
 
@@ -545,11 +578,20 @@ BOOL CNOut::bProcress10() {
     if (m_Buffer.Read(&id) != BUFFER_GET_OK) return NeedMore();
     if (id == DLE || id == ETX) return Reject();  // the tail of a packet, or a stuffed data byte
     int len = 0;
-    if (m_Buffer.GetTSIPDat(m_Frame + 1, &len, TRUE, FRAME_SIZE - 2) == BUFFER_GET_OK)
+    if (m_Buffer.GetTSIPDat(m_Frame + 1, &len, TRUE, FRAME_SIZE - 2) == BUFFER_GET_OK) {
+        // TSIP has no check: a packet of a report the decoder reads whose length is none of the
+        // report's has lost bytes, gained a stray or run into the next packet.
+        if (!CTSIPFormat::bReportLengthOk(m_Frame, len + 1)) return Reject();
+        // Nor does a packet found inside damaged bytes swallow a sentence or an OEM4 log.
+        const int wire = m_Buffer.iHeldFromSync() - m_Buffer.iAmount();
+        const auto noise = static_cast<FrameVerdict>(NoiseBefore(1, wire, LOGS));
+        if (noise == GOOD_FRAME) return Reject();
+        if (noise == UNDECIDED) return NeedMore();
         return Deliver(LOG_TSIP, id, static_cast<DWORD>(len + 1));
+    }
     if (len < 0) return Reject();  // broken, or no end within the frame buffer
-    // A stray DLE on a sentence port would hold back every sentence until its frame fails.
-    if (NoiseBefore(1, FRAME_SIZE, SENTENCES) == GOOD_FRAME) return Reject();
+    // A stray DLE on a sentence or OEM4 port would hold back every frame until its packet fails.
+    if (NoiseBefore(1, FRAME_SIZE, LOGS) == GOOD_FRAME) return Reject();
     return NeedMore();
 }
 
@@ -583,6 +625,8 @@ BOOL CNOut::bProcress24() {
         const auto noise = static_cast<FrameVerdict>(Enabled(0x20) ? NoiseBefore(1, 2, SENTENCES) : NO_GOOD_FRAME);
         if (noise == GOOD_FRAME) return Reject();
         if (!More(1, 5)) return NeedMore();
+        // Two command letters: after a run of stray '$' another '$' or a frame's first byte follows.
+        if (!IsLetter(m_Frame[2]) || !IsLetter(m_Frame[3])) return Reject();
         int len = m_Frame[5];
         if (!More(6, len + 3) || noise == UNDECIDED) return NeedMore();
         if (CnTestXor::Checksum(m_Frame, len + 7) != 0) return Reject();
@@ -591,7 +635,9 @@ BOOL CNOut::bProcress24() {
         Lookup(kZvFrames, letters, id);
         return Deliver(LOG_ZV_FRAME, id, static_cast<DWORD>(len + 9));
     }
+    // A line cut short: what was read of it is dropped, and the next sentence starts.
     if (Enabled(0x400000) && next == '>') {
+        if (const int cut = SentenceCut()) return Reject(cut);
         RETURN r = Line();
         if (r == NEED_MORE) return TRUE;
         if (r == BAD_LINE) return FALSE;
@@ -609,6 +655,7 @@ BOOL CNOut::bProcress24() {
         return DeliverLine(LOG_DOLLAR_GT, id);
     }
     if (!Enabled(0x20)) return Deliver(LOG_NONE, 0, 1);
+    if (const int cut = SentenceCut()) return Reject(cut);
     RETURN r = Line();
     if (r == NEED_MORE) return TRUE;
     if (r == BAD_LINE) return FALSE;
@@ -785,7 +832,12 @@ BOOL CNOut::bProcesssAA() {
     if (m_Frame[3] != 28) return Reject();
     int len = m_Frame[8] | (m_Frame[9] << 8);
     if (len > FRAME_SIZE - 32) return Reject();  // would not fit the frame buffer
-    if (!More(28, len + 4)) return NeedMore();
+    if (!More(28, len + 4)) {
+        // A log cut short takes the bytes after it for its own until its CRC fails: a good log
+        // or sentence that starts inside it meanwhile shows the cut, and is not held back.
+        if (NoiseBefore(1, len + 32, LOGS) == GOOD_FRAME) return Reject();
+        return NeedMore();
+    }
     if (!CCrc32::Test(m_Frame, len + 32)) return Reject();
     DecodeOEM4Binary();
     return Deliver(LOG_OEM4_BINARY, m_dwId, static_cast<DWORD>(len + 32));
@@ -860,6 +912,33 @@ BOOL CNOut::DeliverUnchecked(int at, int more, DWORD id) {
     if (noise == GOOD_FRAME) return Reject();
     if (!More(at, more) || noise == UNDECIDED) return NeedMore();
     return Deliver(LOG_FIXED_REPLY, id, static_cast<DWORD>(at + more));
+}
+
+BOOL CNOut::WaitWeak(int size) {
+    // A stray first byte on a sentence or OEM4 port would hold back the frames after it until
+    // its own frame's bytes are in and fail.
+    if (NoiseBefore(1, size, LOGS) == GOOD_FRAME) return Reject();
+    return TRUE;
+}
+
+int CNOut::SentenceCut() {
+    // The line's bytes held so far (frame bytes 1 on, as CopyStr takes them); what an earlier
+    // look at this line found no such byte in is not looked at again.
+    const int end = 1 + m_Buffer.iLineRun(FRAME_SIZE - 3);
+    const BYTE* p = m_Buffer.PeekFromSync();
+    const int from = std::max(m_iCutFrom, 1);
+    int cut = end;
+    if (from < end) {
+        if (const void* b = std::memchr(p + from, '!', static_cast<size_t>(end - from)))
+            cut = static_cast<int>(static_cast<const BYTE*>(b) - p);
+        const int after = std::max(from, 2);
+        if (after < cut)
+            if (const void* d = std::memchr(p + after, '$', static_cast<size_t>(cut - after)))
+                cut = static_cast<int>(static_cast<const BYTE*>(d) - p);
+    }
+    if (cut < end) return cut;
+    m_iCutFrom = end;
+    return 0;
 }
 
 int CNOut::NoiseBefore(int from, int to, int kinds) {

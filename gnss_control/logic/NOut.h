@@ -114,7 +114,8 @@ protected:
     void DecodeOEM4Binary();
 
 private:
-    BOOL Reject();
+    // The attempt fails: the next one starts at frame offset resume (the byte after the first).
+    BOOL Reject(int resume = 1);
     BOOL NeedMore();
     BOOL Deliver(LOG_TYPE type, DWORD id, DWORD size);
     // A text line without a check of its own (m_Frame, m_dwSize): delivered unless a good frame
@@ -123,6 +124,9 @@ private:
     // A fixed reply whose head (at bytes) passed its check: its body of more bytes follows, and is
     // delivered unless a good frame starts inside it.
     BOOL DeliverUnchecked(int at, int more, DWORD id);
+    // A frame of size bytes with a 16-bit check still arriving (state NEED_MORE): TRUE, unless a
+    // sentence or an OEM4 log starts inside it (rejected).
+    BOOL WaitWeak(int size);
     BOOL Enabled(DWORD bits) const { return (m_dwLogMask & bits) != 0; }
     // Reads the rest of a text line; FRAME_READY, NEED_MORE (state set) or BAD_LINE (resynced).
     RETURN Line();
@@ -133,9 +137,15 @@ private:
     // none, 1 one, 2 not known yet. A frame without a check of its own that holds one was begun by
     // line noise; the look resumes where an earlier one stopped.
     int NoiseBefore(int from, int to, int kinds);
+    // A '$' line ends at a '$' (but for the second of "$$", which the maker's replies begin with)
+    // or a '!' after its first byte: no sentence holds one, so the line was cut short and the
+    // next sentence starts there. That byte's frame offset, or 0 while none is held before the
+    // line's end; the look resumes where an earlier one stopped.
+    int SentenceCut();
     BOOL TextPrefixes(const char* const* prefixes, const DWORD* ids, int count, LOG_TYPE type);
 
     int m_iNoiseFrom = 0;  // where NoiseBefore resumes in the frame being read
+    int m_iCutFrom = 0;    // where SentenceCut resumes
     DWORD m_dwPauseStart = 0;
     bool m_bPaused = false;
 };

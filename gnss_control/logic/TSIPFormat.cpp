@@ -4,8 +4,10 @@
 #include "Convert.h"
 #include "EcefToGeodetic.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -25,7 +27,53 @@ BLH FromXYZ(double X, double Y, double Z) {
     gnss_detail::XyzToBlh(convert, X, Y, Z, blh);
     return blh;
 }
+
+// The reports decoded here and by the control, with the numbers of their data bytes (between the
+// id and the closing DLE ETX). The recogniser delivers no packet of these reports with another.
+enum class LengthRule {
+    OneOf,      // one of the lengths given
+    PlusCount,  // the length given and one byte a satellite, their count in bits 4-7 of data byte 0
+    AtLeast,    // the length given or more
+};
+struct ReportLengths {
+    BYTE id;
+    int sub;  // the data byte 0 that selects the report, or -1 for every packet of the id
+    LengthRule rule;
+    int lengths[3];  // 0: no further length
+};
+constexpr ReportLengths kReportLengths[] = {
+    {0x41, -1, LengthRule::OneOf, {10}},          // time of week, week, UTC offset
+    {0x42, -1, LengthRule::OneOf, {16, 20}},      // X, Y, Z and the time of fix as a float or a double
+    {0x4A, -1, LengthRule::OneOf, {20, 24, 9}},   // the same for latitude, longitude, altitude; 9: reference altitude
+    {0x5C, -1, LengthRule::OneOf, {24}},          // one satellite's tracking status (the control's table)
+    {0x6D, -1, LengthRule::PlusCount, {17}},      // fix mode and count, four DOPs, the satellites' numbers
+    {0x83, -1, LengthRule::OneOf, {36, 40}},      // X, Y, Z, clock bias and the time of fix as a float or a double
+    {0x84, -1, LengthRule::OneOf, {36, 40}},      // the same for latitude, longitude, altitude
+    {0x8B, 2, LengthRule::OneOf, {26}},           // the precision values
+    {0x8F, 0x20, LengthRule::OneOf, {56, 64}},    // the last fix with its extra information
+    {0x8F, 0x71, LengthRule::OneOf, {20}},        // two 16-bit values, a byte and three floats
+    {0x8F, 0x7B, LengthRule::AtLeast, {29}},      // the identification: its text from byte 29 on
+    {0xBB, -1, LengthRule::OneOf, {40}},          // the receiver's set-up
+};
 }  // namespace
+
+bool CTSIPFormat::bReportLengthOk(const unsigned char* frame, int length) {
+    if (!frame || length < 4) return true;  // no report at all: nothing here decodes it
+    const unsigned char* d = frame + 2;
+    const int n = length - 4;
+    for (const ReportLengths& r : kReportLengths) {
+        if (r.id != frame[1] || (r.sub >= 0 && (n < 1 || d[0] != r.sub))) continue;
+        switch (r.rule) {
+            case LengthRule::OneOf:
+                return std::find(std::begin(r.lengths), std::end(r.lengths), n) != std::end(r.lengths) && n > 0;
+            case LengthRule::PlusCount:
+                return n >= 1 && n == r.lengths[0] + (d[0] >> 4);
+            case LengthRule::AtLeast:
+                return n >= r.lengths[0];
+        }
+    }
+    return true;
+}
 
 CTSIPFormat::CTSIPFormat(const CTSIPFormat& o) { *this = o; }
 
@@ -54,28 +102,24 @@ CTSIPFormat& CTSIPFormat::operator=(const CTSIPFormat& o) {
 }
 
 void CTSIPFormat::vProcessTSIPData(const unsigned char* frame, int length) {
-    if (!frame || length < 4) return;
+    if (!frame || length < 4 || !bReportLengthOk(frame, length)) return;
     const unsigned char* d = frame + 2;
     const int n = length - 4;  // data bytes between the id and the closing DLE ETX
     switch (frame[1]) {
         case 0x41:
-            if (n < 6) return;
             m_fTime = F(d);
             m_wWeek = W(d + 4);
             break;
         case 0x42:
-            if (n < (length == 20 ? 16 : 20)) return;
             m_Pos = FromXYZ(F(d), F(d + 4), F(d + 8));
             m_fTime = length == 20 ? F(d + 12) : static_cast<float>(D(d + 12));
             break;
         case 0x4A:
             if (length == 13) return;
-            if (n < (length == 24 ? 20 : 24)) return;
             m_Pos = BLH(F(d), F(d + 4), F(d + 8));
             m_fTime = length == 24 ? F(d + 16) : static_cast<float>(D(d + 16));
             break;
         case 0x6D:
-            if (n < 17) return;
             if (!m_pSatCount) m_pSatCount = new BYTE(0);
             *m_pSatCount = static_cast<BYTE>(d[0] >> 4);
             m_fPdop = F(d + 1);
@@ -84,17 +128,15 @@ void CTSIPFormat::vProcessTSIPData(const unsigned char* frame, int length) {
             m_fTdop = F(d + 13);
             break;
         case 0x83:
-            if (n < (length == 40 ? 36 : 40)) return;
             m_Pos = FromXYZ(D(d), D(d + 8), D(d + 16));
             m_fTime = length == 40 ? F(d + 32) : static_cast<float>(D(d + 32));
             break;
         case 0x84:
-            if (n < (length == 40 ? 36 : 40)) return;
             m_Pos = BLH(D(d), D(d + 8), D(d + 16));
             m_fTime = length == 40 ? F(d + 32) : static_cast<float>(D(d + 32));
             break;
         case 0x8B:
-            if (n < 26 || d[0] != 2) return;
+            if (n < 1 || d[0] != 2) return;
             m_dw8BValue = d[5];
             m_f8BPrecision[0] = F(d + 14);
             m_f8BPrecision[1] = F(d + 10);
@@ -104,10 +146,8 @@ void CTSIPFormat::vProcessTSIPData(const unsigned char* frame, int length) {
         case 0x8F:
             if (n < 1) return;
             if (d[0] == 0x20) {
-                if (n < 28) return;
                 m_u8F20 = d[27];
             } else if (d[0] == 0x71) {
-                if (n < 20) return;
                 m_w8F71[0] = W(d + 2);
                 m_w8F71[1] = W(d + 4);
                 m_u8F71 = d[6];
@@ -115,7 +155,6 @@ void CTSIPFormat::vProcessTSIPData(const unsigned char* frame, int length) {
                 m_f8F71[1] = F(d + 12);
                 m_f8F71[2] = F(d + 16);
             } else if (d[0] == 0x7B) {
-                if (n < 29) return;
                 const char* text = reinterpret_cast<const char*>(d + 29);
                 size_t len = 0;
                 while (29 + static_cast<int>(len) < n && text[len]) ++len;
@@ -123,7 +162,6 @@ void CTSIPFormat::vProcessTSIPData(const unsigned char* frame, int length) {
             }
             break;
         case 0xBB:
-            if (length != 44) return;
             m_fEleMask = static_cast<float>(F(d + 5) * 57.29577951308232);
             break;
         default:

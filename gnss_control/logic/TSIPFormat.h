@@ -18,9 +18,14 @@ public:
     CTSIPFormat(const CTSIPFormat& o);
     CTSIPFormat& operator=(const CTSIPFormat& o);
 
-    // One de-stuffed report: DLE, id, data, DLE, ETX; length counts all of them. Reports too short
-    // for the fields they carry change nothing.
+    // One de-stuffed report: DLE, id, data, DLE, ETX; length counts all of them. A report of a
+    // length that is none of its own (bReportLengthOk) changes nothing.
     void vProcessTSIPData(const unsigned char* frame, int length);
+
+    // Whether a de-stuffed packet (as for vProcessTSIPData) has one of the lengths of its report:
+    // TSIP has no check, so a stray byte inside a packet or a lost end shows only in its length.
+    // Packets of reports that nothing here decodes have any length.
+    static bool bReportLengthOk(const unsigned char* frame, int length);
 
     static void cmd_0x35s(TSIPPKT* pkt, BYTE a, BYTE b, BYTE c, BYTE d);
     static void cmd_0x3C(TSIPPKT* pkt, BYTE sv);

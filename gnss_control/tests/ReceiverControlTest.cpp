@@ -354,6 +354,15 @@ TEST_F(ReceiverControlTest, NmeaSatellitesOfTheReceiverMatchTheReference) {
     EXPECT_TRUE(host.fixes.empty());  // NMEA positions are the host's own business
 }
 
+// Report 0x8F-0x7B: 28 bytes after its sub-code, then the receiver's name.
+Bytes TsipIdentification() {
+    Bytes data(29, 0);
+    data[0] = 0x7B;
+    for (char c : std::string("LASSEN IQ")) data.push_back(static_cast<BYTE>(c));
+    data.push_back(0);
+    return frames::TsipWire(0x8F, data);
+}
+
 // TSIP: identified by report 0x8F-0x7B, kept alive every second, satellites from report 0x5C.
 TEST_F(ReceiverControlTest, TsipReceiverIsIdentifiedKeptAliveAndReportsItsSatellites) {
     REQUIRE_TESTDATA("gnss/trimble-lassen_iq-3dfix.log");
@@ -371,7 +380,7 @@ TEST_F(ReceiverControlTest, TsipReceiverIsIdentifiedKeptAliveAndReportsItsSatell
 
     ASSERT_TRUE(host.Select(kCom, 0, 3));
     const std::string mask("\x10\xBB\x00\x10\x03", 5);
-    ASSERT_TRUE(Identify(frames::TsipWire(0x8F, {0x7B, 0x00}), mask));
+    ASSERT_TRUE(Identify(TsipIdentification(), mask));
     receiver.Clear();
 
     Feed(capture);
@@ -405,7 +414,7 @@ TEST_F(ReceiverControlTest, TsipReceiverIsIdentifiedKeptAliveAndReportsItsSatell
 
     // Without frames for 2.5 s the receiver counts as lost: the port switching starts again, with
     // its rate queries.
-    ASSERT_TRUE(Identify(frames::TsipWire(0x8F, {0x7B, 0x00}), mask));
+    ASSERT_TRUE(Identify(TsipIdentification(), mask));
     receiver.Clear();
     platform::test::Pump(1000);
     EXPECT_EQ(receiver.Received().find("$PASHQ,PRT"), std::string::npos);

@@ -113,8 +113,9 @@ TEST_P(RecogniserInPieces, RecognisesEveryFrameKind) {
         {"OEM4 ASCII unknown name", FromText(Oem4Ascii("FOOA,COM1;1")), LOG_OEM4_ASCII, 0, 0},
         {"OEM4 binary", frames::Oem4(42, Bytes(72, 1)), LOG_OEM4_BINARY, 42, 104},
         {"Trimble", frames::Trimble(0x40, {1, 2, 3, 4}), LOG_TRIMBLE, 0x40, 10},
-        {"TSIP", frames::TsipWire(0x41, {1, 2, 3}), LOG_TSIP, 0x41, 7},
-        {"TSIP ending in a 0x10 data byte", frames::TsipWire(0x6D, {5, 0x10}), LOG_TSIP, 0x6D, 6},
+        {"TSIP", frames::TsipWire(0x41, {0x48, 0x1C, 0x33, 0x60, 0x05, 0x7B, 0x41, 0x60, 0, 0}), LOG_TSIP, 0x41, 14},
+        {"TSIP ending in a 0x10 data byte", frames::TsipWire(0x6D, Cat({{0x04}, Bytes(15, 1), {0x10}})), LOG_TSIP, 0x6D, 21},
+        {"TSIP of a report not decoded", frames::TsipWire(0x46, {1, 2, 3}), LOG_TSIP, 0x46, 7},
         {"CMC", frames::Cmc(20, {9, 8, 7}), LOG_CMC, 20, 9},
         {"short 0x40", Short40(7, {1, 2}), LOG_SHORT_40, 7, 10},
         {"long 0x40", Long40(120, {1, 2, 3}), LOG_LONG_40, 120, 12},
@@ -193,6 +194,8 @@ TEST_P(RecogniserInPieces, RejectsBadFramesAndFindsTheNextOne) {
         {"unknown [ prompt", FromText("[COM9]")},
         {"unknown F line", FromText("FSU Lost\r\n")},
         {"tilde frames off", FromText("~abc~")},
+        {"TSIP time with a byte too many", frames::TsipWire(0x41, Bytes(11, 0x41))},
+        {"TSIP DOPs of five satellites with four", frames::TsipWire(0x6D, Cat({{0x54}, Bytes(20, 0x40)}))},
     };
     for (const Case& c : cases) {
         CNOut out;
@@ -313,37 +316,79 @@ TEST_P(RecogniserInPieces, AFixedReplyEndingInADollarBeforeASentenceIsNoNoise) {
 
 // A stray '$' before a sentence makes a "$$" frame of it, whose 8-bit check passes one time in
 // 256: the sentence from the second '$' on is whole and good, so the '$' was noise and the
-// sentence comes out. A "$$" frame of the maker's that carries a sentence is still one frame.
+// sentence comes out. That holds when the "$$" frame (its length from the sentence's fifth letter,
+// 80 bytes for "$GPGGA") ends after the sentence, and when it ends first, as with a long sentence
+// of an RTK receiver: the frame then waits for the sentence's end. A "$$" frame of the maker's
+// that carries a sentence is still one frame.
 TEST_P(RecogniserInPieces, AStrayDollarBeforeASentenceCostsNoSentence) {
     const Bytes next = FromText(frames::Nmea("GPZDA,120000.00,15,03,2008,00,00"));
-    Bytes sentence, stream;  // the first sentence, by its time and the digits of its altitude, that does
-    for (int n = 0; n < 8000 && sentence.empty(); ++n) {
-        char body[96];
-        std::snprintf(body, sizeof body, "GPGGA,%06d.00,3030.50,N,12015.00,E,1,08,0.9,10.5%.*s,M,-3.2,M,,",
-                      n / 8, n % 8, "0000000");
-        const Bytes s = FromText(frames::Nmea(body));
-        const Bytes candidate = Cat({{'$'}, s, next});
-        const int len = candidate[5];  // as the "$$" frame reads it
-        if (CnTestXor::Checksum(candidate.data(), len + 7) == 0) {
-            sentence = s;
-            stream = candidate;
-        }
-    }
-    ASSERT_FALSE(sentence.empty());
     const auto text = [](const Bytes& b) { return std::string(b.begin(), b.end()); };
-    CNOut out;
-    std::vector<std::string> got;
-    for (const frames::Frame& f : frames::ReadAll(out, stream, Piece())) got.push_back(text(f.bytes));
-    EXPECT_EQ(got, (std::vector<std::string>{text(sentence), text(next)}));
+    for (const char* form : {"GPGGA,%06d.00,3030.50,N,12015.00,E,1,08,0.9,10.5%.*s,M,-3.2,M,,",
+                             "GPGGA,%06d.00,3030.50123456,N,12015.00123456,E,4,12,0.6,10.5%.*s,M,-3.2,M,1.0,0000"}) {
+        Bytes sentence, stream;  // the first sentence, by its time and the digits of its altitude, that does
+        for (int n = 0; n < 8000 && sentence.empty(); ++n) {
+            char body[128];
+            std::snprintf(body, sizeof body, form, n / 8, n % 8, "0000000");
+            const Bytes s = FromText(frames::Nmea(body));
+            const Bytes candidate = Cat({{'$'}, s, next});
+            const int len = candidate[5];  // as the "$$" frame reads it
+            if (CnTestXor::Checksum(candidate.data(), len + 7) == 0) {
+                sentence = s;
+                stream = candidate;
+            }
+        }
+        ASSERT_FALSE(sentence.empty());
+        SCOPED_TRACE(text(sentence));
+        CNOut out;
+        std::vector<std::string> got;
+        for (const frames::Frame& f : frames::ReadAll(out, stream, Piece())) got.push_back(text(f.bytes));
+        EXPECT_EQ(got, (std::vector<std::string>{text(sentence), text(next)}));
 
-    const Bytes carried = ZvFrame("RG", sentence);
-    CNOut maker;
-    std::vector<frames::Frame> frames = frames::ReadAll(maker, Cat({carried, next}), Piece());
-    ASSERT_EQ(frames.size(), 2u);
-    EXPECT_EQ(frames[0].type, LOG_ZV_FRAME);
-    EXPECT_EQ(frames[0].id, 128u);
-    EXPECT_EQ(frames[0].bytes, carried);
-    EXPECT_EQ(frames[1].bytes, next);
+        const Bytes carried = ZvFrame("RG", sentence);
+        CNOut maker;
+        std::vector<frames::Frame> frames = frames::ReadAll(maker, Cat({carried, next}), Piece());
+        ASSERT_EQ(frames.size(), 2u);
+        EXPECT_EQ(frames[0].type, LOG_ZV_FRAME);
+        EXPECT_EQ(frames[0].id, 128u);
+        EXPECT_EQ(frames[0].bytes, carried);
+        EXPECT_EQ(frames[1].bytes, next);
+    }
+}
+
+// A sentence ends at a '$' or a '!' after its first byte: a sentence cut short there is dropped,
+// and the next one is read from that byte on, even where the line from the cut sentence's '$' to
+// the next line end passes the next one's check (found here by the time and the length of the
+// cut). A line of the maker's that begins "$$" keeps its second '$' when "$$" frames are not read.
+TEST_P(RecogniserInPieces, ASentenceEndsAtADollarOrAnExclamationMark) {
+    const Bytes next = FromText(frames::Nmea("GPZDA,120000.00,15,03,2008,00,00"));
+    const auto sentences = [&](CNOut& out, const Bytes& stream) {
+        std::vector<Bytes> got;
+        for (const frames::Frame& f : frames::ReadAll(out, stream, Piece()))
+            if (f.type == LOG_NMEA) got.push_back(f.bytes);
+        return got;
+    };
+    for (const BYTE end : {BYTE('$'), BYTE('!')}) {
+        SCOPED_TRACE(static_cast<char>(end));
+        const Bytes ends = end == '$' ? Bytes() : Bytes{'!'};  // a '$' is the next sentence's own
+        Bytes joined;  // a cut sentence whose bytes after its '$', with the end byte, XOR to 0x24
+        for (int n = 0; n < 1000 && joined.empty(); ++n) {
+            char body[96];
+            std::snprintf(body, sizeof body, "GPGGA,%06d.00,3030.50,N,12015.00,E,1,08,0.9,10.5,M,-3.2,M,,", n);
+            const Bytes s = FromText(frames::Nmea(body));
+            BYTE x = end == '!' ? '!' : 0;
+            for (size_t cut = 1; cut < s.size() && joined.empty(); ++cut) {
+                if (cut > 6 && x == '$') joined = Cat({Bytes(s.begin(), s.begin() + static_cast<long>(cut)), ends, next});
+                x ^= s[cut];
+            }
+        }
+        ASSERT_FALSE(joined.empty());
+        CNOut out;
+        EXPECT_EQ(sentences(out, joined), std::vector<Bytes>{next}) << std::string(joined.begin(), joined.end());
+    }
+    const Bytes maker = FromText(frames::Nmea("$PASHR,POS,0,03"));
+    CNOut inner;
+    inner.m_dwLogMask = 0x28;
+    EXPECT_EQ(sentences(inner, Cat({maker, next})), (std::vector<Bytes>{maker, next}));
 }
 
 TEST(Recogniser, PausesAfterTheF1Reply) {
@@ -394,7 +439,7 @@ TEST_P(RecogniserInPieces, SurvivesNoiseAndTruncation) {
     std::vector<Bytes> good = {
         FromText(frames::Nmea("GPGGA,030719.000,3747.0873,S,17518.8938,E,1,08,1.1,59.9,M,23.7,M,,0000")),
         frames::Oem4(42, Bytes(72, 9)),
-        frames::TsipWire(0x6D, {0x43, 0x10, 0x10, 0x20}),
+        frames::TsipWire(0x6D, Cat({{0x43}, Bytes(16, 0x10), {0x10, 0x20, 3, 4}})),
         frames::Trimble(0x4B, Bytes(48, 1)),
         frames::Cmc(20, Bytes(68, 0x10)),
         Long40(130, {1, 2, 3, 4}),
@@ -442,7 +487,8 @@ TEST_P(RecogniserInPieces, LineNoiseCostsNoSentence) {
     struct Noise {
         const char* what;
         Bytes bytes;
-    } noises[] = {{"DLE", {0x10}}, {"0xFF", {0xFF}}, {"%G", {'%', 'G'}}, {"DLE and 0xFF", {0x10, 0xFF}}};
+    } noises[] = {{"DLE", {0x10}}, {"0xFF", {0xFF}}, {"%G", {'%', 'G'}}, {"DLE and 0xFF", {0x10, 0xFF}},
+                  {"STX", {0x02}},  {"$$", {'$', '$'}}, {"STX STX", {0x02, 0x02}}};
     std::vector<Bytes> sentences;
     for (int k = 0; k < 12; ++k) {
         char body[96];

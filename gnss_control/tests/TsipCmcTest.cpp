@@ -27,6 +27,12 @@ Bytes Floats(std::initializer_list<float> values) {
     return b;
 }
 
+Bytes Cat(Bytes a, const Bytes& b, const Bytes& c) {
+    frames::Append(a, b);
+    frames::Append(a, c);
+    return a;
+}
+
 TEST(TsipFormat, TimeOfFixWidthFollowsTheLength) {
     CConvert convert;
     double X, Y, Z;
@@ -104,12 +110,14 @@ TEST(TsipFormat, OtherReports) {
     EXPECT_EQ(t.m_pSatCount, nullptr);
     Bytes dops = {0x54};
     frames::Append(dops, Floats({2.5f, 1.5f, 2.0f, 1.0f}));
+    frames::Append(dops, {3, 9, 12, 17, 22});  // the five satellites' numbers
     Feed(t, 0x6D, dops);
     ASSERT_NE(t.m_pSatCount, nullptr);
     BYTE* first = t.m_pSatCount;
     EXPECT_EQ(*t.m_pSatCount, 5);
     EXPECT_FLOAT_EQ(t.m_fVdop, 2.0f);
     dops[0] = 0x74;
+    frames::Append(dops, {25, 31});
     Feed(t, 0x6D, dops);
     EXPECT_EQ(t.m_pSatCount, first);  // the count's byte is reused
     EXPECT_EQ(*t.m_pSatCount, 7);
@@ -126,7 +134,7 @@ TEST(TsipFormat, OtherReports) {
     Feed(t, 0xBB, bb);  // length 44
     EXPECT_NEAR(t.m_fEleMask, 10.0f, 1e-5);
 
-    Bytes k(30, 0);
+    Bytes k(26, 0);
     k[0] = 2;
     k[5] = 4;
     Bytes p = Floats({0.7f, 0.3f});
@@ -151,11 +159,56 @@ TEST(TsipFormat, OtherReports) {
     Feed(t, 0x8F, unterminated);
     EXPECT_EQ(t.m_str8F7B, "LASSEN IQ!");
 
-    Bytes f20(28, 0);
+    Bytes f20(56, 0);
     f20[0] = 0x20;
     f20[27] = 9;
     Feed(t, 0x8F, f20);
     EXPECT_EQ(t.m_u8F20, 9);
+}
+
+// Each report decoded has its lengths: one byte more or less, or none at all (a stray byte inside,
+// a byte lost, a packet run into the next), and the report changes nothing; the recogniser does not
+// deliver it either. Reports that nothing decodes have any length.
+TEST(TsipFormat, AReportOfALengthNotItsOwnChangesNothing) {
+    Bytes lla;
+    for (double v : {0.6, -2.0, 55.5, 1.0e-3}) frames::PutBig(lla, v);
+    frames::PutBig(lla, 3600.0f);
+    Bytes dops = {0x44};
+    frames::Append(dops, Floats({2.5f, 1.5f, 2.0f, 1.0f}));
+    frames::Append(dops, {3, 9, 12, 17});
+    Bytes precision(26, 0);
+    precision[0] = 2;
+    precision[5] = 4;
+    Bytes bb(40, 0);
+    bb[5] = 0x3E;
+    const struct {
+        BYTE id;
+        Bytes data;
+    } reports[] = {{0x41, Cat(Floats({1234.5f}), {0x05, 0x7B}, Floats({14.0f}))},  // time, week, UTC offset
+                   {0x84, lla}, {0x6D, dops}, {0x8B, precision}, {0xBB, bb}};
+    for (const auto& r : reports) {
+        SCOPED_TRACE(static_cast<int>(r.id));
+        const Bytes longer = [&] { Bytes b = r.data; b.insert(b.begin() + 3, 0x24); return b; }();
+        const Bytes shorter(r.data.begin(), r.data.end() - 1);
+        // Without data a report of 0x8B has no sub-code: it is none that is decoded.
+        std::vector<Bytes> variants = {r.data, longer, shorter};
+        if (r.id != 0x8B) variants.push_back(Bytes());
+        for (const Bytes& data : variants) {
+            const bool own = data == r.data;
+            const Bytes frame = frames::TsipFrame(r.id, data);
+            EXPECT_EQ(CTSIPFormat::bReportLengthOk(frame.data(), static_cast<int>(frame.size())), own) << data.size();
+            CTSIPFormat t;
+            t.vProcessTSIPData(frame.data(), static_cast<int>(frame.size()));
+            const bool changed = t.m_fTime != 0 || t.m_pSatCount || t.m_dw8BValue || t.m_fEleMask != 0;
+            EXPECT_EQ(changed, own) << data.size();
+            CNOut out;
+            const std::vector<frames::Frame> got = frames::ReadAll(out, frames::TsipWire(r.id, data));
+            EXPECT_EQ(got.size(), own ? 1u : 0u) << data.size();
+        }
+    }
+    const Bytes health = frames::TsipWire(0x46, {0, 0, 7});
+    CNOut out;
+    EXPECT_EQ(frames::ReadAll(out, health).size(), 1u);
 }
 
 TEST(TsipFormat, CommandPackets) {

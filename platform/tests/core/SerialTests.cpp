@@ -472,6 +472,9 @@ TEST_F(SerialPort, OpenCommPortSetsUpTheLineOrNamesTheStepThatFailed) {
     EXPECT_EQ(back.ByteSize, 7);
     EXPECT_EQ(back.StopBits, TWOSTOPBITS);
     EXPECT_EQ(line.fRtsControl, RTS_CONTROL_ENABLE);
+    // RTS and DTR raised: the line the port keeps says so (a terminal has no modem lines to ask).
+    EXPECT_EQ(back.fRtsControl, RTS_CONTROL_ENABLE);
+    EXPECT_EQ(back.fDtrControl, DTR_CONTROL_ENABLE);
     int side = ::open(m_slave.c_str(), O_RDWR | O_NOCTTY);
     ASSERT_GE(side, 0);
     termios t{};

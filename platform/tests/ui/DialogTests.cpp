@@ -398,6 +398,26 @@ TEST_F(DialogTest, TheErrorBoxQueueShowsATextOnceWhileItsBoxIsOpen) {
     queue.DestroyWindow();
 }
 
+// Another failure met while a box is open, and nothing else: it gets its box once the first is
+// closed; the text of the open box stays queued until then, not in place of the new one.
+TEST_F(DialogTest, TheErrorBoxQueueShowsAnotherTextQueuedWhileABoxIsOpen) {
+    CErrorBoxQueue queue;
+    ASSERT_TRUE(queue.CreateHidden());
+    const auto fromWorker = [&](const char* text) {
+        std::thread worker([&] { queue.Queue(text); });
+        worker.join();
+    };
+    platform::test::QueueMessageBoxAnswer(IDOK, [&] { fromWorker("WARNING:  ReadFile() Failed"); });
+    fromWorker("WARNING:  WaitCommEvent() Failed");
+    const auto& boxes = platform::test::MessageBoxes();
+    ASSERT_TRUE(platform::test::PumpUntil([&] { return boxes.size() >= 2; }));
+    platform::test::Pump(50);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "WARNING:  WaitCommEvent() Failed");
+    EXPECT_EQ(boxes[1].text, "WARNING:  ReadFile() Failed");
+    queue.DestroyWindow();
+}
+
 }  // namespace
 
 namespace {
