@@ -186,7 +186,12 @@ TEST_F(NumericFieldTest, ProjectionOriginAndMeridianRefuseWhatNoProjectionCanUse
                     {CTaskProjPage::IDC_PROJ_L0, "", kNumber},
                     {CTaskProjPage::IDC_PROJ_L0, "400", kLongitude},
                     {CTaskProjPage::IDC_PROJ_L0, "180.0001", kLongitude},
-                    {CTaskProjPage::IDC_PROJ_L0, "-180.0001", kLongitude}});
+                    {CTaskProjPage::IDC_PROJ_L0, "-180.0001", kLongitude},
+                    // A hemisphere letter ends an angle: digits after it make no written form.
+                    {CTaskProjPage::IDC_PROJ_L0, "1e400", kNumber},
+                    {CTaskProjPage::IDC_PROJ_L0, "117e30", kNumber},
+                    {CTaskProjPage::IDC_PROJ_B0, "37s30", kNumber},
+                    {CTaskProjPage::IDC_PROJ_B0, "3n.5", kNumber}});
     // Text is not typed at all: the field keeps its angle.
     platform::test::Reset();
     platform::test::QueueDialogScript([](DialogDriver& d) {
