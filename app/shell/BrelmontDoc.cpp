@@ -48,11 +48,36 @@
 #include "ToolSpeDlg.h"
 #include "TransDepDlg.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 
 int g_nReservedA = 0;
 int g_nReservedB = 0;
+
+namespace {
+
+// The projection height is kept in the project file's two reserved integers (fields 14 and 15)
+// as the eight bytes of the double, low half first: every reader of the layout takes them and
+// writes them back unchanged, and a file from before holds 0 and 0 there, a height of 0.
+void HeightToReserved(double height, int& low, int& high) {
+    if (height == 0.0) height = 0.0;  // no minus zero
+    uint64_t bits = 0;
+    std::memcpy(&bits, &height, sizeof bits);
+    low = static_cast<int>(static_cast<uint32_t>(bits));
+    high = static_cast<int>(static_cast<uint32_t>(bits >> 32));
+}
+
+// A pair that is no height a project can have was not written as one: height 0.
+double HeightFromReserved(int low, int high) {
+    const uint64_t bits = static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32 | static_cast<uint32_t>(low);
+    double height = 0.0;
+    std::memcpy(&height, &bits, sizeof height);
+    return height >= kHeightLowest && height <= kHeightHighest ? height : 0.0;
+}
+
+}  // namespace
 CString g_strAxisName;
 AxisLine g_AxisLine;
 
@@ -195,6 +220,7 @@ void CBrelmontDoc::Serialize(CArchive& ar) {
         ar << m_strProjectName << m_strProjectDate << m_strProjectDir << m_strOperator << m_strComment;
         ar << m_nReserved1 << m_nReserved2;
         ar << m_strAuxDir1 << m_strRecordDir << m_strAuxDir2 << m_strAuxFile1 << m_strRecFileHigh << m_strAuxFile2;
+        HeightToReserved(d.m_dMapHigh, g_nReservedA, g_nReservedB);
         ar << g_nReservedA << g_nReservedB;
         ar << r.dCompass << r.dDepthDatum << r.dAntennaHeight << r.dAntennaDx << r.dAntennaDy << r.dDelay
            << r.dFixedDx << r.dFixedDy << r.dRefX0 << r.dRefY0;
@@ -215,10 +241,12 @@ void CBrelmontDoc::Serialize(CArchive& ar) {
         ar >> m_nReserved1 >> m_nReserved2;
         ar >> m_strAuxDir1 >> m_strRecordDir >> m_strAuxDir2 >> m_strAuxFile1 >> m_strRecFileHigh >> m_strAuxFile2;
         ar >> g_nReservedA >> g_nReservedB;
+        d.m_dMapHigh = HeightFromReserved(g_nReservedA, g_nReservedB);
         ar >> r.dCompass >> r.dDepthDatum >> r.dAntennaHeight >> r.dAntennaDx >> r.dAntennaDy >> r.dDelay >>
             r.dFixedDx >> r.dFixedDy >> r.dRefX0 >> r.dRefY0;
         ar >> m_strEllipsoidName >> m_nProjIndex;
         ar >> d.m_dA >> d.m_dF >> d.m_strB0 >> d.m_strL0 >> d.m_dM >> d.m_dN0 >> d.m_dE0;
+        d.m_strBm = d.m_strB0;  // the height lifts the surface at the origin latitude, as the pages set it
         ar >> g_nDatumTransType;
         ar >> d.m_dDx >> d.m_dDy >> d.m_dDz >> d.m_dEx >> d.m_dEy >> d.m_dEz >> d.m_dK;
         ar >> g_bFourParam;
