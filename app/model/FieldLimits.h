@@ -10,3 +10,12 @@ constexpr double kHeightLowest = -1000.0;
 constexpr double kHeightHighest = 10000.0;
 // A distance on the grid: no longer than a meridian (m).
 constexpr double kDistanceLimit = 20000000.0;
+// A datum shift: translations within ten kilometres, its scale within 1000 ppm.
+constexpr double kDatumShiftLimit = 10000.0;
+constexpr double kDatumScaleLimitPpm = 1000.0;
+// The scale factor of a projection or of a plane transform.
+constexpr double kScaleFactorLowest = 0.5;
+constexpr double kScaleFactorHighest = 1.5;
+// A height fit: slopes within 1 % (ppm), its constant within a kilometre (m).
+constexpr double kHeightSlopeLimitPpm = 10000.0;
+constexpr double kHeightOffsetLimit = 1000.0;

@@ -162,6 +162,13 @@ BOOL CheckGridCells(CGridCtrl& grid, const std::vector<CellRule>& rules) {
     return TRUE;
 }
 
+void TrimEditedCell(CGridCtrl& grid, NMHDR* pNotify) {
+    const auto* info = reinterpret_cast<const GV_DISPINFO*>(pNotify);
+    if (!info) return;
+    CString text = grid.GetItemText(info->item.row, info->item.col);
+    if (text.Trim() != grid.GetItemText(info->item.row, info->item.col)) grid.SetItemText(info->item.row, info->item.col, text);
+}
+
 BOOL CheckEditedCell(CGridCtrl& grid, NMHDR* pNotify, LRESULT* pResult, const std::vector<CellRule>& rules) {
     *pResult = 0;
     const auto* info = reinterpret_cast<const GV_DISPINFO*>(pNotify);

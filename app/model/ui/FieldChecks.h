@@ -56,3 +56,6 @@ BOOL CheckGridCells(CGridCtrl& grid, const std::vector<CellRule>& rules);
 // An in-place edit that ended (GVN_ENDLABELEDIT): a text its column's rule refuses is shown as
 // above and the result set to -1, so that the cell keeps its text from before; TRUE when taken.
 BOOL CheckEditedCell(CGridCtrl& grid, NMHDR* pNotify, LRESULT* pResult, const std::vector<CellRule>& rules);
+// The taken text of an in-place edit without the blanks around it, as its value is kept: a file
+// holds the number that was checked, not the keys around it.
+void TrimEditedCell(CGridCtrl& grid, NMHDR* pNotify);
