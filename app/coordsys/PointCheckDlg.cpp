@@ -6,6 +6,7 @@
 #include "CoordSysUi.h"
 #include "DKestromOcx.h"
 #include "DialogCheckIds.h"
+#include "FieldLimits.h"
 #include "MainFrameLink.h"
 #include "ProjectCoordinates.h"
 
@@ -24,17 +25,16 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// The heights and grid coordinates of a control point; latitude and longitude are angle fields.
-const std::initializer_list<int> kNumberFields = {CPointCheckDlg::IDC_WGS_H, CPointCheckDlg::IDC_REF_N,
-                                                  CPointCheckDlg::IDC_REF_E, CPointCheckDlg::IDC_REF_H};
-
-// What each column of a control point must hold (the name is free).
+// What each column of a control point must hold (the name is free): an angle, a height, a grid
+// coordinate.
 CellRule ColumnRule(int column) {
     switch (column) {
     case 1: return AngleCell(AngleKind::Latitude);
     case 2: return AngleCell(AngleKind::Longitude);
     case 0: return AnyTextCell();
-    default: return NumberCell();
+    case 4: return NumberCell(-kGridNorthLimit, kGridNorthLimit);
+    case 5: return NumberCell(-kGridEastLimit, kGridEastLimit);
+    default: return NumberCell(kHeightLowest, kHeightHighest);
     }
 }
 
@@ -125,7 +125,10 @@ void CPointCheckDlg::SaveControlPoints() {
 }
 
 ControlPointRow CPointCheckDlg::FieldRow() const {
-    return {m_strName, m_strB, m_strL, m_strH, m_strN, m_strE, m_strRefH};
+    // The values as they were checked, without the blanks typed around them.
+    ControlPointRow row = {m_strName, m_strB, m_strL, m_strH, m_strN, m_strE, m_strRefH};
+    for (size_t c = 1; c < row.size(); ++c) row[c].Trim();
+    return row;
 }
 
 void CPointCheckDlg::AppendRow(const ControlPointRow& row) {
@@ -154,7 +157,10 @@ void CPointCheckDlg::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult) {
 
 BOOL CPointCheckDlg::CheckFields() {
     return CheckAngleFields(this, {{IDC_WGS_B, AngleKind::Latitude}, {IDC_WGS_L, AngleKind::Longitude}}) &&
-           CheckNumberFields(this, kNumberFields);
+           CheckNumberField(this, IDC_WGS_H, kHeightLowest, kHeightHighest) &&
+           CheckNumberField(this, IDC_REF_N, -kGridNorthLimit, kGridNorthLimit) &&
+           CheckNumberField(this, IDC_REF_E, -kGridEastLimit, kGridEastLimit) &&
+           CheckNumberField(this, IDC_REF_H, kHeightLowest, kHeightHighest);
 }
 
 BOOL CPointCheckDlg::CheckRows() {
@@ -307,6 +313,12 @@ void CPointCheckDlg::ShowResiduals(const std::vector<double>& h, const std::vect
         const size_t at = static_cast<size_t>(i);
         m_list.SetItemText(i, kHResidualColumn, at < h.size() ? Fixed(h[at], 3) : CString());
         m_list.SetItemText(i, kVResidualColumn, at < v.size() ? Fixed(v[at], 3) : CString());
+    }
+    // A residual of kilometres is shown whole, like one of millimetres.
+    for (int column : {kHResidualColumn, kVResidualColumn}) {
+        const int width = m_list.GetColumnWidth(column);
+        m_list.SetColumnWidth(column, LVSCW_AUTOSIZE_USEHEADER);
+        if (m_list.GetColumnWidth(column) < width) m_list.SetColumnWidth(column, width);
     }
 }
 

@@ -9,7 +9,6 @@
 // form typed, whether it was taken or refused, and the values read back.
 #pragma once
 
-#include "AngleEntry.h"
 #include "FieldRefusals.h"
 #include "GridCtrl.h"
 #include "PlatformUi.h"
@@ -35,7 +34,9 @@
 
 namespace testing_support {
 
-enum class FieldKind { Real, Integer, Latitude, Longitude, Turn };
+// Real and Integer take the forms of a C number (an exponent too); Decimal takes digits, a sign
+// and a point only; the angle kinds take what the angle fields take (degrees).
+enum class FieldKind { Real, Decimal, Integer, Latitude, Longitude, Turn };
 
 // A field's limits as the meaning of its value sets them (ends included), a value of everyday use
 // within them, and whether it may be left empty (what an empty field stands for is then 0 or
@@ -95,6 +96,8 @@ struct SweepTarget {
     // What the user does first in the opened dialog to reach the fields (an option that enables
     // them).
     std::function<void(platform::test::DialogDriver&)> prepare;
+    // What takes the typed value and ends the dialog (default: OK); a dialog left open refused it.
+    std::function<void(platform::test::DialogDriver&)> commit;
 };
 
 // The values an opener keeps by field once its dialog ended with OK (what the caller reads), for
@@ -126,13 +129,16 @@ inline std::string Trimmed(const std::string& text) {
     return text.substr(a, text.find_last_not_of(" \t") - a + 1);
 }
 
-inline AngleKind AngleOf(FieldKind kind) {
-    return kind == FieldKind::Latitude ? AngleKind::Latitude
-           : kind == FieldKind::Longitude ? AngleKind::Longitude
-                                          : AngleKind::Turn;
+inline bool IsAngle(FieldKind kind) {
+    return kind == FieldKind::Latitude || kind == FieldKind::Longitude || kind == FieldKind::Turn;
 }
 
-inline bool IsAngle(FieldKind kind) { return kind != FieldKind::Real && kind != FieldKind::Integer; }
+// How an angle text of a kind reads in degrees: the program whose angle fields are swept sets it
+// (FieldSweepAngles.h).
+inline std::function<bool(const std::string&, FieldKind, double&)>& AngleReader() {
+    static std::function<bool(const std::string&, FieldKind, double&)> reader;
+    return reader;
+}
 
 // The number a text stands for in a field of the kind: a whole decimal number (an integer without
 // point or exponent), or an angle in a form the angle fields take (degrees). Nothing else.
@@ -141,7 +147,7 @@ inline std::optional<double> ValueOf(const std::string& text, FieldKind kind) {
     if (t.empty()) return std::nullopt;
     if (IsAngle(kind)) {
         double degrees = 0;
-        if (!ReadAngleDegrees(t.c_str(), AngleOf(kind), degrees)) return std::nullopt;
+        if (!AngleReader() || !AngleReader()(t, kind, degrees)) return std::nullopt;
         return degrees;
     }
     // Digits, a sign, a point and an exponent are the forms of a number; strtod would also read
@@ -154,6 +160,7 @@ inline std::optional<double> ValueOf(const std::string& text, FieldKind kind) {
     const double v = std::strtod(t.c_str(), &end);
     if (*end || errno == ERANGE || !std::isfinite(v)) return std::nullopt;
     if (kind == FieldKind::Integer && t.find_first_of(".eE") != std::string::npos) return std::nullopt;
+    if (kind == FieldKind::Decimal && t.find_first_of("eE") != std::string::npos) return std::nullopt;
     return v;
 }
 
@@ -180,7 +187,7 @@ inline std::string Typed(double v, FieldKind kind) { return IsAngle(kind) ? Type
 inline std::vector<std::string> Forms(const FieldSpec& s) {
     std::vector<std::string> forms = {"", "abc", " " + Typed(s.typical, s.kind) + " ", "0,9996", "1e400", "nan", "inf",
                                       "-inf"};
-    if (!IsAngle(s.kind)) {
+    if (!IsAngle(s.kind)) {  // a Decimal or Integer field is to refuse it
         char exponent[64];
         std::snprintf(exponent, sizeof exponent, "%.12e", s.typical);
         std::string e = exponent;  // the mantissa without its trailing zeros
@@ -220,7 +227,8 @@ inline Probe Try(const SweepTarget& t, const FieldSpec& s, const std::string& ty
     if (t.reset) t.reset();
     platform::test::Reset();
     size_t before = 0;
-    bool ran = false;
+    bool ran = false, ended = false;
+    std::string held;
     platform::test::QueueDialogScript([&](platform::test::DialogDriver& d) {
         platform::test::DialogDriver fields(FieldHost(d, t));
         if (t.prepare) t.prepare(fields);
@@ -228,22 +236,28 @@ inline Probe Try(const SweepTarget& t, const FieldSpec& s, const std::string& ty
         fields.SetText(s.id, typed.c_str());
         p.shown = fields.Text(s.id).GetString();
         ran = true;
-        d.Ok();
+        if (t.commit) t.commit(d);
+        else d.Ok();
         // Still open: refused (or not ended at all). A dialog that asked a question or reported
         // its work after OK and ended has taken the value.
-        if (!d.Ended()) {
+        ended = d.Ended();
+        // An angle field converts its text once the focus leaves it (a field only passed through
+        // keeps what it showed): that is what it holds.
+        if (IsAngle(s.kind)) held = fields.Text(s.id).GetString();
+        if (!ended) {
             p.focusBack = CWnd::GetFocus() == fields.Item(s.id);
             d.Cancel();
         }
     });
-    p.taken = t.open() == IDOK && ran;
+    t.open();
+    p.taken = ran && ended;
     const auto& boxes = platform::test::MessageBoxes();
     if (!p.taken && boxes.size() > before) p.refusal = boxes[before].text.GetString();
 
     // What the field held once typed: a field that filters keys as they come (an angle field, a
     // field of digits only) holds its text, not the keys; a shown value left without a new text
     // counts as it shows.
-    const std::string held = p.shown;
+    if (!IsAngle(s.kind)) held = p.shown;
     const std::optional<double> value = ValueOf(held, s.kind);
     if (Trimmed(held).empty()) {
         p.expectTaken = s.mayBeEmpty;
@@ -268,7 +282,9 @@ inline Probe Try(const SweepTarget& t, const FieldSpec& s, const std::string& ty
         platform::test::Reset();
         std::string again;
         platform::test::QueueDialogScript([&](platform::test::DialogDriver& d) {
-            again = platform::test::DialogDriver(FieldHost(d, t)).Text(s.id).GetString();
+            platform::test::DialogDriver fields(FieldHost(d, t));
+            if (t.prepare) t.prepare(fields);
+            again = fields.Text(s.id).GetString();
             d.Cancel();
         });
         t.open();
@@ -294,9 +310,9 @@ inline bool ReadsAsNumber(const CString& text) {
 }  // namespace sweep_detail
 
 // Sweeps the fields of the target. Every edit of the template that shows a number or an angle as
-// the dialog opens must have its limits in the target's table; `notNumbers` names edits that show
-// a number but hold a text (a name, a path).
-inline std::vector<FieldSweep> SweepFields(const SweepTarget& t, std::set<int> notNumbers = {}) {
+// the dialog opens must have its limits in the target's table; `leftOut` names edits that show a
+// number but take none (a name, a field whose changes the dialog ignores).
+inline std::vector<FieldSweep> SweepFields(const SweepTarget& t, std::set<int> leftOut = {}) {
     using namespace sweep_detail;
     std::vector<FieldSweep> rows;
     const auto* tpl = platform::res::FindDialog(AfxGetResourceHandle(), MAKEINTRESOURCE(t.templateId));
@@ -319,7 +335,7 @@ inline std::vector<FieldSweep> SweepFields(const SweepTarget& t, std::set<int> n
             if (!host.Has(item.id) || !host.IsVisible(item.id) || !host.IsEnabled(item.id)) continue;
             if (host.Item(item.id)->GetStyle() & ES_READONLY) continue;  // only shown
             const CString text = host.Text(item.id);
-            if (ReadsAsNumber(text) || HasAngleSigns(text)) shown.emplace_back(item.id, text.GetString());
+            if (ReadsAsNumber(text) || text.Find("°") >= 0) shown.emplace_back(item.id, text.GetString());
         }
         d.Cancel();
     });
@@ -328,7 +344,7 @@ inline std::vector<FieldSweep> SweepFields(const SweepTarget& t, std::set<int> n
     std::set<int> specified;
     for (const FieldSpec& s : t.fields) specified.insert(s.id);
     for (const auto& [id, text] : shown)
-        EXPECT_TRUE(specified.count(id) || notNumbers.count(id))
+        EXPECT_TRUE(specified.count(id) || leftOut.count(id))
             << t.dialog << ": field " << id << " shows \"" << text << "\" and has no limits in the table";
     for (const FieldSpec& s : t.fields) {
         FieldSweep row;

@@ -5,12 +5,14 @@
 #include "CLibSingleDlg.h"
 #include "CoorLibDlg.h"
 #include "CoordLibTable.h"
+#include "ControlPoints.h"
+#include "PointCheckDlg.h"
 #include "CoorDrawDlg.h"
 #include "CoorMgrFirstPage.h"
 #include "CoordSysUiTest.h"
 #include "DialogCheckIds.h"
 #include "FieldRefusals.h"
-#include "FieldSweep.h"
+#include "FieldSweepAngles.h"
 #include "NumberText.h"
 #include "ReviseResetDlg.h"
 #include "TaskConvPage.h"
@@ -23,6 +25,8 @@
 #include "ToolCalDlg.h"
 #include "ToolCoorDlg.h"
 #include "ToolPrjDlg.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -497,6 +501,51 @@ TEST_F(NumericFieldTest, CoordinateLibraryKeepsTheCellsTypedWithinTheirLimits) {
     };
     t.reset = write;
     ExpectSweep(testing_support::SweepGridCells(t));
+}
+
+// A control point of the site calibration: its fields taken by Add and kept in the point file
+// when the dialog closes; the point read back from the file and from the list opened again.
+TEST_F(NumericFieldTest, ControlPointsKeepWhatIsTypedWithinItsLimits) {
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(m_dir.dir());
+    const auto reset = [] {
+        SaveControlPointFile("chkpt.dat", {{"A", "30°00′00.00000″", "114°00′00.00000″", "10.0", "3320000.0", "500100.0", "5.0"}});
+    };
+    SweepTarget point{"Control point", CPointCheckDlg::IDD, [] {
+        CPointCheckDlg dlg;
+        return dlg.DoModal();
+    }};
+    using D = CPointCheckDlg;
+    point.fields = {{D::IDC_WGS_B, -90, 90, 30.5, FieldKind::Latitude, false, "a latitude"},
+                    {D::IDC_WGS_L, -180, 180, -117.25, FieldKind::Longitude, false, "a longitude"},
+                    {D::IDC_WGS_H, kLowest, kHighest, 25.125, FieldKind::Real, false, "a height"},
+                    {D::IDC_REF_N, -kNorth, kNorth, 3377000.125, FieldKind::Real, false, "grid north"},
+                    {D::IDC_REF_E, -kEast, kEast, 512345.25, FieldKind::Real, false, "grid east"},
+                    {D::IDC_REF_H, kLowest, kHighest, 15.5, FieldKind::Real, false, "a height"}};
+    // Add, then the close box, which keeps the list.
+    point.commit = [](DialogDriver& d) {
+        const size_t before = platform::test::MessageBoxes().size();
+        d.Click(D::IDC_ADD);
+        if (platform::test::MessageBoxes().size() == before) d.Cancel();
+    };
+    point.stored = [](int id) -> std::optional<double> {
+        const auto rows = LoadControlPointFile("chkpt.dat");
+        if (rows.size() != 2) return std::nullopt;
+        const int column = id == D::IDC_WGS_B ? 1 : id == D::IDC_WGS_L ? 2 : id == D::IDC_WGS_H ? 3
+                           : id == D::IDC_REF_N ? 4 : id == D::IDC_REF_E ? 5 : 6;
+        const CString text = rows[1][static_cast<size_t>(column)];
+        double degrees = 0;
+        if (column <= 2)
+            return ReadAngleDegrees(text, column == 1 ? AngleKind::Latitude : AngleKind::Longitude, degrees)
+                       ? std::optional<double>(degrees)
+                       : std::nullopt;
+        if (CString(text).Trim() != text) return std::nullopt;
+        return testing_support::NumberIn(text);
+    };
+    point.reset = reset;
+    reset();
+    ExpectSweep(SweepFields(point));
+    std::filesystem::current_path(cwd);
 }
 
 }  // namespace

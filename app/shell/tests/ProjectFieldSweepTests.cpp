@@ -6,7 +6,7 @@
 // FIELD_SWEEP_REPORT=file writes the table).
 #include "BrelmontApp.h"
 #include "BrelmontDoc.h"
-#include "FieldSweep.h"
+#include "FieldSweepAngles.h"
 #include "ProjectCoordinates.h"
 #include "TaskConvPage.h"
 #include "TaskElevPage.h"
