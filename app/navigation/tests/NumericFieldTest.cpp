@@ -2,6 +2,7 @@
 // use, typed through the fields, with the class library's message in the program's language, and
 // the dialog stays open.
 #include "BrelmontAppBase.h"
+#include "DiyShipDlg.h"
 #include "testing/AppIniTest.h"
 #include "FieldRefusals.h"
 #include "FieldSweep.h"
@@ -16,6 +17,7 @@
 #include "ReviseDelayDlg.h"
 #include "ReviseOrgiDlg.h"
 #include "SetNetWorkPage.h"
+#include "ShipShape.h"
 #include "ShipCourseDlg.h"
 #include "SuryNameDlg.h"
 #include "TestSupport.h"
@@ -337,6 +339,90 @@ TEST_F(NumericFieldTest, NavigationDialogsKeepWhatIsTypedWithinItsLimits) {
         {IDC_SURY_STEP, kIntMin, kIntMax, 2, FieldKind::Integer, false, "the step between numbers"}});
     name.stored = testing_support::StoredIn(kept);
     ExpectSweep(SweepFields(name));
+}
+
+// The boat editor: an outline point, a circle and a segment typed in, added, the boat saved and the
+// editor left; the ship file read back and the editor opened on it again (metres on the boat).
+TEST_F(NumericFieldTest, BoatEditorKeepsWhatIsTypedWithinItsLimits) {
+    const std::string shp = dir.file("boat.shp");
+    const auto reset = [shp] {
+        testing_support::WriteBytes(shp, "version:1\r\npline:1\r\n0.000,5.000\r\nline:0.000,0.000,0.000,2.000\r\n"
+                                         "circle:0.000,1.000,0.500\r\n");
+    };
+    const auto start = [shp](platform::test::DialogDriver& d) {
+        platform::test::QueueFileDialogAnswer(shp);
+        d.Dialog()->SendMessage(WM_COMMAND, ID_DIY_OPEN);
+    };
+    const auto adding = [](int button) {
+        return [button](platform::test::DialogDriver& d) {
+            const size_t before = platform::test::MessageBoxes().size();
+            d.Click(button);
+            if (platform::test::MessageBoxes().size() != before) return;  // refused
+            d.Click(IDC_DIY_SAVE);
+            d.Cancel();  // Exit
+        };
+    };
+    const auto shape = [shp] {
+        ShipShape read;
+        ReadShipFile(shp.c_str(), read);
+        return read;
+    };
+    const char* onBoard = "on a boat, within a kilometre of its reference point";
+    struct Part {
+        const char* name;
+        int button;
+        std::vector<FieldSpec> fields;
+    } parts[] = {
+        {"Boat outline", IDC_DIY_PADD,
+         {{IDC_DIY_PX, -1000, 1000, 1.2345, FieldKind::Real, false, onBoard},
+          {IDC_DIY_PY, -1000, 1000, -12.5, FieldKind::Real, false, onBoard}}},
+        {"Boat circle", IDC_DIY_CADD,
+         {{IDC_DIY_CX, -1000, 1000, 0.75, FieldKind::Real, false, onBoard},
+          {IDC_DIY_CY, -1000, 1000, 2.125, FieldKind::Real, false, onBoard},
+          {IDC_DIY_CR, 0.01, 1000, 0.3, FieldKind::Real, false, "a centimetre to a kilometre"}}},
+        {"Boat segment", IDC_DIY_SADD,
+         {{IDC_DIY_FX, -1000, 1000, -1.5, FieldKind::Real, false, onBoard},
+          {IDC_DIY_FY, -1000, 1000, 3.25, FieldKind::Real, false, onBoard},
+          {IDC_DIY_TX, -1000, 1000, 1.5, FieldKind::Real, false, onBoard},
+          {IDC_DIY_TY, -1000, 1000, -3.0625, FieldKind::Real, false, onBoard}}},
+    };
+    for (const Part& part : parts) {
+        SweepTarget t{part.name, IDD_DIY_SHIP, [] {
+            CDiyShipDlg dlg;
+            return dlg.DoModal();
+        }};
+        t.fields = part.fields;
+        // A circle is added with a radius.
+        t.prepare = [start, &part](platform::test::DialogDriver& d) {
+            start(d);
+            if (part.button == IDC_DIY_CADD) d.SetText(IDC_DIY_CR, "0.5");
+        };
+        t.commit = adding(part.button);
+        t.reset = reset;
+        t.stored = [shape](int id) -> std::optional<double> {
+            const ShipShape read = shape();
+            switch (id) {
+            case IDC_DIY_PX: return read.outline.GetSize() == 2 ? std::optional<double>(read.outline[1].x) : std::nullopt;
+            case IDC_DIY_PY: return read.outline.GetSize() == 2 ? std::optional<double>(read.outline[1].y) : std::nullopt;
+            }
+            // Read back, circles and segments stand in the reverse of the file's order.
+            if (id == IDC_DIY_CX || id == IDC_DIY_CY || id == IDC_DIY_CR) {
+                if (read.circles.GetCount() != 2) return std::nullopt;
+                const ship_circle& c = read.circles.GetTail();
+                return id == IDC_DIY_CX ? c.cx : id == IDC_DIY_CY ? c.cy : c.r;
+            }
+            if (read.lines.GetCount() != 2) return std::nullopt;
+            const ship_line& l = read.lines.GetTail();
+            return id == IDC_DIY_FX ? l.x1 : id == IDC_DIY_FY ? l.y1 : id == IDC_DIY_TX ? l.x2 : l.y2;
+        };
+        reset();
+        // The other kinds' fields are typed into by their own parts.
+        std::set<int> others;
+        for (const Part& other : parts)
+            if (&other != &part)
+                for (const FieldSpec& f : other.fields) others.insert(f.id);
+        ExpectSweep(SweepFields(t, others));
+    }
 }
 
 }  // namespace
