@@ -4,6 +4,7 @@
 // settings are what the section dialog reads.
 #include "DealDepthPage.h"
 #include "DealDialogTestSupport.h"
+#include "DealEditDatDlg.h"
 #include "DealEditSSDlg.h"
 #include "DealReviPage.h"
 #include "DealTideDlg.h"
@@ -156,7 +157,7 @@ TEST_F(NumericFieldTest, CorrectionTablesKeepTheCellsTypedWithinTheirLimits) {
             return sheet.DoModal();
         };
         t.grid = [&current] { return &current->m_Grid; };
-        t.columns = {{0, 0, waterline ? 100 : 11000, waterline ? 4.5 : 12.25, FieldKind::Real, false,
+        t.columns = {{0, 0, waterline ? 100.0 : 11000.0, waterline ? 4.5 : 12.25, FieldKind::Real, false,
                       waterline ? "a boat's speed in knots" : "a depth down to the deepest water"},
                      {1, -100, 100, waterline ? 0.105 : -0.35, FieldKind::Real, false, "a correction in metres"}};
         t.save = [](platform::test::DialogDriver& d) { d.Ok(); };
@@ -275,6 +276,39 @@ TEST_F(NumericFieldTest, DepthEditorKeepsTheCellsTypedWithinTheirLimits) {
         testing_support::WriteBytes(dep, "N1D03-15-2021T08:30:00B-10892050L-43260520S12.340E0H1.200\r\n");
     };
     ExpectSweep(testing_support::SweepGridCells(t), kFaultsMendedElsewhere);
+}
+
+// The positioning editor: the point number of the selected line, kept by Save (Yes to its
+// question) and read from the file written and from the editor opened on it again.
+TEST_F(NumericFieldTest, PositioningEditorKeepsThePointNumberTypedWithinItsLimits) {
+    const std::string pos = tmp.file("line.pos");
+    const auto start = [pos](platform::test::DialogDriver& d) {
+        platform::test::QueueFileDialogAnswer(pos);
+        d.Dialog()->SendMessage(WM_COMMAND, ID_DEALEDIT_OPEN);
+        d.SelectListIndex(IDC_EDITDAT_LIST, 0);
+    };
+    SweepTarget t{"Positioning editor", IDD_DEAL_EDITDAT, [] {
+        CDealEditDatDlg dlg;
+        return dlg.DoModal();
+    }};
+    t.fields = {{IDC_EDITDAT_NUMBER, 0, 2147483647, 12, FieldKind::Integer, false, "a point's number"}};
+    t.prepare = start;
+    t.commit = [](platform::test::DialogDriver& d) {
+        const size_t before = platform::test::MessageBoxes().size();
+        platform::test::QueueMessageBoxAnswer(IDYES);  // the file is rewritten
+        d.Dialog()->SendMessage(WM_COMMAND, ID_DEALEDIT_SAVE);
+        // Saved: a question and a report; refused: one message.
+        if (platform::test::MessageBoxes().size() >= before + 2) d.Cancel();
+    };
+    t.stored = [pos](int) { return Written(Fields(Line(testing_support::ReadBytes(pos), 1), ',')[0]); };
+    t.reset = [pos] {
+        testing_support::WriteBytes(pos, "Harbour,2021-03-15,L07,3456000.0,512000.0\r\n"
+                                         "7,08:30:00,3456789.1234,512345.6789,a,b,sand,d,12.30\r\n");
+    };
+    t.reopens = true;
+    t.reset();
+    ExpectSweep(SweepFields(t, {IDC_EDITDAT_SWNORTH, IDC_EDITDAT_SWEAST, IDC_EDITDAT_NORTH, IDC_EDITDAT_EAST,
+                                IDC_EDITDAT_LABEL}));
 }
 
 }  // namespace
