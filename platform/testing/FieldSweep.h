@@ -1,5 +1,5 @@
 // A sweep of a dialog's number and angle fields as users type into them. Each field has its limits
-// written down from what the values mean (FieldSpec), not read from the program's refusals; every
+// written down from what the values mean (SweptField), not read from the program's refusals; every
 // field gets, each in a freshly opened dialog followed by OK, an empty text, a word, a value with
 // blanks around it, a decimal comma, an overflowing exponent, nan and inf, an exponent form, the
 // values just beyond its limits and the limits themselves. A value the dialog takes is read back
@@ -41,7 +41,7 @@ enum class FieldKind { Real, Decimal, Integer, Latitude, Longitude, Turn };
 // A field's limits as the meaning of its value sets them (ends included), a value of everyday use
 // within them, and whether it may be left empty (what an empty field stands for is then 0 or
 // nothing, and it is not read back).
-struct FieldSpec {
+struct SweptField {
     int id = 0;
     double lo = -DBL_MAX, hi = DBL_MAX;
     double typical = 0;
@@ -65,7 +65,7 @@ struct Probe {
 
 struct FieldSweep {
     std::string dialog;
-    FieldSpec spec;
+    SweptField limits;
     std::string label;
     std::vector<Probe> probes;
 };
@@ -83,7 +83,7 @@ struct SweepTarget {
     std::string dialog;
     UINT templateId = 0;
     std::function<INT_PTR()> open;
-    std::vector<FieldSpec> fields;
+    std::vector<SweptField> fields;
     std::function<std::optional<double>(int id)> stored;
     bool reopens = false;
     std::function<CWnd*(platform::test::DialogDriver&)> host;
@@ -184,7 +184,7 @@ inline std::string TypedAngle(double degrees) {
 inline std::string Typed(double v, FieldKind kind) { return IsAngle(kind) ? TypedAngle(v) : Number(v); }
 
 // The forms typed into a field.
-inline std::vector<std::string> Forms(const FieldSpec& s) {
+inline std::vector<std::string> Forms(const SweptField& s) {
     std::vector<std::string> forms = {"", "abc", " " + Typed(s.typical, s.kind) + " ", "0,9996", "1e400", "nan", "inf",
                                       "-inf"};
     if (!IsAngle(s.kind)) {  // a Decimal or Integer field is to refuse it
@@ -221,7 +221,7 @@ inline bool SameNumber(double a, double b, FieldKind kind) {
     return std::fabs(a - b) <= tolerance;
 }
 
-inline Probe Try(const SweepTarget& t, const FieldSpec& s, const std::string& typed) {
+inline Probe Try(const SweepTarget& t, const SweptField& s, const std::string& typed) {
     Probe p;
     p.typed = typed;
     if (t.reset) t.reset();
@@ -325,7 +325,7 @@ inline std::vector<FieldSweep> SweepFields(const SweepTarget& t, std::set<int> l
     platform::test::QueueDialogScript([&](platform::test::DialogDriver& d) {
         platform::test::DialogDriver host(FieldHost(d, t));
         if (t.prepare) t.prepare(host);
-        for (const FieldSpec& s : t.fields)
+        for (const SweptField& s : t.fields)
             if (!host.Has(s.id) || !host.IsVisible(s.id) || !host.IsEnabled(s.id)) unreachable.push_back(s.id);
         CString label;
         for (const auto& item : tpl->items) {
@@ -341,15 +341,15 @@ inline std::vector<FieldSweep> SweepFields(const SweepTarget& t, std::set<int> l
     });
     t.open();
     for (int id : unreachable) ADD_FAILURE() << t.dialog << ": field " << id << " of the table cannot be typed into";
-    std::set<int> specified;
-    for (const FieldSpec& s : t.fields) specified.insert(s.id);
+    std::set<int> listed;
+    for (const SweptField& s : t.fields) listed.insert(s.id);
     for (const auto& [id, text] : shown)
-        EXPECT_TRUE(specified.count(id) || leftOut.count(id))
+        EXPECT_TRUE(listed.count(id) || leftOut.count(id))
             << t.dialog << ": field " << id << " shows \"" << text << "\" and has no limits in the table";
-    for (const FieldSpec& s : t.fields) {
+    for (const SweptField& s : t.fields) {
         FieldSweep row;
         row.dialog = t.dialog;
-        row.spec = s;
+        row.limits = s;
         for (const auto& [id, label] : labels)
             if (id == s.id) row.label = label;
         for (const std::string& typed : Forms(s)) row.probes.push_back(Try(t, s, typed));
@@ -358,7 +358,7 @@ inline std::vector<FieldSweep> SweepFields(const SweepTarget& t, std::set<int> l
     return rows;
 }
 
-// A table editor swept the same way, a column for a field (FieldSpec::id is the column): each
+// A table editor swept the same way, a column for a field (SweptField::id is the column): each
 // form is typed into a cell of `row` (an in-place edit ended with Enter), the table is kept as the
 // user keeps it (`save`, which also closes the editor) and the cell is read back from the file
 // written and from the editor opened again. `open` runs the editor as its command does, `start`
@@ -370,7 +370,7 @@ struct GridSweepTarget {
     std::function<void(platform::test::DialogDriver&)> start;
     std::function<CGridCtrl*()> grid;
     int row = 1;
-    std::vector<FieldSpec> columns;
+    std::vector<SweptField> columns;
     std::function<void(platform::test::DialogDriver&)> save;
     std::function<std::optional<double>(int column)> stored;
     bool reopens = true;
@@ -379,7 +379,7 @@ struct GridSweepTarget {
 
 namespace sweep_detail {
 
-inline Probe TryCell(const GridSweepTarget& t, const FieldSpec& s, const std::string& typed) {
+inline Probe TryCell(const GridSweepTarget& t, const SweptField& s, const std::string& typed) {
     Probe p;
     p.typed = typed;
     if (t.reset) t.reset();
@@ -455,10 +455,10 @@ inline Probe TryCell(const GridSweepTarget& t, const FieldSpec& s, const std::st
 
 inline std::vector<FieldSweep> SweepGridCells(const GridSweepTarget& t) {
     std::vector<FieldSweep> rows;
-    for (const FieldSpec& s : t.columns) {
+    for (const SweptField& s : t.columns) {
         FieldSweep row;
         row.dialog = t.editor;
-        row.spec = s;
+        row.limits = s;
         // The column's header, as the table shows it.
         platform::test::Reset();
         platform::test::QueueDialogScript([&](platform::test::DialogDriver& d) {
@@ -490,9 +490,9 @@ inline void ReportSweep(const std::vector<FieldSweep>& rows) {
     std::ofstream out(path, std::ios::app);
     using sweep_detail::Number;
     for (const FieldSweep& r : rows) {
-        out << r.dialog << " | " << r.label << " (" << r.spec.id << ") | limits "
-            << (r.spec.lo > -DBL_MAX ? Number(r.spec.lo) : "-") << " .. " << (r.spec.hi < DBL_MAX ? Number(r.spec.hi) : "-");
-        if (*r.spec.why) out << " (" << r.spec.why << ")";
+        out << r.dialog << " | " << r.label << " (" << r.limits.id << ") | limits "
+            << (r.limits.lo > -DBL_MAX ? Number(r.limits.lo) : "-") << " .. " << (r.limits.hi < DBL_MAX ? Number(r.limits.hi) : "-");
+        if (*r.limits.why) out << " (" << r.limits.why << ")";
         for (const Probe& p : r.probes) {
             out << " | \"" << p.typed << "\"";
             if (p.shown != p.typed) out << " shown \"" << p.shown << "\"";
@@ -525,13 +525,13 @@ inline void ExpectSweep(const std::vector<FieldSweep>& rows, const std::vector<K
         for (const Probe& p : r.probes) {
             bool listed = false;
             for (const KnownFault& k : known)
-                listed = listed || (r.dialog == k.dialog && r.spec.id == k.field && p.typed == k.typed);
+                listed = listed || (r.dialog == k.dialog && r.limits.id == k.field && p.typed == k.typed);
             if (listed) {
-                EXPECT_NE(p.fault, "") << r.dialog << ": " << r.label << " (" << r.spec.id << ") \"" << p.typed
+                EXPECT_NE(p.fault, "") << r.dialog << ": " << r.label << " (" << r.limits.id << ") \"" << p.typed
                                        << "\" is listed as a known fault but did right: take it off the list";
                 continue;
             }
-            EXPECT_EQ(p.fault, "") << r.dialog << ": " << r.label << " (" << r.spec.id << ") \"" << p.typed << "\"";
+            EXPECT_EQ(p.fault, "") << r.dialog << ": " << r.label << " (" << r.limits.id << ") \"" << p.typed << "\"";
         }
     ReportSweep(rows);
 }

@@ -196,7 +196,7 @@ TEST_F(NumericFieldTest, InEnglishTheRefusalsAreEnglish) {
 // (FieldSweep.h; FIELD_SWEEP_REPORT=file writes the table): a taken value must be what the caller
 // reads, and what the settings file keeps where the dialog keeps it there.
 using testing_support::FieldKind;
-using testing_support::FieldSpec;
+using testing_support::SweptField;
 using testing_support::KeptValues;
 using testing_support::NumberIn;
 using testing_support::SweepTarget;
@@ -221,7 +221,7 @@ std::optional<double> Setting(const char* section, const char* key) {
     return NumberIn(text);
 }
 
-SweepTarget Target(const char* dialog, UINT templateId, std::function<INT_PTR()> open, std::vector<FieldSpec> fields) {
+SweepTarget Target(const char* dialog, UINT templateId, std::function<INT_PTR()> open, std::vector<SweptField> fields) {
     SweepTarget t;
     t.dialog = dialog;
     t.templateId = templateId;
@@ -232,7 +232,7 @@ SweepTarget Target(const char* dialog, UINT templateId, std::function<INT_PTR()>
 
 TEST_F(NumericFieldTest, ChartDialogsHandTheirCallerWhatIsTypedWithinItsLimits) {
     KeptValues kept;
-    const std::vector<FieldSpec> shift = {
+    const std::vector<SweptField> shift = {
         {IDC_SHIFT_X, -2 * kNorth, 2 * kNorth, 12.5, FieldKind::Real, false, "from one grid north to another"},
         {IDC_SHIFT_Y, -2 * kEast, 2 * kEast, -7.25, FieldKind::Real, false, "from one grid east to another"}};
     SweepTarget move = Target("Move", IDD_MOVE, [&] {
@@ -252,12 +252,12 @@ TEST_F(NumericFieldTest, ChartDialogsHandTheirCallerWhatIsTypedWithinItsLimits) 
         Keep(kept, {{IDC_SHIFT_X, dlg.m_strDX}, {IDC_SHIFT_Y, dlg.m_strDY}});
         return r;
     }, shift);
-    for (FieldSpec& f : view.fields) f.mayBeEmpty = true;
+    for (SweptField& f : view.fields) f.mayBeEmpty = true;
     view.stored = testing_support::StoredIn(kept);
     ExpectSweep(SweepFields(view));
 
     // The style of a label: sizes in metres, angles in degrees, the colour as a number.
-    const std::vector<FieldSpec> style = {
+    const std::vector<SweptField> style = {
         {IDC_LABEL_HEIGHT, 0.01, 10000, 2.5, FieldKind::Real, false, "a label a centimetre to ten kilometres high"},
         {IDC_LABEL_WIDTH, 0, 10000, 1.75, FieldKind::Real, false, "as wide"},
         {IDC_LABEL_SPACE, -10000, 10000, 0.25, FieldKind::Real, false, "as far apart either way"},
@@ -269,7 +269,7 @@ TEST_F(NumericFieldTest, ChartDialogsHandTheirCallerWhatIsTypedWithinItsLimits) 
                     {IDC_LABEL_SPACE, dlg.m_strSpace}, {IDC_LABEL_CHARANGLE, dlg.m_strCharAngle},
                     {IDC_LABEL_ANGLE, dlg.m_strAngle}, {IDC_LABEL_COLOR, dlg.m_strColor}});
     };
-    std::vector<FieldSpec> labelFields = style;
+    std::vector<SweptField> labelFields = style;
     labelFields.push_back({IDC_CHART_TEXT_X, -kNorth, kNorth, 3377000.125, FieldKind::Real, false, "grid north"});
     labelFields.push_back({IDC_CHART_TEXT_Y, -kEast, kEast, 39500000.5, FieldKind::Real, false, "grid east"});
     // Each field on its own: the width is not kept in ratio to the height.

@@ -350,7 +350,7 @@ TEST_F(NumericFieldTest, CalculatorsRefuseImpossibleLatitudesLongitudesAndAzimut
 // from what the values mean (FieldSweep.h; FIELD_SWEEP_REPORT=file writes the table). The project
 // pages are swept through Modify project, where their values are kept (the shell's tests).
 using testing_support::FieldKind;
-using testing_support::FieldSpec;
+using testing_support::SweptField;
 using testing_support::SweepTarget;
 
 // Grid coordinates: north within a meridian's length either side, east up to the zone-prefixed

@@ -140,7 +140,7 @@ TEST_F(NumericFieldTest, NavigationDialogsRefuseWhatIsNoNumberOrOutOfRange) {
 // (FieldSweep.h; FIELD_SWEEP_REPORT=file writes the table): a taken value must be what the caller
 // reads, or what the settings file keeps where the dialog writes it there.
 using testing_support::FieldKind;
-using testing_support::FieldSpec;
+using testing_support::SweptField;
 using testing_support::KeptValues;
 using testing_support::NumberIn;
 using testing_support::SweepTarget;
@@ -162,7 +162,7 @@ std::optional<double> Setting(const char* section, const char* key) {
     return NumberIn(text);
 }
 
-SweepTarget Target(const char* dialog, UINT templateId, std::function<INT_PTR()> open, std::vector<FieldSpec> fields) {
+SweepTarget Target(const char* dialog, UINT templateId, std::function<INT_PTR()> open, std::vector<SweptField> fields) {
     SweepTarget t;
     t.dialog = dialog;
     t.templateId = templateId;
@@ -371,7 +371,7 @@ TEST_F(NumericFieldTest, BoatEditorKeepsWhatIsTypedWithinItsLimits) {
     struct Part {
         const char* name;
         int button;
-        std::vector<FieldSpec> fields;
+        std::vector<SweptField> fields;
     } parts[] = {
         {"Boat outline", IDC_DIY_PADD,
          {{IDC_DIY_PX, -1000, 1000, 1.2345, FieldKind::Real, false, onBoard},
@@ -420,7 +420,7 @@ TEST_F(NumericFieldTest, BoatEditorKeepsWhatIsTypedWithinItsLimits) {
         std::set<int> others;
         for (const Part& other : parts)
             if (&other != &part)
-                for (const FieldSpec& f : other.fields) others.insert(f.id);
+                for (const SweptField& f : other.fields) others.insert(f.id);
         ExpectSweep(SweepFields(t, others));
     }
 }

@@ -17,7 +17,7 @@ namespace {
 
 using testing_support::ExpectSweep;
 using testing_support::FieldKind;
-using testing_support::FieldSpec;
+using testing_support::SweptField;
 using testing_support::SweepFields;
 using testing_support::SweepTarget;
 

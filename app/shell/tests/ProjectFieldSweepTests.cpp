@@ -27,7 +27,7 @@
 namespace {
 
 using testing_support::FieldKind;
-using testing_support::FieldSpec;
+using testing_support::SweptField;
 using testing_support::SweepTarget;
 
 constexpr double kPi = 3.14159265358979323846;

@@ -13,7 +13,7 @@ namespace {
 
 using platform::test::DialogDriver;
 using testing_support::FieldKind;
-using testing_support::FieldSpec;
+using testing_support::SweptField;
 using testing_support::FieldSweep;
 using testing_support::Probe;
 using testing_support::SweepTarget;
@@ -33,7 +33,7 @@ TEST_F(SounderFieldSweepTest, DraftAndSoundSpeedDialogsKeepWhatIsTypedWithinItsL
     struct Case {
         const char* name;
         UINT command, templateId;
-        FieldSpec field;
+        SweptField field;
         std::function<double()> engine;
         std::function<void()> reset;
     } cases[] = {
@@ -63,7 +63,7 @@ TEST_F(SounderFieldSweepTest, ModelessDialogsKeepWhatIsTypedWithinItsLimits) {
     XSound& s = TheSound();
     struct Field {
         const char* dialog;
-        FieldSpec spec;
+        SweptField limits;
         std::function<CWnd*()> open;
         std::function<void(DialogDriver&, int)> commit;
         std::function<double()> engine;
@@ -107,8 +107,8 @@ TEST_F(SounderFieldSweepTest, ModelessDialogsKeepWhatIsTypedWithinItsLimits) {
     for (const Field& f : fields) {
         FieldSweep row;
         row.dialog = f.dialog;
-        row.spec = f.spec;
-        for (const std::string& typed : detail::Forms(f.spec)) {
+        row.limits = f.limits;
+        for (const std::string& typed : detail::Forms(f.limits)) {
             Probe p;
             p.typed = typed;
             platform::test::Reset();
@@ -121,36 +121,36 @@ TEST_F(SounderFieldSweepTest, ModelessDialogsKeepWhatIsTypedWithinItsLimits) {
             CWnd* dlg = f.open();
             ASSERT_NE(dlg, nullptr) << f.dialog;
             DialogDriver d(dlg);
-            d.SetText(f.spec.id, typed.c_str());
-            p.shown = d.Text(f.spec.id).GetString();
-            f.commit(d, f.spec.id);
+            d.SetText(f.limits.id, typed.c_str());
+            p.shown = d.Text(f.limits.id).GetString();
+            f.commit(d, f.limits.id);
             platform::test::Pump();
             const auto& boxes = platform::test::MessageBoxes();
             p.taken = boxes.empty();
             if (!p.taken) {
                 p.refusal = boxes[0].text.GetString();
-                p.focusBack = CWnd::GetFocus() == d.Item(f.spec.id);
+                p.focusBack = CWnd::GetFocus() == d.Item(f.limits.id);
                 if (dlg == g_pPlusDlg) d.Cancel();
             }
-            const std::optional<double> value = detail::ValueOf(p.shown, f.spec.kind);
-            p.expectTaken = value && *value >= f.spec.lo && *value <= f.spec.hi;
+            const std::optional<double> value = detail::ValueOf(p.shown, f.limits.kind);
+            p.expectTaken = value && *value >= f.limits.lo && *value <= f.limits.hi;
             if (value) p.value = *value;
             if (p.taken != p.expectTaken) {
-                p.fault = p.taken ? "taken, the limits are " + detail::Number(f.spec.lo) + " .. " + detail::Number(f.spec.hi)
+                p.fault = p.taken ? "taken, the limits are " + detail::Number(f.limits.lo) + " .. " + detail::Number(f.limits.hi)
                                   : "refused (" + p.refusal + ")";
             } else if (!p.taken && !p.focusBack) {
                 p.fault = "refused without the focus on the field (" + p.refusal + ")";
             }
             if (p.taken && value) {
                 p.stored = f.engine();
-                if (!detail::SameNumber(*p.stored, p.value, f.spec.kind)) p.fault = "kept " + detail::Number(*p.stored);
+                if (!detail::SameNumber(*p.stored, p.value, f.limits.kind)) p.fault = "kept " + detail::Number(*p.stored);
                 // Shown again by the dialog opened anew.
                 if (g_pSetDlg && dlg == g_pSetDlg) g_pSetDlg->DestroyWindow();
                 platform::test::Pump();
                 CWnd* again = f.open();
-                p.reopened = detail::ValueOf(DialogDriver(again).Text(f.spec.id).GetString(), f.spec.kind);
-                if (p.fault.empty() && (!p.reopened || !detail::SameNumber(*p.reopened, p.value, f.spec.kind)))
-                    p.fault = "shown again as " + std::string(DialogDriver(again).Text(f.spec.id).GetString());
+                p.reopened = detail::ValueOf(DialogDriver(again).Text(f.limits.id).GetString(), f.limits.kind);
+                if (p.fault.empty() && (!p.reopened || !detail::SameNumber(*p.reopened, p.value, f.limits.kind)))
+                    p.fault = "shown again as " + std::string(DialogDriver(again).Text(f.limits.id).GetString());
                 if (again == g_pPlusDlg) DialogDriver(again).Cancel();
             }
             if (CSetDisturb* shown = Frame()->DisturbDialog())
