@@ -1,6 +1,7 @@
 #include "AxesDlg.h"
 
 #include "BrelmontAppBase.h"
+#include "FieldLimits.h"
 #include "resource.h"
 
 #include <cstdlib>
@@ -15,9 +16,14 @@ CString ReadKey(const CString& ini, const char* key, const char* defaultValue) {
     return CString(buffer);
 }
 
+// Three decimals, and more where three would change the value: the dialog shows it again from
+// here, as typed.
 void WriteDouble(const CString& ini, const char* key, double value) {
     CString text;
-    text.Format("%.3lf", value);
+    for (int decimals = 3; decimals <= 17; ++decimals) {
+        text.Format("%.*lf", decimals, value);
+        if (std::atof(text) == value) break;
+    }
     WritePrivateProfileString(kSection, key, text, ini);
 }
 
@@ -43,9 +49,13 @@ void CAxesDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_CHART_NAME, m_strName);
     DDX_Text(pDX, IDC_AXIS_FROMX, m_dFromX);
+    DDV_MinMaxDouble(pDX, m_dFromX, -kGridNorthLimit, kGridNorthLimit);
     DDX_Text(pDX, IDC_AXIS_FROMY, m_dFromY);
+    DDV_MinMaxDouble(pDX, m_dFromY, -kGridEastLimit, kGridEastLimit);
     DDX_Text(pDX, IDC_AXIS_TOX, m_dToX);
+    DDV_MinMaxDouble(pDX, m_dToX, -kGridNorthLimit, kGridNorthLimit);
     DDX_Text(pDX, IDC_AXIS_TOY, m_dToY);
+    DDV_MinMaxDouble(pDX, m_dToY, -kGridEastLimit, kGridEastLimit);
     DDX_Check(pDX, IDC_CHART_OPTION, m_bMore);
     DDX_Text(pDX, IDC_AXIS_CDP, m_nCDP);
     DDX_Text(pDX, IDC_CHART_SPACE, m_dSpace);
@@ -54,6 +64,7 @@ void CAxesDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_AXIS_DISTANCE, m_dDistance);
     if (m_bMore) DDV_MinMaxDouble(pDX, m_dDistance, 0.0, 1e6);
     DDX_Text(pDX, IDC_CHART_ANGLE, m_dAngle);
+    if (m_bMore) DDV_MinMaxDouble(pDX, m_dAngle, -360.0, 360.0);
     // The naming controls are never shown: their values come from the settings file and go back
     // to it unchanged, so they are set once and not read back.
 }

@@ -1,5 +1,6 @@
 #include "EditPointDlg.h"
 
+#include "FieldLimits.h"
 #include "resource.h"
 
 BEGIN_MESSAGE_MAP(CEditPointDlg, CDialog)
@@ -17,7 +18,10 @@ void CEditPointDlg::DoDataExchange(CDataExchange* pDX) {
     DDV_MinMaxInt(pDX, m_nSize, 1, 10000);
     DDX_Check(pDX, IDC_CHART_OPTION, m_bShift);
     DDX_Text(pDX, IDC_POINT_DX, m_dDX);
+    // A shift reaches from one grid coordinate to another.
+    if (m_bShift) DDV_MinMaxDouble(pDX, m_dDX, -2 * kGridNorthLimit, 2 * kGridNorthLimit);
     DDX_Text(pDX, IDC_POINT_DY, m_dDY);
+    if (m_bShift) DDV_MinMaxDouble(pDX, m_dDY, -2 * kGridEastLimit, 2 * kGridEastLimit);
     DDX_Check(pDX, IDC_SAVE_DEFAULT, m_bSaveDefault);
 }
 
@@ -36,7 +40,7 @@ BOOL CEditPointDlg::OnInitDialog() {
 }
 
 void CEditPointDlg::OnShift() {
-    m_bShift = !m_bShift;
+    m_bShift = IsDlgButtonChecked(IDC_CHART_OPTION) ? 1 : 0;  // as the box shows it
     GetDlgItem(IDC_POINT_DX)->EnableWindow(m_bShift != 0);
     GetDlgItem(IDC_POINT_DY)->EnableWindow(m_bShift != 0);
 }

@@ -37,9 +37,11 @@ void CGlobalDisplayPage::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, IDC_GLOBAL_TIPS, m_bTips);
     DDX_Check(pDX, IDC_GLOBAL_RULER, m_bRuler);
     DDX_Check(pDX, IDC_GLOBAL_GRID, m_bGrid);
-    DDX_Text(pDX, IDC_GLOBAL_SPACE, m_dSpace);
-    // Kept as whole metres by the view.
-    DDV_MinMaxDouble(pDX, m_dSpace, 1.0, 1e6);
+    // Kept as whole metres by the view: a fraction would be lost, so only whole metres are taken.
+    int space = static_cast<int>(m_dSpace);
+    DDX_Text(pDX, IDC_GLOBAL_SPACE, space);
+    DDV_MinMaxInt(pDX, space, 1, 1000000);
+    m_dSpace = space;
     DDX_Check(pDX, IDC_GLOBAL_OUTLINE, m_bOutline);
     DDX_Check(pDX, IDC_GLOBAL_AUTOOPEN, m_bAutoOpen);
 }

@@ -1,5 +1,6 @@
 #include "GraphPropDlg.h"
 
+#include "FieldLimits.h"
 #include "Text.h"
 #include "TextParaDlg.h"
 #include "resource.h"
@@ -33,9 +34,10 @@ void CGraphPropDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_PROP_COUNT, m_strCount);
     DDX_Text(pDX, IDC_PROP_VALUE1, m_strValue1);
     // A point's or label's X and Y are typed; a line's length and area are only shown.
-    if (KindFromType() != kLine) DDV_Number(pDX, m_strValue1);
+    if (KindFromType() != kLine)
+        DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strValue1), -kGridNorthLimit, kGridNorthLimit);
     DDX_Text(pDX, IDC_PROP_VALUE2, m_strValue2);
-    if (KindFromType() != kLine) DDV_Number(pDX, m_strValue2);
+    if (KindFromType() != kLine) DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strValue2), -kGridEastLimit, kGridEastLimit);
     DDX_CBIndex(pDX, IDC_PEN_STYLE, m_nStyle);
     DDX_Text(pDX, IDC_PROP_COLOR, m_strColor);
     DDV_MinMaxInt(pDX, DDV_Integer(pDX, m_strColor), 0, 0xFFFFFF);

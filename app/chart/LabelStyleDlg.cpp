@@ -1,5 +1,6 @@
 #include "LabelStyleDlg.h"
 
+#include "NumberText.h"
 #include "resource.h"
 
 #include <cstdlib>
@@ -27,9 +28,9 @@ void CLabelStyleDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_LABEL_SPACE, m_strSpace);
     DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strSpace), -10000.0, 10000.0);
     DDX_Text(pDX, IDC_LABEL_CHARANGLE, m_strCharAngle);
-    DDV_Number(pDX, m_strCharAngle);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strCharAngle), -360.0, 360.0);
     DDX_Text(pDX, IDC_LABEL_ANGLE, m_strAngle);
-    DDV_Number(pDX, m_strAngle);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strAngle), -360.0, 360.0);
     DDX_Text(pDX, IDC_LABEL_COLOR, m_strColor);
     // The colour is not used (nor can be typed) while its field is off.
     if (CWnd* colour = GetDlgItem(IDC_LABEL_COLOR); colour && colour->IsWindowEnabled())
@@ -63,7 +64,11 @@ void CLabelStyleDlg::OnChangeHeight() {
     if (m_bSyncing || !IsDlgButtonChecked(IDC_LABEL_FIXRATIO)) return;
     CString height, width;
     GetDlgItemText(IDC_LABEL_HEIGHT, height);
-    width.Format("%.1f", std::atof(height) * m_dRatio);
+    // Only a number carries over: a text being typed or put right leaves the width alone, and
+    // its own refusal, not the width's, tells what is wrong.
+    double h = 0.0;
+    if (!ReadWholeNumber(height, h)) return;
+    width.Format("%.1f", h * m_dRatio);
     m_bSyncing = TRUE;
     SetDlgItemText(IDC_LABEL_WIDTH, width);
     m_bSyncing = FALSE;
@@ -73,7 +78,9 @@ void CLabelStyleDlg::OnChangeWidth() {
     if (m_bSyncing || !IsDlgButtonChecked(IDC_LABEL_FIXRATIO) || m_dRatio == 0.0) return;
     CString height, width;
     GetDlgItemText(IDC_LABEL_WIDTH, width);
-    height.Format("%.1f", std::atof(width) / m_dRatio);
+    double w = 0.0;
+    if (!ReadWholeNumber(width, w)) return;
+    height.Format("%.1f", w / m_dRatio);
     m_bSyncing = TRUE;
     SetDlgItemText(IDC_LABEL_HEIGHT, height);
     m_bSyncing = FALSE;

@@ -12,7 +12,7 @@ CLineParaDlg::CLineParaDlg(CWnd* pParent) : CDialog(IDD_LINE_PARA, pParent) {}
 void CLineParaDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_CHART_ANGLE, m_strAngle);
-    DDV_Number(pDX, m_strAngle);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strAngle), -360.0, 360.0);
     DDX_Text(pDX, IDC_CHART_SPACE, m_strSpace);
     // A vanishing interval would lay out lines without end; a non-positive one none at all.
     DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strSpace), 0.1, 1e6);

@@ -1,6 +1,7 @@
 #include "CLibCalDlg.h"
 
 #include "AngleEntry.h"
+#include "FieldLimits.h"
 
 #include <climits>
 
@@ -14,6 +15,7 @@ void CCLibCalDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_AZIMUTH, m_dAzimuth);
     DDV_MinMaxDouble(pDX, m_dAzimuth, -AngleLimit(AngleKind::Turn), AngleLimit(AngleKind::Turn));
     DDX_Text(pDX, IDC_DISTANCE, m_dDistance);
+    DDV_MinMaxDouble(pDX, m_dDistance, 0.0, kDistanceLimit);
     DDX_Text(pDX, IDC_RESULT_ROW, m_nResultRow);
     DDV_MinMaxShort(pDX, m_nResultRow, 1, SHRT_MAX);
 }

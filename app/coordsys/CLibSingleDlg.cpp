@@ -1,6 +1,7 @@
 #include "CLibSingleDlg.h"
 
 #include "CoordSysUi.h"
+#include "FieldLimits.h"
 
 #include <climits>
 
@@ -17,11 +18,12 @@ void CCLibSingleDlg::DoDataExchange(CDataExchange* pDX) {
     // Only what the chosen operation uses is checked: the point for an edit (the height may stay
     // empty), the target row for a copy, the three shifts for a correction.
     DDX_Text(pDX, IDC_POINT_X, m_strX);
-    if (m_nOperation == Edit) DDV_Number(pDX, m_strX);
+    if (m_nOperation == Edit) DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strX), -kGridNorthLimit, kGridNorthLimit);
     DDX_Text(pDX, IDC_POINT_Y, m_strY);
-    if (m_nOperation == Edit) DDV_Number(pDX, m_strY);
+    if (m_nOperation == Edit) DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strY), -kGridEastLimit, kGridEastLimit);
     DDX_Text(pDX, IDC_POINT_H, m_strH);
-    if (m_nOperation == Edit && !CString(m_strH).Trim().IsEmpty()) DDV_Number(pDX, m_strH);
+    if (m_nOperation == Edit && !CString(m_strH).Trim().IsEmpty())
+        DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strH), kHeightLowest, kHeightHighest);
     DDX_Text(pDX, IDC_POINT_REMARK, m_strRemark);
     DDX_Text(pDX, IDC_VALUE_1, m_strValue1);
     if (m_nOperation == Copy) DDV_MinMaxInt(pDX, DDV_Integer(pDX, m_strValue1), 1, INT_MAX);

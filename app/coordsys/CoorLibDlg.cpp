@@ -5,6 +5,7 @@
 #include "CLibCalDlg.h"
 #include "CLibSingleDlg.h"
 #include "CoordSysUi.h"
+#include "FieldLimits.h"
 
 #include <cstdlib>
 #include <string>
@@ -29,10 +30,12 @@ public:
 // cell is a value not given yet, except where the table is converted: there it would become 0.
 std::vector<CellRule> ColumnRules(int mode, bool converting = false) {
     const auto given = [converting](CellRule rule) { return converting ? rule : OptionalCell(rule); };
+    const CellRule height = OptionalCell(NumberCell(kHeightLowest, kHeightHighest));
     if (mode == 1)
-        return {CellRule(), given(AngleCell(AngleKind::Latitude)), given(AngleCell(AngleKind::Longitude)),
-                OptionalCell(NumberCell()), AnyTextCell()};
-    return {CellRule(), given(NumberCell()), given(NumberCell()), OptionalCell(NumberCell()), AnyTextCell()};
+        return {CellRule(), given(AngleCell(AngleKind::Latitude)), given(AngleCell(AngleKind::Longitude)), height,
+                AnyTextCell()};
+    return {CellRule(), given(NumberCell(-kGridNorthLimit, kGridNorthLimit)),
+            given(NumberCell(-kGridEastLimit, kGridEastLimit)), height, AnyTextCell()};
 }
 
 CString RowNumber(int row) {
@@ -414,5 +417,7 @@ void CCoorLibDlg::OnGridEndEdit(NMHDR* pNotify, LRESULT* pResult) {
     if (!CheckEditedCell(m_Grid, pNotify, pResult, ColumnRules(m_nMode), {CellForm(), trimmed, trimmed, trimmed, trimmed}))
         return;
     m_bModified = 1;
-    if (const auto* item = reinterpret_cast<const NM_GRIDVIEW*>(pNotify)) WidenColumnToText(m_Grid, item->iColumn);
+    if (const auto* item = reinterpret_cast<const NM_GRIDVIEW*>(pNotify)) {
+        WidenColumnToText(m_Grid, item->iColumn);
+    }
 }

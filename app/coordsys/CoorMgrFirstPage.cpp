@@ -44,16 +44,19 @@ BOOL CCoorMgrFirstPage::OnSetActive() {
 }
 
 void CCoorMgrFirstPage::OnSelChangeEllipse() {
-    if (!UpdateData(TRUE)) return;
+    // The choice replaces the three ellipsoid fields whatever they held; the parameter name typed
+    // beside them stays as it is.
     const int sel = m_EllipseList.GetCurSel();
     if (sel < 0) return;
     ellipse entry;
-    if (FindEllipse(m_Ellipses, static_cast<int>(m_EllipseList.GetItemData(sel)), entry)) {
-        m_strEllipseName = entry.strName;
-        m_dA = entry.dA;
-        m_dF = entry.dF;
-    }
-    UpdateData(FALSE);
+    if (!FindEllipse(m_Ellipses, static_cast<int>(m_EllipseList.GetItemData(sel)), entry)) return;
+    m_strEllipseName = entry.strName;
+    m_dA = entry.dA;
+    m_dF = entry.dF;
+    CDataExchange dx(this, FALSE);
+    DDX_Text(&dx, IDC_ELLIPSE_NAME, m_strEllipseName);
+    DDX_Text(&dx, IDC_ELLIPSE_A, m_dA);
+    DDX_Text(&dx, IDC_ELLIPSE_F, m_dF);
 }
 
 void CCoorMgrFirstPage::OnAddEllipse() {

@@ -66,7 +66,9 @@ void DeleteSelectedEllipse(CListBox& box, CEllipseList& list) {
     FillEllipseList(box, list);
 }
 
-void DDV_EllipseAxis(CDataExchange* pDX, double a) { DDV_MinMaxDouble(pDX, a, 6.0e6, 7.0e6); }
-void DDV_EllipseFlattening(CDataExchange* pDX, double f) { DDV_MinMaxDouble(pDX, f, 250.0, 350.0); }
+// Every Earth ellipsoid in use has its semi-major axis between 6376 and 6379 km and its inverse
+// flattening between 293 and 301; the limits leave room around them.
+void DDV_EllipseAxis(CDataExchange* pDX, double a) { DDV_MinMaxDouble(pDX, a, 6.35e6, 6.4e6); }
+void DDV_EllipseFlattening(CDataExchange* pDX, double f) { DDV_MinMaxDouble(pDX, f, 290.0, 310.0); }
 
 void ReportFileError(const CException& error) { AfxMessageBox(error.Describe(), MB_OK | MB_ICONEXCLAMATION); }

@@ -1,10 +1,12 @@
 #include "PointCheckDlg.h"
 
 #include "AngleFields.h"
+#include "AppUtilities.h"
 #include "BrelmontAppBase.h"
 #include "CoordSysUi.h"
 #include "DKestromOcx.h"
 #include "DialogCheckIds.h"
+#include "FieldLimits.h"
 #include "MainFrameLink.h"
 #include "ProjectCoordinates.h"
 
@@ -23,18 +25,35 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// The heights and grid coordinates of a control point; latitude and longitude are angle fields.
-const std::initializer_list<int> kNumberFields = {CPointCheckDlg::IDC_WGS_H, CPointCheckDlg::IDC_REF_N,
-                                                  CPointCheckDlg::IDC_REF_E, CPointCheckDlg::IDC_REF_H};
-
-// What each column of a control point must hold (the name is free).
+// What each column of a control point must hold (the name is free): an angle, a height, a grid
+// coordinate.
 CellRule ColumnRule(int column) {
     switch (column) {
     case 1: return AngleCell(AngleKind::Latitude);
     case 2: return AngleCell(AngleKind::Longitude);
     case 0: return AnyTextCell();
-    default: return NumberCell();
+    case 4: return NumberCell(-kGridNorthLimit, kGridNorthLimit);
+    case 5: return NumberCell(-kGridEastLimit, kGridEastLimit);
+    default: return NumberCell(kHeightLowest, kHeightHighest);
     }
+}
+
+CString Fixed(double value, int decimals) {
+    CString text;
+    text.Format("%.*f", decimals, value);
+    return text;
+}
+
+// A text of the string table with %1, %2, ... replaced by the values.
+CString FormatCalibText(UINT id, std::initializer_list<CString> values) {
+    CString text = LoadResString(id);
+    int at = 1;
+    for (const CString& value : values) {
+        CString mark;
+        mark.Format("%%%d", at++);
+        text.Replace(mark, value);
+    }
+    return text;
 }
 
 CDKestromOcx* MainControl() {
@@ -86,6 +105,9 @@ void CPointCheckDlg::InitPointList() {
     const char* names[] = {english ? "Name" : "名字", "W.B", "W.L", "W.H", "R.N", "R.E", "R.H"};
     const int widths[] = {40, 100, 100, 48, 80, 80, 48};
     for (int i = 0; i < 7; ++i) m_list.InsertColumn(i, names[i], LVCFMT_CENTER, widths[i]);
+    // Each pair's residuals after a solve, beside the seven texts of the point.
+    m_list.InsertColumn(kHResidualColumn, LoadResString(IDS_CALIB_H_RESIDUAL), LVCFMT_CENTER, 64);
+    m_list.InsertColumn(kVResidualColumn, LoadResString(IDS_CALIB_V_RESIDUAL), LVCFMT_CENTER, 64);
 }
 
 void CPointCheckDlg::LoadControlPoints() {
@@ -103,7 +125,10 @@ void CPointCheckDlg::SaveControlPoints() {
 }
 
 ControlPointRow CPointCheckDlg::FieldRow() const {
-    return {m_strName, m_strB, m_strL, m_strH, m_strN, m_strE, m_strRefH};
+    // The values as they were checked, without the blanks typed around them.
+    ControlPointRow row = {m_strName, m_strB, m_strL, m_strH, m_strN, m_strE, m_strRefH};
+    for (size_t c = 1; c < row.size(); ++c) row[c].Trim();
+    return row;
 }
 
 void CPointCheckDlg::AppendRow(const ControlPointRow& row) {
@@ -113,6 +138,9 @@ void CPointCheckDlg::AppendRow(const ControlPointRow& row) {
 
 void CPointCheckDlg::SetRow(int index, const ControlPointRow& row) {
     for (int c = 0; c < 7; ++c) m_list.SetItemText(index, c, row[c]);
+    // A changed point has no residual until the next solve.
+    m_list.SetItemText(index, kHResidualColumn, "");
+    m_list.SetItemText(index, kVResidualColumn, "");
 }
 
 int CPointCheckDlg::SelectedRow() const { return m_list.GetNextItem(-1, LVNI_SELECTED); }
@@ -129,7 +157,10 @@ void CPointCheckDlg::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult) {
 
 BOOL CPointCheckDlg::CheckFields() {
     return CheckAngleFields(this, {{IDC_WGS_B, AngleKind::Latitude}, {IDC_WGS_L, AngleKind::Longitude}}) &&
-           CheckNumberFields(this, kNumberFields);
+           CheckNumberField(this, IDC_WGS_H, kHeightLowest, kHeightHighest) &&
+           CheckNumberField(this, IDC_REF_N, -kGridNorthLimit, kGridNorthLimit) &&
+           CheckNumberField(this, IDC_REF_E, -kGridEastLimit, kGridEastLimit) &&
+           CheckNumberField(this, IDC_REF_H, kHeightLowest, kHeightHighest);
 }
 
 BOOL CPointCheckDlg::CheckRows() {
@@ -211,53 +242,112 @@ void CPointCheckDlg::OnSolve() {
     m_pVRecord->fill(0.0);
     m_bHSolved = m_bHCheck;
     m_bVSolved = m_bVCheck;
+    m_strConcerns.Empty();
     if (!m_bHCheck && !m_bVCheck) return;
     // A fit from too few points, or from points that coincide or (for the height plane) lie on
-    // one line, has no trustworthy answer: it is said why, and Use installs nothing for it.
-    const auto doubtId = [](FitDoubt doubt, UINT tooFew, UINT singular) {
-        return doubt == FitDoubt::TooFew ? tooFew : doubt == FitDoubt::Singular ? singular : 0u;
+    // or nearly on one line, has no trustworthy answer: it is said why, and Use installs nothing
+    // for it.
+    CString doubts;
+    const auto addDoubt = [&](FitDoubt doubt, UINT tooFew, UINT singular, const std::vector<double>& x,
+                              const std::vector<double>& y) {
+        if (doubt == FitDoubt::None) return;
+        CString text;
+        if (doubt == FitDoubt::Thin) {
+            const PointSpread spread = SpreadOf(x, y);
+            text = FormatCalibText(IDS_CALIB_THIN_V, {Fixed(spread.along, 3), Fixed(spread.across, 3),
+                                                      Fixed(kCalibLeastAcross * 100, 0)});
+        } else {
+            text = FormatCalibText(doubt == FitDoubt::TooFew ? tooFew : singular, {Fixed(n, 0)});
+        }
+        doubts += (doubts.IsEmpty() ? "" : "\n") + text;
     };
-    UINT hDoubt = 0, vDoubt = 0;
-    if (m_bHCheck)
-        hDoubt = doubtId(HorizontalFitDoubt(srcX, srcY, dstN, dstE), IDS_CALIB_TOO_FEW_H, IDS_CALIB_SINGULAR_H);
-    if (m_bHCheck && !hDoubt) {
-        if (m_solvers.hCheck) m_solvers.hCheck(n, dstN.data(), dstE.data(), srcX.data(), srcY.data(), m_pHRecord->data());
-        if (!RecordIsFinite(*m_pHRecord)) hDoubt = IDS_CALIB_SINGULAR_H;
+    FitDoubt hDoubt = FitDoubt::None, vDoubt = FitDoubt::None;
+    std::vector<double> hResiduals, vResiduals;
+    if (m_bHCheck) {
+        hDoubt = HorizontalFitDoubt(srcX, srcY, dstN, dstE);
+        if (hDoubt == FitDoubt::None) {
+            if (m_solvers.hCheck)
+                m_solvers.hCheck(n, dstN.data(), dstE.data(), srcX.data(), srcY.data(), m_pHRecord->data());
+            if (!RecordIsFinite(*m_pHRecord)) hDoubt = FitDoubt::Singular;
+        }
+        addDoubt(hDoubt, IDS_CALIB_TOO_FEW_H, IDS_CALIB_SINGULAR_H, srcX, srcY);
+        if (hDoubt == FitDoubt::None) {
+            hResiduals = HorizontalResiduals(srcX, srcY, dstN, dstE, *m_pHRecord);
+            for (int i = 0; i < n; ++i) PlaneFourParams(srcX[i], srcY[i], &srcX[i], &srcY[i], *m_pHRecord);
+        }
     }
-    if (m_bHCheck && !hDoubt)
-        for (int i = 0; i < n; ++i) PlaneFourParams(srcX[i], srcY[i], &srcX[i], &srcY[i], *m_pHRecord);
-    if (m_bVCheck) vDoubt = doubtId(VerticalFitDoubt(srcX, srcY), IDS_CALIB_TOO_FEW_V, IDS_CALIB_SINGULAR_V);
-    if (m_bVCheck && !vDoubt && m_solvers.vCheck) {
-        m_solvers.vCheck(n, srcX.data(), srcY.data(), srcH.data(), dstH.data(), m_pVRecord->data());
-        if (!RecordIsFinite(*m_pVRecord)) vDoubt = IDS_CALIB_SINGULAR_V;
+    if (m_bVCheck) {
+        vDoubt = VerticalFitDoubt(srcX, srcY);
+        if (vDoubt == FitDoubt::None && m_solvers.vCheck) {
+            m_solvers.vCheck(n, srcX.data(), srcY.data(), srcH.data(), dstH.data(), m_pVRecord->data());
+            if (!RecordIsFinite(*m_pVRecord)) vDoubt = FitDoubt::Singular;
+        }
+        addDoubt(vDoubt, IDS_CALIB_TOO_FEW_V, IDS_CALIB_SINGULAR_V, srcX, srcY);
+        if (vDoubt == FitDoubt::None) vResiduals = VerticalResiduals(srcX, srcY, srcH, dstH, *m_pVRecord);
     }
-    if (hDoubt) {
+    if (hDoubt != FitDoubt::None) {
         m_bHSolved = 0;
         m_pHRecord->fill(0.0);
     }
-    if (vDoubt) {
+    if (vDoubt != FitDoubt::None) {
         m_bVSolved = 0;
         m_pVRecord->fill(0.0);
     }
-    CString doubts;
-    for (UINT id : {hDoubt, vDoubt}) {
-        if (!id) continue;
-        CString text, count;
-        text.LoadString(id);
-        count.Format("%d", n);
-        text.Replace("%1", count);
-        doubts += (doubts.IsEmpty() ? "" : "\n") + text;
-    }
+    ShowResiduals(hResiduals, vResiduals);
+    // A result beyond what a site calibration meets is shown with its numbers; Use asks first.
+    std::vector<FitConcern> concerns;
+    if (m_bHSolved) concerns = JudgeHorizontalFit(*m_pHRecord, hResiduals);
+    if (m_bVSolved)
+        for (const FitConcern& c : JudgeVerticalFit(*m_pVRecord, vResiduals)) concerns.push_back(c);
+    for (const FitConcern& c : concerns) m_strConcerns += "\n" + ConcernText(c);
     const BOOL english = theApp.m_nLanguage == 1;
     m_strHResult = HorizontalResultText(*m_pHRecord, english);
     m_strVResult = VerticalResultText(*m_pVRecord, english);
     UpdateData(FALSE);
     if (!doubts.IsEmpty()) AfxMessageBox(doubts, MB_ICONEXCLAMATION);
+    if (!m_strConcerns.IsEmpty()) AfxMessageBox(LoadResString(IDS_CALIB_WARNINGS) + m_strConcerns, MB_ICONEXCLAMATION);
+}
+
+void CPointCheckDlg::ShowResiduals(const std::vector<double>& h, const std::vector<double>& v) {
+    for (int i = 0; i < m_list.GetItemCount(); ++i) {
+        const size_t at = static_cast<size_t>(i);
+        m_list.SetItemText(i, kHResidualColumn, at < h.size() ? Fixed(h[at], 3) : CString());
+        m_list.SetItemText(i, kVResidualColumn, at < v.size() ? Fixed(v[at], 3) : CString());
+    }
+    // A residual of kilometres is shown whole, like one of millimetres.
+    for (int column : {kHResidualColumn, kVResidualColumn}) {
+        const int width = m_list.GetColumnWidth(column);
+        m_list.SetColumnWidth(column, LVSCW_AUTOSIZE_USEHEADER);
+        if (m_list.GetColumnWidth(column) < width) m_list.SetColumnWidth(column, width);
+    }
+}
+
+CString CPointCheckDlg::ConcernText(const FitConcern& c) const {
+    const CString point = c.row >= 0 ? m_list.GetItemText(c.row, 0) : CString();
+    switch (c.kind) {
+    case FitConcernKind::Scale:
+        return FormatCalibText(IDS_CALIB_WARN_SCALE,
+                               {Fixed(c.value, 6), Fixed((c.value - 1.0) * 1e6, 0), Fixed(kCalibScaleLimitPpm, 0)});
+    case FitConcernKind::HorizontalResidual:
+        return FormatCalibText(IDS_CALIB_WARN_H_RESIDUAL, {point, Fixed(c.value, 3), Fixed(kCalibResidualLimit, 2)});
+    case FitConcernKind::Slope:
+        return FormatCalibText(IDS_CALIB_WARN_SLOPE, {Fixed(c.value, 2), Fixed(kCalibSlopeLimitPpm, 0)});
+    case FitConcernKind::VerticalResidual:
+        return FormatCalibText(IDS_CALIB_WARN_V_RESIDUAL, {point, Fixed(c.value, 3), Fixed(kCalibResidualLimit, 2)});
+    }
+    return CString();
 }
 
 void CPointCheckDlg::OnOK() { OnUse(); }
 
 void CPointCheckDlg::OnUse() {
+    const bool installs = (m_bHCheck && m_bHSolved && m_pHRecord) || (m_bVCheck && m_bVSolved && m_pVRecord);
+    if (installs && !m_strConcerns.IsEmpty()) {
+        CString question = LoadResString(IDS_CALIB_USE_DESPITE);
+        CString listed = m_strConcerns.Mid(1);
+        question.Replace("%1", listed);
+        if (AfxMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES) return;
+    }
     if (m_bHCheck && m_bHSolved && m_pHRecord) {
         const HorizontalRecord& r = *m_pHRecord;
         g_bFourParam = 1;

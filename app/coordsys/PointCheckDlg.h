@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The control's two solvers (bHCheck, bVCheck); by default those of the main frame's control.
 struct PointCheckSolvers {
@@ -40,6 +41,8 @@ public:
         IDC_SOLVE = 1266,
     };
     static constexpr const char* kFileName = "chkpt.dat";
+    // The list's columns after the seven texts of a point.
+    enum { kHResidualColumn = 7, kVResidualColumn = 8 };
 
     void SetSolvers(PointCheckSolvers solvers) { m_solvers = std::move(solvers); }
 
@@ -65,6 +68,9 @@ protected:
     void AppendRow(const ControlPointRow& row);
     void SetRow(int index, const ControlPointRow& row);
     int SelectedRow() const;
+    // The residual columns: each pair's residual of a solved fit, empty for one not solved.
+    void ShowResiduals(const std::vector<double>& h, const std::vector<double>& v);
+    CString ConcernText(const FitConcern& concern) const;
 
     afx_msg void OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnAdd();
@@ -86,4 +92,6 @@ protected:
     // The flags as they were at the last solve: only a record the control filled is installed.
     int m_bHSolved = 0;
     int m_bVSolved = 0;
+    // The warnings of the last solve, each line led by a line feed; empty when it met the limits.
+    CString m_strConcerns;
 };

@@ -2,6 +2,7 @@
 
 #include "AngleFields.h"
 #include "CoordSysUi.h"
+#include "FieldLimits.h"
 #include "FieldChecks.h"
 
 #include <cstdlib>
@@ -16,11 +17,11 @@ void CTaskConvPage::DoDataExchange(CDataExchange* pDX) {
     CPropertyPage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_CONV_TYPE, m_TypeCombo);
     DDX_Text(pDX, IDC_CONV_DX, m_strDx);
-    DDV_Number(pDX, m_strDx);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strDx), -kDatumShiftLimit, kDatumShiftLimit);
     DDX_Text(pDX, IDC_CONV_DY, m_strDy);
-    DDV_Number(pDX, m_strDy);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strDy), -kDatumShiftLimit, kDatumShiftLimit);
     DDX_Text(pDX, IDC_CONV_DZ, m_strDz);
-    DDV_Number(pDX, m_strDz);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strDz), -kDatumShiftLimit, kDatumShiftLimit);
     DDX_Text(pDX, IDC_CONV_EX, m_strEx);
     DDV_Angle(pDX, m_strEx, AngleKind::Turn);
     DDX_Text(pDX, IDC_CONV_EY, m_strEy);
@@ -28,7 +29,7 @@ void CTaskConvPage::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_CONV_EZ, m_strEz);
     DDV_Angle(pDX, m_strEz, AngleKind::Turn);
     DDX_Text(pDX, IDC_CONV_K, m_strK);
-    DDV_Number(pDX, m_strK);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strK), -kDatumScaleLimitPpm, kDatumScaleLimitPpm);
 }
 
 void CTaskConvPage::ShowByKind() {

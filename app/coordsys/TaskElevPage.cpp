@@ -1,6 +1,7 @@
 #include "TaskElevPage.h"
 
 #include "CoordSysUi.h"
+#include "FieldLimits.h"
 
 #include <cstdlib>
 
@@ -14,15 +15,15 @@ void CTaskElevPage::DoDataExchange(CDataExchange* pDX) {
     CPropertyPage::DoDataExchange(pDX);
     DDX_Check(pDX, IDC_ELEV_ON, m_bVerAdj);
     DDX_Text(pDX, IDC_ELEV_X0, m_strX0);
-    DDV_Number(pDX, m_strX0);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strX0), -kGridNorthLimit, kGridNorthLimit);
     DDX_Text(pDX, IDC_ELEV_Y0, m_strY0);
-    DDV_Number(pDX, m_strY0);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strY0), -kGridEastLimit, kGridEastLimit);
     DDX_Text(pDX, IDC_ELEV_A1, m_strA1);
-    DDV_Number(pDX, m_strA1);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strA1), -kHeightSlopeLimitPpm, kHeightSlopeLimitPpm);
     DDX_Text(pDX, IDC_ELEV_A2, m_strA2);
-    DDV_Number(pDX, m_strA2);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strA2), -kHeightSlopeLimitPpm, kHeightSlopeLimitPpm);
     DDX_Text(pDX, IDC_ELEV_A0, m_strA0);
-    DDV_Number(pDX, m_strA0);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strA0), -kHeightOffsetLimit, kHeightOffsetLimit);
 }
 
 void CTaskElevPage::ShowByFlag() {

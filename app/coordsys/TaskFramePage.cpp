@@ -40,16 +40,18 @@ BOOL CTaskFramePage::OnSetActive() {
 }
 
 void CTaskFramePage::OnSelChangeEllipse() {
-    UpdateData(TRUE);
+    // The choice replaces the three fields whatever they held: what was typed there is neither
+    // read nor checked.
     const int sel = m_EllipseList.GetCurSel();
     if (sel < 0) return;
     ellipse entry;
-    if (FindEllipse(m_Ellipses, static_cast<int>(m_EllipseList.GetItemData(sel)), entry)) {
-        m_strEllipseName = entry.strName;
-        m_strA.Format("%.3lf", entry.dA);
-        m_strF.Format("%.9lf", entry.dF);
-    }
-    UpdateData(FALSE);
+    if (!FindEllipse(m_Ellipses, static_cast<int>(m_EllipseList.GetItemData(sel)), entry)) return;
+    m_strEllipseName = entry.strName;
+    m_strA.Format("%.3lf", entry.dA);
+    m_strF.Format("%.9lf", entry.dF);
+    SetDlgItemText(IDC_ELLIPSE_NAME, m_strEllipseName);
+    SetDlgItemText(IDC_ELLIPSE_A, m_strA);
+    SetDlgItemText(IDC_ELLIPSE_F, m_strF);
 }
 
 void CTaskFramePage::OnAddEllipse() {

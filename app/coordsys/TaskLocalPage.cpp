@@ -2,6 +2,7 @@
 
 #include "AngleFields.h"
 #include "CoordSysUi.h"
+#include "FieldLimits.h"
 #include "FieldChecks.h"
 
 #include <cstdlib>
@@ -15,17 +16,21 @@ CTaskLocalPage::CTaskLocalPage() : CPropertyPage(IDD) {}
 void CTaskLocalPage::DoDataExchange(CDataExchange* pDX) {
     CPropertyPage::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_LOCAL_TRANSX, m_strTransX);
-    DDV_Number(pDX, m_strTransX);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strTransX), -2 * kGridNorthLimit, 2 * kGridNorthLimit);
     DDX_Text(pDX, IDC_LOCAL_TRANSY, m_strTransY);
-    DDV_Number(pDX, m_strTransY);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strTransY), -2 * kGridEastLimit, 2 * kGridEastLimit);
     DDX_Text(pDX, IDC_LOCAL_ROTATION, m_strRotation);
     DDV_Angle(pDX, m_strRotation, AngleKind::Turn);
     DDX_Text(pDX, IDC_LOCAL_SCALE, m_strScale);
-    DDV_Number(pDX, m_strScale);
+    // The project's sheet shows the factor; the parameter wizard its difference from 1 in ppm.
+    if (IsWizardPage(this))
+        DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strScale), (kScaleFactorLowest - 1) * 1e6, (kScaleFactorHighest - 1) * 1e6);
+    else
+        DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strScale), kScaleFactorLowest, kScaleFactorHighest);
     DDX_Text(pDX, IDC_LOCAL_ORGX, m_strOrgX);
-    DDV_Number(pDX, m_strOrgX);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strOrgX), -kGridNorthLimit, kGridNorthLimit);
     DDX_Text(pDX, IDC_LOCAL_ORGY, m_strOrgY);
-    DDV_Number(pDX, m_strOrgY);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strOrgY), -kGridEastLimit, kGridEastLimit);
     DDX_Check(pDX, IDC_LOCAL_ON, m_bHorAdj);
 }
 

@@ -4,6 +4,7 @@
 #include "AppUtilities.h"
 #include "BrelmontAppBase.h"
 #include "CoordSysUi.h"
+#include "FieldLimits.h"
 #include "FieldChecks.h"
 
 #include <cstdlib>
@@ -39,13 +40,13 @@ void CTaskProjPage::DoDataExchange(CDataExchange* pDX) {
     DDV_Angle(pDX, m_strL0, AngleKind::Longitude);
     DDX_Text(pDX, IDC_PROJ_SCALE, m_strScale);
     // A scale factor far from 1 is a typing slip; 0 would collapse every coordinate.
-    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strScale), 0.5, 1.5);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strScale), kScaleFactorLowest, kScaleFactorHighest);
     DDX_Text(pDX, IDC_PROJ_N0, m_strN0);
-    DDV_Number(pDX, m_strN0);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strN0), -kGridNorthLimit, kGridNorthLimit);
     DDX_Text(pDX, IDC_PROJ_E0, m_strE0);
-    DDV_Number(pDX, m_strE0);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strE0), -kGridEastLimit, kGridEastLimit);
     DDX_Text(pDX, IDC_PROJ_HEIGHT, m_strHeight);
-    DDV_Number(pDX, m_strHeight);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strHeight), kHeightLowest, kHeightHighest);
 }
 
 void CTaskProjPage::ShowControls() {

@@ -154,7 +154,30 @@ bool ReadSignForm(const char* p, double& degrees) {
     return true;
 }
 
+// Degrees, or "D:M" or "D:M:S", each part a decimal number, and nothing after it but blanks.
+bool ReadColonParts(const char* p) {
+    double part = 0.0;
+    if (!ReadDecimal(p, true, part)) return false;
+    for (int colons = 0; *p == ':' && colons < 2; ++colons) {
+        ++p;
+        if (!ReadDecimal(p, true, part)) return false;
+    }
+    return *SkipBlanks(p) == 0;
+}
+
 }  // namespace
+
+bool IsTypedAngleForm(const CString& text) {
+    CString t = text;
+    t.Trim();
+    if (!t.IsEmpty() && IsHemisphereLetter(static_cast<unsigned char>(t[t.GetLength() - 1]))) {
+        t = t.Left(t.GetLength() - 1);
+        t.TrimRight();
+    }
+    const char* p = t.GetString();
+    if (*p == '-') p = SkipBlanks(p + 1);
+    return ReadColonParts(p);
+}
 
 double AngleLimit(AngleKind kind) {
     switch (kind) {
@@ -191,14 +214,7 @@ bool ReadAngleDegrees(const CString& text, AngleKind kind, double& degrees) {
     } else {
         // Colon form or digits as typed: the form is checked here, the value is the one the
         // angle entry shows for the text.
-        const char* q = p;
-        double part = 0.0;
-        if (!ReadDecimal(q, true, part)) return false;
-        for (int colons = 0; *q == ':' && colons < 2; ++colons) {
-            ++q;
-            if (!ReadDecimal(q, true, part)) return false;
-        }
-        if (*SkipBlanks(q)) return false;
+        if (!ReadColonParts(p)) return false;
         CString shown = TypedAngleText(p);
         const char* s = shown.GetString();
         if (*s == '-') ++s;

@@ -23,6 +23,10 @@ CString ConvertAngleText(const CString& text, int mode);
 // negative); seconds to five decimals, minutes and seconds above 59 carried over.
 CString TypedAngleText(const CString& typed);
 
+// The text is an angle as typed into an angle entry: degrees, or "D:M" or "D:M:S", each part a
+// decimal number, a leading minus, a hemisphere letter only at the end, blanks around.
+bool IsTypedAngleForm(const CString& text);
+
 // What an angle field holds: a latitude (a hemisphere letter N or S), a longitude (E or W), or a
 // rotation or azimuth (no letter).
 enum class AngleKind { Latitude, Longitude, Turn };

@@ -3,6 +3,7 @@
 // control library's class of the same name.
 #pragma once
 
+#include "FieldLimits.h"
 #include "MainGeodesy.h"
 #include "PlatformCore.h"
 

@@ -22,6 +22,13 @@ CString Number(double v) {
     return s;
 }
 
+// A point of the drawing: on a boat, within a kilometre of its reference point (m).
+BOOL CheckOnBoard(CWnd* dialog, std::initializer_list<int> ids) {
+    for (int id : ids)
+        if (!CheckNumberField(dialog, id, -1000.0, 1000.0)) return FALSE;
+    return TRUE;
+}
+
 }  // namespace
 
 CDiyShipDlg::CDiyShipDlg(CWnd* pParent) : CDialog(IDD_DIY_SHIP, pParent) {}
@@ -165,7 +172,7 @@ void CDiyShipDlg::SetField(int id, CString& member, const CString& text) {
 // ------------------------------------------------------------------ points
 
 void CDiyShipDlg::OnPointAdd() {
-    if (!CheckNumberFields(this, {IDC_DIY_PX, IDC_DIY_PY})) return;
+    if (!CheckOnBoard(this, {IDC_DIY_PX, IDC_DIY_PY})) return;
     UpdateData(TRUE);
     m_Shape.outline.Add(CFloatPoint(std::atof(m_strPX), std::atof(m_strPY), 0.0));
     RefillPoints();
@@ -175,7 +182,7 @@ void CDiyShipDlg::OnPointAdd() {
 void CDiyShipDlg::OnPointInsert() {
     const int sel = m_listPoints.GetNextItem(-1, LVNI_SELECTED);
     if (sel < 0 || sel >= m_Shape.outline.GetSize()) return;
-    if (!CheckNumberFields(this, {IDC_DIY_PX, IDC_DIY_PY})) return;
+    if (!CheckOnBoard(this, {IDC_DIY_PX, IDC_DIY_PY})) return;
     UpdateData(TRUE);
     m_Shape.outline.InsertAt(sel, CFloatPoint(std::atof(m_strPX), std::atof(m_strPY), 0.0));
     RefillPoints();
@@ -218,7 +225,7 @@ void CDiyShipDlg::OnPointItemChanged(NMHDR* pNMHDR, LRESULT* pResult) {
 
 void CDiyShipDlg::OnCircleAdd() {
     // A circle needs a radius: none, or a negative one, draws nothing the boat has.
-    if (!CheckNumberFields(this, {IDC_DIY_CX, IDC_DIY_CY}) || !CheckNumberField(this, IDC_DIY_CR, 0.01, 1000)) return;
+    if (!CheckOnBoard(this, {IDC_DIY_CX, IDC_DIY_CY}) || !CheckNumberField(this, IDC_DIY_CR, 0.01, 1000)) return;
     UpdateData(TRUE);
     m_Shape.circles.AddHead(ship_circle{std::atof(m_strCX), std::atof(m_strCY), std::atof(m_strCR)});
     RefillCircles();
@@ -239,7 +246,7 @@ void CDiyShipDlg::OnCircleZero() {
 }
 
 void CDiyShipDlg::OnSegmentAdd() {
-    if (!CheckNumberFields(this, {IDC_DIY_FX, IDC_DIY_FY, IDC_DIY_TX, IDC_DIY_TY})) return;
+    if (!CheckOnBoard(this, {IDC_DIY_FX, IDC_DIY_FY, IDC_DIY_TX, IDC_DIY_TY})) return;
     UpdateData(TRUE);
     m_Shape.lines.AddHead(
         ship_line{std::atof(m_strFX), std::atof(m_strFY), std::atof(m_strTX), std::atof(m_strTY)});

@@ -56,7 +56,7 @@ void CFormatPosePage::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_POSE_TAIL, m_strTail);
     DDV_MinMaxInt(pDX, DDV_Integer(pDX, m_strTail), 0, 255);  // a character code
     DDX_Text(pDX, IDC_POSE_MULT, m_strMult);
-    DDV_Integer(pDX, m_strMult);
+    DDV_MinMaxInt(pDX, DDV_Integer(pDX, m_strMult), 1, 1000000);  // up to six decimal places
     CString* fields[] = {&m_strHeadingLetter, &m_strHeadingStart, &m_strHeadingLength, &m_strHeadingDev,
                          &m_strRollLetter,    &m_strRollStart,    &m_strRollLength,    &m_strRollDev,
                          &m_strPitchLetter,   &m_strPitchStart,   &m_strPitchLength,   &m_strPitchDev};
@@ -64,6 +64,6 @@ void CFormatPosePage::DoDataExchange(CDataExchange* pDX) {
     for (int i = 0; i < 12; ++i) {
         DDX_Text(pDX, IDC_POSE_FIELD_FIRST + i, *fields[i]);
         if (i % 4 == 1 || i % 4 == 2) DDV_MinMaxInt(pDX, DDV_Integer(pDX, *fields[i]), 0, 255);
-        if (i % 4 == 3) DDV_Number(pDX, *fields[i]);
+        if (i % 4 == 3) DDV_MinMaxDouble(pDX, DDV_Number(pDX, *fields[i]), -360.0, 360.0);  // a deviation in degrees
     }
 }

@@ -63,11 +63,16 @@ void CFormatSoundPage::DoDataExchange(CDataExchange* pDX) {
     DDV_MinMaxInt(pDX, m_nBegin, 0, 255);
     DDX_Text(pDX, IDC_SND_LENGTH, m_nEnd);
     DDV_MinMaxInt(pDX, m_nEnd, 1, 255);
+    // depth = (value + adjustment) × multiplier: units of a tenth of a millimetre to ten
+    // kilometres, an adjustment below a hundred kilometres either way.
     DDX_Text(pDX, IDC_SND_MULT, m_dMult);
+    DDV_MinMaxDouble(pDX, m_dMult, 0.0001, 10000.0);
     DDX_Text(pDX, IDC_SND_WRAP, m_dWrap);
+    DDV_MinMaxDouble(pDX, m_dWrap, -100000.0, 100000.0);
     DDX_Text(pDX, IDC_SND_ERRPOS, m_nErrPos);
     DDV_MinMaxInt(pDX, m_nErrPos, 0, 255);
     DDX_Text(pDX, IDC_SND_ERRAND, m_nErrAnd);
+    DDV_MinMaxInt(pDX, m_nErrAnd, 0, 255);  // a character code
 }
 
 BOOL CFormatSoundPage::OnInitDialog() {

@@ -2,6 +2,7 @@
 
 #include "AppUtilities.h"
 #include "BrelmontAppBase.h"
+#include "FieldLimits.h"
 #include "PlaneGeometry.h"
 #include "resource.h"
 
@@ -61,9 +62,9 @@ void CNavSettingDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, IDC_NAV_ALERTALWAYS, m_bAlertAlways);
     // A typed target only counts while the custom point is chosen.
     DDX_Text(pDX, IDC_NAV_X, m_strX);
-    if (m_bCustom) DDV_Number(pDX, m_strX);
+    if (m_bCustom) DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strX), -kGridNorthLimit, kGridNorthLimit);
     DDX_Text(pDX, IDC_NAV_Y, m_strY);
-    if (m_bCustom) DDV_Number(pDX, m_strY);
+    if (m_bCustom) DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strY), -kGridEastLimit, kGridEastLimit);
     DDX_Text(pDX, IDC_NAV_PREVVALUE, m_strPrevValue);
     DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strPrevValue), 0.0, 1e6);
     DDX_Text(pDX, IDC_NAV_ALERTVALUE, m_strAlertValue);

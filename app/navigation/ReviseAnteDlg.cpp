@@ -21,15 +21,17 @@ CReviseAnteDlg::CReviseAnteDlg(CWnd* pParent)
 void CReviseAnteDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_DX, m_strDx);
-    DDV_Number(pDX, m_strDx);
+    // An offset beyond 200 m is no offset on a boat: it is refused here rather than dropped to 0
+    // after OK. Heights and depth datums stay within a kilometre; the compass within a turn.
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strDx), -200.0, 200.0);
     DDX_Text(pDX, IDC_DY, m_strDy);
-    DDV_Number(pDX, m_strDy);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strDy), -200.0, 200.0);
     DDX_Text(pDX, IDC_HEIGHT, m_strHeight);
-    DDV_Number(pDX, m_strHeight);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strHeight), -1000.0, 1000.0);
     DDX_Text(pDX, IDC_DATUM, m_strDatum);
-    DDV_Number(pDX, m_strDatum);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strDatum), -1000.0, 1000.0);
     DDX_Text(pDX, IDC_COMPASS, m_strCompass);
-    DDV_Number(pDX, m_strCompass);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strCompass), -360.0, 360.0);
 }
 
 // The sketch's points are pixels of a dialog whose dialog unit is 1.5 pixels either way; they are

@@ -9,7 +9,7 @@ CReviseDelayDlg::CReviseDelayDlg(CWnd* pParent) : CDialog(IDD, pParent), m_strDe
 void CReviseDelayDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_DELAY, m_strDelay);
-    DDV_Number(pDX, m_strDelay);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strDelay), -60.0, 60.0);  // seconds: a minute either way
 }
 
 HBRUSH CReviseDelayDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {

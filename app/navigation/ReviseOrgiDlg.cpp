@@ -1,6 +1,7 @@
 #include "ReviseOrgiDlg.h"
 
 #include "BrelmontAppBase.h"
+#include "FieldLimits.h"
 #include "RealTimeState.h"
 #include "ReviseParams.h"
 
@@ -31,13 +32,14 @@ CReviseOrgiDlg::CReviseOrgiDlg(CWnd* pParent)
 void CReviseOrgiDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_DX, m_strDx);
-    DDV_Number(pDX, m_strDx);
+    // A shift reaches from one grid coordinate to another.
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strDx), -2 * kGridNorthLimit, 2 * kGridNorthLimit);
     DDX_Text(pDX, IDC_DY, m_strDy);
-    DDV_Number(pDX, m_strDy);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strDy), -2 * kGridEastLimit, 2 * kGridEastLimit);
     DDX_Text(pDX, IDC_X0, m_strX0);
-    DDV_Number(pDX, m_strX0);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strX0), -kGridNorthLimit, kGridNorthLimit);
     DDX_Text(pDX, IDC_Y0, m_strY0);
-    DDV_Number(pDX, m_strY0);
+    DDV_MinMaxDouble(pDX, DDV_Number(pDX, m_strY0), -kGridEastLimit, kGridEastLimit);
     DDX_Control(pDX, IDC_TIME, m_stTime);
 }
 

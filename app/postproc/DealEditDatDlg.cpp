@@ -8,6 +8,8 @@
 #include "PostMessages.h"
 #include "ProjectFileDialog.h"
 
+#include <climits>
+
 namespace {
 
 const char kPaneFile[] = "定位文件";
@@ -108,7 +110,9 @@ BOOL CDealEditDatDlg::CheckLines() {
         CellRule rule;
         int edit;
     };
-    const Check checks[] = {{1, TimeOfDayCell(), IDC_EDITDAT_TIME},
+    // The point number is a whole number: a line without one (emptied, or typed over) is no point.
+    const Check checks[] = {{0, IntegerCell(0, INT_MAX), IDC_EDITDAT_NUMBER},
+                            {1, TimeOfDayCell(), IDC_EDITDAT_TIME},
                             {2, CoordinateCell(AngleKind::Latitude), IDC_EDITDAT_NORTH},
                             {3, CoordinateCell(AngleKind::Longitude), IDC_EDITDAT_EAST}};
     const std::vector<CString> lines = m_Lines.ListedLines();
@@ -116,7 +120,7 @@ BOOL CDealEditDatDlg::CheckLines() {
         // Point lines have nine fields; the time is the field the editor writes into any line.
         const int fields = CountCommaFields(lines[i]);
         for (const Check& check : checks) {
-            if (fields < 2 || (check.field > 1 && fields != 9)) continue;
+            if ((check.field == 1 && fields < 2) || (check.field > 1 && fields != 9)) continue;
             const CString refusal = check.rule(GetCommaField(lines[i], check.field));
             if (refusal.IsEmpty()) continue;
             m_list.SetCurSel(static_cast<int>(i));

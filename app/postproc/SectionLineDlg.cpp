@@ -4,6 +4,7 @@
 #include "AppUtilities.h"
 #include "BrelmontAppBase.h"
 #include "FieldChecks.h"
+#include "FieldLimits.h"
 #include "PostMessages.h"
 #include "SectionLineFile.h"
 #include "resource.h"
@@ -25,8 +26,10 @@ const UINT kHeaderIds[kColumns] = {IDS_SECTION_SERIAL,  IDS_SECTION_NAME,    IDS
 // What the cells hold: the serial (the grid's own), names, grid coordinates and heights (m), and
 // the distance to the adjacent section (m; none for the last section).
 std::vector<CellRule> ColumnRules() {
-    return {CellRule(), AnyTextCell(), NumberCell(), NumberCell(), NumberCell(), NumberCell(),
-            NumberCell(), NumberCell(), OptionalCell(NumberCell(0, 1e6)), AnyTextCell()};
+    const CellRule north = NumberCell(-kGridNorthLimit, kGridNorthLimit), east = NumberCell(-kGridEastLimit, kGridEastLimit),
+                   height = NumberCell(kHeightLowest, kHeightHighest);
+    return {CellRule(), AnyTextCell(), north, east, height, north, east, height, OptionalCell(NumberCell(0, 1e6)),
+            AnyTextCell()};
 }
 
 // A typed cell is written without the blanks around it, a number as the value it was checked as.
@@ -155,7 +158,9 @@ void CSectionLineDlg::OnGridEndEdit(NMHDR* pNotify, LRESULT* pResult) {
     // refused at once. The column grows to show the value typed whole.
     if (!CheckEditedCell(m_grid, pNotify, pResult, ColumnRules(), ColumnForms())) return;
     m_bModified = TRUE;
-    if (const auto* item = reinterpret_cast<const NM_GRIDVIEW*>(pNotify)) WidenColumnToText(m_grid, item->iColumn);
+    if (const auto* item = reinterpret_cast<const NM_GRIDVIEW*>(pNotify)) {
+        WidenColumnToText(m_grid, item->iColumn);
+    }
 }
 
 void CSectionLineDlg::OnFileSave() {

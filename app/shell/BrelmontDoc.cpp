@@ -48,11 +48,36 @@
 #include "ToolSpeDlg.h"
 #include "TransDepDlg.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 
 int g_nReservedA = 0;
 int g_nReservedB = 0;
+
+namespace {
+
+// The projection height is kept in the project file's two reserved integers (fields 14 and 15)
+// as the eight bytes of the double, low half first: every reader of the layout takes them and
+// writes them back unchanged, and a file from before holds 0 and 0 there, a height of 0.
+void HeightToReserved(double height, int& low, int& high) {
+    if (height == 0.0) height = 0.0;  // no minus zero
+    uint64_t bits = 0;
+    std::memcpy(&bits, &height, sizeof bits);
+    low = static_cast<int>(static_cast<uint32_t>(bits));
+    high = static_cast<int>(static_cast<uint32_t>(bits >> 32));
+}
+
+// A pair that is no height a project can have was not written as one: height 0.
+double HeightFromReserved(int low, int high) {
+    const uint64_t bits = static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32 | static_cast<uint32_t>(low);
+    double height = 0.0;
+    std::memcpy(&height, &bits, sizeof height);
+    return height >= kHeightLowest && height <= kHeightHighest ? height : 0.0;
+}
+
+}  // namespace
 CString g_strAxisName;
 AxisLine g_AxisLine;
 
@@ -195,6 +220,7 @@ void CBrelmontDoc::Serialize(CArchive& ar) {
         ar << m_strProjectName << m_strProjectDate << m_strProjectDir << m_strOperator << m_strComment;
         ar << m_nReserved1 << m_nReserved2;
         ar << m_strAuxDir1 << m_strRecordDir << m_strAuxDir2 << m_strAuxFile1 << m_strRecFileHigh << m_strAuxFile2;
+        HeightToReserved(d.m_dMapHigh, g_nReservedA, g_nReservedB);
         ar << g_nReservedA << g_nReservedB;
         ar << r.dCompass << r.dDepthDatum << r.dAntennaHeight << r.dAntennaDx << r.dAntennaDy << r.dDelay
            << r.dFixedDx << r.dFixedDy << r.dRefX0 << r.dRefY0;
@@ -215,10 +241,12 @@ void CBrelmontDoc::Serialize(CArchive& ar) {
         ar >> m_nReserved1 >> m_nReserved2;
         ar >> m_strAuxDir1 >> m_strRecordDir >> m_strAuxDir2 >> m_strAuxFile1 >> m_strRecFileHigh >> m_strAuxFile2;
         ar >> g_nReservedA >> g_nReservedB;
+        d.m_dMapHigh = HeightFromReserved(g_nReservedA, g_nReservedB);
         ar >> r.dCompass >> r.dDepthDatum >> r.dAntennaHeight >> r.dAntennaDx >> r.dAntennaDy >> r.dDelay >>
             r.dFixedDx >> r.dFixedDy >> r.dRefX0 >> r.dRefY0;
         ar >> m_strEllipsoidName >> m_nProjIndex;
         ar >> d.m_dA >> d.m_dF >> d.m_strB0 >> d.m_strL0 >> d.m_dM >> d.m_dN0 >> d.m_dE0;
+        d.m_strBm = d.m_strB0;  // the height lifts the surface at the origin latitude, as the pages set it
         ar >> g_nDatumTransType;
         ar >> d.m_dDx >> d.m_dDy >> d.m_dDz >> d.m_dEx >> d.m_dEy >> d.m_dEz >> d.m_dK;
         ar >> g_bFourParam;
@@ -617,12 +645,14 @@ void CBrelmontDoc::OnFileSave() {
 
 namespace {
 
-// "%f", with more decimals where six would change the value when it is read back.
-CString ExactFixed(double value) {
+// The value with the decimals given ("%f": six), and more where these would change it when it is
+// read back: OK takes what a page shows again, as atof of the text times `taken` (1e-6 for a value
+// shown in ppm).
+CString ExactFixed(double value, int fewest = 6, double taken = 1.0) {
     CString text;
-    for (int decimals = 6; decimals <= 17; ++decimals) {
-        text.Format("%.*f", decimals, value);
-        if (atof(text) == value) break;
+    for (int decimals = fewest; decimals <= 17; ++decimals) {
+        text.Format("%.*f", decimals, value / taken);
+        if (atof(text) * taken == value) break;
     }
     return text;
 }
@@ -642,31 +672,31 @@ void CBrelmontDoc::OnModifyProject() {
     s.pageProj.m_nProjType = m_nProjIndex;
     s.pageProj.m_strB0 = RecordAngleToFieldText(d.m_strB0);
     s.pageProj.m_strL0 = RecordAngleToFieldText(d.m_strL0);
-    s.pageProj.m_strScale = Fmt("%.8lf", d.m_dM);
-    s.pageProj.m_strN0 = Fmt("%.6lf", d.m_dN0);
-    s.pageProj.m_strE0 = Fmt("%.6lf", d.m_dE0);
-    s.pageProj.m_strHeight = Fmt("%.6lf", d.m_dMapHigh);
-    s.pageConv.m_strDx = Fmt("%.2f", d.m_dDx);
-    s.pageConv.m_strDy = Fmt("%.2f", d.m_dDy);
-    s.pageConv.m_strDz = Fmt("%.2f", d.m_dDz);
+    s.pageProj.m_strScale = ExactFixed(d.m_dM, 8);
+    s.pageProj.m_strN0 = ExactFixed(d.m_dN0, 6);
+    s.pageProj.m_strE0 = ExactFixed(d.m_dE0, 6);
+    s.pageProj.m_strHeight = ExactFixed(d.m_dMapHigh, 6);
+    s.pageConv.m_strDx = ExactFixed(d.m_dDx, 2);
+    s.pageConv.m_strDy = ExactFixed(d.m_dDy, 2);
+    s.pageConv.m_strDz = ExactFixed(d.m_dDz, 2);
     s.pageConv.m_nTransType = g_nDatumTransType;
     s.pageConv.m_strEx = RadiansToFieldText(d.m_dEx);
     s.pageConv.m_strEy = RadiansToFieldText(d.m_dEy);
     s.pageConv.m_strEz = RadiansToFieldText(d.m_dEz);
-    s.pageConv.m_strK = Fmt("%.8f", d.m_dK * 1e6);
+    s.pageConv.m_strK = ExactFixed(d.m_dK, 8, 1e-6);
     s.pageLocal.m_bHorAdj = g_bFourParam;
-    s.pageLocal.m_strOrgX = Fmt("%.3f", g_FourParam.dX0);
-    s.pageLocal.m_strOrgY = Fmt("%.3f", g_FourParam.dY0);
-    s.pageLocal.m_strTransX = Fmt("%.3f", g_FourParam.dDx);
-    s.pageLocal.m_strTransY = Fmt("%.3f", g_FourParam.dDy);
-    s.pageLocal.m_strScale = Fmt("%.8f", g_FourParam.dK);
+    s.pageLocal.m_strOrgX = ExactFixed(g_FourParam.dX0, 3);
+    s.pageLocal.m_strOrgY = ExactFixed(g_FourParam.dY0, 3);
+    s.pageLocal.m_strTransX = ExactFixed(g_FourParam.dDx, 3);
+    s.pageLocal.m_strTransY = ExactFixed(g_FourParam.dDy, 3);
+    s.pageLocal.m_strScale = ExactFixed(g_FourParam.dK, 8);
     s.pageLocal.m_strRotation = RadiansToFieldText(g_FourParam.dAngle);
     s.pageElev.m_bVerAdj = g_bElevFit;
-    s.pageElev.m_strX0 = Fmt("%.3f", g_ElevFit.dX0);
-    s.pageElev.m_strY0 = Fmt("%.3f", g_ElevFit.dY0);
-    s.pageElev.m_strA0 = Fmt("%.3f", g_ElevFit.dA0);
-    s.pageElev.m_strA1 = Fmt("%.8f", g_ElevFit.dA1 * 1e6);
-    s.pageElev.m_strA2 = Fmt("%.8f", g_ElevFit.dA2 * 1e6);
+    s.pageElev.m_strX0 = ExactFixed(g_ElevFit.dX0, 3);
+    s.pageElev.m_strY0 = ExactFixed(g_ElevFit.dY0, 3);
+    s.pageElev.m_strA0 = ExactFixed(g_ElevFit.dA0, 3);
+    s.pageElev.m_strA1 = ExactFixed(g_ElevFit.dA1, 8, 1e-6);
+    s.pageElev.m_strA2 = ExactFixed(g_ElevFit.dA2, 8, 1e-6);
     if (s.sheet.DoModal() != IDOK) return;
     m_strProjectName = s.pageNew.m_strProjectName;
     m_strProjectDir = s.pageNew.m_strSavePath;

@@ -12,4 +12,13 @@
 #define IDS_CALIB_TOO_FEW_V             62111
 #define IDS_CALIB_SINGULAR_H            62112
 #define IDS_CALIB_SINGULAR_V            62113
+#define IDS_CALIB_THIN_V                62114
+#define IDS_CALIB_WARNINGS              62115
+#define IDS_CALIB_WARN_SCALE            62116
+#define IDS_CALIB_WARN_H_RESIDUAL       62117
+#define IDS_CALIB_WARN_SLOPE            62118
+#define IDS_CALIB_WARN_V_RESIDUAL       62119
+#define IDS_CALIB_USE_DESPITE           62120
+#define IDS_CALIB_H_RESIDUAL            62121
+#define IDS_CALIB_V_RESIDUAL            62122
 #define IDS_RECORDS_LIMITATION          43302   // the caption of the records limitation sheet

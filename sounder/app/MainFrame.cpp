@@ -252,7 +252,7 @@ void CMainFrame::SaveSounderIni() {
     const CString path = SounderIniPath();
     if (!PathFileExists(path)) return;
     const XSound& s = TheSound();
-    IniWrite("SET_A", "EatWater", Fmt("%.2f", s.m_dDraft), path);
+    IniWrite("SET_A", "EatWater", DecimalText(s.m_dDraft, 2), path);
     IniWrite("SET_A", "Speed", Fmt("%f", s.m_dSoundSpeed), path);
     IniWrite("SET_A", "PlusMod", Fmt("%d", s.m_bAutoGain), path);
     IniWrite("SET_A", "Plus", Fmt("%d", s.m_nGain), path);
@@ -260,7 +260,7 @@ void CMainFrame::SaveSounderIni() {
     IniWrite("SET_A", "RangIdx", Fmt("%d", s.m_nRange), path);
     IniWrite("SET_A", "RangeOffset", Fmt("%d", s.m_nShift), path);
     IniWrite("SET_A", "DisturbMod", Fmt("%d", s.m_nBottomMode), path);
-    IniWrite("SET_A", "FixDep", Fmt("%.1f", s.m_dFixDepth), path);
+    IniWrite("SET_A", "FixDep", DecimalText(s.m_dFixDepth, 1), path);
     IniWrite("SET_C", "Back", Fmt("%d", static_cast<int>(s.m_crBack)), path);
     IniWrite("SET_C", "WaveL1", Fmt("%d", static_cast<int>(s.m_crWaveL1)), path);
     IniWrite("SET_C", "Desk", Fmt("%d", static_cast<int>(s.m_crDesk)), path);

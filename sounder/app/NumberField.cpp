@@ -33,6 +33,15 @@ bool ParseNumberText(const char* text, bool integer, double& value) {
     return true;
 }
 
+CString DecimalText(double value, int fewest) {
+    CString text;
+    for (int decimals = fewest; decimals <= 17; ++decimals) {
+        text.Format("%.*f", decimals, value);
+        if (std::strtod(text, nullptr) == value) break;
+    }
+    return text;
+}
+
 bool NumberWithin(const char* text, const NumberLimits& limits, double& value) {
     double v = 0;
     if (!ParseNumberText(text, limits.integer, v) || !(v >= limits.low && v <= limits.high)) return false;

@@ -21,6 +21,9 @@ extern const NumberLimits kFixDepthLimits;  // m
 // The number of a text: the whole text, blanks around it aside, is a decimal number (a sign and,
 // unless integer, a fraction allowed; no exponent).
 bool ParseNumberText(const char* text, bool integer, double& value);
+// A value with at least `fewest` decimals and as many more as it needs to read back the same: a
+// field or the settings file shows the value that was typed, not a rounded one.
+CString DecimalText(double value, int fewest);
 // The number of a text when it lies within the limits.
 bool NumberWithin(const char* text, const NumberLimits& limits, double& value);
 

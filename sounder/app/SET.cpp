@@ -118,10 +118,10 @@ double CSET::EngineValue(int field) const {
 CString CSET::FieldText(int field, double v) {
     CString text;
     switch (field) {
-    case fieldDraft: text.Format("%.2f", v); break;
+    case fieldDraft: text = DecimalText(v, 2); break;
     case fieldSpeed:
     case fieldGain: text.Format("%d", static_cast<int>(v)); break;
-    default: text.Format("%.1f", v); break;
+    default: text = DecimalText(v, 1); break;
     }
     return text;
 }

@@ -24,9 +24,7 @@ void CSetDisturb::LoadFromEngine() {
     const XSound& s = TheSound();
     int mode = s.m_nBottomMode == 1 ? IDC_FIXED : (s.m_nBottomMode == 2 ? IDC_TRACK : IDC_NORMAL);
     CheckRadioButton(IDC_NORMAL, IDC_FIXED, mode);
-    CString text;
-    text.Format("%.1f", s.m_dFixDepth.Get());
-    SetDlgItemText(IDC_DEPTH, text);
+    SetDlgItemText(IDC_DEPTH, DecimalText(s.m_dFixDepth.Get(), 1));
 }
 
 bool CSetDisturb::Apply() {
@@ -39,9 +37,7 @@ bool CSetDisturb::Apply() {
         double depth = 0;
         if (!ReadNumberField(this, IDC_DEPTH, kFixDepthLimits, depth)) {
             // Mode and depth stay as they were.
-            CString kept;
-            kept.Format("%.1f", s.m_dFixDepth.Get());
-            RefuseNumberField(this, IDC_DEPTH, kFixDepthLimits, kept);
+            RefuseNumberField(this, IDC_DEPTH, kFixDepthLimits, DecimalText(s.m_dFixDepth.Get(), 1));
             return false;
         }
         s.m_dFixDepth = depth;

@@ -14,9 +14,7 @@ BOOL CSetEatWT::OnInitDialog() {
 }
 
 CString CSetEatWT::OldText() const {
-    CString text;
-    text.Format("%.2f", m_dOld);
-    return text;
+    return DecimalText(m_dOld, 2);
 }
 
 void CSetEatWT::OnOK() {

@@ -14,9 +14,7 @@ BOOL CSetSpeed::OnInitDialog() {
 }
 
 CString CSetSpeed::OldText() const {
-    CString text;
-    text.Format("%.1f", m_dOld);
-    return text;
+    return DecimalText(m_dOld, 1);
 }
 
 void CSetSpeed::OnOK() {

@@ -10,6 +10,7 @@
 #include "CoorMgrDlg.h"
 #include "CoorMgrFirstPage.h"
 #include "MainFrm.h"
+#include "PointCheckDlg.h"
 #include "PlatformUi.h"
 #include "ScreenGrab.h"
 #include "TestHarness.h"
@@ -17,6 +18,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 
@@ -273,6 +275,28 @@ int main(int argc, char** argv) {
                 {"control-point-adjust", ID_CONTROL_POINT_ADJUST}, {"tip-of-the-day", ID_TIP_OF_THE_DAY},
             };
             for (const auto& [name, id] : more) s.Dialog(name, id);
+
+            // The site calibration solved over three points that do not fit (its warning, the
+            // residual columns filled, the question before Use). The point file is read from the
+            // current folder.
+            fs::current_path(dir / "data");
+            {
+                std::ofstream points("chkpt.dat", std::ios::binary);
+                points << "A,30°00′00.00000″,120°00′00.00000″,20.0,3320000.0,500000.0,10.0\r\r\n"
+                          "B,30°00′00.00000″,120°00′18.70000″,21.0,3320000.0,505000.0,11.0\r\r\n"
+                          "C,30°00′16.20000″,120°00′00.00000″,22.0,3320500.0,500000.0,12.5\r\r\n";
+            }
+            platform::test::QueueDialogScript([&grab](DialogDriver& d) {
+                platform::test::Pump(500);
+                d.Click(CPointCheckDlg::IDC_H_CHECK);
+                d.Click(CPointCheckDlg::IDC_V_CHECK);
+                grab.ShotModalBox("control-point-adjust-warning", [&d] { d.Click(CPointCheckDlg::IDC_SOLVE); }, "Return");
+                platform::test::Pump(300);
+                grab.Shot("control-point-adjust-solved", d.Dialog());
+                grab.ShotModalBox("control-point-adjust-use", [&d] { d.Ok(); });
+                platform::test::Pump(300);
+            });
+            s.Command(ID_CONTROL_POINT_ADJUST);
 
             // The parameter manager and its wizard, page by page.
             platform::test::QueueDialogScript([&grab](DialogDriver& d) {

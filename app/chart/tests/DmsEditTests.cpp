@@ -108,7 +108,10 @@ TEST_F(DmsEditTest, TypingASignedAngleGivesThatAngle) {
         {"", false, "-87.3015", "-87.3015", "-87°30′15.00000″"},
         {"", false, "37:30s", "37:30s", "-37°30′00.00000″"},
         {"", false, "-37:30:15.5", "-37:30:15.5", "-37°30′15.50000″"},
-        {"", false, "8-7W5E", "87W", "-87°00′00.00000″"},  // one sign in front, nothing behind the letter
+        {"", false, "8-7W", "87W", "-87°00′00.00000″"},  // one sign, in front
+        // A letter not at the end: no angle, left as typed for the owner to refuse.
+        {"", false, "1e400", "1e400", "1e400"},
+        {"", false, "87W5E", "87W5", "87W5"},
         {"", false, "W1:2:3:4", "1:2:34", "1°02′34.00000″"},
         {"", false, "12.5959999999", "12.5959999999", "13°00′00.00000″"},  // never 60 seconds
     };

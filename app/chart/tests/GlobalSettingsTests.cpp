@@ -64,7 +64,7 @@ protected:
     int savedFlag = 0;
 };
 
-TEST_F(GlobalSettingsTest, ShowPageReadsTheFileMarksItselfModifiedAndStoresTheWholeGridInterval) {
+TEST_F(GlobalSettingsTest, ShowPageReadsTheFileMarksItselfModifiedAndTakesAWholeGridInterval) {
     WriteIni("[Global Setting]\r\nStart=0\r\nRuler=yes\r\nGrid=0\r\nSpace=30.5\r\nBColor=255\r\nRColor=65280\r\n"
              "Outline=0\r\n[Day Tips]\r\nStartup=2\r\n");
     CGlobalDisplayPage page;
@@ -79,7 +79,7 @@ TEST_F(GlobalSettingsTest, ShowPageReadsTheFileMarksItselfModifiedAndStoresTheWh
         EXPECT_FALSE(d.IsChecked(IDC_GLOBAL_RULER));
         EXPECT_FALSE(d.IsChecked(IDC_GLOBAL_GRID));
         EXPECT_FALSE(d.IsEnabled(IDC_GLOBAL_SPACE));
-        EXPECT_DOUBLE_EQ(std::atof(d.Text(IDC_GLOBAL_SPACE)), 30.5);
+        EXPECT_EQ(d.Text(IDC_GLOBAL_SPACE), "30");  // the whole metres the view draws
         EXPECT_TRUE(d.IsChecked(IDC_GLOBAL_AUTOOPEN));  // missing keys take their defaults
         Settle();
         EXPECT_TRUE(page.IsModified());
@@ -88,13 +88,18 @@ TEST_F(GlobalSettingsTest, ShowPageReadsTheFileMarksItselfModifiedAndStoresTheWh
         EXPECT_EQ(page.m_nGColor, 8421504);
         d.Click(IDC_GLOBAL_GRID);
         EXPECT_TRUE(d.IsEnabled(IDC_GLOBAL_SPACE));
+        // Whole metres only: a fraction the file cannot keep is refused, not dropped.
         d.SetText(IDC_GLOBAL_SPACE, "12.7");
         d.Click(IDC_GLOBAL_START);
+        d.Ok();
+        ASSERT_EQ(platform::test::MessageBoxes().size(), 1u);
+        EXPECT_EQ(platform::test::MessageBoxes()[0].text, "请输入一个整数。");
+        d.SetText(IDC_GLOBAL_SPACE, "12");
         d.Ok();
     });
     ASSERT_EQ(sheet.DoModal(), IDOK);
     EXPECT_EQ(page.m_bGrid, 1);
-    EXPECT_DOUBLE_EQ(page.m_dSpace, 12.7);
+    EXPECT_DOUBLE_EQ(page.m_dSpace, 12);
     EXPECT_EQ(Ini("Space"), "12");
     EXPECT_EQ(Ini("Grid"), "1");
     EXPECT_EQ(Ini("Start"), "1");

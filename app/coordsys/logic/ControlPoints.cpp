@@ -83,15 +83,10 @@ CString VerticalResultText(const VerticalRecord& r, BOOL english) {
     return text;
 }
 
-namespace {
-
-// Points closer than this (m², summed about the centroid) give no direction or slope.
-constexpr double kSingularSpread = 1e-6;
-
-// The spread of points about their centroid (m²) and how far they are from lying on one line:
-// the smaller moment of inertia (m²). Both are 0 for coincident points.
-void Spread(const std::vector<double>& x, const std::vector<double>& y, double* total, double* least) {
+PointSpread SpreadOf(const std::vector<double>& x, const std::vector<double>& y) {
+    PointSpread spread;
     const size_t n = x.size();
+    if (n == 0) return spread;
     double mx = 0, my = 0;
     for (size_t i = 0; i < n; ++i) mx += x[i], my += y[i];
     mx /= static_cast<double>(n);
@@ -102,24 +97,85 @@ void Spread(const std::vector<double>& x, const std::vector<double>& y, double* 
         syy += (y[i] - my) * (y[i] - my);
         sxy += (x[i] - mx) * (y[i] - my);
     }
-    *total = sxx + syy;
-    *least = (sxx + syy) / 2 - std::sqrt((sxx - syy) * (sxx - syy) / 4 + sxy * sxy);
+    // The direction of the larger moment; the extents are measured along it and across it.
+    const double angle = 0.5 * std::atan2(2 * sxy, sxx - syy);
+    const double c = std::cos(angle), s = std::sin(angle);
+    double loA = 0, hiA = 0, loC = 0, hiC = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double a = (x[i] - mx) * c + (y[i] - my) * s;
+        const double b = -(x[i] - mx) * s + (y[i] - my) * c;
+        if (i == 0 || a < loA) loA = a;
+        if (i == 0 || a > hiA) hiA = a;
+        if (i == 0 || b < loC) loC = b;
+        if (i == 0 || b > hiC) hiC = b;
+    }
+    spread.along = hiA - loA;
+    spread.across = hiC - loC;
+    return spread;
 }
-
-}  // namespace
 
 FitDoubt HorizontalFitDoubt(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& n,
                             const std::vector<double>& e) {
     if (x.size() < 2) return FitDoubt::TooFew;
-    double source = 0, target = 0, least = 0;
-    Spread(x, y, &source, &least);
-    Spread(n, e, &target, &least);
-    return source < kSingularSpread || target < kSingularSpread ? FitDoubt::Singular : FitDoubt::None;
+    return SpreadOf(x, y).along < kCalibCoincident || SpreadOf(n, e).along < kCalibCoincident ? FitDoubt::Singular
+                                                                                             : FitDoubt::None;
 }
 
 FitDoubt VerticalFitDoubt(const std::vector<double>& x, const std::vector<double>& y) {
     if (x.size() < 3) return FitDoubt::TooFew;
-    double total = 0, least = 0;
-    Spread(x, y, &total, &least);
-    return least < kSingularSpread ? FitDoubt::Singular : FitDoubt::None;
+    const PointSpread spread = SpreadOf(x, y);
+    if (spread.along < kCalibCoincident) return FitDoubt::Singular;
+    // The slope across rests on the heights' differences across: a width of a centimetre over
+    // hundreds of metres turns a centimetre of height into a slope of one in one.
+    return spread.across < kCalibLeastAcross * spread.along ? FitDoubt::Thin : FitDoubt::None;
+}
+
+std::vector<double> HorizontalResiduals(const std::vector<double>& x, const std::vector<double>& y,
+                                        const std::vector<double>& n, const std::vector<double>& e,
+                                        const HorizontalRecord& record) {
+    std::vector<double> residuals(x.size());
+    for (size_t i = 0; i < x.size(); ++i) {
+        double X = 0, Y = 0;
+        PlaneFourParams(x[i], y[i], &X, &Y, record);
+        residuals[i] = std::hypot(X - n[i], Y - e[i]);
+    }
+    return residuals;
+}
+
+std::vector<double> VerticalResiduals(const std::vector<double>& x, const std::vector<double>& y,
+                                      const std::vector<double>& h, const std::vector<double>& local,
+                                      const VerticalRecord& r) {
+    std::vector<double> residuals(x.size());
+    for (size_t i = 0; i < x.size(); ++i)
+        residuals[i] = std::fabs(h[i] + r[2] + r[3] * (x[i] - r[0]) + r[4] * (y[i] - r[1]) - local[i]);
+    return residuals;
+}
+
+namespace {
+
+// The largest residual above the limit, as a concern of the kind.
+void JudgeResiduals(const std::vector<double>& residuals, FitConcernKind kind, std::vector<FitConcern>& concerns) {
+    int worst = -1;
+    for (size_t i = 0; i < residuals.size(); ++i)
+        if (!(residuals[i] <= kCalibResidualLimit) && (worst < 0 || residuals[i] > residuals[static_cast<size_t>(worst)]))
+            worst = static_cast<int>(i);
+    if (worst >= 0) concerns.push_back({kind, residuals[static_cast<size_t>(worst)], worst});
+}
+
+}  // namespace
+
+std::vector<FitConcern> JudgeHorizontalFit(const HorizontalRecord& r, const std::vector<double>& residuals) {
+    std::vector<FitConcern> concerns;
+    const double ppm = (r[5] - 1.0) * 1e6;
+    if (!(std::fabs(ppm) <= kCalibScaleLimitPpm)) concerns.push_back({FitConcernKind::Scale, r[5], -1});
+    JudgeResiduals(residuals, FitConcernKind::HorizontalResidual, concerns);
+    return concerns;
+}
+
+std::vector<FitConcern> JudgeVerticalFit(const VerticalRecord& r, const std::vector<double>& residuals) {
+    std::vector<FitConcern> concerns;
+    const double ppm = std::hypot(r[3], r[4]) * 1e6;
+    if (!(ppm <= kCalibSlopeLimitPpm)) concerns.push_back({FitConcernKind::Slope, ppm, -1});
+    JudgeResiduals(residuals, FitConcernKind::VerticalResidual, concerns);
+    return concerns;
 }

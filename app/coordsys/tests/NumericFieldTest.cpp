@@ -3,12 +3,17 @@
 // through the fields; a project name must be a file name.
 #include "CLibCalDlg.h"
 #include "CLibSingleDlg.h"
+#include "CoorLibDlg.h"
+#include "CoordLibTable.h"
+#include "ControlPoints.h"
+#include "PointCheckDlg.h"
 #include "CoorDrawDlg.h"
 #include "CoorMgrFirstPage.h"
 #include "CoordSysUiTest.h"
 #include "DialogCheckIds.h"
 #include "FieldRefusals.h"
-#include "FieldSweep.h"
+#include "FieldSweepAngles.h"
+#include "NumberText.h"
 #include "ReviseResetDlg.h"
 #include "TaskConvPage.h"
 #include "TaskElevPage.h"
@@ -21,12 +26,14 @@
 #include "ToolCoorDlg.h"
 #include "ToolPrjDlg.h"
 
+#include <filesystem>
+
 namespace {
 
 using platform::test::DialogDriver;
 using testing_support::ExpectRefusals;
-using testing_support::ExpectSweepRefusals;
-using testing_support::SweepNumberFields;
+using testing_support::ExpectSweep;
+using testing_support::SweepFields;
 
 constexpr const char* kNumber = "请输入一个数。";
 constexpr const char* kLatitude = "请输入一个介于 -90 和 90 之间的数。";
@@ -58,8 +65,8 @@ TEST_F(NumericFieldTest, ProjectPagesRefuseWhatIsNoNumberOrNoEarthEllipsoid) {
     ExpectRefusals("frame", [] {
         CTaskFramePage page;
         return RunPage(page);
-    }, {{CTaskFramePage::IDC_ELLIPSE_A, "637824.5", "请输入一个介于 6000000 和 7000000 之间的数。"},
-        {CTaskFramePage::IDC_ELLIPSE_F, "29.83", "请输入一个介于 250 和 350 之间的数。"},
+    }, {{CTaskFramePage::IDC_ELLIPSE_A, "637824.5", "请输入一个介于 6350000 和 6400000 之间的数。"},
+        {CTaskFramePage::IDC_ELLIPSE_F, "29.83", "请输入一个介于 290 和 310 之间的数。"},
         {CTaskFramePage::IDC_ELLIPSE_F, "1/298.3", kNumber}});
     ExpectRefusals("projection", [] {
         CTaskProjPage page;
@@ -85,7 +92,7 @@ TEST_F(NumericFieldTest, ProjectPagesRefuseWhatIsNoNumberOrNoEarthEllipsoid) {
         CCoorMgrFirstPage page;
         page.m_strParamName = "P";
         return RunPage(page);
-    }, {{CCoorMgrFirstPage::IDC_ELLIPSE_A, "0", "请输入一个介于 6000000 和 7000000 之间的数。"}});
+    }, {{CCoorMgrFirstPage::IDC_ELLIPSE_A, "0", "请输入一个介于 6350000 和 6400000 之间的数。"}});
 }
 
 TEST_F(NumericFieldTest, AProjectNameMustBeAFileName) {
@@ -186,7 +193,12 @@ TEST_F(NumericFieldTest, ProjectionOriginAndMeridianRefuseWhatNoProjectionCanUse
                     {CTaskProjPage::IDC_PROJ_L0, "", kNumber},
                     {CTaskProjPage::IDC_PROJ_L0, "400", kLongitude},
                     {CTaskProjPage::IDC_PROJ_L0, "180.0001", kLongitude},
-                    {CTaskProjPage::IDC_PROJ_L0, "-180.0001", kLongitude}});
+                    {CTaskProjPage::IDC_PROJ_L0, "-180.0001", kLongitude},
+                    // A hemisphere letter ends an angle: digits after it make no written form.
+                    {CTaskProjPage::IDC_PROJ_L0, "1e400", kNumber},
+                    {CTaskProjPage::IDC_PROJ_L0, "117e30", kNumber},
+                    {CTaskProjPage::IDC_PROJ_B0, "37s30", kNumber},
+                    {CTaskProjPage::IDC_PROJ_B0, "3n.5", kNumber}});
     // Text is not typed at all: the field keeps its angle.
     platform::test::Reset();
     platform::test::QueueDialogScript([](DialogDriver& d) {
@@ -334,66 +346,206 @@ TEST_F(NumericFieldTest, CalculatorsRefuseImpossibleLatitudesLongitudesAndAzimut
 }
 
 // ------------------------------------------------------------------ sweep
-// Every number and angle field of the pages and dialogs swept as a user tries them (FieldSweep.h;
-// FIELD_SWEEP_REPORT=file writes the table).
-TEST_F(NumericFieldTest, ProjectPagesRefuseEmptyTextAndJustBeyondTheirRanges) {
-    ExpectSweepRefusals(SweepNumberFields("Coordinates system", CTaskFramePage::IDD, [] {
-        CTaskFramePage page;
-        return RunPage(page);
-    }));
-    ExpectSweepRefusals(SweepNumberFields("Project (projection)", CTaskProjPage::IDD, [] {
-        CTaskProjPage page;
-        page.m_strB0 = "-37°00′00.00000″";
-        page.m_strL0 = "-177°00′00.00000″";
-        page.m_strN0 = "10000000.000000";
-        return RunPage(page);
-    }));
-    ExpectSweepRefusals(SweepNumberFields("Benchmark transformation", CTaskConvPage::IDD, [] {
-        CTaskConvPage page;
-        page.m_nTransType = 2;
-        return RunPage(page);
-    }));
-    ExpectSweepRefusals(SweepNumberFields("Horizontal difference", CTaskLocalPage::IDD, [] {
-        CTaskLocalPage page;
-        page.m_bHorAdj = 1;
-        return RunPage(page);
-    }));
-    ExpectSweepRefusals(SweepNumberFields("Vertical difference", CTaskElevPage::IDD, [] {
-        CTaskElevPage page;
-        page.m_bVerAdj = 1;
-        return RunPage(page);
-    }));
-    ExpectSweepRefusals(SweepNumberFields("Parameter wizard", CCoorMgrFirstPage::IDD, [] {
+// Every number and angle field of the dialogs swept as users type into them, the limits written
+// from what the values mean (FieldSweep.h; FIELD_SWEEP_REPORT=file writes the table). The project
+// pages are swept through Modify project, where their values are kept (the shell's tests).
+using testing_support::FieldKind;
+using testing_support::SweptField;
+using testing_support::SweepTarget;
+
+// Grid coordinates: north within a meridian's length either side, east up to the zone-prefixed
+// eastings of 3-degree zones (zone 120: 120 500 000 m); heights from below the lowest shore to
+// above the highest lakes.
+constexpr double kNorth = 20000000, kEast = 130000000, kLowest = -1000, kHighest = 10000;
+
+TEST_F(NumericFieldTest, ParameterWizardAndLibraryDialogsKeepWhatIsTypedWithinItsLimits) {
+    // The first page of the parameter wizard: the values Next stores into the parameter set.
+    double a = 0, f = 0;
+    SweepTarget wizard{"Parameter wizard", CCoorMgrFirstPage::IDD, [&] {
         CCoorMgrFirstPage page;
         page.m_strParamName = "P";
-        return RunPage(page);
-    }));
-}
+        const INT_PTR r = RunPage(page);
+        a = page.m_dA;
+        f = page.m_dF;
+        return r;
+    }};
+    wizard.fields = {{CCoorMgrFirstPage::IDC_ELLIPSE_A, 6350000, 6400000, 6378137, FieldKind::Real, false,
+                      "Earth ellipsoids lie within 6376 and 6379 km"},
+                     {CCoorMgrFirstPage::IDC_ELLIPSE_F, 290, 310, 298.257223563, FieldKind::Real, false,
+                      "Earth ellipsoids' inverse flattenings lie within 293 and 301"}};
+    wizard.stored = [&](int id) -> std::optional<double> { return id == CCoorMgrFirstPage::IDC_ELLIPSE_A ? a : f; };
+    ExpectSweep(SweepFields(wizard));
 
-TEST_F(NumericFieldTest, LibraryAndGridDialogsRefuseEmptyTextAndJustBeyondTheirRanges) {
-    ExpectSweepRefusals(SweepNumberFields("Calculate coordinates", CCLibCalDlg::IDD, [] {
+    // Azimuth and distance from a library row.
+    testing_support::KeptValues kept;
+    SweepTarget calculate{"Calculate coordinates", CCLibCalDlg::IDD, [&] {
         CCLibCalDlg dlg;
         dlg.m_nStartRow = 1;
         dlg.m_nResultRow = 2;
-        return dlg.DoModal();
-    }));
-    // The height of a library point may be left out.
-    ExpectSweepRefusals(SweepNumberFields("Single point", CCLibSingleDlg::IDD, [] {
+        const INT_PTR r = dlg.DoModal();
+        kept = {{CCLibCalDlg::IDC_START_ROW, dlg.m_nStartRow},
+                {CCLibCalDlg::IDC_AZIMUTH, dlg.m_dAzimuth},
+                {CCLibCalDlg::IDC_DISTANCE, dlg.m_dDistance},
+                {CCLibCalDlg::IDC_RESULT_ROW, dlg.m_nResultRow}};
+        return r;
+    }};
+    calculate.fields = {{CCLibCalDlg::IDC_START_ROW, 1, 32767, 12, FieldKind::Integer, false, "a row of the library"},
+                        {CCLibCalDlg::IDC_AZIMUTH, -360, 360, 45.5, FieldKind::Real, false, "a turn either way"},
+                        {CCLibCalDlg::IDC_DISTANCE, 0, kNorth, 125.25, FieldKind::Real, false,
+                         "no farther than a meridian's length"},
+                        {CCLibCalDlg::IDC_RESULT_ROW, 1, 32767, 13, FieldKind::Integer, false, "a row of the library"}};
+    calculate.stored = testing_support::StoredIn(kept);
+    ExpectSweep(SweepFields(calculate));
+
+    // A library point edited: the texts the library keeps. The height of a library point may be
+    // left out.
+    SweepTarget point{"Single point", CCLibSingleDlg::IDD, [&] {
         CCLibSingleDlg dlg;
         dlg.m_nOperation = CCLibSingleDlg::Edit;
         dlg.m_strX = "-3377000.5";
         dlg.m_strY = "512345.25";
         dlg.m_strH = "-2.5";
-        return dlg.DoModal();
-    }), {CCLibSingleDlg::IDC_POINT_H});
-    ExpectSweepRefusals(SweepNumberFields("Coordinate mapping", CCoorDrawDlg::IDD, [] {
+        const INT_PTR r = dlg.DoModal();
+        kept.clear();
+        const std::pair<int, CString> texts[] = {{CCLibSingleDlg::IDC_POINT_X, dlg.m_strX},
+                                                 {CCLibSingleDlg::IDC_POINT_Y, dlg.m_strY},
+                                                 {CCLibSingleDlg::IDC_POINT_H, dlg.m_strH}};
+        for (const auto& [id, text] : texts)
+            if (auto v = testing_support::NumberIn(text)) kept[id] = *v;
+        return r;
+    }};
+    point.fields = {{CCLibSingleDlg::IDC_POINT_X, -kNorth, kNorth, 3377000.5, FieldKind::Real, false, "grid north"},
+                    {CCLibSingleDlg::IDC_POINT_Y, -kEast, kEast, 39512345.25, FieldKind::Real, false, "grid east"},
+                    {CCLibSingleDlg::IDC_POINT_H, kLowest, kHighest, 12.5, FieldKind::Real, true, "a height"}};
+    point.stored = testing_support::StoredIn(kept);
+    ExpectSweep(SweepFields(point, {CCLibSingleDlg::IDC_POINT_NUMBER}));
+
+    // The rows of the library drawn on the chart, kept in the settings.
+    SweepTarget mapping{"Coordinate mapping", CCoorDrawDlg::IDD, [] {
         CCoorDrawDlg dlg;
         return dlg.DoModal();
-    }));
-    ExpectSweepRefusals(SweepNumberFields("Reset grid", CReviseResetDlg::IDD, [] {
+    }};
+    mapping.fields = {{CCoorDrawDlg::IDC_START, 1, 2147483647, 5, FieldKind::Integer, false, "a row of the library"},
+                      {CCoorDrawDlg::IDC_END, 1, 2147483647, 9, FieldKind::Integer, false, "a row from the start on"}};
+    mapping.reopens = true;
+    mapping.reset = [] {
+        WritePrivateProfileString("Coordinate Lib", "Start", "1", theApp.m_strIniFile);
+        WritePrivateProfileString("Coordinate Lib", "End", "2147483647", theApp.m_strIniFile);
+    };
+    ExpectSweep(SweepFields(mapping));
+
+    // The grid reset collects a measured point and its adjustment.
+    SweepTarget grid{"Reset grid", CReviseResetDlg::IDD, [&] {
         CReviseResetDlg dlg;
+        const INT_PTR r = dlg.DoModal();
+        kept = {{CReviseResetDlg::IDC_GRID_X, dlg.m_dX},     {CReviseResetDlg::IDC_GRID_Y, dlg.m_dY},
+                {CReviseResetDlg::IDC_GRID_H, dlg.m_dH},     {CReviseResetDlg::IDC_LAT, dlg.m_dLat},
+                {CReviseResetDlg::IDC_LON, dlg.m_dLon},      {CReviseResetDlg::IDC_HEIGHT, dlg.m_dHeight},
+                {CReviseResetDlg::IDC_DX, dlg.m_dDx},        {CReviseResetDlg::IDC_DY, dlg.m_dDy},
+                {CReviseResetDlg::IDC_DH, dlg.m_dDh}};
+        return r;
+    }};
+    grid.fields = {{CReviseResetDlg::IDC_GRID_X, -kNorth, kNorth, 3377000.5, FieldKind::Real, false, "grid north"},
+                   {CReviseResetDlg::IDC_GRID_Y, -kEast, kEast, 512345.25, FieldKind::Real, false, "grid east"},
+                   {CReviseResetDlg::IDC_GRID_H, kLowest, kHighest, 12.5, FieldKind::Real, false, "a height"},
+                   {CReviseResetDlg::IDC_LAT, -90, 90, 30.5, FieldKind::Real, false, "a latitude in degrees"},
+                   {CReviseResetDlg::IDC_LON, -180, 180, -117.25, FieldKind::Real, false, "a longitude in degrees"},
+                   {CReviseResetDlg::IDC_HEIGHT, kLowest, kHighest, 25.5, FieldKind::Real, false, "a height"},
+                   {CReviseResetDlg::IDC_DX, -1000, 1000, 0.25, FieldKind::Real, false, "an adjustment of a point"},
+                   {CReviseResetDlg::IDC_DY, -1000, 1000, -0.25, FieldKind::Real, false, "an adjustment of a point"},
+                   {CReviseResetDlg::IDC_DH, -1000, 1000, 0.125, FieldKind::Real, false, "an adjustment of a point"}};
+    grid.stored = testing_support::StoredIn(kept);
+    ExpectSweep(SweepFields(grid));
+}
+
+// The coordinate library's table in grid coordinates: a cell typed, the library saved as Exit
+// offers, the library file read and the table opened again. The height of a point may be left out.
+TEST_F(NumericFieldTest, CoordinateLibraryKeepsTheCellsTypedWithinTheirLimits) {
+    testing_support::WriteBytes(File("Quorvane.ini"), "");
+    const std::string lib = File("harbour.klb");
+    WritePrivateProfileString("Coordinate Lib", "sPath", lib.c_str(), theApp.m_strIniFile);
+    const auto write = [&lib] {
+        CoordLibTable table;
+        table.AppendRow(CoordLibTable::Row{"3377000.5", "512345.25", "-2.5", "pier"});
+        CFile file(lib.c_str(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        table.Store(ar);
+        ar.Close();
+    };
+    CCoorLibDlg* current = nullptr;
+    testing_support::GridSweepTarget t;
+    t.editor = "Coordinate library";
+    t.open = [&] {
+        CCoorLibDlg dlg;
+        current = &dlg;
         return dlg.DoModal();
-    }));
+    };
+    t.grid = [&] { return &current->m_Grid; };
+    // A point is typed a cell at a time: its coordinates may wait, until the table is converted.
+    t.columns = {{1, -kNorth, kNorth, 3377000.125, FieldKind::Real, true, "grid north"},
+                 {2, -kEast, kEast, 39512345.25, FieldKind::Real, true, "grid east"},
+                 {3, kLowest, kHighest, 12.5, FieldKind::Real, true, "a height"}};
+    t.save = [](DialogDriver& d) {
+        platform::test::QueueMessageBoxAnswer(IDYES);  // Exit asks to save
+        d.Cancel();
+    };
+    t.stored = [&lib](int column) {
+        CoordLibTable table;
+        CFile file(lib.c_str(), CFile::modeRead);
+        CArchive ar(&file, CArchive::load);
+        table.Load(ar);
+        // As written: the number without blanks around it.
+        const CString text = table.GetRow(1)[static_cast<size_t>(column - 1)];
+        if (CString(text).Trim() != text) return std::optional<double>();
+        return testing_support::NumberIn(text);
+    };
+    t.reset = write;
+    ExpectSweep(testing_support::SweepGridCells(t));
+}
+
+// A control point of the site calibration: its fields taken by Add and kept in the point file
+// when the dialog closes; the point read back from the file and from the list opened again.
+TEST_F(NumericFieldTest, ControlPointsKeepWhatIsTypedWithinItsLimits) {
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(m_dir.dir());
+    const auto reset = [] {
+        SaveControlPointFile("chkpt.dat", {{"A", "30°00′00.00000″", "114°00′00.00000″", "10.0", "3320000.0", "500100.0", "5.0"}});
+    };
+    SweepTarget point{"Control point", CPointCheckDlg::IDD, [] {
+        CPointCheckDlg dlg;
+        return dlg.DoModal();
+    }};
+    using D = CPointCheckDlg;
+    point.fields = {{D::IDC_WGS_B, -90, 90, 30.5, FieldKind::Latitude, false, "a latitude"},
+                    {D::IDC_WGS_L, -180, 180, -117.25, FieldKind::Longitude, false, "a longitude"},
+                    {D::IDC_WGS_H, kLowest, kHighest, 25.125, FieldKind::Real, false, "a height"},
+                    {D::IDC_REF_N, -kNorth, kNorth, 3377000.125, FieldKind::Real, false, "grid north"},
+                    {D::IDC_REF_E, -kEast, kEast, 512345.25, FieldKind::Real, false, "grid east"},
+                    {D::IDC_REF_H, kLowest, kHighest, 15.5, FieldKind::Real, false, "a height"}};
+    // Add, then the close box, which keeps the list.
+    point.commit = [](DialogDriver& d) {
+        const size_t before = platform::test::MessageBoxes().size();
+        d.Click(D::IDC_ADD);
+        if (platform::test::MessageBoxes().size() == before) d.Cancel();
+    };
+    point.stored = [](int id) -> std::optional<double> {
+        const auto rows = LoadControlPointFile("chkpt.dat");
+        if (rows.size() != 2) return std::nullopt;
+        const int column = id == D::IDC_WGS_B ? 1 : id == D::IDC_WGS_L ? 2 : id == D::IDC_WGS_H ? 3
+                           : id == D::IDC_REF_N ? 4 : id == D::IDC_REF_E ? 5 : 6;
+        const CString text = rows[1][static_cast<size_t>(column)];
+        double degrees = 0;
+        if (column <= 2)
+            return ReadAngleDegrees(text, column == 1 ? AngleKind::Latitude : AngleKind::Longitude, degrees)
+                       ? std::optional<double>(degrees)
+                       : std::nullopt;
+        if (CString(text).Trim() != text) return std::nullopt;
+        return testing_support::NumberIn(text);
+    };
+    point.reset = reset;
+    reset();
+    ExpectSweep(SweepFields(point));
+    std::filesystem::current_path(cwd);
 }
 
 }  // namespace

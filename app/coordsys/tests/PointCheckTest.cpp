@@ -269,6 +269,8 @@ TEST_F(PointCheckDlgTest, SolveHandsProjectedPointsToTheSolversAndUseInstallsThe
         EXPECT_NEAR(calls.vArgs[0][0], mx, 1e-6);
         EXPECT_NEAR(calls.vArgs[1][0], my, 1e-6);
         EXPECT_NE(d.Text(D::IDC_H_RESULT).Find("东平移:\t-7.250000"), -1);
+        // The recorded answers fit none of the points: Use asks first.
+        platform::test::QueueMessageBoxAnswer(IDYES);
         d.Ok();
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
@@ -293,6 +295,7 @@ TEST_F(PointCheckDlgTest, UseInstallsOnlyAnAdjustmentTickedAtTheLastSolve) {
         d.Click(D::IDC_V_CHECK);
         d.Click(D::IDC_SOLVE);
         d.Click(D::IDC_H_CHECK);  // ticked after the solve
+        platform::test::QueueMessageBoxAnswer(IDYES);
         d.Ok();
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
@@ -313,6 +316,7 @@ TEST_F(PointCheckDlgTest, EnglishResultTextsAndTheResetDialogReadsItsValues) {
             d.Click(D::IDC_SOLVE);
             EXPECT_EQ(d.Text(D::IDC_H_RESULT).Left(10), "Hori.adj:\r");
             EXPECT_NE(d.Text(D::IDC_V_RESULT).Find("Const.adj:\t0.000000"), -1);
+            platform::test::QueueMessageBoxAnswer(IDYES);
             d.Ok();
         });
         dlg.DoModal();
@@ -395,7 +399,7 @@ TEST_F(PointCheckDlgTest, ImpossiblePointsAreRefusedAndAnUntrustworthyFitSaysWhy
           {"B", "30°01′00.00000″", "114°00′00.00000″", "20.0", "3321850.0", "500100.0", "15.0"},
           {"C", "30°02′00.00000″", "114°00′00.00000″", "30.0", "3323700.0", "500100.0", "25.0"}},
          D::IDC_V_CHECK,
-         "垂直平差无法求解：控制点重合或在一条直线上，方程组奇异。垂直平差没有结果可用。"},
+         "垂直平差无法确定：控制点几乎在一条直线上（沿直线 3695."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -410,7 +414,8 @@ TEST_F(PointCheckDlgTest, ImpossiblePointsAreRefusedAndAnUntrustworthyFitSaysWhy
             d.Ok();  // Use
         });
         EXPECT_EQ(dlg.DoModal(), IDOK);
-        EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_EQ(Messages()[0].substr(0, std::string(c.message).size()), c.message);
         EXPECT_EQ(calls.hCalls + calls.vCalls, 0);
         EXPECT_EQ(g_bFourParam, 0);
         EXPECT_EQ(g_bElevFit, 0);
@@ -429,9 +434,40 @@ TEST_F(PointCheckDlgTest, ImpossiblePointsAreRefusedAndAnUntrustworthyFitSaysWhy
         d.Cancel();
     });
     dlg.DoModal();
-    theApp.m_nLanguage = 0;
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].substr(0, 64), "The horizontal adjustment needs at least 2 control points (1 giv");
+
+    // The recorded solvers' answers fit none of the points: warned about, asked about at Use,
+    // the residual columns titled in English.
+    platform::test::Reset();
+    WritePoints();
+    CPointCheckDlg warned;
+    Attach(warned, calls);
+    std::vector<CString> headers;
+    platform::test::QueueDialogScript([&](DialogDriver& d) {
+        auto* list = static_cast<CListCtrl*>(d.Item(D::IDC_POINT_LIST));
+        for (int column : {D::kHResidualColumn, D::kVResidualColumn}) {
+            LVCOLUMN info{};
+            char text[32] = {};
+            info.mask = LVCF_TEXT;
+            info.pszText = text;
+            info.cchTextMax = sizeof text;
+            list->GetColumn(column, &info);
+            headers.push_back(text);
+        }
+        d.Click(D::IDC_H_CHECK);
+        d.Click(D::IDC_SOLVE);
+        platform::test::QueueMessageBoxAnswer(IDNO);
+        d.Ok();
+        d.Cancel();
+    });
+    warned.DoModal();
+    theApp.m_nLanguage = 0;
+    EXPECT_EQ(headers, (std::vector<CString>{"H.Resid", "V.Resid"}));
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(Messages()[0].substr(0, 57), "The solved result is beyond what a site calibration meets");
+    EXPECT_NE(Messages()[0].find("The horizontal residual of point \""), std::string::npos) << Messages()[0];
+    EXPECT_EQ(Messages()[1].substr(0, 37), "The solved result has these warnings:");
 }
 
 }  // namespace

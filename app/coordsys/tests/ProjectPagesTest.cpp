@@ -2,6 +2,7 @@
 // the document reads back after OK, the overview's refusals, the ellipsoid list and the
 // projection presets.
 #include "AppUtilities.h"
+#include "CoorMgrFirstPage.h"
 #include "CoordSysUiTest.h"
 #include "EllipseList.h"
 #include "MainGeodesy.h"
@@ -292,4 +293,51 @@ TEST_F(ProjectPagesTest, OkWithoutTheEllipsoidPageLeavesTheListFileAlone) {
     platform::test::QueueDialogScript([&](DialogDriver& d) { d.Ok(); });
     EXPECT_EQ(s.sheet.DoModal(), IDOK);
     EXPECT_EQ(testing_support::ReadBytes(File("ellipse.dat")), "  0,WGS-84,6378137,298.257223563\n");
+}
+
+// Picking an ellipsoid from the list replaces the fields, whatever they held: a bad "a" or "1/f"
+// typed before is no reason to complain, and the other fields keep what was typed into them.
+TEST_F(ProjectPagesTest, PickingAListedEllipsoidRepairsABadValueWithoutAComplaint) {
+    testing_support::WriteBytes(File("ellipse.dat"), kEllipses);
+    for (const char* bad : {"abc", "1e400", "", "637824.5"}) {
+        SCOPED_TRACE(bad);
+        platform::test::Reset();
+        ProjectSheet s;
+        platform::test::QueueDialogScript([&](DialogDriver& d) {
+            s.sheet.SetActivePage(&s.frame);
+            d.SetText(CTaskFramePage::IDC_ELLIPSE_A, bad);
+            d.SetText(CTaskFramePage::IDC_ELLIPSE_F, "x");
+            d.SelectListIndex(CTaskFramePage::IDC_ELLIPSE_LIST, 2);
+            EXPECT_EQ(d.Text(CTaskFramePage::IDC_ELLIPSE_NAME), "Harbour");
+            EXPECT_EQ(d.Text(CTaskFramePage::IDC_ELLIPSE_A), "6378140.000");
+            EXPECT_EQ(d.Text(CTaskFramePage::IDC_ELLIPSE_F), "298.257000000");
+            d.Ok();
+        });
+        EXPECT_EQ(s.sheet.DoModal(), IDOK);
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+        EXPECT_EQ(s.frame.m_strEllipseName, "Harbour");
+        EXPECT_DOUBLE_EQ(std::atof(s.frame.m_strA), 6378140.0);
+
+        // The parameter wizard's first page: the typed parameter name stays.
+        platform::test::Reset();
+        CCoorMgrFirstPage first;
+        first.m_strParamName = "P";
+        CPropertySheet sheet("坐标参数向导");
+        sheet.AddPage(&first);
+        platform::test::QueueDialogScript([&](DialogDriver& d) {
+            DialogDriver page(sheet.GetActivePage());
+            page.SetText(CCoorMgrFirstPage::IDC_PARAM_NAME, "Harbour grid");
+            page.SetText(CCoorMgrFirstPage::IDC_ELLIPSE_A, bad);
+            page.SelectListIndex(CCoorMgrFirstPage::IDC_ELLIPSE_LIST, 0);
+            EXPECT_EQ(page.Text(CCoorMgrFirstPage::IDC_PARAM_NAME), "Harbour grid");
+            EXPECT_EQ(std::atof(page.Text(CCoorMgrFirstPage::IDC_ELLIPSE_A)), 6378137.0);
+            d.Ok();
+        });
+        EXPECT_EQ(sheet.DoModal(), IDOK);
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+        EXPECT_EQ(first.m_strParamName, "Harbour grid");
+        EXPECT_EQ(first.m_strEllipseName, "WGS-84");
+        EXPECT_DOUBLE_EQ(first.m_dA, 6378137.0);
+        EXPECT_DOUBLE_EQ(first.m_dF, 298.257223563);
+    }
 }

@@ -54,21 +54,19 @@ void CDmsEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
         hasLetter = hasLetter || IsHemisphereLetter(static_cast<unsigned char>(kept[i]));
         hasDigit = hasDigit || std::isdigit(static_cast<unsigned char>(kept[i]));
     }
-    // Nothing goes behind the hemisphere letter, which ends the entry.
-    bool beforeLetterOnly = true;
-    for (int i = 0; i < before.GetLength(); ++i)
-        if (IsHemisphereLetter(static_cast<unsigned char>(before[i]))) beforeLetterOnly = false;
+    // What is typed behind a hemisphere letter stays: the letter no longer ends the text, which is
+    // then no angle, and the owner refuses it rather than taking the digits before the letter.
     bool accept = false;
     if (nChar >= '0' && nChar <= '9') {
-        accept = beforeLetterOnly;
+        accept = true;
     } else if (nChar == '-') {
         accept = start == 0 && kept.Find('-') < 0;  // one sign, in front
     } else if (nChar == '.') {
-        accept = beforeLetterOnly && kept.Find('.') < 0;
+        accept = kept.Find('.') < 0;
     } else if (nChar == ':') {
         int colons = 0;
         for (int i = 0; i < kept.GetLength(); ++i) colons += kept[i] == ':' ? 1 : 0;
-        accept = beforeLetterOnly && colons < 2;
+        accept = colons < 2;
     } else if (IsHemisphereLetter(nChar)) {
         accept = !hasLetter && hasDigit && after.IsEmpty();
     }
@@ -115,6 +113,8 @@ void CDmsEdit::OnKillfocus() {
         if (m_bKeyed || m_strEntered.IsEmpty()) return;
         text = m_strEntered;
     }
+    // A text that is none of the written forms ("1e400") stays as typed for the owner to refuse.
+    if (!IsTypedAngleForm(text)) return;
     SetWindowText(ConvertTypedAngle(text));
 }
 

@@ -1,6 +1,7 @@
 // An edit for an angle typed as degrees, minutes and seconds run together ("DDD.MMSSSSSS") or
 // with colons ("D:M:S"), with a leading minus or a trailing hemisphere letter (S and W negative),
-// and shown, once the focus leaves it, as degrees, minutes and seconds with their signs. A shown
+// and shown, once the focus leaves it, as degrees, minutes and seconds with their signs (a text of
+// none of these forms, a digit behind the letter, stays as typed for its owner to refuse). A shown
 // angle is replaced as a whole: typing, pasting, cutting or erasing starts a new entry. A field
 // the user emptied stays empty, so that its owner can refuse it; one left without a key keeps
 // the plain text it had (converted).

@@ -1,6 +1,7 @@
 #include "ShipShape.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -76,21 +77,35 @@ BOOL ReadShipFile(const CString& path, ShipShape& shape, int* badLines) {
     return TRUE;
 }
 
+namespace {
+
+// Three decimals (millimetres), and more where three would change the value typed.
+CString Exact(double value) {
+    CString text;
+    for (int decimals = 3; decimals <= 17; ++decimals) {
+        text.Format("%.*lf", decimals, value);
+        if (std::atof(text) == value) break;
+    }
+    return text;
+}
+
+}  // namespace
+
 CString FormatShipFile(const ShipShape& shape) {
     CString text = "version:1\r\n";
     const INT_PTR n = shape.outline.GetSize();
     if (n > 0) {
         text.AppendFormat("pline:%d\r\n", static_cast<int>(n));
         for (INT_PTR k = 0; k < n; ++k)
-            text.AppendFormat("%.3lf,%.3lf\r\n", shape.outline[k].x, shape.outline[k].y);
+            text += Exact(shape.outline[k].x) + "," + Exact(shape.outline[k].y) + "\r\n";
     }
     for (POSITION pos = shape.lines.GetHeadPosition(); pos;) {
         const ship_line& l = shape.lines.GetNext(pos);
-        text.AppendFormat("line:%.3lf,%.3lf,%.3lf,%.3lf\r\n", l.x1, l.y1, l.x2, l.y2);
+        text += "line:" + Exact(l.x1) + "," + Exact(l.y1) + "," + Exact(l.x2) + "," + Exact(l.y2) + "\r\n";
     }
     for (POSITION pos = shape.circles.GetHeadPosition(); pos;) {
         const ship_circle& c = shape.circles.GetNext(pos);
-        text.AppendFormat("circle:%.3lf,%.3lf,%.3lf\r\n", c.cx, c.cy, c.r);
+        text += "circle:" + Exact(c.cx) + "," + Exact(c.cy) + "," + Exact(c.r) + "\r\n";
     }
     return text;
 }

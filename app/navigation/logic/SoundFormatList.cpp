@@ -9,10 +9,25 @@ namespace {
 constexpr int kMaxLine = 255;
 }  // namespace
 
+namespace {
+
+// Two decimals, and more where two would change the value: a multiplier of 0.001 (millimetres)
+// must not come back as 0, which would make every depth 0.
+CString Decimals(double value) {
+    CString text;
+    for (int decimals = 2; decimals <= 17; ++decimals) {
+        text.Format("%.*f", decimals, value);
+        if (std::atof(text) == value) break;
+    }
+    return text;
+}
+
+}  // namespace
+
 CString FormatSoundFormatLine(const SoundParam& f) {
     CString line;
-    line.Format("%s,%s,%d,%d,%d,%.2f,%s,%d,%d,%.2f", (LPCTSTR)f.strName, (LPCTSTR)f.strHead, f.nTail, f.nBegin,
-                f.nEnd, f.dMult, (LPCTSTR)f.strError, f.nErrPos, f.nErrAnd, f.dWrap);
+    line.Format("%s,%s,%d,%d,%d,%s,%s,%d,%d,%s", (LPCTSTR)f.strName, (LPCTSTR)f.strHead, f.nTail, f.nBegin, f.nEnd,
+                Decimals(f.dMult).GetString(), (LPCTSTR)f.strError, f.nErrPos, f.nErrAnd, Decimals(f.dWrap).GetString());
     return line;
 }
 

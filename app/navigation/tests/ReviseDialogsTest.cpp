@@ -66,7 +66,8 @@ TEST(ReviseCalcTest, MeasuredShiftAndTimeColour) {
     EXPECT_EQ(MeasureTimeColor(1210), RGB(0, 128, 0));
 }
 
-TEST_F(ReviseDialogsTest, AntennaOkDropsOutOfRangeOffsetsAndKeepsTheRest) {
+// An offset beyond 200 m is refused where it is typed, not dropped to 0 once OK was pressed.
+TEST_F(ReviseDialogsTest, AntennaOkRefusesAnOffsetBeyond200AndKeepsTheRest) {
     CReviseAnteDlg dlg;
     dlg.m_strHeight = "1.500";
     platform::test::QueueDialogScript([&](DialogDriver& d) {
@@ -76,10 +77,15 @@ TEST_F(ReviseDialogsTest, AntennaOkDropsOutOfRangeOffsetsAndKeepsTheRest) {
         d.SetText(CReviseAnteDlg::IDC_DY, "12");
         d.SetText(CReviseAnteDlg::IDC_COMPASS, "87.5");
         d.Ok();
+        ASSERT_EQ(platform::test::MessageBoxes().size(), 1u);
+        EXPECT_EQ(platform::test::MessageBoxes()[0].text, "请输入一个介于 -200 和 200 之间的数。");
+        EXPECT_EQ(CWnd::GetFocus(), d.Item(CReviseAnteDlg::IDC_DX));
+        d.SetText(CReviseAnteDlg::IDC_DX, "-200");
+        d.Ok();
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_EQ(dlg.m_strDx, "0.0");
-    EXPECT_EQ(dlg.m_strDy, "0.0");
+    EXPECT_EQ(dlg.m_strDx, "-200");
+    EXPECT_EQ(dlg.m_strDy, "12");
     EXPECT_EQ(dlg.m_strCompass, "87.5");
 }
 

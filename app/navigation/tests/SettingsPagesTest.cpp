@@ -386,7 +386,7 @@ TEST_F(SettingsPagesTest, SounderPageKeepsTheDeliveredFormatsAndAddsAndDeletesTh
     EXPECT_EQ(written.GetTail().nTail, 10);
     EXPECT_EQ(written.GetTail().strError, "E");
     EXPECT_EQ(written.GetTail().nErrAnd, 3);
-    EXPECT_EQ(written.GetTail().dMult, 0.0);
+    EXPECT_EQ(written.GetTail().dMult, 0.001);  // every decimal a multiplier needs
     EXPECT_EQ(Ini("DatFmt Setting", "DevEnable"), "1");
     EXPECT_EQ(Ini("DatFmt Setting", "DevName"), "Mine2");
     EXPECT_EQ(Ini("DatFmt Setting", "DevTail"), "10");

@@ -201,7 +201,7 @@ TEST_F(SectionDlgTest, SettingsRefuseAMaximumBelowTheMinimumAndReachTheSearch) {
         const char* text;
         const char* message;
     } cases[] = {
-        {IDC_SSET_POWER, "12", "请输入一个介于 -10 和 10 之间的整数。"},
+        {IDC_SSET_POWER, "12", "请输入一个介于 0 和 10 之间的整数。"},
         {IDC_SSET_MIN_POINTS, "0", "请输入一个介于 1 和 10000 之间的整数。"},
         {IDC_SSET_MAX_POINTS, "-3", "请输入一个介于 1 和 10000 之间的整数。"},
         {IDC_SSET_RADIUS, "0", "请输入一个介于 0.001 和 1000000 之间的数。"},

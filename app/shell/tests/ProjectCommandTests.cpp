@@ -142,6 +142,40 @@ TEST_F(ProjectCommandTest, ModifyProjectKeepsTheEllipsoidAndTheAnglesExactly) {
     EXPECT_NEAR(b0.dGet(g_ProjectDatum.m_strB0), -37.5 * M_PI / 180, 1e-12) << g_ProjectDatum.m_strB0;
 }
 
+// Modify project shows every value so that OK, without a key pressed, takes it back unchanged:
+// a datum shift to the millimetre, a slope to a hundredth of a ppm.
+TEST_F(ProjectCommandTest, ModifyProjectWithoutAChangeKeepsEveryValue) {
+    CBrelmontDoc doc;
+    doc.m_strProjectName = "Bay";
+    doc.m_strProjectDir = m_dir.dir().c_str();
+    g_nDatumTransType = 2;
+    g_ProjectDatum.m_dDx = -15.415;
+    g_ProjectDatum.m_dDy = 154.4125;
+    g_ProjectDatum.m_dK = 2.5e-6;
+    g_ProjectDatum.m_dN0 = 10000000.0000005;
+    g_bFourParam = 1;
+    g_FourParam = FourParam{3377000.1254, 500000.2, 12.5005, -7.25, 0.0001, 1.000012345678};
+    g_bElevFit = 1;
+    g_ElevFit = ElevFit{3377000, 500000, 12.345e-6, -3.25e-6, -2.1255};
+    const CDatum datum = g_ProjectDatum;
+    const FourParam four = g_FourParam;
+    const ElevFit elev = g_ElevFit;
+    const size_t boxes = platform::test::MessageBoxes().size();
+    platform::test::QueueDialogScript([](DialogDriver& d) { d.Ok(); });
+    doc.OnModifyProject();
+    EXPECT_EQ(doc.m_strFileTitle, "Bay.svp");  // taken
+    ASSERT_EQ(platform::test::MessageBoxes().size(), boxes) << platform::test::MessageBoxes().back().text.GetString();
+    EXPECT_EQ(g_ProjectDatum.m_dDx, datum.m_dDx);
+    EXPECT_EQ(g_ProjectDatum.m_dDy, datum.m_dDy);
+    EXPECT_EQ(g_ProjectDatum.m_dK, datum.m_dK);
+    EXPECT_EQ(g_ProjectDatum.m_dN0, datum.m_dN0);
+    EXPECT_EQ(g_FourParam.dX0, four.dX0);
+    EXPECT_EQ(g_FourParam.dDx, four.dDx);
+    EXPECT_EQ(g_FourParam.dK, four.dK);
+    EXPECT_EQ(g_ElevFit.dA1, elev.dA1);
+    EXPECT_EQ(g_ElevFit.dA0, elev.dA0);
+}
+
 TEST_F(ProjectCommandTest, CancelledWizardLeavesTheProject) {
     CBrelmontDoc doc;
     doc.m_strProjectName = "Old";

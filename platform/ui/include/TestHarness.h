@@ -76,8 +76,11 @@ const std::vector<CommonDialogRecord>& CommonDialogs();
 // controls send their notifications to the dialog.
 class DialogDriver {
 public:
-    explicit DialogDriver(CWnd* dialog) : m_dialog(dialog) {}
+    explicit DialogDriver(CWnd* dialog, const bool* ended = nullptr) : m_dialog(dialog), m_ended(ended) {}
     CWnd* Dialog() const { return m_dialog; }
+    // The modal dialog the script runs in was ended (by OK or Cancel, with its result); it closes
+    // once the script returns. Known only to the driver the script was given.
+    bool Ended() const { return m_ended && *m_ended; }
     CWnd* Item(int id) const;                 // null when the dialog has no such control
     bool Has(int id) const { return Item(id) != nullptr; }
     CString Text(int id) const;               // the control's window text
@@ -113,6 +116,7 @@ public:
 
 private:
     CWnd* m_dialog;
+    const bool* m_ended = nullptr;
 };
 
 using DialogScript = std::function<void(DialogDriver&)>;

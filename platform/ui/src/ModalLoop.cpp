@@ -23,7 +23,7 @@ void RunModalLoop(CWnd* wnd, void** loopSlot, const bool* ended, const CString& 
     if (TakeDialogScript(&script, &setupOnly)) {
         NoteModalDialog(label, true);
         QTimer::singleShot(0, &loop, [wnd, self, script, setupOnly, ended, cancel] {
-            platform::test::DialogDriver driver(wnd);
+            platform::test::DialogDriver driver(wnd, ended);
             script(driver);
             if (StateOf(self) && !*ended && !setupOnly) {
                 NoteScriptLeftDialogOpen();

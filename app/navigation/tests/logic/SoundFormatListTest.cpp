@@ -29,7 +29,7 @@ TEST(SoundFormatList, WritesTenFieldsALineAndReadsThemBackNumberedFromOne) {
     list.AddTail(Format("Tarvel-W61", 0.01, 1.5));
     list.AddTail(Format("Fine", 0.001, -0.004));
     ASSERT_TRUE(WriteSoundFormatList(path.c_str(), list));
-    EXPECT_EQ(testing_support::ReadBytes(path), "Tarvel-W61,DT,10,3,6,0.01,E,7,2,1.50\r\nFine,DT,10,3,6,0.00,E,7,2,-0.00\r\n");
+    EXPECT_EQ(testing_support::ReadBytes(path), "Tarvel-W61,DT,10,3,6,0.01,E,7,2,1.50\r\nFine,DT,10,3,6,0.001,E,7,2,-0.004\r\n");
 
     CList<SoundParam> back;
     back.AddTail(Format("stale", 1, 0));
@@ -50,8 +50,9 @@ TEST(SoundFormatList, WritesTenFieldsALineAndReadsThemBackNumberedFromOne) {
     EXPECT_DOUBLE_EQ(first.dWrap, 1.5);
     const SoundParam& second = back.GetTail();
     EXPECT_EQ(second.nIndex, 2);
-    EXPECT_EQ(second.dMult, 0.0);  // 0.001 keeps two decimals in this file
-    EXPECT_EQ(second.dWrap, 0.0);
+    // Two decimals, and as many more as a value needs: a millimetre multiplier stays one.
+    EXPECT_EQ(second.dMult, 0.001);
+    EXPECT_EQ(second.dWrap, -0.004);
 }
 
 TEST(SoundFormatList, LinesOfEitherEndAndShortLinesKeepTheRest) {
