@@ -90,12 +90,6 @@ CString ResOr(UINT id, const char* zh, const char* en) {
     return s.IsEmpty() ? Choose(zh, en) : s;
 }
 
-CString Fmt(const char* format, double v) {
-    CString s;
-    s.Format(format, v);
-    return s;
-}
-
 // Everything the project file sets outside the document, kept while a scratch read runs.
 struct ProjectGlobals {
     CDatum datum = g_ProjectDatum;

@@ -509,30 +509,13 @@ inline void ReportSweep(const std::vector<FieldSweep>& rows) {
     }
 }
 
-// A fault a sweep finds in a field that another change mends: the dialog, the field and the form
-// typed. It is expected to happen (and must, while it is listed); any other fault fails.
-struct KnownFault {
-    const char* dialog;
-    int field;
-    const char* typed;
-};
-
 // The checks of a sweep: no form typed into any field does what its limits do not allow, and
-// every taken value reads back as it was typed; the faults listed happen as listed.
-inline void ExpectSweep(const std::vector<FieldSweep>& rows, const std::vector<KnownFault>& known = {}) {
+// every taken value reads back as it was typed.
+inline void ExpectSweep(const std::vector<FieldSweep>& rows) {
     ASSERT_FALSE(rows.empty());
     for (const FieldSweep& r : rows)
-        for (const Probe& p : r.probes) {
-            bool listed = false;
-            for (const KnownFault& k : known)
-                listed = listed || (r.dialog == k.dialog && r.limits.id == k.field && p.typed == k.typed);
-            if (listed) {
-                EXPECT_NE(p.fault, "") << r.dialog << ": " << r.label << " (" << r.limits.id << ") \"" << p.typed
-                                       << "\" is listed as a known fault but did right: take it off the list";
-                continue;
-            }
+        for (const Probe& p : r.probes)
             EXPECT_EQ(p.fault, "") << r.dialog << ": " << r.label << " (" << r.limits.id << ") \"" << p.typed << "\"";
-        }
     ReportSweep(rows);
 }
 

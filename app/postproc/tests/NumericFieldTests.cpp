@@ -112,34 +112,6 @@ std::string Line(const std::string& bytes, int index) {
     return line;
 }
 
-// Faults of tables another change mends: what the sweep finds in them is expected here, and
-// each entry is to go once that change is in (the sweep fails on an entry that no longer happens).
-const std::vector<testing_support::KnownFault> kFaultsMendedElsewhere = {
-    // The correction tables keep a number with the blanks typed around it.
-    {"Sounder deviation table", 0, " 12.25 "},
-    {"Sounder deviation table", 1, " -0.35 "},
-    {"Waterline table", 0, " 4.5 "},
-    {"Waterline table", 1, " 0.105 "},
-    // The tide table saves any text as a level, with its blanks.
-    {"Tide table", 2, ""},
-    {"Tide table", 2, "abc"},
-    {"Tide table", 2, " 1.25 "},
-    {"Tide table", 2, "0,9996"},
-    {"Tide table", 2, "1e400"},
-    {"Tide table", 2, "nan"},
-    {"Tide table", 2, "inf"},
-    {"Tide table", 2, "-inf"},
-    {"Tide table", 2, "-1000.001"},
-    {"Tide table", 2, "1000.001"},
-    // The depth editor writes a cell as typed: its blanks, and an exponent whose E is the letter
-    // of the next field of the record.
-    {"Depth editor", 3, " -10892050 "},
-    {"Depth editor", 4, " 43260520 "},
-    {"Depth editor", 5, " 12.5 "},
-    {"Depth editor", 5, "1.25E1"},
-    {"Depth editor", 7, " 1.25 "},
-};
-
 // The correction tables: a row's key (a depth in metres, a speed in knots) and its correction.
 TEST_F(NumericFieldTest, CorrectionTablesKeepTheCellsTypedWithinTheirLimits) {
     for (const bool waterline : {false, true}) {
@@ -168,7 +140,7 @@ TEST_F(NumericFieldTest, CorrectionTablesKeepTheCellsTypedWithinTheirLimits) {
         t.reset = [this, section] {
             testing_support::WriteBytes(par, std::string("[") + section + "]\r\nPar000=001\r\nPar001=5:0.10\r\n");
         };
-        ExpectSweep(testing_support::SweepGridCells(t), kFaultsMendedElsewhere);
+        ExpectSweep(testing_support::SweepGridCells(t));
     }
 }
 
@@ -205,7 +177,7 @@ TEST_F(NumericFieldTest, SectionDataKeepsTheCellsTypedWithinTheirLimits) {
     t.reset = [&sdb] {
         testing_support::WriteBytes(sdb, "S1,3377000.5,512000.5,-2.5,3377400.5,512300.5,-3.5,50,S2\r\n");
     };
-    ExpectSweep(testing_support::SweepGridCells(t), kFaultsMendedElsewhere);
+    ExpectSweep(testing_support::SweepGridCells(t));
 }
 
 // The tide readings: a level in metres.
@@ -234,7 +206,7 @@ TEST_F(NumericFieldTest, TideTableKeepsTheLevelsTypedWithinTheirLimits) {
         return row.size() == 3 ? Written(row[2]) : std::nullopt;
     };
     t.reset = [&tid] { testing_support::WriteBytes(tid, "3456789.12,512345.67\r\n2021-03-15,08:30,1.00\r\n"); };
-    ExpectSweep(testing_support::SweepGridCells(t), kFaultsMendedElsewhere);
+    ExpectSweep(testing_support::SweepGridCells(t));
 }
 
 // The depth editor's fix lines: latitude and longitude in hundredths of an arc-second, the depth
@@ -275,7 +247,7 @@ TEST_F(NumericFieldTest, DepthEditorKeepsTheCellsTypedWithinTheirLimits) {
     t.reset = [&dep] {
         testing_support::WriteBytes(dep, "N1D03-15-2021T08:30:00B-10892050L-43260520S12.340E0H1.200\r\n");
     };
-    ExpectSweep(testing_support::SweepGridCells(t), kFaultsMendedElsewhere);
+    ExpectSweep(testing_support::SweepGridCells(t));
 }
 
 // The positioning editor: the point number of the selected line, kept by Save (Yes to its
