@@ -1,0 +1,257 @@
+// The transitions of a survey day while a line records, in the running program and entered where
+// the user enters: project and grid commands through their keys and menus, devices that go away
+// and come back (their pseudo-terminals closed and made again behind the same path), double-GPS
+// work switched on and off, the output sentence read on its port, and what the information bar
+// shows after a new project.
+#include "ProgramSandbox.h"
+#include "PluggableLine.h"
+
+#include "AngleText.h"
+#include "BrelmontApp.h"
+#include "BrelmontDoc.h"
+#include "BrelmontView.h"
+#include "DepthSampling.h"
+#include "LiveSurvey.h"
+#include "MainFrm.h"
+#include "OutputSentence.h"
+#include "Pline.h"
+#include "RecordSet.h"
+#include "RealTimeState.h"
+#include "SurveyModes.h"
+#include "TaskNewPage.h"
+#include "TaskProjPage.h"
+#include "TestHarness.h"
+#include "TestSupport.h"
+#include "resource.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::test::ChooseMenuItem;
+using platform::test::DialogDriver;
+using platform::test::MessageBoxes;
+using platform::test::Pump;
+using platform::test::PumpUntil;
+using platform::test::QueueDialogScript;
+
+std::string WithChecksum(const std::string& body) {
+    unsigned sum = 0;
+    for (size_t i = 1; i < body.size(); ++i) sum ^= static_cast<unsigned char>(body[i]);
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+    return body + tail;
+}
+
+// The GGA of fix k of a boat running east at half a metre a fix from 42°21'N 71°02'W.
+std::string EastwardGga(int k) {
+    char body[128];
+    std::snprintf(body, sizeof body, "$GPGGA,12%02d%02d.00,4221.000000,N,%011.6f,W,1,08,0.9,12.0,M,-33.0,M,,",
+                  k / 60 % 60, k % 60, 7102.0 - 0.5 * k / (1852.0 * std::cos(42.35 * M_PI / 180)));
+    return WithChecksum(body);
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The program in a sandbox with the receiver on COM5, the sounder on COM6, the attitude sensor on
+// COM7 and the data output on COM8, each a device behind a path of its own; a project made
+// through the wizard, measurement mode, fixes recorded with the Space key.
+class TransitionTest : public ::testing::Test {
+protected:
+    testing_support::TempDir m_dir;
+    std::string m_program;
+    std::unique_ptr<shell_test::PluggableLine> m_gps, m_sounder, m_pose, m_output;
+    CMainFrame* m_frame = nullptr;
+    CBrelmontView* m_view = nullptr;
+    int m_fix = 0;  // the next fix of the eastward run
+
+    virtual bool English() const { return false; }
+
+    void SetUp() override {
+        m_program = shell_test::EnterProgramSandbox(m_dir);
+        m_gps = std::make_unique<shell_test::PluggableLine>(m_dir.file("gps"));
+        m_sounder = std::make_unique<shell_test::PluggableLine>(m_dir.file("sounder"));
+        m_pose = std::make_unique<shell_test::PluggableLine>(m_dir.file("pose"));
+        m_output = std::make_unique<shell_test::PluggableLine>(m_dir.file("output"));
+        ASSERT_TRUE(m_gps->Plugged() && m_sounder->Plugged() && m_pose->Plugged() && m_output->Plugged());
+        g_nFixQuality = 0;
+        g_strLastGpsLine = g_strLastSounderLine = g_strLastPoseLine = "";
+        g_bSensorHeading = 0;
+        g_dSensorHeading = g_dHeading = g_dSpeed = g_dDepth = 0.0;
+        g_nFixNumber = 0;
+        testing_support::WriteBytes(
+            m_program + "Quorvane.ini",
+            std::string("[MainApp]\r\nLanguage=") + (English() ? "1" : "0") +
+                "\r\n[Global Setting]\r\nStart=0\r\n[Day Tips]\r\nStartup=0\r\n"
+                "[DevCom Setting]\r\nGPS=COM5\r\nGPS_B=4800\r\nSND=COM6\r\nSND_B=9600\r\nPOS=COM7\r\nPOS_B=9600\r\n"
+                "OUTPUT=COM8\r\nOUTPUT_B=9600\r\nSTATUS=15\r\n[DatFmt Setting]\r\nDevTail=13\r\n"
+                "[Record Setting]\r\nRec Type=2\r\n");
+        testing_support::WriteBytes(m_program + "Platform.ini",
+                                    "[Serial Devices]\r\nCOM5=" + m_gps->Path() + "\r\nCOM6=" + m_sounder->Path() +
+                                        "\r\nCOM7=" + m_pose->Path() + "\r\nCOM8=" + m_output->Path() + "\r\n");
+        shell_test::StartProgramWithEllipsoids(m_program, m_frame, m_view);
+        ASSERT_NE(m_frame, nullptr);
+        ASSERT_NE(m_view, nullptr);
+        ASSERT_NE(m_frame->m_pGpsPort, nullptr);
+        ASSERT_NE(m_frame->m_pSounderPort, nullptr);
+        m_frame->ShowWindow(SW_SHOW);
+        m_frame->SetActiveWindow();
+        ASSERT_NO_FATAL_FAILURE(NewProject("day", "-71"));  // the grid's meridian where the boat is
+        ASSERT_TRUE(ChooseMenuItem(m_frame, kIdModeMeasure));
+        m_view->SetFocus();
+        Pump();
+    }
+
+    void TearDown() override {
+        if (m_view) m_view->m_live.OnStopRecord();
+        g_nRecType = 0;
+        g_nWorkMode = 0;
+        g_nGpsWork = 0;
+        g_nHeadingMode = 0;
+        g_nOutputInterval = 1;
+        g_nOutputId = 0;
+        g_strTimeStamp = g_strLineName = "";
+        g_dLatNmea = g_dLonNmea = 0.0;
+        g_strLatitude = g_strLongitude = "";
+        shell_test::LeaveProgramSandbox();
+        theApp.m_nLanguage = 0;
+        AfxSetResourceHandle(AfxGetInstanceHandle());
+    }
+
+    CBrelmontDoc* Doc() const { return m_view->GetDocument(); }
+
+    // Project > New project through the wizard: the name, the folder of the test, and the central
+    // meridian typed when one is given.
+    void NewProject(const char* name, const char* meridian) {
+        const std::string folder = m_dir.dir();
+        const std::string project = name;
+        const std::string typed = meridian ? meridian : "";
+        QueueDialogScript([folder, project, typed](DialogDriver& d) {
+            d.SetText(CTaskNewPage::IDC_PROJECT_NAME, project.c_str());
+            d.SetText(CTaskNewPage::IDC_SAVE_PATH, folder.c_str());
+            if (!typed.empty()) {
+                static_cast<CPropertySheet*>(d.Dialog())->SetActivePage(2);
+                d.Click(CTaskProjPage::IDC_PROJ_L0);
+                d.Type(CTaskProjPage::IDC_PROJ_L0, typed.c_str());
+                d.Click(CTaskProjPage::IDC_PROJ_SCALE);
+            }
+            d.Ok();
+        });
+        ASSERT_TRUE(ChooseMenuItem(m_frame, CBrelmontDoc::CMD_PROJECT_NEW));
+        ASSERT_EQ(platform::test::DialogsLeftOpenByScripts(), 0);
+        ASSERT_TRUE(m_frame->m_bProjectOpen);
+    }
+
+    // A sentence into the receiver port a few bytes at a time, until the view has read it.
+    void Fix(const std::string& sentence) {
+        ASSERT_EQ(m_gps->Send(sentence), sentence.size());
+        const std::string body = sentence.substr(0, sentence.size() - 2);
+        ASSERT_TRUE(PumpUntil([&] { return std::string(g_strLastGpsLine).rfind(body, 0) == 0; }, 3000)) << body;
+    }
+
+    // Space, then the next fix: one fix line of the line.
+    void RecordedFix() {
+        m_view->SetFocus();
+        platform::test::KeyPress(VK_SPACE);
+        Fix(EastwardGga(m_fix++));
+    }
+
+    // F1 with the line-name dialog answered by a click on its OK button.
+    void StartLine(const char* name) {
+        const std::string text = name;
+        QueueDialogScript([text](DialogDriver& d) {
+            d.SetText(IDC_SURY_NAME, text.c_str());
+            d.Ok();
+        });
+        m_view->SetFocus();
+        platform::test::KeyPress(VK_F1);
+        ASSERT_EQ(platform::test::DialogsLeftOpenByScripts(), 0);
+        ASSERT_EQ(m_view->m_modes.m_nRecordState, SurveyModes::kRecording);
+    }
+
+    // A device that sends every 200 ms, as instruments do, until the program has read what it
+    // sends or the time is up; the seconds it took.
+    double SendUntilRead(shell_test::PluggableLine& line, const std::string& bytes, const std::function<bool()>& read,
+                         double limit) {
+        const auto start = std::chrono::steady_clock::now();
+        while (Seconds(start) < limit) {
+            line.Send(bytes);
+            if (PumpUntil(read, 200)) return Seconds(start);
+        }
+        return limit + 1;
+    }
+
+    CPline* Track(const char* name) const {
+        for (INT_PTR i = 0; i < Doc()->m_arrPline.GetSize(); ++i)
+            if (Doc()->m_arrPline[i]->m_strName == name) return Doc()->m_arrPline[i];
+        return nullptr;
+    }
+
+    // Every fix line of the line's record file is one vertex of its track, at that fix (a fix
+    // line keeps the angles to a hundredth of an arc-second, 0.3 m; the fixes are 0.5 m apart).
+    void ExpectFixesAreTheTrack(const char* name) {
+        std::vector<DepthRecord> fixes;
+        ASSERT_TRUE(ReadDepthRecords(Doc()->m_strRecFileHigh, fixes));
+        const CPline* track = Track(name);
+        ASSERT_NE(track, nullptr);
+        ASSERT_EQ(track->GetVertexCount(), static_cast<int>(fixes.size()));
+        for (size_t i = 0; i < fixes.size(); ++i) {
+            XYH at;
+            GetRecordPosition(fixes[i].latitude, fixes[i].longitude, fixes[i].height, &at);
+            const CFloatPoint vertex = track->m_arrVertex[static_cast<INT_PTR>(i)];
+            EXPECT_NEAR(vertex.x, at.x, 0.2) << "fix " << i + 1;
+            EXPECT_NEAR(vertex.y, at.y, 0.2) << "fix " << i + 1;
+        }
+    }
+};
+
+// ------------------------------------------------------------------ the output sentence
+
+TEST_F(TransitionTest, TheOutputSentenceGoesOutAtItsIntervalOnTheEnabledOutputPort) {
+    // Settings > Data format settings, the output page: boat 7, every 2 s, the grid format.
+    QueueDialogScript([](DialogDriver& d) {
+        auto* sheet = static_cast<CPropertySheet*>(d.Dialog());
+        sheet->SetActivePage(3);
+        d.SetText(IDC_OUTPUT_ID, "007");
+        d.SetText(IDC_OUTPUT_INTERVAL, "2");
+        d.SelectComboIndex(IDC_OUTPUT_FORMAT, 0);
+        d.Ok();
+    });
+    ASSERT_TRUE(ChooseMenuItem(m_frame, ID_SET_DATAFORMAT));
+    ASSERT_EQ(platform::test::DialogsLeftOpenByScripts(), 0);
+    ASSERT_NO_FATAL_FAILURE(Fix(EastwardGga(m_fix++)));
+    ASSERT_EQ(m_sounder->Send("DT 001234\r"), 10u);
+    ASSERT_TRUE(PumpUntil([] { return std::fabs(g_dDepth - 12.34) < 1e-9; }, 2000));
+    m_output->Received();
+
+    // What arrives on the output port: whole sentences of the position and depth, 2 s apart.
+    std::string sent;
+    std::vector<double> at;
+    const auto start = std::chrono::steady_clock::now();
+    while (Seconds(start) < 7.5) {
+        Pump(20);
+        const std::string got = m_output->Received();
+        for (char c : got)
+            if (c == '#') at.push_back(Seconds(start));
+        sent += got;
+    }
+    char expected[128];
+    std::snprintf(expected, sizeof expected, "$,007,0,%.4f,%.4f,%.3f,12.340,#", g_dPosX, g_dPosY, g_dSurfaceH);
+    ASSERT_GE(at.size(), 3u) << sent;
+    EXPECT_LE(at.size(), 4u) << sent;
+    for (size_t i = 1; i < at.size(); ++i) EXPECT_NEAR(at[i] - at[i - 1], 2.0, 0.5) << sent;
+    EXPECT_EQ(sent.substr(0, std::strlen(expected)), expected);
+    EXPECT_EQ(sent.size() % std::strlen(expected), 0u) << sent;
+}
+
+}  // namespace
