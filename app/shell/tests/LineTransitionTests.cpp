@@ -215,6 +215,97 @@ protected:
     }
 };
 
+class LanguageTransitionTest : public TransitionTest, public ::testing::WithParamInterface<bool> {
+protected:
+    bool English() const override { return GetParam(); }
+};
+
+// ------------------------------------------------------------------ devices that go and come back
+
+TEST_P(LanguageTransitionTest, AReceiverAndASounderThatGoAwayMidLineComeBackByThemselves) {
+    ASSERT_NO_FATAL_FAILURE(Fix(EastwardGga(m_fix++)));
+    ASSERT_EQ(m_sounder->Send("DT 001234\r"), 10u);
+    ASSERT_TRUE(PumpUntil([] { return std::fabs(g_dDepth - 12.34) < 1e-9; }, 2000));
+    ASSERT_NO_FATAL_FAILURE(StartLine("R1"));
+    for (int k = 0; k < 2; ++k) ASSERT_NO_FATAL_FAILURE(RecordedFix());
+
+    // The receiver is unplugged: one message says which device on which port went, and that it
+    // is taken up again.
+    m_gps->Unplug();
+    ASSERT_TRUE(PumpUntil([] { return !MessageBoxes().empty(); }, 5000)) << "nothing said the receiver went";
+    Pump(2500);  // tried again meanwhile, without a word
+    ASSERT_EQ(MessageBoxes().size(), 1u);
+    EXPECT_EQ(MessageBoxes()[0].text,
+              CString(English() ? "The GPS receiver on COM5 was lost: it was unplugged or switched off. It is taken "
+                                  "up again by itself as soon as it returns."
+                                : "定位仪（COM5）已断开：设备被拔出或已关闭。设备恢复后程序会自动重新连接，无需操作。"));
+    EXPECT_EQ(m_view->m_modes.m_nRecordState, SurveyModes::kRecording);
+
+    // Plugged in again behind the same path: its positions are read within two seconds.
+    ASSERT_TRUE(m_gps->Plug());
+    const std::string back = EastwardGga(m_fix++);
+    const std::string body = back.substr(0, back.size() - 2);
+    const double gpsBack = SendUntilRead(
+        *m_gps, back, [&] { return std::string(g_strLastGpsLine).rfind(body, 0) == 0; }, 2.0);
+    EXPECT_LE(gpsBack, 2.0) << "the receiver was not read again";
+    for (int k = 0; k < 2; ++k) ASSERT_NO_FATAL_FAILURE(RecordedFix());
+
+    // The sounder likewise: one message, and its depths are read again within two seconds.
+    m_sounder->Unplug();
+    ASSERT_TRUE(PumpUntil([] { return MessageBoxes().size() == 2; }, 5000)) << "nothing said the sounder went";
+    Pump(1500);
+    ASSERT_EQ(MessageBoxes().size(), 2u);
+    EXPECT_EQ(MessageBoxes()[1].text,
+              CString(English() ? "The echo sounder on COM6 was lost: it was unplugged or switched off. It is taken "
+                                  "up again by itself as soon as it returns."
+                                : "测深仪（COM6）已断开：设备被拔出或已关闭。设备恢复后程序会自动重新连接，无需操作。"));
+    ASSERT_TRUE(m_sounder->Plug());
+    const double sounderBack =
+        SendUntilRead(*m_sounder, "DT 004321\r", [] { return std::fabs(g_dDepth - 43.21) < 1e-9; }, 2.0);
+    EXPECT_LE(sounderBack, 2.0) << "the sounder was not read again";
+    ASSERT_NO_FATAL_FAILURE(RecordedFix());
+    platform::test::KeyPress(VK_F3);
+
+    // Every fix of the line is a fix line and a vertex of its track; the last has the new depth.
+    std::vector<DepthRecord> fixes;
+    ASSERT_TRUE(ReadDepthRecords(Doc()->m_strRecFileHigh, fixes));
+    ASSERT_EQ(fixes.size(), 5u);
+    EXPECT_NEAR(std::atof(fixes.back().depth), 43.21, 1e-9);
+    EXPECT_NEAR(std::atof(fixes.front().depth), 12.34, 1e-9);
+    ASSERT_NO_FATAL_FAILURE(ExpectFixesAreTheTrack("R1"));
+    EXPECT_EQ(MessageBoxes().size(), 2u);
+}
+
+TEST_F(TransitionTest, TheAttitudeSensorAndTheOutputPortComeBackByThemselves) {
+    ASSERT_NO_FATAL_FAILURE(Fix(EastwardGga(m_fix++)));
+    const struct {
+        shell_test::PluggableLine* line;
+        const char* text;
+    } devices[] = {
+        {m_pose.get(), "姿态仪（COM7）已断开：设备被拔出或已关闭。设备恢复后程序会自动重新连接，无需操作。"},
+        {m_output.get(), "数据输出端口（COM8）已断开：设备被拔出或已关闭。设备恢复后程序会自动重新连接，无需操作。"},
+    };
+    for (const auto& d : devices) {
+        const size_t before = MessageBoxes().size();
+        d.line->Unplug();
+        ASSERT_TRUE(PumpUntil([&] { return MessageBoxes().size() == before + 1; }, 5000)) << d.text;
+        EXPECT_EQ(MessageBoxes().back().text, CString(d.text));
+        ASSERT_TRUE(d.line->Plug());
+    }
+    // The heading is read again, and the output sentence arrives again.
+    const std::string heading = WithChecksum("$HEHDT,271.5,T");
+    EXPECT_LE(SendUntilRead(*m_pose, heading, [] { return std::fabs(g_dSensorHeading - 271.5) < 1e-9; }, 2.0), 2.0);
+    std::string sent;
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            sent += m_output->Received();
+            return sent.find('#') != std::string::npos;
+        },
+        3000))
+        << "no output sentence after the output port came back";
+    EXPECT_EQ(MessageBoxes().size(), 2u);
+}
+
 // ------------------------------------------------------------------ the output sentence
 
 TEST_F(TransitionTest, TheOutputSentenceGoesOutAtItsIntervalOnTheEnabledOutputPort) {
@@ -253,5 +344,8 @@ TEST_F(TransitionTest, TheOutputSentenceGoesOutAtItsIntervalOnTheEnabledOutputPo
     EXPECT_EQ(sent.substr(0, std::strlen(expected)), expected);
     EXPECT_EQ(sent.size() % std::strlen(expected), 0u) << sent;
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageTransitionTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "English" : "Chinese"; });
 
 }  // namespace
