@@ -19,6 +19,7 @@
 #include "ReviseOrgiDlg.h"
 #include "PointCheckDlg.h"
 #include "ReviseResetDlg.h"
+#include "SurveyModes.h"
 
 #include "CoorMgrDlg.h"
 #include "TaskConvPage.h"
@@ -489,7 +490,31 @@ void TakeCoordinatePages(ProjectSheet& s, CString& ellipsoidName, int& projIndex
 
 }  // namespace
 
+CBrelmontView* CBrelmontDoc::RecordingView() {
+    for (POSITION pos = GetFirstViewPosition(); pos;) {
+        auto* view = dynamic_cast<CBrelmontView*>(GetNextView(pos));
+        if (!view) continue;
+        const int state = view->m_modes.m_nRecordState;
+        if (state == SurveyModes::kRecording || state == SurveyModes::kPaused) return view;
+    }
+    return nullptr;
+}
+
+BOOL CBrelmontDoc::RefuseWhileRecording() {
+    CBrelmontView* view = RecordingView();
+    if (!view) return FALSE;
+    MessageBoxById(view->GetSafeHwnd(), kIdsStopRecordFirst, MB_OK);
+    return TRUE;
+}
+
+BOOL CBrelmontDoc::SaveModified() {
+    // The library's own opening (a file dropped on the window) replaces the project as well.
+    if (RefuseWhileRecording()) return FALSE;
+    return CDocument::SaveModified();
+}
+
 void CBrelmontDoc::OnNewProject() {
+    if (RefuseWhileRecording()) return;
     ProjectSheet s(ResOr(43300, "新建工程", "New Project"));
     s.pageNew.m_strFolder = m_strProjectDir;
     if (!PromptSave()) return;
@@ -568,6 +593,7 @@ BOOL CBrelmontDoc::IsReadableProject(const CString& path) {
 }
 
 void CBrelmontDoc::OnOpenProject() {
+    if (RefuseWhileRecording()) return;
     if (!PromptSave()) return;
     BOOL saved = FALSE;
     if (m_nSaveAnswer == IDYES) saved = DoSave(GetPathName());
@@ -630,6 +656,7 @@ CString ExactFixed(double value) {
 }  // namespace
 
 void CBrelmontDoc::OnModifyProject() {
+    if (RefuseWhileRecording()) return;
     ProjectSheet s(ResOr(43301, "修改工程", "Modify project"));
     const CDatum& d = g_ProjectDatum;
     s.pageNew.m_strProjectName = m_strProjectName;
@@ -677,6 +704,7 @@ void CBrelmontDoc::OnModifyProject() {
 }
 
 void CBrelmontDoc::OnReuseTemplate() {
+    if (RefuseWhileRecording()) return;
     CCoorMgrDlg dlg;
     if (dlg.DoModal() != IDOK || !dlg.m_bReuse) return;
     const CDatumParam set = dlg.m_SelParam;
@@ -748,7 +776,11 @@ void RunModal() {
 void CBrelmontDoc::OnRecordSettings() { RunModal<CRecordSet>(); }
 void CBrelmontDoc::OnYawSettings() { RunModal<CLeeWaySetDlg>(); }
 void CBrelmontDoc::OnCustomView() { RunModal<CViewCustomDlg>(); }
-void CBrelmontDoc::OnSiteCalibration() { RunModal<CPointCheckDlg>(); }
+void CBrelmontDoc::OnSiteCalibration() {
+    // Its solution becomes the project's plane transform: a new grid.
+    if (RefuseWhileRecording()) return;
+    RunModal<CPointCheckDlg>();
+}
 // The reset-grid values are collected but not used.
 void CBrelmontDoc::OnResetGrid() { RunModal<CReviseResetDlg>(); }
 

@@ -220,6 +220,86 @@ protected:
     bool English() const override { return GetParam(); }
 };
 
+// ------------------------------------------------------------------ the project while a line records
+
+// The lines of a text file.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) out.push_back(line);
+    }
+    return out;
+}
+
+// A command that would put the line into another project, another grid or other receivers.
+struct LineCommand {
+    const char* name;
+    bool english;
+    std::function<void(CMainFrame*)> give;
+};
+
+void PrintTo(const LineCommand& c, std::ostream* out) { *out << c.name; }
+
+const LineCommand kLineCommands[] = {
+    {"OpenProject", false, [](CMainFrame*) { platform::test::KeyChord('O', true); }},
+    {"NewProject", true, [](CMainFrame*) { platform::test::KeyChord('N', true); }},
+    {"ReuseTemplate", false, [](CMainFrame* f) { EXPECT_TRUE(ChooseMenuItem(f, CBrelmontDoc::CMD_REUSE_TEMPLATE)); }},
+    {"ModifyProject", true, [](CMainFrame* f) { EXPECT_TRUE(ChooseMenuItem(f, CBrelmontDoc::CMD_PROJECT_MODIFY)); }},
+    {"SiteCalibration", false, [](CMainFrame* f) { EXPECT_TRUE(ChooseMenuItem(f, CBrelmontDoc::CMD_SITE_CALIBRATION)); }},
+    {"DoubleGpsWork", true, [](CMainFrame* f) { EXPECT_TRUE(ChooseMenuItem(f, ID_SET_DOUBLEGPS)); }},
+};
+
+class LineCommandTest : public TransitionTest, public ::testing::WithParamInterface<LineCommand> {
+protected:
+    bool English() const override { return GetParam().english; }
+};
+
+TEST_P(LineCommandTest, IsRefusedUntilTheLineIsStoppedAndTheSavedTrackHoldsEveryFix) {
+    ASSERT_NO_FATAL_FAILURE(Fix(EastwardGga(m_fix++)));
+    ASSERT_NO_FATAL_FAILURE(StartLine("L1"));
+    for (int k = 0; k < 3; ++k) ASSERT_NO_FATAL_FAILURE(RecordedFix());
+    const CString project = Doc()->GetPathName();
+    const CString recordFile = Doc()->m_strRecFileHigh;
+    const double north = g_dPosX, east = g_dPosY;
+    const int gpsPort = m_frame->m_nGpsPort, mask = m_frame->m_nPortMask;
+
+    // The command while the line records: "Please stop record", and nothing else opens.
+    const size_t dialogs = platform::test::ModalDialogs().size();
+    GetParam().give(m_frame);
+    Pump();
+    ASSERT_EQ(MessageBoxes().size(), 1u);
+    EXPECT_EQ(MessageBoxes()[0].text, CString(English() ? "Please stop record" : "请停止记录"));
+    EXPECT_EQ(platform::test::ModalDialogs().size(), dialogs);
+    EXPECT_EQ(m_view->m_modes.m_nRecordState, SurveyModes::kRecording);
+    EXPECT_EQ(Doc()->GetPathName(), project);
+    EXPECT_EQ(m_frame->m_nGpsPort, gpsPort);
+    EXPECT_EQ(m_frame->m_nPortMask, mask);
+
+    // The line goes on in the same project and grid, the fixes a step apart.
+    for (int k = 0; k < 3; ++k) ASSERT_NO_FATAL_FAILURE(RecordedFix());
+    EXPECT_LT(std::hypot(g_dPosX - north, g_dPosY - east), 3.0);
+    EXPECT_EQ(Doc()->m_strRecFileHigh, recordFile);
+    platform::test::KeyPress(VK_F3);
+    ASSERT_EQ(m_view->m_modes.m_nRecordState, SurveyModes::kStopped);
+    ASSERT_EQ(Lines(testing_support::ReadBytes(platform::NativePath(recordFile))).size(), 6u);
+    ASSERT_NO_FATAL_FAILURE(ExpectFixesAreTheTrack("L1"));
+
+    // Saved and opened again once the line is stopped: the project's track has every fix.
+    platform::test::KeyChord('S', true);
+    platform::test::QueueFileDialogAnswer(std::string(project));
+    platform::test::KeyChord('O', true);
+    ASSERT_EQ(Doc()->GetPathName(), project);
+    ASSERT_NE(Track("L1"), nullptr) << "the line is missing from the saved project";
+    EXPECT_EQ(Track("L1")->GetVertexCount(), 6);
+    EXPECT_FALSE(Doc()->m_fileRecHigh.IsOpen());
+    EXPECT_EQ(MessageBoxes().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, LineCommandTest, ::testing::ValuesIn(kLineCommands),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ------------------------------------------------------------------ devices that go and come back
 
 TEST_P(LanguageTransitionTest, AReceiverAndASounderThatGoAwayMidLineComeBackByThemselves) {
@@ -343,6 +423,51 @@ TEST_F(TransitionTest, TheOutputSentenceGoesOutAtItsIntervalOnTheEnabledOutputPo
     for (size_t i = 1; i < at.size(); ++i) EXPECT_NEAR(at[i] - at[i - 1], 2.0, 0.5) << sent;
     EXPECT_EQ(sent.substr(0, std::strlen(expected)), expected);
     EXPECT_EQ(sent.size() % std::strlen(expected), 0u) << sent;
+}
+
+// ------------------------------------------------------------------ double-GPS work
+
+TEST_F(TransitionTest, DoubleGpsWorkKeepsTheSounderAndTheOutputAndEndsWithTheReceiversBefore) {
+    CSerialPort* sounder = m_frame->m_pSounderPort;
+    CSerialPort* output = m_frame->m_pOutputPort;
+    const auto doubleGps = [&](bool on) {
+        QueueDialogScript([on](DialogDriver& d) {
+            DialogDriver page(static_cast<CPropertySheet*>(d.Dialog())->GetActivePage());
+            if (page.IsChecked(IDC_MGPS_DOUBLE) != on) page.Click(IDC_MGPS_DOUBLE);
+            if (on) {
+                page.SelectComboString(IDC_MGPS_PORT1, "COM5");
+                page.SelectComboString(IDC_MGPS_PORT2, "COM7");
+            }
+            d.Ok();
+        });
+        ASSERT_TRUE(ChooseMenuItem(m_frame, ID_SET_DOUBLEGPS));
+        ASSERT_EQ(platform::test::DialogsLeftOpenByScripts(), 0);
+    };
+    const auto sounderDelivers = [&](const char* telegram, double depth) {
+        return SendUntilRead(*m_sounder, telegram, [depth] { return std::fabs(g_dDepth - depth) < 1e-9; }, 2.0) <= 2.0;
+    };
+
+    ASSERT_NO_FATAL_FAILURE(doubleGps(true));
+    EXPECT_EQ(m_frame->m_nGpsWork, 3);
+    EXPECT_EQ(m_frame->m_nPortMask, kPortGps | kPortSounder | kPortPose | kPortOutput);
+    EXPECT_EQ(m_frame->m_pSounderPort, sounder) << "the sounder was closed";
+    EXPECT_EQ(m_frame->m_pOutputPort, output) << "the output was closed";
+    EXPECT_TRUE(sounderDelivers("DT 001111\r", 11.11));
+    ASSERT_NO_FATAL_FAILURE(Fix(EastwardGga(m_fix++)));
+
+    ASSERT_NO_FATAL_FAILURE(doubleGps(false));
+    EXPECT_EQ(m_frame->m_nGpsWork, 0);
+    EXPECT_EQ(m_frame->m_nPortMask, kPortGps | kPortSounder | kPortPose | kPortOutput);
+    EXPECT_EQ(m_frame->m_nGpsPort, 5);
+    EXPECT_EQ(m_frame->m_nPosePort, 7);
+    EXPECT_EQ(m_frame->m_pSounderPort, sounder);
+    EXPECT_NE(m_frame->m_pGpsPort, nullptr);
+    EXPECT_NE(m_frame->m_pPosePort, nullptr);
+    EXPECT_TRUE(sounderDelivers("DT 002222\r", 22.22));
+    ASSERT_NO_FATAL_FAILURE(Fix(EastwardGga(m_fix++)));
+    const std::string heading = WithChecksum("$HEHDT,123.5,T");
+    EXPECT_LE(SendUntilRead(*m_pose, heading, [] { return std::fabs(g_dSensorHeading - 123.5) < 1e-9; }, 2.0), 2.0);
+    EXPECT_TRUE(MessageBoxes().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageTransitionTest, ::testing::Values(false, true),
