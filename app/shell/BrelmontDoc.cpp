@@ -633,6 +633,15 @@ void CBrelmontDoc::ResetChartView() {
             view->OnViewRefresh();
         }
     }
+    RegridLiveFix();
+}
+
+void CBrelmontDoc::RegridLiveFix() {
+    // The information bar and the ship show the last fix in the grid now in force, not in the one
+    // it was read in. The demo boat has no fix of its own to place.
+    for (POSITION pos = GetFirstViewPosition(); pos;)
+        if (auto* view = dynamic_cast<CBrelmontView*>(GetNextView(pos)); view && view->m_nWorkMode != SurveyModes::kDemo)
+            view->m_processor.RegridLastFix();
 }
 
 void CBrelmontDoc::OnFileSave() {
@@ -701,6 +710,7 @@ void CBrelmontDoc::OnModifyProject() {
     m_strComment = s.pageNew.m_strComments;
     TakeCoordinatePages(s, m_strEllipsoidName, m_nProjIndex);
     m_strFileTitle = m_strProjectName + ".svp";
+    RegridLiveFix();
 }
 
 void CBrelmontDoc::OnReuseTemplate() {
@@ -742,6 +752,7 @@ void CBrelmontDoc::OnReuseTemplate() {
     g_ElevFit.dA1 = set.m_Ver.dA1;
     g_ElevFit.dA2 = set.m_Ver.dA2;
     g_ElevFit.dA0 = set.m_Ver.dA0;
+    RegridLiveFix();
 }
 
 void CBrelmontDoc::OnPointNumberToName() {
@@ -779,7 +790,8 @@ void CBrelmontDoc::OnCustomView() { RunModal<CViewCustomDlg>(); }
 void CBrelmontDoc::OnSiteCalibration() {
     // Its solution becomes the project's plane transform: a new grid.
     if (RefuseWhileRecording()) return;
-    RunModal<CPointCheckDlg>();
+    CPointCheckDlg dlg;
+    if (dlg.DoModal() == IDOK) RegridLiveFix();
 }
 // The reset-grid values are collected but not used.
 void CBrelmontDoc::OnResetGrid() { RunModal<CReviseResetDlg>(); }

@@ -197,5 +197,7 @@ protected:
     void InstallSystem();
     // The chart view's project reset and repaint, at the end of New and Open project.
     void ResetChartView();
+    // The last fix of the live survey placed in the project's grid once it changed.
+    void RegridLiveFix();
     DECLARE_MESSAGE_MAP()
 };

@@ -470,6 +470,22 @@ TEST_F(TransitionTest, DoubleGpsWorkKeepsTheSounderAndTheOutputAndEndsWithTheRec
     EXPECT_TRUE(MessageBoxes().empty());
 }
 
+// ------------------------------------------------------------------ the information bar after a new project
+
+TEST_P(LanguageTransitionTest, ANewProjectShowsTheLastFixInItsOwnGridAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(Fix(EastwardGga(0)));
+    const double oldNorth = g_dPosX, oldEast = g_dPosY;
+    // Another project, whose grid has its meridian at Greenwich.
+    ASSERT_NO_FATAL_FAILURE(NewProject("greenwich", nullptr));
+    const double north = g_dPosX, east = g_dPosY;
+    EXPECT_GT(std::hypot(north - oldNorth, east - oldEast), 1000.0) << "the bar still shows the old grid";
+    // The same fix again gives the same place: the bar showed the new grid's position at once.
+    g_strLastGpsLine = "";
+    ASSERT_NO_FATAL_FAILURE(Fix(EastwardGga(0)));
+    EXPECT_NEAR(g_dPosX, north, 0.001);
+    EXPECT_NEAR(g_dPosY, east, 0.001);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageTransitionTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "English" : "Chinese"; });
 
