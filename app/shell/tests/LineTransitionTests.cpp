@@ -486,6 +486,39 @@ TEST_P(LanguageTransitionTest, ANewProjectShowsTheLastFixInItsOwnGridAtOnce) {
     EXPECT_NEAR(g_dPosY, east, 0.001);
 }
 
+// ------------------------------------------------------------------ smaller
+
+TEST_F(TransitionTest, ApplyInTheSystemSettingsTakesEffectWithTheSheetStillOpen) {
+    // Settings > Other settings: knots on the fourth page, Apply.
+    bool open = false, applyOffered = false;
+    QueueDialogScript([&](DialogDriver& d) {
+        static_cast<CPropertySheet*>(d.Dialog())->SetActivePage(3);
+        d.SelectComboIndex(IDC_GLOBAL_VUNITS, 3);
+        applyOffered = d.IsEnabled(ID_APPLY_NOW);
+        d.Click(ID_APPLY_NOW);
+        open = d.Dialog()->IsWindowVisible() && g_nSpeedUnit == 3 && !d.IsEnabled(ID_APPLY_NOW);
+        d.Cancel();
+    });
+    ASSERT_TRUE(ChooseMenuItem(m_frame, ID_SET_OTHER));
+    EXPECT_TRUE(applyOffered) << "the change did not offer Apply";
+    EXPECT_TRUE(open) << "Apply did not take the speed unit while the sheet was open";
+    EXPECT_EQ(g_nSpeedUnit, 3);
+
+    // Settings > View settings: the grid switched off, Apply: the chart has no grid at once.
+    const int grid = m_view->m_bShowGrid;
+    int shown = grid;
+    QueueDialogScript([&](DialogDriver& d) {
+        d.Click(IDC_GLOBAL_GRID);
+        d.Click(ID_APPLY_NOW);
+        shown = m_view->m_bShowGrid;
+        d.Cancel();
+    });
+    ASSERT_TRUE(ChooseMenuItem(m_frame, ID_SET_VIEW));
+    EXPECT_EQ(shown, !grid);
+    EXPECT_EQ(m_view->m_bShowGrid, !grid);
+    g_nSpeedUnit = 1;
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageTransitionTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "English" : "Chinese"; });
 
