@@ -404,8 +404,8 @@ void CBrelmontDoc::ResetIniForNewProject(const CString& iniPath) {
 
 BOOL CBrelmontDoc::PromptSave() {
     if (IsModified()) {
-        CString text = m_strFileTitle +
-                       ResOr(43280, "已被修改，是否保存？", "Has been modified.Do you want to save it?");
+        const CString text =
+            JoinWords(m_strFileTitle, ResOr(43280, "已被修改，是否保存？", "has been modified. Do you want to save it?"));
         CString caption = ResOr(57344, "Quorvane", "Quorvane");
         CWnd* owner = nullptr;
         POSITION pos = GetFirstViewPosition();

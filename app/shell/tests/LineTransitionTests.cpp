@@ -519,6 +519,17 @@ TEST_F(TransitionTest, ApplyInTheSystemSettingsTakesEffectWithTheSheetStillOpen)
     g_nSpeedUnit = 1;
 }
 
+TEST_P(LanguageTransitionTest, TheSavePromptSaysWhichProjectInWordsOfTheLanguage) {
+    ASSERT_NO_FATAL_FAILURE(StartLine("P1"));
+    platform::test::KeyPress(VK_F3);
+    ASSERT_TRUE(Doc()->IsModified());
+    platform::test::QueueMessageBoxAnswer(IDCANCEL);
+    platform::test::KeyChord('O', true);
+    ASSERT_EQ(MessageBoxes().size(), 1u);
+    EXPECT_EQ(MessageBoxes()[0].text, CString(English() ? "day.svp has been modified. Do you want to save it?"
+                                                        : "day.svp已被修改，是否保存？"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageTransitionTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "English" : "Chinese"; });
 
