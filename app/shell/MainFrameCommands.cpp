@@ -39,6 +39,8 @@ const char* const kSounderTitle = "Fennick";
 // The attitude port of single-receiver work while the second antenna has it ("DevCom Setting").
 const char* const kSinglePoseKey = "POS_SINGLE";
 const char* const kSinglePoseBaudKey = "POS_SINGLE_B";
+// The answer to a depth telegram of the echo-sounder program: taken, taken into a line that records.
+constexpr BOOL kTelegramTaken = 1, kTelegramRecorded = 2;
 const char* const kSupportPageZh = "https://www.quorvane.cn/support";
 const char* const kSupportPageEn = "https://www.quorvane.com/support";
 
@@ -379,6 +381,10 @@ BOOL CMainFrame::OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct) {
         const size_t length = strnlen(text, pCopyDataStruct->cbData);
         for (size_t i = 0; i < length; ++i)
             if (m_telegramFormat.AddChar(text[i], 64)) DispatchRecord(HINT_SOUNDER_RECORD, &m_telegramFormat);
+        // The answer tells the echo-sounder program its depths arrive, and whether a line takes
+        // them: it then asks before it closes.
+        auto* doc = dynamic_cast<CBrelmontDoc*>(GetActiveDocument());
+        return doc && doc->LineOpen() ? kTelegramRecorded : kTelegramTaken;
     }
     return CFrameWnd::OnCopyData(pWnd, pCopyDataStruct);
 }
