@@ -9,6 +9,9 @@
 #   line D2 started with F1 after the work mode menu was closed with Escape, the chart clicked at
 #     its start, a menu opened and closed again with a second click on its title, stopped with F3;
 #   line D3 started with F1, the chart clicked, stopped with the tool bar's Stop record button;
+#   line D4 started with F1, Project > Open project (Ctrl+O) tried while it records (refused with
+#     "Please stop record"), the receiver unplugged mid-line (the replay's terminal closed and made
+#     again on the same path 10 s later), then the sounder likewise, stopped with F3;
 #   the chart exported as DXF (Draw > Image interaction).
 # Then every line is checked with live_check: its fix lines are the capture's positions in order,
 # the office tools (sampling, scatter, conversion) read them back, and the line's track in the
@@ -17,8 +20,11 @@
 #   tools/live_run/survey_day.sh [--lang 0|1] [--quadrant NE|NW|SE|SW] [--screen WxH] [--bytes] BUILD_DIR [SHOT_DIR]
 # (the virtual display is 1280x800 unless given).
 # SHOT_DIR, when given, receives screenshots: the information bar after the settings changed
-# (day-<lang>-settings.png), a second after the demo spell (day-<lang>-after-demo.png) and the
-# export's note (day-<lang>-export.png). Runs a copy of BUILD_DIR/bin. Needs xvfb-run, xdotool,
+# (day-<lang>-settings.png), a second after the demo spell (day-<lang>-after-demo.png), the
+# refused Open project (day-<lang>-open-refused.png), the notes of the receiver and the sounder
+# that went away (day-<lang>-receiver-lost.png, day-<lang>-sounder-lost.png), the echo-sounder
+# program once its sounder is back (day-<lang>-sounder-back.png) and the export's note
+# (day-<lang>-export.png). Runs a copy of BUILD_DIR/bin. Needs xvfb-run, xdotool,
 # openbox, python3 and proj.
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -72,6 +78,21 @@ if [ "${1:-}" = --steps ]; then
   live_click 800 300; sleep 2
   live_click $STOP_X 49; sleep 1
 
+  # Line D4: Open project while it records (refused), then the receiver and the sounder each
+  # unplugged for 10 s; the line records on by itself once each is back.
+  line D4; sleep 4
+  key ctrl+o; sleep 1; shot open-refused; key Return
+  sleep 3
+  kill -USR2 "$REPLAY_PID"; sleep 3; shot receiver-lost
+  live_activate Altmere; key Return
+  sleep 12
+  kill -USR2 "$SIM_PID"; sleep 3; shot sounder-lost
+  live_dismiss_sounder_note
+  live_activate Altmere
+  sleep 12
+  live_activate Fennick; shot sounder-back; live_activate Altmere
+  key F3; sleep 1
+
   # Draw > Image interaction: the chart as DXF, and the note of what was written.
   key alt+d; key Up Return; sleep 0.5
   xdotool type --delay 10 "$WORK/day.dxf"; key Return; sleep 1
@@ -113,11 +134,12 @@ if [ "$PACE" = bytes ]; then LIVE_BYTE_PACE=4800 live_devices $DEPTH $RATE --loo
 else live_devices $DEPTH $RATE --loop; fi
 live_places "$LANGUAGE"
 export WORK SHOTS B0 L0 TAB2 TAB3 OTHER_TAB STOP_X
+export REPLAY_PID=$replay SIM_PID=$sim
 xvfb-run -a -s "-screen 0 ${SCREEN}x24 -fbdir $WORK/fb" "$0" --steps 9>&9
 exec 9>&-
 if [ -n "$SHOTS" ]; then
   tag=$([ "$LANGUAGE" = 1 ] && echo en || echo zh)
-  for s in settings after-demo export; do
+  for s in settings after-demo open-refused receiver-lost sounder-lost sounder-back export; do
     [ -f "$WORK/$s.xwd" ] && python3 "$HERE/../screenshot/xwd2png.py" "$WORK/$s.xwd" "$SHOTS/day-$tag-$s.png"
   done
 fi
@@ -167,7 +189,7 @@ for dep in "$WORK"/bin/Project/day/D*.dep; do
   [ $result -ne 0 ] && sed 's/^/     /' "$WORK/check-$k.txt" | head -25
   awk -v n="$name" '{ print $0, n }' "$WORK/grid-$k.txt" >> "$WORK/grid.txt"
 done
-[ $k -eq 3 ] || { echo "FAIL: $k record files, three lines were recorded"; status=1; }
+[ $k -eq 4 ] || { echo "FAIL: $k record files, four lines were recorded"; status=1; }
 
 # Every grid position of the office tools and of the tracks against PROJ.
 PROJ_DEF="+proj=tmerc +lat_0=$B0 +lon_0=$L0 +k_0=0.9996 +x_0=500000 +y_0=0 +ellps=WGS84"
