@@ -14,6 +14,7 @@ constexpr int kDxfFilter = 11;
 BEGIN_MESSAGE_MAP(CGlobalBackgroundPage, CPropertyPage)
     ON_BN_CLICKED(IDC_GLOBAL_BROWSE, &CGlobalBackgroundPage::OnBrowse)
     ON_BN_CLICKED(IDC_GLOBAL_DXFSHOW, &CGlobalBackgroundPage::OnDxfShow)
+    ON_EN_CHANGE(IDC_GLOBAL_PATH, &CGlobalBackgroundPage::OnChanged)
 END_MESSAGE_MAP()
 
 CGlobalBackgroundPage::CGlobalBackgroundPage() : CPropertyPage(IDD_GLOBAL_BACKGROUND) {}
@@ -31,6 +32,7 @@ BOOL CGlobalBackgroundPage::OnInitDialog() {
         unit->AddString("米");
         unit->SetCurSel(0);
     }
+    SetModified(FALSE);  // filling the controls changed nothing
     return TRUE;
 }
 
@@ -53,4 +55,10 @@ void CGlobalBackgroundPage::OnBrowse() {
     UpdateData(FALSE);
 }
 
-void CGlobalBackgroundPage::OnDxfShow() { m_bDxfShow = !m_bDxfShow; }
+void CGlobalBackgroundPage::OnDxfShow() {
+    m_bDxfShow = !m_bDxfShow;
+    SetModified();
+}
+
+// A change offers Apply.
+void CGlobalBackgroundPage::OnChanged() { SetModified(); }

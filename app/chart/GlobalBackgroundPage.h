@@ -18,5 +18,6 @@ public:
 protected:
     afx_msg void OnBrowse();
     afx_msg void OnDxfShow();
+    afx_msg void OnChanged();
     DECLARE_MESSAGE_MAP()
 };

@@ -7,6 +7,7 @@ using namespace global_settings;
 
 BEGIN_MESSAGE_MAP(CGlobalBackupPage, CPropertyPage)
     ON_BN_CLICKED(IDC_GLOBAL_BACKUPAUTO, &CGlobalBackupPage::OnBackupAuto)
+    ON_EN_CHANGE(IDC_GLOBAL_BACKUPTIME, &CGlobalBackupPage::OnChanged)
 END_MESSAGE_MAP()
 
 CGlobalBackupPage::CGlobalBackupPage() : CPropertyPage(IDD_GLOBAL_BACKUP) {}
@@ -22,6 +23,7 @@ BOOL CGlobalBackupPage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(IDC_GLOBAL_BACKUPSPIN))) spin->SetRange(1, 360);
     if (CWnd* time = GetDlgItem(IDC_GLOBAL_BACKUPTIME)) time->EnableWindow(m_bBackupAuto != 0);
+    SetModified(FALSE);  // filling the controls changed nothing
     return TRUE;
 }
 
@@ -38,4 +40,8 @@ BOOL CGlobalBackupPage::OnApply() {
 void CGlobalBackupPage::OnBackupAuto() {
     m_bBackupAuto = !m_bBackupAuto;
     if (CWnd* time = GetDlgItem(IDC_GLOBAL_BACKUPTIME)) time->EnableWindow(m_bBackupAuto != 0);
+    SetModified();
 }
+
+// A change offers Apply.
+void CGlobalBackupPage::OnChanged() { SetModified(); }

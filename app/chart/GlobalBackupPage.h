@@ -17,5 +17,6 @@ public:
 
 protected:
     afx_msg void OnBackupAuto();
+    afx_msg void OnChanged();
     DECLARE_MESSAGE_MAP()
 };

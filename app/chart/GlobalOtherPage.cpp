@@ -7,6 +7,9 @@ using namespace global_settings;
 
 BEGIN_MESSAGE_MAP(CGlobalOtherPage, CPropertyPage)
     ON_BN_CLICKED(IDC_GLOBAL_VMOVE, &CGlobalOtherPage::OnVMove)
+    ON_EN_CHANGE(IDC_GLOBAL_VFREQ, &CGlobalOtherPage::OnChanged)
+    ON_EN_CHANGE(IDC_GLOBAL_CFREQ, &CGlobalOtherPage::OnChanged)
+    ON_CBN_SELCHANGE(IDC_GLOBAL_VUNITS, &CGlobalOtherPage::OnChanged)
 END_MESSAGE_MAP()
 
 CGlobalOtherPage::CGlobalOtherPage() : CPropertyPage(IDD_GLOBAL_OTHER) {}
@@ -31,7 +34,9 @@ BOOL CGlobalOtherPage::OnInitDialog() {
             units->AddString(text);
         }
     }
-    return CPropertyPage::OnInitDialog();
+    CPropertyPage::OnInitDialog();
+    SetModified(FALSE);  // filling the controls changed nothing
+    return TRUE;
 }
 
 BOOL CGlobalOtherPage::OnApply() {
@@ -46,4 +51,10 @@ BOOL CGlobalOtherPage::OnApply() {
     return CPropertyPage::OnApply();
 }
 
-void CGlobalOtherPage::OnVMove() { m_bVMove = !m_bVMove; }
+void CGlobalOtherPage::OnVMove() {
+    m_bVMove = !m_bVMove;
+    SetModified();
+}
+
+// A change offers Apply.
+void CGlobalOtherPage::OnChanged() { SetModified(); }

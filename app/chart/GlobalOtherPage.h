@@ -19,5 +19,6 @@ public:
 
 protected:
     afx_msg void OnVMove();
+    afx_msg void OnChanged();
     DECLARE_MESSAGE_MAP()
 };

@@ -89,14 +89,19 @@ BOOL CGlobalSettingPage::OnApply() {
 void CGlobalSettingPage::OnSelShip() {
     m_nShip = Combo(this, IDC_GLOBAL_SHIP)->GetCurSel();
     ShowNotes();
+    SetModified();
 }
 
 void CGlobalSettingPage::OnSelScreen() {
     m_nScreen = Combo(this, IDC_GLOBAL_SCREEN)->GetCurSel();
     ShowNotes();
+    SetModified();
 }
 
-void CGlobalSettingPage::OnSelShipWidth() { m_nShipWidth = Combo(this, IDC_GLOBAL_SHIPWIDTH)->GetCurSel() + 1; }
+void CGlobalSettingPage::OnSelShipWidth() {
+    m_nShipWidth = Combo(this, IDC_GLOBAL_SHIPWIDTH)->GetCurSel() + 1;
+    SetModified();
+}
 
 void CGlobalSettingPage::OnShipColor() {
     m_nShipColor = static_cast<int>(m_btnShipColor.GetColor());

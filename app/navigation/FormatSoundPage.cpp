@@ -78,7 +78,7 @@ void CFormatSoundPage::DoDataExchange(CDataExchange* pDX) {
 BOOL CFormatSoundPage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     if (!ReadSoundFormatList(theApp.m_strSoundFmtFile, m_listFormats))
-        MessageBox(LoadResString(IDS_CANT_OPEN_DEVICE_FILE) + theApp.m_strSoundFmtFile, "", MB_OK);
+        MessageBox(JoinWords(LoadResString(IDS_CANT_OPEN_DEVICE_FILE), theApp.m_strSoundFmtFile), "", MB_OK);
     FillList();
     ShowErrorKind();
     m_bUseFormat = 1;
@@ -164,7 +164,7 @@ void CFormatSoundPage::OnDelete() {
         const POSITION at = pos;
         const SoundParam& f = m_listFormats.GetNext(pos);
         if (f.nIndex != index) continue;
-        if (MessageBox(LoadResString(IDS_WHETHER_DELETE) + f.strName, "", MB_YESNO) == IDYES)
+        if (MessageBox(JoinWords(LoadResString(IDS_WHETHER_DELETE), f.strName), "", MB_YESNO) == IDYES)
             m_listFormats.RemoveAt(at);
         break;
     }

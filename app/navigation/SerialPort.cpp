@@ -54,6 +54,11 @@ void CSerialPort::ProcessErrorMessage(const char* step) {
     else m_pErrorWnd->Queue(text);
 }
 
+void CSerialPort::ReportUnlessGone(const char* step) {
+    // A device that went away fails every read and write; the event wait tells the owner once.
+    if (GetLastError() != ERROR_GEN_FAILURE) ProcessErrorMessage(step);
+}
+
 void CSerialPort::Post(UINT message, WPARAM wParam) {
     if (m_hOwnerWnd) ::PostMessage(m_hOwnerWnd, message, wParam, static_cast<LPARAM>(m_nPort));
 }
@@ -90,6 +95,7 @@ BOOL CSerialPort::InitPort(CWnd* owner, UINT port, UINT baud, char parity, UINT 
     m_dwEventMask = eventMask;
     m_nHead = m_nTail = 0;
     m_bDeferred = false;
+    m_bDeviceLost = false;
     if (m_hPort) {
         CloseHandle(m_hPort);
         m_hPort = nullptr;
@@ -169,10 +175,16 @@ DWORD CSerialPort::CommThread(LPVOID param) {
         } else {
             const DWORD err = GetLastError();
             if (err != ERROR_IO_PENDING && err != ERROR_INVALID_PARAMETER) {
+                // A device that went away (unplugged) never comes back on this handle: the thread
+                // ends and the owner is told, which says so in its own words and opens the port
+                // again once the device is back.
+                if (err == ERROR_GEN_FAILURE && !port->m_bStop) {
+                    port->m_bDeviceLost = true;
+                    port->Post(WM_SERIAL_DEVICE_LOST, reinterpret_cast<WPARAM>(port));
+                    break;
+                }
                 if (!reported) port->ProcessErrorMessage("WaitCommEvent()");
                 reported = true;
-                // A device that went away (unplugged) never comes back on this handle: the thread
-                // ends, and opening the port again starts afresh.
                 if (err == ERROR_GEN_FAILURE || err == ERROR_INVALID_HANDLE) break;
                 // A port that refuses to wait would spin: pause, and leave on a stop request.
                 if (WaitForSingleObject(port->m_hShutdown, 100) == WAIT_OBJECT_0 || port->m_bStop) break;
@@ -230,11 +242,11 @@ void CSerialPort::ReceiveChar() {
             const DWORD want = std::min<DWORD>(comstat.cbInQue, static_cast<DWORD>(std::min(room, kRingSize - m_nHead)));
             if (!ReadFile(m_hPort, m_ring + m_nHead, want, &got, &m_readOverlapped)) {
                 if (GetLastError() != ERROR_IO_PENDING) {
-                    ProcessErrorMessage("ReadFile()");
+                    ReportUnlessGone("ReadFile()");
                     return;
                 }
                 if (!GetOverlappedResult(m_hPort, &m_readOverlapped, &got, TRUE)) {
-                    ProcessErrorMessage("GetOverlappedResults() in ReadFile()");
+                    ReportUnlessGone("GetOverlappedResults() in ReadFile()");
                     return;
                 }
             }
@@ -257,10 +269,10 @@ void CSerialPort::WriteChar() {
     m_nWriteLen = 0;
     if (!WriteFile(m_hPort, m_writeBuf.data(), length, &sent, &m_writeOverlapped)) {
         if (GetLastError() != ERROR_IO_PENDING) {
-            ProcessErrorMessage("WriteFile()");
+            ReportUnlessGone("WriteFile()");
             return;
         }
         if (!GetOverlappedResult(m_hPort, &m_writeOverlapped, &sent, TRUE))
-            ProcessErrorMessage("GetOverlappedResults() in WriteFile()");
+            ReportUnlessGone("GetOverlappedResults() in WriteFile()");
     }
 }

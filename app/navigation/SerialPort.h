@@ -18,6 +18,9 @@ constexpr UINT WM_SERIAL_ERROR = WM_USER + 4;
 constexpr UINT WM_SERIAL_RING = WM_USER + 5;
 constexpr UINT WM_SERIAL_DATA_ARRIVED = WM_USER + 7;  // wParam: bytes just stored in the ring
 constexpr UINT WM_SERIAL_RXFLAG = WM_USER + 8;
+// The device went away (unplugged, switched off): wParam the port object, lParam its number. The
+// monitor thread has ended and said nothing; the owner closes the port and says so.
+constexpr UINT WM_SERIAL_DEVICE_LOST = WM_USER + 9;
 
 class CErrorBoxQueue;
 
@@ -49,6 +52,8 @@ public:
 
     UINT PortNumber() const { return m_nPort; }
     BOOL IsOpen() const { return m_hPort != nullptr; }
+    // The device went away: the monitor thread has ended, until InitPort opens the port again.
+    bool DeviceLost() const { return m_bDeviceLost.load(); }
 
     static DWORD CommThread(LPVOID param);
 
@@ -56,12 +61,14 @@ private:
     void ReceiveChar();
     void WriteChar();
     void ProcessErrorMessage(const char* step);
+    void ReportUnlessGone(const char* step);
     void StopThread();
     void Post(UINT message, WPARAM wParam);
 
     CRITICAL_SECTION m_csLock {};  // port handle, overlapped records, the ring's head during a read, a write
     std::atomic<BOOL> m_bStop {FALSE};
     std::atomic<BOOL> m_bRunning {FALSE};
+    std::atomic<bool> m_bDeviceLost {false};
     bool m_bSuspended = false;
     HANDLE m_hThread = nullptr;
     HANDLE m_hShutdown = nullptr;

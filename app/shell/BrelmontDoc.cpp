@@ -19,6 +19,7 @@
 #include "ReviseOrgiDlg.h"
 #include "PointCheckDlg.h"
 #include "ReviseResetDlg.h"
+#include "SurveyModes.h"
 
 #include "CoorMgrDlg.h"
 #include "TaskConvPage.h"
@@ -425,8 +426,8 @@ void CBrelmontDoc::ResetIniForNewProject(const CString& iniPath) {
 
 BOOL CBrelmontDoc::PromptSave() {
     if (IsModified()) {
-        CString text = m_strFileTitle +
-                       ResOr(43280, "已被修改，是否保存？", "Has been modified.Do you want to save it?");
+        const CString text =
+            JoinWords(m_strFileTitle, ResOr(43280, "已被修改，是否保存？", "has been modified. Do you want to save it?"));
         CString caption = ResOr(57344, "Quorvane", "Quorvane");
         CWnd* owner = nullptr;
         POSITION pos = GetFirstViewPosition();
@@ -511,7 +512,31 @@ void TakeCoordinatePages(ProjectSheet& s, CString& ellipsoidName, int& projIndex
 
 }  // namespace
 
+CBrelmontView* CBrelmontDoc::RecordingView() {
+    for (POSITION pos = GetFirstViewPosition(); pos;) {
+        auto* view = dynamic_cast<CBrelmontView*>(GetNextView(pos));
+        if (!view) continue;
+        const int state = view->m_modes.m_nRecordState;
+        if (state == SurveyModes::kRecording || state == SurveyModes::kPaused) return view;
+    }
+    return nullptr;
+}
+
+BOOL CBrelmontDoc::RefuseWhileRecording() {
+    CBrelmontView* view = RecordingView();
+    if (!view) return FALSE;
+    MessageBoxById(view->GetSafeHwnd(), kIdsStopRecordFirst, MB_OK);
+    return TRUE;
+}
+
+BOOL CBrelmontDoc::SaveModified() {
+    // The library's own opening (a file dropped on the window) replaces the project as well.
+    if (RefuseWhileRecording()) return FALSE;
+    return CDocument::SaveModified();
+}
+
 void CBrelmontDoc::OnNewProject() {
+    if (RefuseWhileRecording()) return;
     ProjectSheet s(ResOr(43300, "新建工程", "New Project"));
     s.pageNew.m_strFolder = m_strProjectDir;
     if (!PromptSave()) return;
@@ -590,6 +615,7 @@ BOOL CBrelmontDoc::IsReadableProject(const CString& path) {
 }
 
 void CBrelmontDoc::OnOpenProject() {
+    if (RefuseWhileRecording()) return;
     if (!PromptSave()) return;
     BOOL saved = FALSE;
     if (m_nSaveAnswer == IDYES) saved = DoSave(GetPathName());
@@ -629,6 +655,15 @@ void CBrelmontDoc::ResetChartView() {
             view->OnViewRefresh();
         }
     }
+    RegridLiveFix();
+}
+
+void CBrelmontDoc::RegridLiveFix() {
+    // The information bar and the ship show the last fix in the grid now in force, not in the one
+    // it was read in. The demo boat has no fix of its own to place.
+    for (POSITION pos = GetFirstViewPosition(); pos;)
+        if (auto* view = dynamic_cast<CBrelmontView*>(GetNextView(pos)); view && view->m_nWorkMode != SurveyModes::kDemo)
+            view->m_processor.RegridLastFix();
 }
 
 void CBrelmontDoc::OnFileSave() {
@@ -654,6 +689,7 @@ CString ExactFixed(double value, int fewest = 6, double taken = 1.0) {
 }  // namespace
 
 void CBrelmontDoc::OnModifyProject() {
+    if (RefuseWhileRecording()) return;
     ProjectSheet s(ResOr(43301, "修改工程", "Modify project"));
     const CDatum& d = g_ProjectDatum;
     s.pageNew.m_strProjectName = m_strProjectName;
@@ -698,9 +734,11 @@ void CBrelmontDoc::OnModifyProject() {
     m_strComment = s.pageNew.m_strComments;
     TakeCoordinatePages(s, m_strEllipsoidName, m_nProjIndex);
     m_strFileTitle = m_strProjectName + ".svp";
+    RegridLiveFix();
 }
 
 void CBrelmontDoc::OnReuseTemplate() {
+    if (RefuseWhileRecording()) return;
     CCoorMgrDlg dlg;
     if (dlg.DoModal() != IDOK || !dlg.m_bReuse) return;
     const CDatumParam set = dlg.m_SelParam;
@@ -738,6 +776,7 @@ void CBrelmontDoc::OnReuseTemplate() {
     g_ElevFit.dA1 = set.m_Ver.dA1;
     g_ElevFit.dA2 = set.m_Ver.dA2;
     g_ElevFit.dA0 = set.m_Ver.dA0;
+    RegridLiveFix();
 }
 
 void CBrelmontDoc::OnPointNumberToName() {
@@ -772,7 +811,12 @@ void RunModal() {
 void CBrelmontDoc::OnRecordSettings() { RunModal<CRecordSet>(); }
 void CBrelmontDoc::OnYawSettings() { RunModal<CLeeWaySetDlg>(); }
 void CBrelmontDoc::OnCustomView() { RunModal<CViewCustomDlg>(); }
-void CBrelmontDoc::OnSiteCalibration() { RunModal<CPointCheckDlg>(); }
+void CBrelmontDoc::OnSiteCalibration() {
+    // Its solution becomes the project's plane transform: a new grid.
+    if (RefuseWhileRecording()) return;
+    CPointCheckDlg dlg;
+    if (dlg.DoModal() == IDOK) RegridLiveFix();
+}
 // The reset-grid values are collected but not used.
 void CBrelmontDoc::OnResetGrid() { RunModal<CReviseResetDlg>(); }
 

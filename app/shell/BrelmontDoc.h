@@ -11,6 +11,7 @@
 
 #include <vector>
 
+class CBrelmontView;
 // Read and written only through the project file.
 extern int g_nReservedA;
 extern int g_nReservedB;
@@ -174,7 +175,17 @@ public:
     afx_msg void OnCommonConversion();
     afx_msg void OnCustomConversion();
 
+    // Refused while a line records, like every command that replaces the project.
+    BOOL SaveModified() override;
+    // A line that records (or is paused) belongs to this project, its grid and its receivers: the
+    // commands that replace the project, change its grid or the receivers are refused with
+    // "Please stop record" until it is stopped. TRUE when refused.
+    BOOL RefuseWhileRecording();
+    // A line records or is paused.
+    BOOL LineOpen() { return RecordingView() != nullptr; }
+
 protected:
+    CBrelmontView* RecordingView();
     // The save prompt of New and Open project; FALSE when it was cancelled.
     BOOL PromptSave();
     // The project-open state of the main frame: flag, tool bars and full menu.
@@ -186,5 +197,7 @@ protected:
     void InstallSystem();
     // The chart view's project reset and repaint, at the end of New and Open project.
     void ResetChartView();
+    // The last fix of the live survey placed in the project's grid once it changed.
+    void RegridLiveFix();
     DECLARE_MESSAGE_MAP()
 };

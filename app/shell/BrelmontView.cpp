@@ -674,15 +674,19 @@ void CBrelmontView::OnGeneralSettings() {
     page.m_nFontSize = m_nDefTextHeight;
     page.m_strFontFace = m_strDefTextFont;
     sheet.AddPage(&page);
-    if (sheet.DoModal() != IDOK) return;
-    m_crDefLine = static_cast<COLORREF>(page.m_nLineColor);
-    m_nDefLineWidth = static_cast<short>(page.m_nLineWidth);
-    m_nDefLineStyle = static_cast<short>(page.m_nLineStyle);
-    m_crDefPoint = static_cast<COLORREF>(page.m_nPointColor);
-    m_nDefPointSize = page.m_nPointSize;
-    m_crDefText = static_cast<COLORREF>(page.m_nFontColor);
-    m_nDefTextHeight = static_cast<short>(page.m_nFontSize);
-    m_strDefTextFont = page.m_strFontFace;
+    // OK and Apply take the page's values alike; Apply leaves the sheet open.
+    const auto take = [&] {
+        m_crDefLine = static_cast<COLORREF>(page.m_nLineColor);
+        m_nDefLineWidth = static_cast<short>(page.m_nLineWidth);
+        m_nDefLineStyle = static_cast<short>(page.m_nLineStyle);
+        m_crDefPoint = static_cast<COLORREF>(page.m_nPointColor);
+        m_nDefPointSize = page.m_nPointSize;
+        m_crDefText = static_cast<COLORREF>(page.m_nFontColor);
+        m_nDefTextHeight = static_cast<short>(page.m_nFontSize);
+        m_strDefTextFont = page.m_strFontFace;
+    };
+    sheet.m_fnApplied = take;
+    if (sheet.DoModal() == IDOK) take();
 }
 
 void CBrelmontView::OnDisplaySettings() {
@@ -698,13 +702,20 @@ void CBrelmontView::OnDisplaySettings() {
     page.m_nBColor = static_cast<int>(m_crBackground);
     page.m_nOColor = static_cast<int>(m_crBorder);
     sheet.AddPage(&page);
-    if (sheet.DoModal() != IDOK) return;
-    m_bShowGrid = page.m_bGrid;
-    m_bShowRuler = page.m_bRuler;
-    m_crGrid = static_cast<COLORREF>(page.m_nGColor);
-    m_nGridSpace = static_cast<int>(page.m_dSpace);
-    m_crRuler = static_cast<COLORREF>(page.m_nRColor);
-    m_bShowBorder = page.m_bOutline;
-    m_crBackground = static_cast<COLORREF>(page.m_nBColor);
-    m_crBorder = static_cast<COLORREF>(page.m_nOColor);
+    const auto take = [&] {
+        m_bShowGrid = page.m_bGrid;
+        m_bShowRuler = page.m_bRuler;
+        m_crGrid = static_cast<COLORREF>(page.m_nGColor);
+        m_nGridSpace = static_cast<int>(page.m_dSpace);
+        m_crRuler = static_cast<COLORREF>(page.m_nRColor);
+        m_bShowBorder = page.m_bOutline;
+        m_crBackground = static_cast<COLORREF>(page.m_nBColor);
+        m_crBorder = static_cast<COLORREF>(page.m_nOColor);
+    };
+    // Apply shows the chart with the new display at once, the sheet still open.
+    sheet.m_fnApplied = [&] {
+        take();
+        OnViewRefresh();
+    };
+    if (sheet.DoModal() == IDOK) take();
 }

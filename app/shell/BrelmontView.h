@@ -264,7 +264,6 @@ protected:
     afx_msg void OnControlHeading();
     afx_msg void OnDepthChart();
     afx_msg void OnSkyPlot();
-    afx_msg void OnDataOutput();
     afx_msg void OnUpdateLiveCommand(CCmdUI* pCmdUI);
     // ------------------------------------------------------------------ end of live survey
 
@@ -311,11 +310,9 @@ private:
     ON_COMMAND(kIdControlHeading, &CBrelmontView::OnControlHeading)                        \
     ON_COMMAND(kIdDepthChart, &CBrelmontView::OnDepthChart)                                \
     ON_COMMAND(kIdSkyPlot, &CBrelmontView::OnSkyPlot)                                      \
-    ON_COMMAND(kIdDataOutput, &CBrelmontView::OnDataOutput)                                \
     ON_UPDATE_COMMAND_UI_RANGE(kIdModeMeasure, kIdStopRecord, &CBrelmontView::OnUpdateLiveCommand) \
     ON_UPDATE_COMMAND_UI(kIdFastSwitchLane, &CBrelmontView::OnUpdateLiveCommand)          \
     ON_UPDATE_COMMAND_UI(kIdPointNavigation, &CBrelmontView::OnUpdateLiveCommand)         \
     ON_UPDATE_COMMAND_UI(kIdStopNavigation, &CBrelmontView::OnUpdateLiveCommand)          \
     ON_UPDATE_COMMAND_UI(kIdShowNavInfo, &CBrelmontView::OnUpdateLiveCommand)             \
-    ON_UPDATE_COMMAND_UI(kIdNavInfoSettings, &CBrelmontView::OnUpdateLiveCommand)         \
-    ON_UPDATE_COMMAND_UI(kIdDataOutput, &CBrelmontView::OnUpdateLiveCommand)
+    ON_UPDATE_COMMAND_UI(kIdNavInfoSettings, &CBrelmontView::OnUpdateLiveCommand)

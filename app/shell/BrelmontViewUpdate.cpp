@@ -165,8 +165,6 @@ void CBrelmontView::OnSkyPlot() {
     dlg.DoModal();
 }
 
-void CBrelmontView::OnDataOutput() { m_live.m_bOutputOn = !m_live.m_bOutputOn; }
-
 void CBrelmontView::OnUpdateLiveCommand(CCmdUI* pCmdUI) {
     if (m_modes.UpdateCommandUI(pCmdUI)) return;
     switch (pCmdUI->m_nID) {
@@ -178,10 +176,6 @@ void CBrelmontView::OnUpdateLiveCommand(CCmdUI* pCmdUI) {
     case kIdShowNavInfo:
     case kIdNavInfoSettings:
         pCmdUI->Enable(m_Navigation.m_bNavigating == 1);
-        break;
-    case kIdDataOutput:
-        pCmdUI->Enable(TRUE);
-        pCmdUI->SetCheck(m_live.m_bOutputOn ? 1 : 0);
         break;
     default: break;
     }

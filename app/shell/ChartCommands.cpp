@@ -366,21 +366,25 @@ void CChartCommands::OnOtherSettings() {
         ::GetPrivateProfileString("Global Setting", "VMove", "0", buf, sizeof buf, ini);
         other.m_bVMove = std::atoi(buf);
     }
-    if (sheet.DoModal() != IDOK) return;
-    v.nShipSizeMode = static_cast<short>(boat.m_nShip);
-    v.nScreenMode = static_cast<short>(boat.m_nScreen);
-    v.nShipLineWidth = boat.m_nShipWidth;
-    v.crShip = static_cast<COLORREF>(boat.m_nShipColor);
-    v.bBackupAuto = backup.m_bBackupAuto;
-    v.nBackupTime = static_cast<int>(backup.m_nBackupTime);
-    v.bShowBackground = background.m_bDxfShow;
-    v.strBackgroundDxf = background.m_strDxfPath;
-    v.nSpeedUnit = other.m_nVUnits;
-    v.nSpeedInterval = std::atoi(other.m_strVFreq);
-    v.dHeadingDistance = std::atof(other.m_strCFreq);
-    v.bCoordOnPan = other.m_bVMove;
-    ApplyOtherSettings(v);
-    RefreshView();
+    // OK and Apply take the pages' values alike; Apply leaves the sheet open.
+    const auto take = [&] {
+        v.nShipSizeMode = static_cast<short>(boat.m_nShip);
+        v.nScreenMode = static_cast<short>(boat.m_nScreen);
+        v.nShipLineWidth = boat.m_nShipWidth;
+        v.crShip = static_cast<COLORREF>(boat.m_nShipColor);
+        v.bBackupAuto = backup.m_bBackupAuto;
+        v.nBackupTime = static_cast<int>(backup.m_nBackupTime);
+        v.bShowBackground = background.m_bDxfShow;
+        v.strBackgroundDxf = background.m_strDxfPath;
+        v.nSpeedUnit = other.m_nVUnits;
+        v.nSpeedInterval = std::atoi(other.m_strVFreq);
+        v.dHeadingDistance = std::atof(other.m_strCFreq);
+        v.bCoordOnPan = other.m_bVMove;
+        ApplyOtherSettings(v);
+        RefreshView();
+    };
+    sheet.m_fnApplied = take;
+    if (sheet.DoModal() == IDOK) take();
 }
 
 void CChartCommands::OnPrintPositionFile() { RunPrintDialog(0); }

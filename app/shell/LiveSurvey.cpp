@@ -150,11 +150,12 @@ void LiveSurvey::OnTimer(UINT_PTR id) {
     if (id == kDemoTimerId) {
         DemoStep();
     } else if (id == kOutputTimerId) {
-        // An interval below 1 counts as 1: a sentence every second.
+        // An interval below 1 counts as 1: a sentence every second. The output port's enable bit
+        // is the switch: the sender writes only to an enabled, open output port.
         const int interval = g_nOutputInterval < 1 ? 1 : g_nOutputInterval;
         if (m_nOutputTicks != 0 && m_nOutputTicks % interval == 0) {
             m_nOutputTicks = 0;
-            if (m_bOutputOn && m_fnSendOutputSentence) m_fnSendOutputSentence();
+            if (m_fnSendOutputSentence) m_fnSendOutputSentence();
         }
         ++m_nOutputTicks;
     } else if (id == kBackupTimerId) {

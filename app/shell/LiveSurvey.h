@@ -34,7 +34,6 @@ constexpr UINT kIdStartRecord = 32837;
 constexpr UINT kIdStopRecord = 32839;
 constexpr UINT kIdFastSwitchLane = 32852;
 constexpr UINT kIdRecordsLimitation = 32855;
-constexpr UINT kIdDataOutput = 33347;  // tool-bar button: switches the periodic output sentence
 constexpr UINT kIdPointNavigation = 33262;
 constexpr UINT kIdStopNavigation = 33266;
 constexpr UINT kIdShowNavInfo = 33272;
@@ -84,7 +83,6 @@ public:
     short m_nScreenMode = 0;      // 0: the chart follows the ship
     int m_bBackupAuto = 0;
     unsigned int m_nBackupTime = 5;  // minutes
-    int m_bOutputOn = 0;
 
     // Recording.
     int m_bRecordStarted = 0;

@@ -4,6 +4,7 @@
 #include "MainFrm.h"
 
 #include "AppUtilities.h"
+#include "BrelmontDoc.h"
 #include "BrelmontApp.h"
 #include "ComSettingPage.h"
 #include "DialogCheckIds.h"
@@ -35,6 +36,11 @@
 namespace {
 
 const char* const kSounderTitle = "Fennick";
+// The attitude port of single-receiver work while the second antenna has it ("DevCom Setting").
+const char* const kSinglePoseKey = "POS_SINGLE";
+const char* const kSinglePoseBaudKey = "POS_SINGLE_B";
+// The answer to a depth telegram of the echo-sounder program: taken, taken into a line that records.
+constexpr BOOL kTelegramTaken = 1, kTelegramRecorded = 2;
 const char* const kSupportPageZh = "https://www.quorvane.cn/support";
 const char* const kSupportPageEn = "https://www.quorvane.com/support";
 
@@ -136,6 +142,8 @@ void CMainFrame::OnComSetting() {
 }
 
 void CMainFrame::OnDoubleGps() {
+    // The receivers of a line that records stay as they are until it is stopped.
+    if (auto* doc = dynamic_cast<CBrelmontDoc*>(GetActiveDocument()); doc && doc->RefuseWhileRecording()) return;
     CPropertySheetWithLogoDlg sheet(IDS_DOUBLE_GPS_MODE, this);
     PrepareSheet(sheet);
     CSetMoreGpsPage page;
@@ -148,9 +156,22 @@ void CMainFrame::OnDoubleGps() {
     sheet.AddPage(&page);
     if (sheet.DoModal() != IDOK) return;
 
+    const CString ini = theApp.m_strIniFile;
+    const bool iniThere = !ini.IsEmpty() && PathFileExists(ini);
+    // The other devices (sounder, data output) are the surveyor's and stay open as they are; the
+    // second antenna takes the attitude port, whose single-receiver setting is kept to go back to.
+    const int others = m_nPortMask & (kPortSounder | kPortOutput);
+    const bool wasDouble = m_nGpsWork == 3;
     g_nTrace = page.m_bTrace;
     m_nMainAntenna = page.m_nMain;
     if (page.m_bDouble) {
+        if (!wasDouble && iniThere) {
+            CString text;
+            text.Format("COM%d", (m_nPortMask & kPortPose) ? m_nPosePort : -1);
+            WritePrivateProfileString("DevCom Setting", kSinglePoseKey, text, ini);
+            text.Format("%d", m_nPoseBaud);
+            WritePrivateProfileString("DevCom Setting", kSinglePoseBaudKey, text, ini);
+        }
         m_nGpsWork = 3;
         g_nGpsWork = 3;
         DoubleGpsGeometry raw;
@@ -159,7 +180,6 @@ void CMainFrame::OnDoubleGps() {
         for (int i = 0; i < 8; ++i) *values[i] = page.m_dGeometry[i];
         SetDoubleGpsGeometry(raw, m_nMainAntenna);
         g_nHeadingMode = 2;
-        m_nPortMask = 0;
         if (m_nMainAntenna == 1) {
             m_nGpsPort = page.m_nPort2;
             m_nPosePort = page.m_nPort1;
@@ -167,17 +187,31 @@ void CMainFrame::OnDoubleGps() {
             m_nGpsPort = page.m_nPort1;
             m_nPosePort = page.m_nPort2;
         }
-        m_nPortMask = kPortGps | kPortPose;
-        SavePortSettings(theApp.m_strIniFile);
-        OpenPorts();
+        m_nPortMask = others | kPortGps | kPortPose;
     } else {
         m_nGpsWork = 0;
         g_nGpsWork = 0;
         g_nHeadingMode = 0;
-        ClosePorts();
-        m_nPortMask = 0;
-        SavePortSettings(theApp.m_strIniFile);
+        if (wasDouble) {
+            // The main antenna goes on as the single receiver; the attitude port is what it was.
+            int pose = -1;
+            if (iniThere) {
+                char buffer[260] = {};
+                GetPrivateProfileString("DevCom Setting", kSinglePoseKey, "COM-1", buffer, sizeof buffer, ini);
+                const char* digits = std::strstr(buffer, "COM");
+                pose = digits ? std::atoi(digits + 3) : -1;
+                GetPrivateProfileString("DevCom Setting", kSinglePoseBaudKey, "", buffer, sizeof buffer, ini);
+                if (std::atoi(buffer) > 0) m_nPoseBaud = std::atoi(buffer);
+            }
+            m_nPortMask = others | kPortGps;
+            if (pose > 0) {
+                m_nPosePort = pose;
+                m_nPortMask |= kPortPose;
+            }
+        }
     }
+    SavePortSettings(ini);
+    if (page.m_bDouble || wasDouble) ReopenDevices(kPortGps | kPortPose);
 }
 
 void CMainFrame::OnDataFormat() {
@@ -347,6 +381,10 @@ BOOL CMainFrame::OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct) {
         const size_t length = strnlen(text, pCopyDataStruct->cbData);
         for (size_t i = 0; i < length; ++i)
             if (m_telegramFormat.AddChar(text[i], 64)) DispatchRecord(HINT_SOUNDER_RECORD, &m_telegramFormat);
+        // The answer tells the echo-sounder program its depths arrive, and whether a line takes
+        // them: it then asks before it closes.
+        auto* doc = dynamic_cast<CBrelmontDoc*>(GetActiveDocument());
+        return doc && doc->LineOpen() ? kTelegramRecorded : kTelegramTaken;
     }
     return CFrameWnd::OnCopyData(pWnd, pCopyDataStruct);
 }

@@ -10,6 +10,7 @@
 #include "resource.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -33,6 +34,10 @@ constexpr UINT kToolsBarId = AFX_IDW_CONTROLBAR_FIRST + 35;
 constexpr UINT kCmdInstrumentType = 32846;
 constexpr UINT kCmdRoverConfig = 33274;
 constexpr UINT kCmdReserved = 33358;
+
+// Lost devices are looked for once a second.
+constexpr UINT_PTR kReopenTimer = 7;
+constexpr UINT kReopenMs = 1000;
 
 constexpr DWORD kPortEvents = EV_RXCHAR | EV_CTS;
 constexpr UINT kPortWriteBuffer = 512;
@@ -71,6 +76,8 @@ IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_WM_CREATE()
     ON_MESSAGE(WM_SERIAL_DATA_ARRIVED, &CMainFrame::OnSerialData)
+    ON_MESSAGE(WM_SERIAL_DEVICE_LOST, &CMainFrame::OnSerialDeviceLost)
+    ON_WM_TIMER()
     ON_WM_CLOSE()
     ON_WM_COPYDATA()
     ON_COMMAND(kCmdInstrumentType, &CMainFrame::OnNothing)
@@ -357,6 +364,7 @@ void CMainFrame::DeleteAllPorts() {
         delete *port;
         *port = nullptr;
     }
+    m_nLostDevices = 0;  // closed for good: nothing is waited for
 }
 
 CSerialPort* CMainFrame::OpenPort(int port, int baud) {
@@ -370,13 +378,24 @@ CSerialPort* CMainFrame::OpenPort(int port, int baud) {
     return serial;
 }
 
-void CMainFrame::OpenPorts() {
-    DeleteAllPorts();
-    if (m_nGpsType >= 0) m_ocxKestrom.vClosePort();
+void CMainFrame::OpenPorts() { ReopenDevices(kPortGps | kPortSounder | kPortPose | kPortOutput); }
+
+void CMainFrame::ReopenDevices(int devices) {
+    CSerialPort** ports[] = {&m_pGpsPort, &m_pSounderPort, &m_pPosePort, &m_pOutputPort};
+    const int bits[] = {kPortGps, kPortSounder, kPortPose, kPortOutput};
+    // Every chosen port closes before any opens: two devices may trade their ports.
+    for (int i = 0; i < 4; ++i) {
+        if (!(devices & bits[i])) continue;
+        delete *ports[i];
+        *ports[i] = nullptr;
+        m_nLostDevices &= ~bits[i];
+        ResetAssembler(bits[i]);
+    }
+    if ((devices & kPortGps) && m_nGpsType >= 0) m_ocxKestrom.vClosePort();
 
     CStringArray failed;
     auto open = [&](CSerialPort*& slot, int bit, int port, int baud) {
-        if (!(m_nPortMask & bit)) return;
+        if (!(devices & bit) || !(m_nPortMask & bit)) return;
         slot = OpenPort(port, baud);
         if (!slot) {
             CString name;
@@ -386,7 +405,7 @@ void CMainFrame::OpenPorts() {
     };
     if (m_nGpsType < 0) {
         open(m_pGpsPort, kPortGps, m_nGpsPort, m_nGpsBaud);
-    } else if (m_nPortMask & kPortGps) {
+    } else if ((devices & kPortGps) && (m_nPortMask & kPortGps)) {
         m_ocxKestrom.vInitial();
         m_ocxKestrom.bSetGPSType(static_cast<short>(m_nGpsPort), 0, static_cast<short>(m_nGpsType));
     }
@@ -414,11 +433,94 @@ void CMainFrame::ClosePorts() {
         m_nPortMask &= ~kPortGps;
     }
     for (const Device& d : devices) {
-        if (!*d.port || !(m_nPortMask & d.bit)) continue;
+        // A device that went away is closed as well: it is no longer waited for.
+        const bool lost = (m_nLostDevices & d.bit) != 0;
+        if ((!*d.port && !lost) || !(m_nPortMask & d.bit)) continue;
         m_nPortMask &= ~d.bit;
+        m_nLostDevices &= ~d.bit;
         delete *d.port;
         *d.port = nullptr;
     }
+}
+
+// ------------------------------------------------------------------ devices that go and come back
+
+namespace {
+
+struct DeviceSlot {
+    CSerialPort** port;
+    int bit;
+    int* number;
+    int* baud;
+    UINT lostText;
+};
+
+// The four serial devices of the frame, in the order receiver, sounder, attitude, output.
+std::array<DeviceSlot, 4> DeviceSlots(CMainFrame& f) {
+    return {{{&f.m_pGpsPort, kPortGps, &f.m_nGpsPort, &f.m_nGpsBaud, IDS_LOST_GPS},
+             {&f.m_pSounderPort, kPortSounder, &f.m_nSounderPort, &f.m_nSounderBaud, IDS_LOST_SOUNDER},
+             {&f.m_pPosePort, kPortPose, &f.m_nPosePort, &f.m_nPoseBaud, IDS_LOST_POSE},
+             {&f.m_pOutputPort, kPortOutput, &f.m_nOutputPort, &f.m_nOutputBaud, IDS_LOST_OUTPUT}}};
+}
+
+}  // namespace
+
+void CMainFrame::ResetAssembler(int bit) {
+    switch (bit) {
+    case kPortGps: m_gpsFormat = CGpsFormat(); break;
+    case kPortSounder: m_soundFormat = CSoundFormat(); break;
+    case kPortPose: m_poseFormat = CPoseFormat(); break;
+    default: break;
+    }
+}
+
+LRESULT CMainFrame::OnSerialDeviceLost(WPARAM wParam, LPARAM) {
+    const auto* lost = reinterpret_cast<const CSerialPort*>(wParam);
+    const auto slots = DeviceSlots(*this);
+    for (const DeviceSlot& d : slots) {
+        // Only the port that went away: a later one may have taken its place since.
+        if (!lost || *d.port != lost || !lost->DeviceLost()) continue;
+        const int number = static_cast<int>(lost->PortNumber());
+        delete *d.port;
+        *d.port = nullptr;
+        ResetAssembler(d.bit);
+        m_nLostDevices |= d.bit;
+        // Tried again while the message is up, so a device that is back before it is read is
+        // read at once.
+        SetTimer(kReopenTimer, kReopenMs, nullptr);
+        CString text;
+        text.Format(LoadResString(d.lostText), number);
+        ::MessageBox(m_hWnd, text, "Altmere", MB_OK | MB_ICONWARNING);
+        break;
+    }
+    return 0;
+}
+
+void CMainFrame::ReopenLostDevices() {
+    const auto slots = DeviceSlots(*this);
+    for (const DeviceSlot& d : slots) {
+        if (!(m_nLostDevices & d.bit)) continue;
+        // A device switched off in the settings, or opened anew by them, is no longer waited for.
+        if (!(m_nPortMask & d.bit) || *d.port || (d.bit == kPortGps && m_nGpsType >= 0)) {
+            m_nLostDevices &= ~d.bit;
+            continue;
+        }
+        // Opening a port that is not there says nothing: it is tried again at the next tick.
+        if (CSerialPort* port = OpenPort(*d.number, *d.baud)) {
+            *d.port = port;
+            ResetAssembler(d.bit);
+            m_nLostDevices &= ~d.bit;
+        }
+    }
+    if (m_nLostDevices == 0) KillTimer(kReopenTimer);
+}
+
+void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent == kReopenTimer) {
+        ReopenLostDevices();
+        return;
+    }
+    CFrameWnd::OnTimer(nIDEvent);
 }
 
 // ------------------------------------------------------------------ data arrival

@@ -53,6 +53,9 @@ public:
     CSerialPort* m_pPosePort = nullptr;
     CSerialPort* m_pOutputPort = nullptr;
     int m_nPortMask = 0;
+    // Enabled devices whose device went away (PortMaskBit values): their ports are tried again
+    // every second until each device is back.
+    int m_nLostDevices = 0;
     BOOL m_bGgaWithHeading = FALSE;
     int m_nGpsWork = 0;      // 3 double GPS, anything else single GPS
     int m_nMainAntenna = 0;  // 0 antenna 1, 1 antenna 2
@@ -96,6 +99,8 @@ public:
     void SavePortSettings(const CString& iniPath);
     // Closes every port object and opens the enabled devices anew.
     void OpenPorts();
+    // The same for some devices only (PortMaskBit values); the others stay open as they are.
+    void ReopenDevices(int devices);
     // Closes the enabled ports and clears their enable bits.
     void ClosePorts();
     void ProbeComPorts();
@@ -115,6 +120,9 @@ public:
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg LRESULT OnSerialData(WPARAM wParam, LPARAM lParam);
+    // A device that went away: one message naming it and its port; the port is tried again.
+    afx_msg LRESULT OnSerialDeviceLost(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnClose();
     afx_msg BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);
     afx_msg void OnKestromUpdate();
@@ -163,6 +171,10 @@ protected:
     void ToggleBar(CControlBar* bar);
     BOOL StartProgram(const char* file);  // FALSE when it could not be started
     void DeleteAllPorts();
+    // Opens the port of every lost device that is back; the others wait for the next try.
+    void ReopenLostDevices();
+    // The assembler of a device starts afresh: a record cut off with the device is no record.
+    void ResetAssembler(int bit);
     // The port monitor of one device kind on a port.
     void ShowMonitor(int kind, int port, int baud);
     // Sends a text to the echo-sounder program's window; FALSE when it does not exist.

@@ -40,6 +40,10 @@
 #define IDS_PORT_OPEN_FAIL              43608
 #define IDS_STATUS_XY                   43609   // format of the cursor pane: x north, y east
 #define IDS_STATUS_DISTANCE             43610   // format of the distance pane: metres, degrees
+#define IDS_LOST_GPS                    43640   // 43640..43643: a device that went away, by its COM number
+#define IDS_LOST_SOUNDER                43641
+#define IDS_LOST_POSE                   43642
+#define IDS_LOST_OUTPUT                 43643
 #define IDS_CONTROL_REGISTER_FAIL       65125
 #define IDS_CREATE_CONFIG_FAIL          65126
 #define IDS_COM_SHARED                  65137

@@ -90,7 +90,11 @@ constexpr const char* kMainTitle = "Altmere";
 // The pop-ups of menu 128 that the compact layout takes away: file, view and help.
 constexpr int kCompactGone[] = {0, 1, 4};
 
-constexpr UINT_PTR kStatusTimer = 1, kIdleTimer = 2, kMarkTimer = 3;
+constexpr UINT_PTR kStatusTimer = 1, kIdleTimer = 2, kMarkTimer = 3, kReopenTimer = 4;
+constexpr UINT kReopenMs = 1000;  // a device that went away is looked for once a second
+// The main program's answer to a depth telegram: 0 not taken (or no answer), kTelegramRecorded
+// taken into a line it records, anything else taken.
+constexpr LRESULT kTelegramRecorded = 2;
 constexpr int kIdleLimit = 5;         // 400 ms ticks: 2 s without a complete frame
 constexpr int kFlushEvery = 500;      // 400 ms ticks between index flushes
 constexpr int kMarkDebounceMax = 100;
@@ -343,6 +347,9 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
     case kMarkTimer:
         if (s.m_nMarkDebounce < kMarkDebounceMax) ++s.m_nMarkDebounce;
         break;
+    case kReopenTimer:
+        ReopenLostPorts();
+        break;
     default:
         CFrameWnd::OnTimer(nIDEvent);
     }
@@ -355,9 +362,14 @@ void CMainFrame::OnClose() {
         SounderMessageBox(IDS_STOP_RECORDING_FIRST);
         return;
     }
+    // The main program records a line with these depths: closing ends its depths, so it is asked.
+    if (SteadyMilliseconds() - m_nLastTelegramToLine < kTelegramFreshMs &&
+        SounderMessageBox(IDS_CLOSE_WHILE_FEEDING, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return;
     KillTimer(kStatusTimer);
     KillTimer(kIdleTimer);
     KillTimer(kMarkTimer);
+    KillTimer(kReopenTimer);
     CFrameWnd::OnClose();
 }
 
@@ -403,25 +415,32 @@ void CMainFrame::PostSerialMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CMainFrame::ShowSerialError(const char* text) { ShowMessageLater(text); }
 
-void CMainFrame::OnConnect() {
-    XSound& s = TheSound();
-    if (!g_pSounderPort) {
-        auto* port = new CSerialPort;
-        if (port->InitPort(this, 1, 9600, 'N', 8, 1, EV_RXCHAR | EV_CTS, 512)) {
-            port->StartMonitoring();
-            port->SetBaud(115200);
-            std::lock_guard<std::mutex> lock(PortLock());
-            g_pSounderPort = port;
-        } else {
-            delete port;
-            SounderMessageBox(IDS_PORT_FAILED);
-        }
+bool CMainFrame::OpenSounderPort() {
+    auto* port = new CSerialPort;
+    if (!port->InitPort(this, 1, 9600, 'N', 8, 1, EV_RXCHAR | EV_CTS, 512)) {
+        delete port;
+        return false;
     }
+    port->StartMonitoring();
+    port->SetBaud(115200);
+    std::lock_guard<std::mutex> lock(PortLock());
+    g_pSounderPort = port;
+    return true;
+}
+
+void CMainFrame::OnConnect() {
+    // Connect is the user's own: a sounder awaited since it went away is no longer looked for.
+    m_bSounderAwaited = false;
+    if (!g_pSounderPort && !OpenSounderPort()) SounderMessageBox(IDS_PORT_FAILED);
+    XSound& s = TheSound();
     s.SounderControlMessage();
     s.m_nIdleTicks = 0;
 }
 
-void CMainFrame::OnDisconnect() { ClosePort(g_pSounderPort); }
+void CMainFrame::OnDisconnect() {
+    m_bSounderAwaited = false;
+    ClosePort(g_pSounderPort);
+}
 
 LRESULT CMainFrame::OnSerialData(WPARAM, LPARAM lParam) {
     if (lParam < 1 || lParam > 9) return -1;
@@ -433,24 +452,56 @@ LRESULT CMainFrame::OnSerialData(WPARAM, LPARAM lParam) {
     return 0;
 }
 
-// A device that went away: its port is closed, so that Connect (or the port settings for the depth
-// output) opens it afresh, and the box says what happened and what to do.
+// A device that went away: its port is closed, the box says so once, and the port is tried again
+// every second until the device is back (Disconnect, or the port settings, end the wait).
 LRESULT CMainFrame::OnSerialDeviceLost(WPARAM wParam, LPARAM lParam) {
     // Only the port that went away: a later one may have taken its place since.
     const auto* lost = reinterpret_cast<const CSerialPort*>(wParam);
     UINT text = 0;
     if (lost && lost == g_pSounderPort && g_pSounderPort->DeviceLost()) {
         ClosePort(g_pSounderPort);
+        m_bSounderAwaited = true;
         text = IDS_SOUNDER_LOST;
     } else if (lost && lost == g_pOutPort && g_pOutPort->DeviceLost()) {
+        m_nAwaitedOutPort = g_pOutPort->PortNumber();
+        m_nAwaitedOutBaud = g_nComBaudIdx >= 0 && g_nComBaudIdx < kOutBaudCount ? kOutBauds[g_nComBaudIdx] : 9600;
         ClosePort(g_pOutPort);
+        m_bOutputAwaited = true;
         text = IDS_DEPOUT_LOST;
     }
     if (!text) return 0;
+    // Tried again while the box is up, so a device that is back before it is read works at once.
+    SetTimer(kReopenTimer, kReopenMs, nullptr);
     CString message;
     message.Format(SounderText(text), static_cast<unsigned>(lParam));
     SounderMessageBox(message, MB_ICONEXCLAMATION);
     return 0;
+}
+
+void CMainFrame::ReopenLostPorts() {
+    // A port opened meanwhile by the user is no longer waited for.
+    if (m_bSounderAwaited && g_pSounderPort) m_bSounderAwaited = false;
+    if (m_bSounderAwaited && IsLive() && OpenSounderPort()) {
+        // Sounding goes on as after Connect: its range and gain at once.
+        XSound& s = TheSound();
+        s.SounderControlMessage();
+        s.m_nIdleTicks = 0;
+        m_bSounderAwaited = false;
+    }
+    if (m_bOutputAwaited && g_pOutPort) m_bOutputAwaited = false;
+    if (m_bOutputAwaited) {
+        auto* port = new CSerialPort;
+        if (port->InitPort(this, m_nAwaitedOutPort, 9600, 'N', 8, 1, EV_RXCHAR | EV_CTS, 512)) {
+            port->StartMonitoring();
+            port->SetBaud(m_nAwaitedOutBaud);
+            std::lock_guard<std::mutex> lock(PortLock());
+            g_pOutPort = port;
+            m_bOutputAwaited = false;
+        } else {
+            delete port;
+        }
+    }
+    if (!m_bSounderAwaited && !m_bOutputAwaited) KillTimer(kReopenTimer);
 }
 
 void CMainFrame::WriteToSounder(const BYTE* bytes, int count) { WritePort(g_pSounderPort, bytes, count); }
@@ -461,8 +512,12 @@ void CMainFrame::SendDepthTelegram() {
     WritePort(g_pOutPort, text, length);
     if (HWND main = ::FindWindowA(nullptr, kMainTitle)) {
         COPYDATASTRUCT cds {0, static_cast<DWORD>(length), text};
-        ::SendMessage(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds));
-        m_nLastTelegramToMain = SteadyMilliseconds();
+        // Only a depth the main program answered for counts as output: a window that is going
+        // away (or a program that ended, or one that discards depths) takes none.
+        const LRESULT answer = ::SendMessage(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds));
+        const std::int64_t now = SteadyMilliseconds();
+        if (answer != 0) m_nLastTelegramToMain = now;
+        if (answer == kTelegramRecorded) m_nLastTelegramToLine = now;
     }
 }
 
@@ -794,7 +849,8 @@ void CMainFrame::OnSetDisturb() {
 // ---------------------------------------------------------------- enabling
 
 void CMainFrame::OnUpdateConnect(CCmdUI* pCmdUI) { pCmdUI->Enable(!g_pSounderPort && IsLive()); }
-void CMainFrame::OnUpdateDisconnect(CCmdUI* pCmdUI) { pCmdUI->Enable(g_pSounderPort && IsLive()); }
+// A sounder awaited since it went away may be given up with Disconnect.
+void CMainFrame::OnUpdateDisconnect(CCmdUI* pCmdUI) { pCmdUI->Enable((g_pSounderPort || m_bSounderAwaited) && IsLive()); }
 void CMainFrame::OnUpdateStartRecording(CCmdUI* pCmdUI) { pCmdUI->Enable(!TheSound().m_bRecording && IsLive()); }
 void CMainFrame::OnUpdateStopRecording(CCmdUI* pCmdUI) { pCmdUI->Enable(TheSound().m_bRecording && IsLive()); }
 void CMainFrame::OnUpdateLive(CCmdUI* pCmdUI) { pCmdUI->Enable(IsLive()); }

@@ -121,12 +121,24 @@ protected:
 private:
     void UpdateStatusPanes();
     void StopEngineThread();
+    // Opens the sounder's port (COM1) and starts it sounding; false, silently, when it cannot.
+    bool OpenSounderPort();
+    // Opens the ports of the devices that went away and are back; the others wait for the next try.
+    void ReopenLostPorts();
 
     CStatusBar m_wndStatusBar;
     CTrueColorToolBar m_wndToolBar;
     CSetDisturb* m_pDisturbDlg = nullptr;
     int m_nFlushTicks = 0;
     bool m_bIniLoaded = false;
-    // When the main program's window last got a depth (steady clock, ms; set on the processing thread).
+    // When the main program's window last took a depth, and last took one into a line it records
+    // (steady clock, ms; set on the processing thread).
     std::atomic<std::int64_t> m_nLastTelegramToMain {std::numeric_limits<std::int64_t>::min() / 2};
+    std::atomic<std::int64_t> m_nLastTelegramToLine {std::numeric_limits<std::int64_t>::min() / 2};
+    // Devices that went away and are tried again every second until they are back: the sounder,
+    // and the depth output on its port and baud rate.
+    bool m_bSounderAwaited = false;
+    bool m_bOutputAwaited = false;
+    UINT m_nAwaitedOutPort = 0;
+    UINT m_nAwaitedOutBaud = 0;
 };

@@ -35,6 +35,11 @@ void CSerialPort::StopThread() {
     m_hThread = nullptr;
 }
 
+void CSerialPort::ReportUnlessGone(const char* step) {
+    // A device that went away fails every read and write; the event wait tells the owner once.
+    if (GetLastError() != ERROR_GEN_FAILURE) ProcessErrorMessage(step);
+}
+
 void CSerialPort::ProcessErrorMessage(const char* step) {
     DWORD code = GetLastError();
     char text[512];
@@ -210,11 +215,11 @@ void CSerialPort::ReceiveChar() {
                                                                     : static_cast<DWORD>(kRingSize));
             if (!ReadFile(m_hPort, into, want, &got, &m_overlapped)) {
                 if (GetLastError() != ERROR_IO_PENDING) {
-                    ProcessErrorMessage("ReadFile()");
+                    ReportUnlessGone("ReadFile()");
                     return;
                 }
                 if (!GetOverlappedResult(m_hPort, &m_overlapped, &got, TRUE)) {
-                    ProcessErrorMessage("GetOverlappedResults() in ReadFile()");
+                    ReportUnlessGone("GetOverlappedResults() in ReadFile()");
                     return;
                 }
             }
@@ -236,10 +241,10 @@ void CSerialPort::WriteChar() {
     DWORD sent = 0;
     if (!WriteFile(m_hPort, m_writeBuf.data(), static_cast<DWORD>(m_nWriteLen), &sent, &m_writeOverlapped)) {
         if (GetLastError() != ERROR_IO_PENDING) {
-            ProcessErrorMessage("WriteFile()");
+            ReportUnlessGone("WriteFile()");
             return;
         }
         if (!GetOverlappedResult(m_hPort, &m_writeOverlapped, &sent, TRUE))
-            ProcessErrorMessage("GetOverlappedResults() in WriteFile()");
+            ReportUnlessGone("GetOverlappedResults() in WriteFile()");
     }
 }

@@ -66,6 +66,7 @@ private:
     void ReceiveChar();
     void WriteChar();
     void ProcessErrorMessage(const char* step);
+    void ReportUnlessGone(const char* step);
     void StopThread();
 
     std::mutex m_lock;  // port handle, overlapped records, ring head while reading, a write in progress

@@ -23,6 +23,8 @@ public:
     // (nobody reading) are dropped, as on a line nobody listens to.
     void Run(double pingsPerSecond, long maxPings = -1);
     void Stop() { m_stop = true; }
+    // Run may run again after a Stop.
+    void Resume() { m_stop = false; }
     // The sounder goes away, as one unplugged: the terminal is closed (not while Run runs).
     void Unplug();
     // Frames written whole / dropped.

@@ -15,11 +15,18 @@ namespace {
 EchoSimPty* g_runner = nullptr;
 EchoSimulator* g_sim = nullptr;
 volatile std::sig_atomic_t g_markRequested = 0;
+volatile std::sig_atomic_t g_unplugRequested = 0;
 
+volatile std::sig_atomic_t g_stopRequested = 0;
 void OnStop(int) {
+    g_stopRequested = 1;
     if (g_runner) g_runner->Stop();
 }
 void OnMark(int) { g_markRequested = 1; }
+void OnUnplug(int) {
+    g_unplugRequested = 1;
+    if (g_runner) g_runner->Stop();  // the running slice ends, so the line can be taken away
+}
 
 void Usage() {
     std::fprintf(stderr,
@@ -36,13 +43,16 @@ void Usage() {
         "  --rate N         pings per second (default 10)\n"
         "  --count N        stop after N pings (default: run until interrupted)\n"
         "  --seed N         noise seed (default 1)\n"
-        "  --link PATH      also make PATH a symbolic link to the terminal\n");
+        "  --link PATH      also make PATH a symbolic link to the terminal\n"
+        "  --down S         on SIGUSR2 the sounder is unplugged: the terminal closes (the reader\n"
+        "                   sees the line hang up) and a new one is made on the same --link S seconds\n"
+        "                   later (default 10)\n");
 }
 }  // namespace
 
 int main(int argc, char** argv) {
     EchoSimSettings s;
-    double rate = 10;
+    double rate = 10, down = 10;
     long count = -1;
     std::string link;
     for (int i = 1; i < argc; ++i) {
@@ -69,6 +79,7 @@ int main(int argc, char** argv) {
         else if (a == "--count") count = std::atol(v);
         else if (a == "--seed") s.seed = static_cast<unsigned>(std::atol(v));
         else if (a == "--link") link = v;
+        else if (a == "--down") down = std::atof(v);
         else {
             Usage();
             return 2;
@@ -98,6 +109,7 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnStop);
     std::signal(SIGTERM, OnStop);
     std::signal(SIGUSR1, OnMark);
+    std::signal(SIGUSR2, OnUnplug);
     // Run in short slices so a mark request from the signal handler reaches the generator.
     long sent = 0;
     while (count < 0 || sent < count) {
@@ -109,6 +121,22 @@ int main(int argc, char** argv) {
         long before = runner.FramesSent() + runner.FramesDropped();
         runner.Run(rate, before + slice);
         sent = runner.FramesSent() + runner.FramesDropped();
+        if (g_unplugRequested) {
+            // Unplugged: the line hangs up, and comes back as a new terminal on the same link.
+            g_unplugRequested = 0;
+            runner.Unplug();
+            if (!link.empty()) ::unlink(link.c_str());
+            std::fprintf(stderr, "sounder_sim: unplugged\n");
+            for (double slept = 0; slept < down && !g_stopRequested; slept += 0.1) ::usleep(100000);
+            if (g_stopRequested) break;
+            if (!runner.Open() || (!link.empty() && ::symlink(runner.SlavePath().c_str(), link.c_str()) != 0)) {
+                std::perror("sounder_sim: plugging in again");
+                return 1;
+            }
+            std::fprintf(stderr, "sounder_sim: plugged %s\n", runner.SlavePath().c_str());
+            runner.Resume();
+            continue;
+        }
         if (sent == before) break;  // stopped by a signal
     }
     if (!link.empty()) ::unlink(link.c_str());

@@ -101,6 +101,15 @@ live_new_project() {
   live_click $((X + 225)) $((Y + 185))
 }
 
+# live_dismiss_sounder_note: the echo-sounder program's message box answered with Enter.
+live_dismiss_sounder_note() {
+  local w
+  for w in $(xdotool search --name '^Sounder$' 2>/dev/null); do
+    xdotool windowactivate --sync "$w" key Return 2>/dev/null
+  done
+  sleep 0.5
+}
+
 # live_measure_with_sounder: Work mode > Measurement mode; Work mode > Open sounder software, and
 # there Control > Connect; back in the main program.
 live_measure_with_sounder() {

@@ -17,8 +17,9 @@
 // simulated boat's own position (its track vertex there), a row without a current depth a capture
 // position; the office tools must leave both out. --clock-depth: a row's depth may also be the time
 // of day it was measured at, in seconds modulo 10000 (clock_sounder.py); a sounded row whose such
-// depth is more than the limit older than the row is stale. --silence FROM,TO (seconds of day): the
-// bottom's depth of a sounded row recorded from FROM plus the limit to TO is stale. Any stale row
+// depth is more than the limit older than the row is stale. --silence FROM,TO (seconds of day, as
+// often as the bottom fell silent): the bottom's depth of a sounded row recorded from FROM plus the
+// limit to TO is stale. Any stale row
 // fails. The last line before PASS or FAIL counts the rows: "rows: N sounded, N marked, N demo, N
 // stale, N timed" (timed: sounded rows whose depth is a time of day).
 #include "AngleText.h"
@@ -29,6 +30,7 @@
 #include "ProjectCoordinates.h"
 #include "ScatterFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -95,14 +97,17 @@ double SecondsOfDay(const CString& time) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args;
-    std::string b0 = "0", l0 = "177", scale = "1", e0 = "500000", gridPath, trackPath, silence;
+    std::string b0 = "0", l0 = "177", scale = "1", e0 = "500000", gridPath, trackPath;
+    std::vector<std::pair<double, double>> silences;  // seconds of the day the bottom was silent
     bool skips = false, loop = false, clockDepth = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         std::string* value = a == "--b0" ? &b0 : a == "--l0" ? &l0 : a == "--k" ? &scale : a == "--e0" ? &e0
-                           : a == "--grid" ? &gridPath : a == "--track" ? &trackPath
-                           : a == "--silence" ? &silence : nullptr;
+                           : a == "--grid" ? &gridPath : a == "--track" ? &trackPath : nullptr;
+        double from = 0, to = 0;
         if (value && i + 1 < argc) *value = argv[++i];
+        else if (a == "--silence" && i + 1 < argc && std::sscanf(argv[++i], "%lf,%lf", &from, &to) == 2)
+            silences.emplace_back(from, to);
         else if (a == "--skips") skips = true;
         else if (a == "--clock-depth") clockDepth = true;
         else if (a == "--loop") loop = true;
@@ -116,8 +121,6 @@ int main(int argc, char** argv) {
     }
     const std::string depPath = args[0], capturePath = args[1];
     const double depth = std::atof(args[2].c_str()), tolerance = args.size() > 3 ? std::atof(args[3].c_str()) : 0.02;
-    double silentFrom = -1, silentTo = -1;
-    if (!silence.empty() && std::sscanf(silence.c_str(), "%lf,%lf", &silentFrom, &silentTo) != 2) silentFrom = silentTo = -1;
     // A depth is current for two seconds after it was measured (the sounders here send several a
     // second); a fix line's time is whole seconds, and the telegram's way takes a moment.
     const double limit = 2.0, slack = 0.3;
@@ -206,7 +209,8 @@ int main(int argc, char** argv) {
         const double s = std::atof(r.depth), t = SecondsOfDay(r.time);
         if (std::fabs(s - depth) <= tolerance) {
             // The echo-sounder program's bottom: stale when recorded well into its silence.
-            if (silentFrom >= 0 && t >= silentFrom + limit + 1 && t <= silentTo) {
+            const auto silent = [&](const std::pair<double, double>& w) { return t >= w.first + limit + 1 && t <= w.second; };
+            if (std::any_of(silences.begin(), silences.end(), silent)) {
                 ++stale;
                 Fail(where + "S" + std::string(r.depth.GetString()) + " at " + r.time.GetString() +
                      " while the echo-sounder program was silent");

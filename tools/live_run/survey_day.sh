@@ -12,6 +12,9 @@
 #   line D3 started with F1 after the work mode menu was closed with Escape, the chart clicked at
 #     its start, a menu opened and closed again with a second click on its title, stopped with F3;
 #   line D4 started with F1, the chart clicked, stopped with the tool bar's Stop record button;
+#   line D5 started with F1, Project > Open project (Ctrl+O) tried while it records (refused with
+#     "Please stop record"), the receiver unplugged mid-line (the replay's terminal closed and made
+#     again on the same path 10 s later), then both sounders likewise, stopped with F3;
 #   the chart exported as DXF (Draw > Image interaction).
 # Then every line is checked with live_check: its fix lines are the capture's positions in order
 # (demo rows the simulated boat's own), every row's depth measured within its limit before it or
@@ -25,7 +28,10 @@
 # SHOT_DIR, when given, receives screenshots: the information bar after the settings changed
 # (day-<lang>-settings.png), while the sounders are silent (day-<lang>-silent.png) and after they
 # are back (day-<lang>-sounding.png), in demo mode (day-<lang>-demo.png), a second after measurement
-# mode is chosen again mid-line (day-<lang>-after-demo.png) and the export's note
+# mode is chosen again mid-line (day-<lang>-after-demo.png), the refused Open project
+# (day-<lang>-open-refused.png), the notes of the receiver and the sounders that went away
+# (day-<lang>-receiver-lost.png, day-<lang>-sounder-lost.png), the echo-sounder program once its
+# sounder is back (day-<lang>-sounder-back.png) and the export's note
 # (day-<lang>-export.png). Runs a copy of BUILD_DIR/bin. Needs xvfb-run, xdotool,
 # openbox, python3 and proj.
 set -u
@@ -91,6 +97,24 @@ if [ "${1:-}" = --steps ]; then
   live_click 800 300; sleep 2
   live_click $STOP_X 49; sleep 1
 
+  # Line D5: Open project while it records (refused), then the receiver and both sounders each
+  # unplugged for 10 s; the line records on by itself once each is back, its rows without a depth
+  # marked meanwhile.
+  line D5; sleep 4
+  key ctrl+o; sleep 1; shot open-refused; key Return
+  sleep 3
+  kill -USR2 "$REPLAY_PID"; sleep 3; shot receiver-lost
+  live_activate Altmere; key Return
+  sleep 12
+  from=$(sod)
+  kill -USR2 "$SIM_PID" "$CLOCK_PID"; sleep 3; shot sounder-lost
+  live_dismiss_sounder_note
+  live_activate Altmere; key Return
+  echo "$from,$((from + 10))" >> "$WORK/silence.txt"   # back after the simulators' 10 s
+  sleep 12
+  live_activate Fennick; shot sounder-back; live_activate Altmere
+  key F3; sleep 1
+
   # Draw > Image interaction: the chart as DXF, and the note of what was written.
   key alt+d; key Up Return; sleep 0.5
   xdotool type --delay 10 "$WORK/day.dxf"; key Return; sleep 1
@@ -134,11 +158,12 @@ live_clock_sounder
 SIM_PID=$sim CLOCK_PID=$clock
 live_places "$LANGUAGE"
 export WORK SHOTS B0 L0 TAB2 TAB3 OTHER_TAB STOP_X SIM_PID CLOCK_PID
+export REPLAY_PID=$replay
 xvfb-run -a -s "-screen 0 ${SCREEN}x24 -fbdir $WORK/fb" "$0" --steps 9>&9
 exec 9>&-
 if [ -n "$SHOTS" ]; then
   tag=$([ "$LANGUAGE" = 1 ] && echo en || echo zh)
-  for s in settings silent sounding demo after-demo export; do
+  for s in settings silent sounding demo after-demo open-refused receiver-lost sounder-lost sounder-back export; do
     [ -f "$WORK/$s.xwd" ] && python3 "$HERE/../screenshot/xwd2png.py" "$WORK/$s.xwd" "$SHOTS/day-$tag-$s.png"
   done
 fi
@@ -174,8 +199,11 @@ EOF
 
 status=0
 : > "$WORK/grid.txt"
-SILENCE=$(cat "$WORK/silence.txt" 2>/dev/null)
-[ -n "$SILENCE" ] && echo "sounders silent from $SILENCE (seconds of the day)"
+SILENCE=()
+while read -r spell; do
+  SILENCE+=(--silence "$spell")
+  echo "sounders silent from $spell (seconds of the day)"
+done < <(cat "$WORK/silence.txt" 2>/dev/null)
 printf '%-4s %9s %8s %8s %6s %7s %5s %6s  %s\n' line "fix lines" vertices current timed marked demo stale live_check
 k=0
 for dep in "$WORK"/bin/Project/day/D*.dep; do
@@ -183,7 +211,7 @@ for dep in "$WORK"/bin/Project/day/D*.dep; do
   name=$(basename "$dep"); name=${name%%-*}
   [ -f "$WORK/track-$k.txt" ] || : > "$WORK/track-$k.txt"
   "$BUILD/tools/live_check" --b0 "$B0" --l0 "$L0" --k 0.9996 --e0 500000 --skips --loop --clock-depth \
-    ${SILENCE:+--silence "$SILENCE"} --grid "$WORK/grid-$k.txt" --track "$WORK/track-$k.txt" \
+    "${SILENCE[@]}" --grid "$WORK/grid-$k.txt" --track "$WORK/track-$k.txt" \
     "$dep" "$CAPTURE" $DEPTH > "$WORK/check-$k.txt"
   result=$?
   [ $result -ne 0 ] && status=1
@@ -193,7 +221,7 @@ for dep in "$WORK"/bin/Project/day/D*.dep; do
   [ $result -ne 0 ] && sed 's/^/     /' "$WORK/check-$k.txt" | head -25
   awk -v n="$name" '{ print $0, n }' "$WORK/grid-$k.txt" >> "$WORK/grid.txt"
 done
-[ $k -eq 4 ] || { echo "FAIL: $k record files, four lines were recorded"; status=1; }
+[ $k -eq 5 ] || { echo "FAIL: $k record files, five lines were recorded"; status=1; }
 
 # Every grid position of the office tools and of the tracks against PROJ.
 PROJ_DEF="+proj=tmerc +lat_0=$B0 +lon_0=$L0 +k_0=0.9996 +x_0=500000 +y_0=0 +ellps=WGS84"

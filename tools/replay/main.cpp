@@ -17,7 +17,9 @@
 namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
+volatile std::sig_atomic_t g_unplug = 0;
 void OnStop(int) { g_stop = 1; }
+void OnUnplug(int) { g_unplug = 1; }
 
 void Usage() {
     std::fprintf(stderr,
@@ -29,7 +31,10 @@ void Usage() {
         "  --loop         start again at the end (default: stop at the end)\n"
         "  --link PATH    also make PATH a symbolic link to the terminal\n"
         "  --wait         wait for Enter before sending (time to start the program)\n"
-        "  --hold         at the end keep the terminal open until interrupted\n");
+        "  --hold         at the end keep the terminal open until interrupted\n"
+        "  --down S       on SIGUSR2 the device is unplugged: the terminal closes (the reader sees\n"
+        "                 the line hang up) and a new one is made on the same --link S seconds\n"
+        "                 later (default 10); the capture goes on where it was\n");
 }
 
 bool ReadAll(const char* path, std::vector<char>& out) {
@@ -65,10 +70,32 @@ bool WriteAll(int fd, const char* p, size_t n) {
     return true;
 }
 
+// A new pseudo-terminal in raw mode with its slave held open, linked from `link` when given; false
+// when the system gives none.
+bool OpenTerminal(int& master, int& slave, char* name, size_t size, const std::string& link) {
+    master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0 || ::ptsname_r(master, name, size) != 0) {
+        std::fprintf(stderr, "log_replay: no pseudo-terminal: %s\n", std::strerror(errno));
+        return false;
+    }
+    // Raw line on the program's side; the slave stays open here so the line never hangs up.
+    slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios t{};
+    if (slave >= 0 && ::tcgetattr(slave, &t) == 0) {
+        ::cfmakeraw(&t);
+        ::tcsetattr(slave, TCSANOW, &t);
+    }
+    if (!link.empty()) {
+        ::unlink(link.c_str());
+        if (::symlink(name, link.c_str()) != 0) std::fprintf(stderr, "log_replay: cannot link %s\n", link.c_str());
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    double baud = 9600, lines = 0, chunkBytes = 0;
+    double baud = 9600, lines = 0, chunkBytes = 0, down = 10;
     bool loop = false, wait = false, hold = false;
     std::string link, capture;
     for (int i = 1; i < argc; ++i) {
@@ -82,11 +109,13 @@ int main(int argc, char** argv) {
             wait = true;
         } else if (a == "--hold") {
             hold = true;
-        } else if ((a == "--baud" || a == "--lines" || a == "--link" || a == "--chunk") && i + 1 < argc) {
+        } else if ((a == "--baud" || a == "--lines" || a == "--link" || a == "--chunk" || a == "--down") &&
+                   i + 1 < argc) {
             const char* v = argv[++i];
             if (a == "--baud") baud = std::atof(v);
             else if (a == "--lines") lines = std::atof(v);
             else if (a == "--chunk") chunkBytes = std::atof(v);
+            else if (a == "--down") down = std::atof(v);
             else link = v;
         } else if (!a.empty() && a[0] != '-' && capture.empty()) {
             capture = a;
@@ -95,7 +124,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (capture.empty() || baud <= 0 || lines < 0 || chunkBytes < 0) {
+    if (capture.empty() || baud <= 0 || lines < 0 || chunkBytes < 0 || down < 0) {
         Usage();
         return 2;
     }
@@ -104,27 +133,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "log_replay: cannot read %s\n", capture.c_str());
         return 1;
     }
-    int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    int master = -1, slave = -1;
     char name[256] = {};
-    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0 || ::ptsname_r(master, name, sizeof name) != 0) {
-        std::fprintf(stderr, "log_replay: no pseudo-terminal: %s\n", std::strerror(errno));
-        return 1;
-    }
-    // Raw line on the program's side; the slave stays open here so the line never hangs up.
-    int slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-    termios t{};
-    if (slave >= 0 && ::tcgetattr(slave, &t) == 0) {
-        ::cfmakeraw(&t);
-        ::tcsetattr(slave, TCSANOW, &t);
-    }
-    if (!link.empty()) {
-        ::unlink(link.c_str());
-        if (::symlink(name, link.c_str()) != 0) std::fprintf(stderr, "log_replay: cannot link %s\n", link.c_str());
-    }
+    if (!OpenTerminal(master, slave, name, sizeof name, link)) return 1;
     std::printf("%s\n", name);
     std::fflush(stdout);
     std::signal(SIGINT, OnStop);
     std::signal(SIGTERM, OnStop);
+    std::signal(SIGUSR2, OnUnplug);
     if (wait) {
         std::fprintf(stderr, "press Enter to start\n");
         std::getchar();
@@ -135,6 +151,18 @@ int main(int argc, char** argv) {
     do {
         size_t pos = 0;
         while (pos < data.size() && !g_stop) {
+            if (g_unplug) {
+                // Unplugged: the line hangs up, and comes back as a new terminal on the same link.
+                g_unplug = 0;
+                if (!link.empty()) ::unlink(link.c_str());
+                if (slave >= 0) ::close(slave);
+                ::close(master);
+                std::fprintf(stderr, "unplugged\n");
+                Sleep(down);
+                if (g_stop || !OpenTerminal(master, slave, name, sizeof name, link)) return g_stop ? 0 : 1;
+                std::fprintf(stderr, "plugged %s\n", name);
+                clock_gettime(CLOCK_MONOTONIC, &due);
+            }
             size_t end = pos;
             double pause = 0;
             if (lines > 0) {

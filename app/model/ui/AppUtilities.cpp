@@ -12,6 +12,14 @@ CString LoadResString(UINT id) {
     return CString(buffer);
 }
 
+CString JoinWords(const CString& first, const CString& second) {
+    const auto space = [](char c) { return c == ' ' || c == '\n' || c == '\t'; };
+    if (theApp.m_nLanguage != 1 || first.IsEmpty() || second.IsEmpty() || space(first.Right(1)[0]) ||
+        space(second[0]))
+        return first + second;
+    return first + " " + second;
+}
+
 namespace {
 
 int StartInFolder(HWND browser, UINT message, LPARAM, LPARAM folder) {

@@ -16,6 +16,11 @@ int MessageBoxById(HWND owner, UINT nID, UINT nType);
 // English is chosen); empty for an id without text.
 CString LoadResString(UINT id);
 
+// Two parts of a message joined, such as a file name and the text about it: in English they are
+// words of one sentence and get a space between them (unless one is there); Chinese runs them
+// together.
+CString JoinWords(const CString& first, const CString& second);
+
 // The system folder browser, started in startFolder when one is given; the chosen folder, or
 // empty when cancelled.
 CString BrowseForFolder(HWND owner, const CString& startFolder = CString());

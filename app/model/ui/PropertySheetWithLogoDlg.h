@@ -4,6 +4,8 @@
 
 #include "PlatformUi.h"
 
+#include <functional>
+
 class CPropertySheetWithLogoDlg : public CPropertySheet {
 public:
     explicit CPropertySheetWithLogoDlg(UINT nIDCaption, CWnd* pParentWnd = nullptr, UINT iSelectPage = 0);
@@ -17,7 +19,14 @@ public:
 
     BOOL OnInitDialog() override;
 
+    // What the sheet's opener does with the pages' values after OK, run after Apply as well, so
+    // that Apply takes effect without closing the sheet.
+    std::function<void()> m_fnApplied;
+
 protected:
+    void OnApplied() override {
+        if (m_fnApplied) m_fnApplied();
+    }
     CFont m_fontLogo;
     CString m_strLogo;
 

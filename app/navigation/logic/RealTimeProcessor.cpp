@@ -133,6 +133,8 @@ BOOL RealTimeProcessor::ProcessSecondGps(const CString& sentence, bool keep) {
         default: return FALSE;
     }
     if (!keep) return TRUE;
+    m_lastSecondGga = fix;
+    m_bHaveSecond = true;
     const XYH grid = GgaGrid(fix);
     g_GpsFix2.dLatitude = fix.dLatNmea;
     g_GpsFix2.dLongitude = fix.dLonNmea;
@@ -305,6 +307,34 @@ void TakeDemoPosition(double north, double east) {
     };
     nmea(wgs84.B, 2, g_strLatitude, g_dLatNmea);
     nmea(wgs84.L, 3, g_strLongitude, g_dLonNmea);
+}
+
+void RealTimeProcessor::RegridLastFix() {
+    if (!m_bHavePrevious) return;
+    const XYH grid = GgaGrid(m_lastGga);
+    const double x = grid.x + g_ReviseParams.dFixedDx;
+    const double y = grid.y + g_ReviseParams.dFixedDy;
+    m_dPrevX = x;
+    m_dPrevY = y;
+    m_nSpeedCounter = 0;  // a speed window never spans two grids
+    if (g_nGpsWork == 3) {
+        g_GpsFix1.dX = x;
+        g_GpsFix1.dY = y;
+        g_GpsFix1.dH = grid.h;
+        if (m_bHaveSecond) {
+            const XYH second = GgaGrid(m_lastSecondGga);
+            g_GpsFix2.dX = second.x + g_ReviseParams.dFixedDx;
+            g_GpsFix2.dY = second.y + g_ReviseParams.dFixedDy;
+            g_GpsFix2.dH = second.h;
+        }
+        ComputeTargetPoint1(x, y, g_GpsFix2.dX, g_GpsFix2.dY, &g_dPosX, &g_dPosY);
+    } else {
+        const double h = g_dHeading * kPi / 180.0;
+        const double dx = g_ReviseParams.dAntennaDx, dy = g_ReviseParams.dAntennaDy;
+        g_dPosX = x + dy * std::cos(h) - dx * std::sin(h);
+        g_dPosY = y + dx * std::cos(h) + dy * std::sin(h);
+    }
+    g_dSurfaceH = grid.h - g_ReviseParams.dAntennaHeight;
 }
 
 double SpeedInUnit(double metresPerSecond, int unit) {

@@ -49,6 +49,10 @@ public:
     // Forgets the position and what is derived from it (after demo mode moved the boat elsewhere):
     // until the next GGA there is no position, and the course and the speed start afresh from it.
     void ForgetPosition();
+    // The project's grid changed (another project, another coordinate system): the last fix is
+    // placed in the new grid at once, as the next fix would be, and the course and speed start
+    // afresh from it rather than from a position of the old grid.
+    void RegridLastFix();
 
     // The three settings below as "Other settings" gives them on OK: they act from the next fix
     // on, and the speed shown so far is given in the new unit at once.
@@ -66,6 +70,8 @@ private:
 
     NavTrackSink* m_pTrack = nullptr;
     GgaFix m_lastGga;
+    GgaFix m_lastSecondGga;  // the second antenna's, in double-GPS work
+    bool m_bHaveSecond = false;
     bool m_bHavePrevious = false;
     double m_dPrevX = 0.0, m_dPrevY = 0.0;  // where the course was last taken, after the fixed shift
     double m_dCourse = 0.0;

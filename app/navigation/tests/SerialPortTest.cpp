@@ -29,8 +29,13 @@ public:
     size_t announced = 0;  // sum of the messages' byte counts
     size_t drained = 0;
     std::vector<LPARAM> portNumbers;
+    std::vector<WPARAM> lost;  // the port objects whose device went away
 
 protected:
+    LRESULT OnDeviceLost(WPARAM object, LPARAM) {
+        lost.push_back(object);
+        return 0;
+    }
     LRESULT OnSerialData(WPARAM count, LPARAM portNumber) {
         announced += count;
         portNumbers.push_back(portNumber);
@@ -47,6 +52,7 @@ protected:
 
 BEGIN_MESSAGE_MAP(PortOwner, CWnd)
 ON_MESSAGE(WM_SERIAL_DATA_ARRIVED, &PortOwner::OnSerialData)
+ON_MESSAGE(WM_SERIAL_DEVICE_LOST, &PortOwner::OnDeviceLost)
 END_MESSAGE_MAP()
 
 class Pty {
@@ -226,7 +232,7 @@ TEST_F(SerialPortTest, ASuspendedPortIsDeletedWithoutWaitingForever) {
     EXPECT_TRUE(reopened.InitPort(&m_owner, 7, 9600, 'N', 8, 1, EV_RXCHAR | EV_CTS, 512));
 }
 
-TEST_F(SerialPortTest, ADeviceThatGoesAwayIsReportedOnceAndThePortOpensAgain) {
+TEST_F(SerialPortTest, ADeviceThatGoesAwayIsAnnouncedOnceWithoutABoxAndThePortOpensAgain) {
     // COM6 is a link to the device, so that the same port number reaches a new device later.
     const std::string link = m_dir.file("ttyGPS");
     std::filesystem::create_symlink(m_line.Slave(), link);
@@ -239,13 +245,13 @@ TEST_F(SerialPortTest, ADeviceThatGoesAwayIsReportedOnceAndThePortOpensAgain) {
     ASSERT_TRUE(platform::test::PumpUntil([&] { return m_owner.records.size() == 1; }, 5000));
 
     m_line.Close();  // unplugged in the middle of the survey
-    ASSERT_TRUE(platform::test::PumpUntil([&] { return !platform::test::MessageBoxes().empty(); }, 5000));
-    platform::test::Pump(600);  // a retry every 100 ms would have shown more boxes by now
-    ASSERT_EQ(platform::test::MessageBoxes().size(), 1u);
-    EXPECT_NE(platform::test::MessageBoxes()[0].text.Find("WaitCommEvent()"), -1);
-    EXPECT_NE(platform::test::MessageBoxes()[0].text.Find("Port: 6\n"), -1);
+    // The owner hears of it once, and says so in its own words: the port shows no box of its own.
+    ASSERT_TRUE(platform::test::PumpUntil([&] { return !m_owner.lost.empty(); }, 5000));
     port.WriteToPort("$GPGGA,lost\r\n", 13);  // writing to the lost device neither hangs nor crashes
-    platform::test::Pump(100);
+    platform::test::Pump(600);
+    EXPECT_EQ(m_owner.lost, std::vector<WPARAM>{reinterpret_cast<WPARAM>(&port)});
+    EXPECT_TRUE(port.DeviceLost());
+    EXPECT_TRUE(platform::test::MessageBoxes().empty());
 
     // Plugged in again: opening the port on the same object works without a restart.
     Pty again;
@@ -255,7 +261,8 @@ TEST_F(SerialPortTest, ADeviceThatGoesAwayIsReportedOnceAndThePortOpensAgain) {
     ASSERT_TRUE(port.InitPort(&m_owner, 6, 115200, 'N', 8, 1, EV_RXCHAR | EV_CTS, 512));
     ASSERT_TRUE(port.StartMonitoring());
     ASSERT_TRUE(again.Write("$GPZDA,2\r\n"));
+    EXPECT_FALSE(port.DeviceLost());
     ASSERT_TRUE(platform::test::PumpUntil([&] { return m_owner.records.size() == 2; }, 5000));
     EXPECT_EQ(m_owner.records.back(), "$GPZDA,2\r\n");
-    EXPECT_EQ(platform::test::MessageBoxes().size(), 1u);
+    EXPECT_TRUE(platform::test::MessageBoxes().empty());
 }

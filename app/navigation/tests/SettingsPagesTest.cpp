@@ -628,9 +628,18 @@ TEST_F(SettingsPagesTest, EnglishPagesAndDialogsComeFromTheResourceLibrary) {
         d.Cancel();
     });
     sheet.DoModal();
+    // A message of a text and the name it speaks of keeps the two words apart.
+    CFormatSoundPage sounder;
+    CPropertySheet formats(IDS_DATA_FORMAT);
+    formats.AddPage(&sounder);
+    QueueDialogScript([](DialogDriver& d) { d.Cancel(); });
+    formats.DoModal();
+    ASSERT_FALSE(platform::test::MessageBoxes().empty());
+    const CString missing = platform::test::MessageBoxes().back().text;
     theApp.m_nLanguage = 0;
     AfxSetResourceHandle(AfxGetInstanceHandle());
     FreeLibrary(library);
+    EXPECT_EQ(missing, CString("Can't open device configuration file ") + theApp.m_strSoundFmtFile);
     EXPECT_EQ(caption, "Attitude Determination System COM monitor :: COM2");
     EXPECT_EQ(directions, (std::vector<CString>{"Receive data from network", "Send data from network"}));
     EXPECT_EQ(note, "Adapt to positioning instrument which can output NMEA-0183 format data ");

@@ -342,18 +342,12 @@ TEST_F(LiveSurveyTest, OutputAndBackupTimersCountTheirTicks) {
     int sent = 0, saved = 0;
     live.m_fnSendOutputSentence = [&] { ++sent; };
     live.m_fnSaveDocument = [&] { ++saved; };
+    // The first sentence at tick n+1, then every n ticks.
     g_nOutputInterval = 3;
-    for (int i = 0; i < 10; ++i) live.OnTimer(kOutputTimerId);
-    EXPECT_EQ(sent, 0);  // the output switch is off
-    live.m_bOutputOn = 1;
-    // Ticks 10, 13, 16 ... would send; restart the count to see the first at tick n+1.
-    LiveSurvey fresh(view, modes, processor);
-    fresh.m_fnSendOutputSentence = [&] { ++sent; };
-    fresh.m_bOutputOn = 1;
     std::vector<int> at;
     for (int i = 1; i <= 10; ++i) {
         const int before = sent;
-        fresh.OnTimer(kOutputTimerId);
+        live.OnTimer(kOutputTimerId);
         if (sent > before) at.push_back(i);
     }
     EXPECT_EQ(at, (std::vector<int>{4, 7, 10}));
@@ -361,7 +355,7 @@ TEST_F(LiveSurveyTest, OutputAndBackupTimersCountTheirTicks) {
     at.clear();
     for (int i = 1; i <= 3; ++i) {
         const int before = sent;
-        fresh.OnTimer(kOutputTimerId);
+        live.OnTimer(kOutputTimerId);
         if (sent > before) at.push_back(i);
     }
     EXPECT_EQ(at.size(), 3u);

@@ -238,10 +238,6 @@ TEST_F(LiveViewTest, NavigationCommandsOpenTheirDialogsAndDataOutputSwitches) {
     EXPECT_EQ(opened.size(), 5u);
     // Stop navigation and the navigation information settings wait for navigation.
     EXPECT_FALSE(platform::test::ChooseMenuItem(m_frame, kIdStopNavigation));
-
-    EXPECT_EQ(m_view->m_live.m_bOutputOn, 0);
-    m_frame->SendMessage(WM_COMMAND, kIdDataOutput, 0);
-    EXPECT_EQ(m_view->m_live.m_bOutputOn, 1);
 }
 
 // The depth-file shift from the menu while the line is recorded: the file the recorder writes is

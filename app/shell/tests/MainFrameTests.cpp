@@ -815,7 +815,7 @@ TEST_F(MainFrameTest, APortPluggedInAfterTheStartIsOfferedWhenAPortDialogOpens) 
     }
 }
 
-TEST_F(MainFrameTest, DoubleGpsWorkTakesTwoReceiversAndEndingItClosesEveryPort) {
+TEST_F(MainFrameTest, DoubleGpsWorkTakesTwoReceiversAndEndingItKeepsTheMainAntennaAsTheReceiver) {
     Pty line5, line6, line3;
     MapPort(5, line5.Slave());
     MapPort(6, line6.Slave());
@@ -845,12 +845,14 @@ TEST_F(MainFrameTest, DoubleGpsWorkTakesTwoReceiversAndEndingItClosesEveryPort) 
     EXPECT_EQ(frame->m_nMainAntenna, 1);
     EXPECT_EQ(frame->m_nGpsPort, 6);
     EXPECT_EQ(frame->m_nPosePort, 5);
-    EXPECT_EQ(frame->m_nPortMask, kPortGps | kPortPose);
+    // The sounder stays as it was: enabled and open.
+    CSerialPort* sounder = frame->m_pSounderPort;
+    EXPECT_EQ(frame->m_nPortMask, kPortGps | kPortSounder | kPortPose);
     EXPECT_EQ(g_nHeadingMode, 2);
     EXPECT_DOUBLE_EQ(g_DoubleGpsGeometry.GPSX1, -2.0);
     EXPECT_NE(frame->m_pGpsPort, nullptr);
     EXPECT_NE(frame->m_pPosePort, nullptr);
-    EXPECT_EQ(frame->m_pSounderPort, nullptr);
+    EXPECT_NE(sounder, nullptr);
 
     platform::test::QueueDialogScript([&](platform::test::DialogDriver& d) {
         auto* sheet = dynamic_cast<CPropertySheet*>(d.Dialog());
@@ -859,12 +861,16 @@ TEST_F(MainFrameTest, DoubleGpsWorkTakesTwoReceiversAndEndingItClosesEveryPort) 
         d.Ok();
     });
     ASSERT_TRUE(platform::test::ChooseMenuItem(frame, ID_SET_DOUBLEGPS));
+    // Single-receiver work on the main antenna's port, with the devices enabled before (no
+    // attitude sensor): the sounder never closed.
     EXPECT_EQ(frame->m_nGpsWork, 0);
     EXPECT_EQ(g_nHeadingMode, 0);
-    EXPECT_EQ(frame->m_nPortMask, 0);
-    EXPECT_EQ(frame->m_pGpsPort, nullptr);
+    EXPECT_EQ(frame->m_nPortMask, kPortGps | kPortSounder);
+    EXPECT_EQ(frame->m_nGpsPort, 6);
+    EXPECT_NE(frame->m_pGpsPort, nullptr);
     EXPECT_EQ(frame->m_pPosePort, nullptr);
-    EXPECT_EQ(ReadIni("DevCom Setting", "STATUS"), "0");
+    EXPECT_EQ(frame->m_pSounderPort, sounder);
+    EXPECT_EQ(ReadIni("DevCom Setting", "STATUS"), "3");
     g_nHeadingMode = 0;
 }
 

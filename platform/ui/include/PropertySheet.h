@@ -153,6 +153,9 @@ public:
     CWnd* m_pParentWnd = nullptr;
 
 protected:
+    // The Apply button applied every page; the sheet stays open.
+    virtual void OnApplied() {}
+
     afx_msg void OnClose();
     afx_msg LRESULT OnSetWizButtons(WPARAM, LPARAM);
     afx_msg LRESULT OnChanged(WPARAM, LPARAM);

@@ -407,7 +407,7 @@ void CPropertySheet::OnOkButton() {
 void CPropertySheet::OnApplyButton() {
     CPropertyPage* cur = GetPage(m_active);
     if (cur && !cur->OnKillActive()) return;
-    ApplyAll();
+    if (ApplyAll()) OnApplied();
 }
 
 void CPropertySheet::OnCancelButton() {

@@ -11,6 +11,7 @@
 #include "StaticColor.h"
 
 #include <fcntl.h>
+#include <filesystem>
 #include <tuple>
 #include <stdlib.h>
 #include <termios.h>
@@ -452,8 +453,10 @@ TEST_F(SounderDialogTest, EveryLimitTakesItsEdgeAndRefusesJustBeyondIt) {
 TEST_F(SounderDialogTest, DepthOutputDialogOpensTheChosenPortAtTheChosenBaud) {
     OutputLine line;
     ASSERT_TRUE(line.Open());
-    WritePrivateProfileString("Serial Devices", "COM3", line.SlavePath().c_str(), m_dir.file("Platform.ini").c_str());
-    const std::string path = line.SlavePath();
+    // COM3 is a link to the device, so that the same port reaches it when it is plugged in again.
+    const std::string path = m_dir.file("ttyDepthOut");
+    std::filesystem::create_symlink(line.SlavePath(), path);
+    WritePrivateProfileString("Serial Devices", "COM3", path.c_str(), m_dir.file("Platform.ini").c_str());
     QueueDialogScript([&](DialogDriver& d) {
         EXPECT_EQ(d.ComboItems(1011).size(), 8u);
         EXPECT_EQ(d.Text(1000), "打开端口");
@@ -502,8 +505,8 @@ TEST_F(SounderDialogTest, DepthOutputDialogOpensTheChosenPortAtTheChosenBaud) {
     });
     Command(ID_SET_COM);
 
-    // Open once more, and the device unplugged: one box says the port was lost and what to do, the
-    // port is closed, and the dialog offers to open it again.
+    // Open once more, and the device unplugged: one box says the port was lost and that it is opened
+    // again, and it is, at the same baud, once the device is back behind the same path.
     QueueDialogScript([](DialogDriver& d) {
         d.Click(1000);
         EXPECT_NE(g_pOutPort, nullptr);
@@ -514,18 +517,32 @@ TEST_F(SounderDialogTest, DepthOutputDialogOpensTheChosenPortAtTheChosenBaud) {
     const size_t boxes = MessageBoxes().size();
     line.Unplug();
     ASSERT_TRUE(platform::test::PumpUntil([&] { return MessageBoxes().size() > boxes; }, kThreadWaitMs));
-    platform::test::Pump(300);
+    std::filesystem::remove(path);
+    platform::test::Pump(1500);  // tried again meanwhile, without a word
     ASSERT_EQ(MessageBoxes().size(), boxes + 1);
     EXPECT_EQ(MessageBoxes().back().text,
-              "水深输出端口 COM3 已断开：设备被拔出或已关闭。请检查设备，然后在“通信设置”中重新打开端口。");
+              "水深输出端口 COM3 已断开：设备被拔出或已关闭。设备恢复后程序会自动重新打开该端口，无需操作。");
     EXPECT_EQ(g_pOutPort, nullptr);
     EXPECT_TRUE(platform::test::PumpUntil([&] { return PaneText(ID_INDICATOR_DEPOUT) == "水深输出：关闭"; }));
-    QueueDialogScript([](DialogDriver& d) {
-        EXPECT_EQ(d.Text(1000), "打开端口");
-        EXPECT_TRUE(d.IsEnabled(1010));
-        d.Click(IDCANCEL);
-    });
-    ASSERT_TRUE(platform::test::ChooseMenuItem(Frame(), ID_SET_COM));
+
+    OutputLine again;
+    ASSERT_TRUE(again.Open());
+    std::filesystem::create_symlink(again.SlavePath(), path);
+    ASSERT_TRUE(platform::test::PumpUntil([] { return g_pOutPort != nullptr; }, 2000)) << "the port was not opened again";
+    int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    termios t {};
+    ASSERT_EQ(tcgetattr(fd, &t), 0);
+    EXPECT_EQ(cfgetospeed(&t), B57600);
+    ::close(fd);
+    Frame()->SendDepthTelegram();
+    got.clear();
+    for (int i = 0; i < 100 && got.size() < 12; ++i) {
+        platform::test::Pump(10);
+        got += again.ReadAvailable();
+    }
+    EXPECT_EQ(got, " et  01234\r\n");
+    EXPECT_EQ(MessageBoxes().size(), boxes + 1);
 }
 
 TEST_F(SounderDialogTest, ColourDialogSetsEachColourAndRestoresTheDefaults) {

@@ -242,6 +242,63 @@ TEST_F(SounderAppTest, ClosingIsRefusedWhileRecordingAndTheLanguageChoiceWaitsFo
     EXPECT_EQ(g_nLanguage, 0);
 }
 
+// The main program's window as the echo-sounder program meets it: it takes each depth telegram
+// and answers 1, or 2 while a line it records takes the depths.
+class MainWindowStandIn : public CWnd {
+public:
+    LRESULT answer = 1;
+    int telegrams = 0;
+
+protected:
+    afx_msg BOOL OnCopyData(CWnd*, COPYDATASTRUCT*) {
+        ++telegrams;
+        return static_cast<BOOL>(answer);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(MainWindowStandIn, CWnd)
+    ON_WM_COPYDATA()
+END_MESSAGE_MAP()
+
+TEST_F(SounderAppTest, ClosingWhileItsDepthsFeedARecordingLineAsksAndDepthOutputFollowsTheMainProgram) {
+    StartProgram();
+    auto main = std::make_unique<MainWindowStandIn>();
+    ASSERT_TRUE(main->CreateEx(0, nullptr, "Altmere", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    TheSound().m_dAvgDepth = 7.5;
+
+    // Depths taken by a main program that records no line: output on, closing needs no question.
+    Frame()->SendDepthTelegram();
+    ASSERT_EQ(main->telegrams, 1);
+    EXPECT_TRUE(PumpUntil([&] { return PaneText(ID_INDICATOR_DEPOUT) == "水深输出：打开"; }));
+
+    // Taken into a line that records: the close button asks, and No keeps the program.
+    main->answer = 2;
+    Frame()->SendDepthTelegram();
+    platform::test::QueueMessageBoxAnswer(IDNO);
+    Frame()->SendMessage(WM_CLOSE);
+    ASSERT_EQ(MessageBoxes().size(), 1u);
+    EXPECT_EQ(MessageBoxes()[0].text,
+              "主程序正在用本程序的水深记录测线，关闭后该测线将不再有水深。确定要关闭吗？");
+    EXPECT_EQ(MessageBoxes()[0].type & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_TRUE(Frame()->IsWindow());
+
+    // The main program ends: depth output goes off within a few seconds, and so does the question.
+    main->DestroyWindow();
+    main.reset();
+    Frame()->SendDepthTelegram();
+    EXPECT_TRUE(PumpUntil([&] { return PaneText(ID_INDICATOR_DEPOUT) == "水深输出：关闭"; }, 5000))
+        << PaneText(ID_INDICATOR_DEPOUT);
+    // Closed as its close button closes it; the application lets go of the window first, so that
+    // the end of the program does not end the test's own.
+    const HWND window = Frame()->GetSafeHwnd();
+    m_app->m_pMainWnd = nullptr;
+    ::SendMessage(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(MessageBoxes().size(), 1u);
+    EXPECT_FALSE(::IsWindow(window)) << "the program did not close";
+}
+
 TEST_F(SounderAppTest, StartRecordingTakesANewNameAndMakesTheFolderOnlyWhenItStarts) {
     StartProgram();
     const std::string folder = m_dir.file("Sounder用户数据");
@@ -478,12 +535,12 @@ INSTANTIATE_TEST_SUITE_P(Users, SounderSettingsFileTest, ::testing::ValuesIn(kSe
                              return std::string(info.param.name);
                          });
 
-// The sounder unplugged while it sounds, in either language: one box says it was lost and what to
-// do, Connect is offered again in the menu, and once the sounder is plugged in again Connect brings
-// the echogram back.
+// The sounder unplugged while it sounds, in either language: one box says it was lost and that it
+// is taken up again, and once the sounder is plugged in again behind the same port the echogram
+// goes on by itself, without Connect and without a further word.
 class SounderUnplugTest : public SounderLiveTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(SounderUnplugTest, ASounderThatGoesAwayIsOfferedToConnectAgain) {
+TEST_P(SounderUnplugTest, ASounderThatGoesAwayIsTakenUpAgainWhenItReturns) {
     const bool english = GetParam();
     if (english) WritePrivateProfileString("Other", "Language", "1", Ini().c_str());
     PrepareLine(3.0);
@@ -503,43 +560,38 @@ TEST_P(SounderUnplugTest, ASounderThatGoesAwayIsOfferedToConnectAgain) {
         ADD_FAILURE() << "no menu item " << id;
         return false;
     };
-    const auto sound = [&](EchoSimPty& line) {
-        const int start = s.m_nWriteColumn;
-        std::thread sounder([&] { line.Run(30); });
-        const bool drawn = PumpUntil([&] { return s.m_nWriteColumn >= start + 10; }, kThreadWaitMs);
-        line.Stop();
-        sounder.join();
-        return drawn;
-    };
 
-    ASSERT_TRUE(shown(ID_CONNECT));
     ASSERT_TRUE(platform::test::ChooseMenuItem(Frame(), ID_CONNECT));
-    EXPECT_FALSE(shown(ID_CONNECT));
-    EXPECT_TRUE(shown(ID_DISCONNECT));
-    ASSERT_TRUE(sound(*m_line));
+    std::thread first([&] { m_line->Run(30); });
+    EXPECT_TRUE(PumpUntil([&] { return s.m_nWriteColumn >= 10; }, kThreadWaitMs));
+    m_line->Stop();
+    first.join();
 
     m_line->Unplug();
+    std::filesystem::remove(link);
     ASSERT_TRUE(PumpUntil([] { return !MessageBoxes().empty(); }, kThreadWaitMs));
-    platform::test::Pump(300);  // a port that went on failing would say so again
-    ASSERT_EQ(MessageBoxes().size(), 1u);
+    platform::test::Pump(2500);  // tried again meanwhile, without a word
+    ASSERT_EQ(MessageBoxes().size(), 1u) << MessageBoxes().back().text.GetString();
     EXPECT_EQ(MessageBoxes()[0].text,
-              english ? "The echo sounder on COM1 was lost: it was unplugged or switched off. Check the device and "
-                        "its cable, then choose Connect."
-                      : "测深仪（COM1）已断开：设备被拔出或已关闭。请检查设备和连接线，然后点击“连接”。");
+              english ? "The echo sounder on COM1 was lost: it was unplugged or switched off. It is taken up again by "
+                        "itself as soon as it returns."
+                      : "测深仪（COM1）已断开：设备被拔出或已关闭。设备恢复后程序会自动重新连接，无需操作。");
     EXPECT_EQ(g_pSounderPort, nullptr);
-    EXPECT_TRUE(shown(ID_CONNECT));
-    EXPECT_FALSE(shown(ID_DISCONNECT));
+    EXPECT_TRUE(shown(ID_DISCONNECT));  // the wait can be given up
 
-    // Plugged in again: Connect, and the echogram goes on.
+    // Plugged in again: the port is open within two seconds and the echogram goes on.
     EchoSimulator sim(m_settings);
     EchoSimPty again(sim);
     ASSERT_TRUE(again.Open());
-    std::filesystem::remove(link);
     std::filesystem::create_symlink(again.SlavePath(), link);
-    ASSERT_TRUE(platform::test::ChooseMenuItem(Frame(), ID_CONNECT));
-    ASSERT_NE(g_pSounderPort, nullptr);
-    EXPECT_TRUE(sound(again));
+    EXPECT_TRUE(PumpUntil([] { return g_pSounderPort != nullptr; }, 2000)) << "the sounder was not taken up again";
+    const int start = s.m_nWriteColumn;
+    std::thread sounder([&] { again.Run(30); });
+    EXPECT_TRUE(PumpUntil([&] { return s.m_nWriteColumn >= start + 10; }, kThreadWaitMs));
+    again.Stop();
+    sounder.join();
     EXPECT_EQ(MessageBoxes().size(), 1u);
+    EXPECT_FALSE(shown(ID_CONNECT));
     Command(ID_DISCONNECT);
 }
 
