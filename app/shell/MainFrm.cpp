@@ -401,6 +401,7 @@ void CMainFrame::ReopenDevices(int devices) {
             CString name;
             name.Format("COM%d", port);
             failed.Add(name);
+            m_nLostDevices |= bit;  // a device not plugged in yet is taken up once it is
         }
     };
     if (m_nGpsType < 0) {
@@ -413,11 +414,14 @@ void CMainFrame::ReopenDevices(int devices) {
     open(m_pPosePort, kPortPose, m_nPosePort, m_nPoseBaud);
     open(m_pOutputPort, kPortOutput, m_nOutputPort, m_nOutputBaud);
 
-    // The port class says nothing when a device cannot be opened: one note names them all.
+    // The port class says nothing when a device cannot be opened: one note names them all, and
+    // they are tried again each second from now on, without a word.
     if (failed.GetSize() > 0) {
+        SetTimer(kReopenTimer, kReopenMs, nullptr);
         CString names;
         for (INT_PTR i = 0; i < failed.GetSize(); ++i) names += (i ? ", " : " ") + failed[i];
-        ::MessageBox(m_hWnd, LoadResString(IDS_PORT_OPEN_FAIL) + names, "Altmere", MB_OK | MB_ICONWARNING);
+        ::MessageBox(m_hWnd, LoadResString(IDS_PORT_OPEN_FAIL) + names + LoadResString(IDS_PORT_OPEN_WAIT), "Altmere",
+                     MB_OK | MB_ICONWARNING);
     }
 }
 

@@ -44,6 +44,7 @@
 #define IDS_LOST_SOUNDER                43641
 #define IDS_LOST_POSE                   43642
 #define IDS_LOST_OUTPUT                 43643
+#define IDS_PORT_OPEN_WAIT              43644   // after IDS_PORT_OPEN_FAIL and the ports' names
 #define IDS_CONTROL_REGISTER_FAIL       65125
 #define IDS_CREATE_CONFIG_FAIL          65126
 #define IDS_COM_SHARED                  65137

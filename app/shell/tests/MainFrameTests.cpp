@@ -8,6 +8,7 @@
 #include "ComSettingPage.h"
 #include "GpsFormat.h"
 #include "MainFrm.h"
+#include "PluggableLine.h"
 #include "PlatformUi.h"
 #include "PoseFormat.h"
 #include "RealTimeState.h"
@@ -344,9 +345,12 @@ TEST_F(MainFrameTest, ThreeCapturesAtOnceReachTheViewsRecordByRecordInOrder) {
     EXPECT_GT(headings, 100u);
 }
 
-TEST_F(MainFrameTest, APortThatCannotOpenIsReportedOnceAndTheOthersStillOpen) {
+// A device not plugged in when the program starts is named once with the others and opened by
+// itself, without another word, as soon as it is plugged in.
+TEST_F(MainFrameTest, APortThatCannotOpenIsReportedOnceTheOthersStillOpenAndItOpensOnceItsDeviceIsThere) {
     Pty sounderLine;
-    MapPort(5, m_dir.dir() + "absent-device");
+    const std::string absent = m_dir.dir() + "absent-device";
+    MapPort(5, absent);
     MapPort(6, sounderLine.Slave());
     MapPort(7, m_dir.dir() + "absent-too");
     WriteIni("DevCom Setting", "GPS", "COM5");
@@ -360,7 +364,21 @@ TEST_F(MainFrameTest, APortThatCannotOpenIsReportedOnceAndTheOthersStillOpen) {
     EXPECT_EQ(frame->m_pPosePort, nullptr);
     const auto& boxes = platform::test::MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "无法打开串口: COM5, COM7");
+    EXPECT_EQ(boxes[0].text, "无法打开串口: COM5, COM7。设备接上后程序会自动打开，无需操作。");
+
+    platform::test::Pump(1500);  // tried meanwhile, without a word
+    shell_test::PluggableLine receiver(absent);
+    ASSERT_TRUE(receiver.Plugged());
+    const std::string gga = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
+    bool read = false;
+    for (int k = 0; k < 10 && !read; ++k) {
+        receiver.Send(gga);
+        read = PumpUntil([&] { return !m_recorder->Texts(HINT_GPS_SENTENCE).empty(); }, 200);
+    }
+    EXPECT_TRUE(read) << "the receiver plugged in after the start was not read within two seconds";
+    EXPECT_NE(frame->m_pGpsPort, nullptr);
+    EXPECT_EQ(frame->m_pPosePort, nullptr);
+    EXPECT_EQ(boxes.size(), 1u);
 }
 
 TEST_F(MainFrameTest, InDemoWorkWhatArrivesIsDiscarded) {
