@@ -169,6 +169,7 @@ protected:
 
     // A receiver sentence a few bytes at a time, until the view has read it.
     void Receive(const std::string& sentence, size_t piece = 7) {
+        g_strLastGpsLine = "";  // the same sentence twice is waited for twice
         ASSERT_TRUE(m_gps.Send(sentence, piece));
         const std::string body = sentence.substr(0, sentence.size() - 2);
         ASSERT_TRUE(PumpUntil([&] { return std::string(g_strLastGpsLine).rfind(body, 0) == 0; }, 3000)) << body;
@@ -178,6 +179,7 @@ protected:
     void Sound(int centimetres) {
         char telegram[32];
         std::snprintf(telegram, sizeof telegram, "DT %.6d\r", centimetres);
+        g_strLastSounderLine = "";  // the same depth again is waited for, not taken as read
         ASSERT_TRUE(m_sounder.Send(telegram, 3));
         const std::string body(telegram, 9);
         ASSERT_TRUE(PumpUntil([&] { return std::string(g_strLastSounderLine).rfind(body, 0) == 0; }, 3000)) << body;
